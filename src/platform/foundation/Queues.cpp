@@ -1,0 +1,113 @@
+#include "platform/foundation/Queues.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <pthread.h>
+
+namespace platform::foundation {
+
+void onMain(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+void onMain(QObject *context, std::function<void()> fn)
+{
+    QPointer<QObject> guard(context);
+    onMain([guard, fn = std::move(fn)] {
+        if (guard)
+            fn();
+    });
+}
+
+void onGlobal(std::function<void()> fn)
+{
+    QThreadPool::globalInstance()->start(std::move(fn));
+}
+
+bool isMainThread()
+{
+    auto *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+SerialQueue::SerialQueue(const char *name)
+    : worker_([this] { run(); })
+{
+    pthread_setname_np(worker_.native_handle(), name);
+}
+
+SerialQueue::~SerialQueue()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void SerialQueue::async(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void SerialQueue::sync(const std::function<void()> &job)
+{
+    if (isCurrent()) {
+        job();
+        return;
+    }
+    std::mutex doneMutex;
+    std::condition_variable doneCv;
+    bool done = false;
+    async([&] {
+        job();
+        std::lock_guard lock(doneMutex);
+        done = true;
+        doneCv.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneCv.wait(lock, [&] { return done; });
+}
+
+void SerialQueue::drain()
+{
+    if (isCurrent())
+        return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+bool SerialQueue::isCurrent() const
+{
+    return std::this_thread::get_id() == worker_.get_id();
+}
+
+void SerialQueue::run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty() && stopping_)
+            return;
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        busy_ = false;
+        if (jobs_.empty())
+            idle_.notify_all();
+    }
+}
+
+} // namespace platform::foundation

@@ -1,0 +1,71 @@
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Queues.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+using namespace platform::foundation;
+
+TEST(SerialQueue, RunsJobsInOrderAndDrains)
+{
+    SerialQueue queue("test");
+    std::vector<int> seen;
+    for (int i = 0; i < 100; ++i)
+        queue.async([&seen, i] { seen.push_back(i); });
+    queue.drain();
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(seen[i], i);
+}
+
+TEST(SerialQueue, SyncFromWorkerRunsInline)
+{
+    SerialQueue queue("test");
+    bool inner = false;
+    queue.sync([&] { queue.sync([&] { inner = queue.isCurrent(); }); });
+    EXPECT_TRUE(inner);
+}
+
+TEST(Queues, OnMainWithDeadContextIsDropped)
+{
+    std::atomic<int> runs = 0;
+    auto *context = new QObject;
+    onMain(context, [&] { ++runs; });
+    delete context;
+    onMain([&] { ++runs; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(Clock, ManualTimeFiresTimersInDueOrderAndCancels)
+{
+    Clock::useManual(1000);
+    std::vector<int> fired;
+    after(2000, nullptr, [&] { fired.push_back(2); });
+    after(1000, nullptr, [&] { fired.push_back(1); });
+    auto cancelled = after(1500, nullptr, [&] { fired.push_back(99); });
+    cancelled.cancel();
+    Clock::advance(1999);
+    EXPECT_EQ(fired, std::vector<int>({1}));
+    EXPECT_EQ(Clock::nowMs(), 2999);
+    Clock::advance(1);
+    EXPECT_EQ(fired, std::vector<int>({1, 2}));
+    Clock::useReal();
+}
+
+TEST(Clock, TimerBoundToContextDiesWithIt)
+{
+    Clock::useManual(0);
+    bool fired = false;
+    auto *context = new QObject;
+    after(10, context, [&] { fired = true; });
+    delete context;
+    Clock::advance(10);
+    EXPECT_FALSE(fired);
+    Clock::useReal();
+}

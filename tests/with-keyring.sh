@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Starts an unlocked gnome-keyring-daemon in the current D-Bus session, then runs the command.
+set -euo pipefail
+export HOME="${KEYRING_HOME:-$(mktemp -d)}"
+mkdir -p "$HOME/.local/share/keyrings"
+eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK 2>/dev/null || true
+exec "$@"
