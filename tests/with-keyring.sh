@@ -3,6 +3,7 @@
 set -euo pipefail
 export HOME="${KEYRING_HOME:-$(mktemp -d)}"
 mkdir -p "$HOME/.local/share/keyrings"
-eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+# An empty password makes no login keyring, so the default collection would be missing.
+eval "$(printf 'tujian-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK 2>/dev/null || true
 exec "$@"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+namespace platform::services {
+
+// Hands addresses to the desktop. Only web addresses leave the program; any
+// other scheme is refused, since an address may come from a server or a push.
+class ExternalOpener {
+public:
+    static bool openURL(const QUrl &url);
+
+    // Tests: web addresses go to hook instead of the desktop; an empty hook
+    // restores the desktop.
+    using Hook = std::function<bool(const QUrl &)>;
+    static void setTestHook(Hook hook);
+};
+
+} // namespace platform::services

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform::services {
+
+// Named secrets in the desktop's Secret Service. When no Secret Service
+// answers, values live in memory for this session only (one warning says so);
+// a secret is never written to a file by this program.
+class Keychain {
+public:
+    static bool set(const QString &name, const QString &value);
+    static std::optional<QString> get(const QString &name);
+    static bool remove(const QString &name);
+    // False once the keychain has fallen back to memory for this session.
+    static bool isPersistent();
+};
+
+} // namespace platform::services

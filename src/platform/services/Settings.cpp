@@ -1,0 +1,116 @@
+#include "platform/services/Settings.h"
+
+#include "platform/foundation/Folders.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <mutex>
+#include <optional>
+
+namespace platform::services {
+
+namespace {
+
+// Built-in defaults. "${NAME}" stands for the value of another setting, so an
+// address follows SERVER wherever it is overridden.
+struct Default {
+    const char *name;
+    const char *value;
+};
+
+const Default kDefaults[] = {
+    {"SERVER", "http://127.0.0.1:8642"},
+    {"API_BASE", "${SERVER}/api/"},
+    {"PLACE_BASE", "${SERVER}/place/"},
+    {"LOGIN_SITE", "${SERVER}/login/"},
+    {"NET_CHECK_HOST", "127.0.0.1:8642"},
+    // Where the place interface cuts the device id digest to make the auth key.
+    {"AUTH_KEY_CUT", "11"},
+    {"CLIENT_ID", "xpfq_shgxh"},
+    {"CLIENT_SECRET", "3f9a6c1e7b20d45e8a17"},
+    {"ANALYTICS_APP_KEY", "5a3c91e07f2b4d68c1e0a9b7"},
+    {"ANALYTICS_CHANNEL", "local"},
+    {"WECHAT_APP_ID", "wx7c2e9b41d05a3f86"},
+    {"STORE_REVIEW_URL", "${SERVER}/store/review"},
+    {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
+    // Empty: the first non-loopback interface with a hardware address.
+    {"NETWORK_INTERFACE", ""},
+    // Empty: "tujian-push-<uid>" in the runtime folder.
+    {"PUSH_SOCKET", ""},
+    {"SYSTEM_VERSION", "6.1"},
+    {"DEVICE_MODEL", "iPad"},
+    {"SCREEN_SCALE", "1"},
+    {"BUNDLE_VERSION", TUJIAN_BUNDLE_VERSION},
+};
+
+std::optional<QString> builtIn(const QString &name)
+{
+    for (const Default &row : kDefaults) {
+        if (name == QLatin1String(row.name))
+            return QString::fromUtf8(row.value);
+    }
+    return std::nullopt;
+}
+
+std::mutex fileMutex;
+std::optional<QHash<QString, QString>> fileValues;
+
+std::optional<QString> fromFile(const QString &name)
+{
+    std::lock_guard lock(fileMutex);
+    if (!fileValues) {
+        QSettings file(foundation::Folders::preferences() + QStringLiteral("/tujian.conf"),
+                       QSettings::IniFormat);
+        fileValues.emplace();
+        for (const QString &key : file.allKeys()) {
+            // An unquoted value with commas is read as a list; keep it whole.
+            const QVariant stored = file.value(key);
+            fileValues->insert(key, stored.typeId() == QMetaType::QStringList
+                                        ? stored.toStringList().join(u',')
+                                        : stored.toString());
+        }
+    }
+    const auto it = fileValues->constFind(name);
+    if (it == fileValues->constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString expanded(QString text)
+{
+    static const QRegularExpression reference(QStringLiteral(R"(\$\{([A-Z0-9_]+)\})"));
+    QRegularExpressionMatch match;
+    while ((match = reference.match(text)).hasMatch())
+        text.replace(match.capturedStart(), match.capturedLength(), Settings::value(match.captured(1)));
+    return text;
+}
+
+} // namespace
+
+QString Settings::value(const QString &name)
+{
+    const QByteArray variable = "TUJIAN_" + name.toUtf8();
+    if (qEnvironmentVariableIsSet(variable.constData()))
+        return qEnvironmentVariable(variable.constData());
+    if (auto stored = fromFile(name))
+        return *stored;
+    if (auto fallback = builtIn(name))
+        return expanded(*fallback);
+    qWarning("Settings: no setting named %s", qPrintable(name));
+    return {};
+}
+
+int Settings::intValue(const QString &name)
+{
+    return value(name).toInt();
+}
+
+void Settings::reload()
+{
+    std::lock_guard lock(fileMutex);
+    fileValues.reset();
+}
+
+} // namespace platform::services
