@@ -1,1 +1,53 @@
-int main() { return 0; }
+#include "ServerOptions.h"
+#include "content/ContentBuilder.h"
+#include "content/SampleCatalog.h"
+#include "http/GuideServer.h"
+#include "store/Database.h"
+
+#include <exception>
+#include <iostream>
+
+using namespace guideserver;
+
+namespace {
+
+int serve(const ServerOptions &options)
+{
+    std::filesystem::create_directories(options.contentDir);
+    Catalog catalog = sampleCatalog();
+    ContentBuilder builder(options.contentDir, catalog);
+    builder.ensureSampleContent();
+    if (options.bigArchiveMegabytes > 0) {
+        builder.ensureBenchmarkArchive(options.bigArchiveMegabytes);
+        catalog.guides.push_back(catalog.benchmarkGuide);
+    }
+    Database database(options.contentDir / "server.sqlite");
+    GuideServer server(catalog, builder.filesRoot());
+    const int port = server.bind(options.host, options.port);
+    if (port < 0) {
+        std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";
+        return 1;
+    }
+    std::cout << "listening on " << options.host << ":" << port << std::endl;
+    server.run();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string error;
+    const std::optional<ServerOptions> options = ServerOptions::parse(argc, argv, error);
+    if (!options) {
+        std::cerr << "guide-server: " << error
+                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1]\n";
+        return 2;
+    }
+    try {
+        return serve(*options);
+    } catch (const std::exception &failure) {
+        std::cerr << "guide-server: " << failure.what() << "\n";
+        return 1;
+    }
+}

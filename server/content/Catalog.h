@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace guideserver {
+
+// Records of the sample catalogue. The open API, the guide archives and the
+// pictures are all made from these, so they always agree with each other.
+
+struct Category {
+    int id = 0;
+    std::string name;
+    std::string nameEn;
+    std::string namePy;
+    std::uint32_t colour = 0;
+};
+
+struct Author {
+    int id = 0;
+    std::string name;
+    std::string intro;
+};
+
+struct Poi {
+    int id = 0;
+    int categoryId = 0;
+    std::string cnName;
+    std::string enName;
+    std::string categoryName;
+    double lat = 0;
+    double lng = 0;
+};
+
+enum class PageKind { Cover, Contents, Overview, Sights, Map, Food, Tips };
+
+struct Page {
+    PageKind kind;
+    std::string title;
+};
+
+struct Guide {
+    int id = 0;
+    int categoryId = 0;
+    std::string name;
+    std::string nameEn;
+    std::string namePy;
+    int countryId = 0;
+    std::string countryCn;
+    std::string countryEn;
+    std::string countryPy;
+    std::string taglineCn;
+    std::string taglineEn;
+    std::string brief;
+    std::string type;
+    int authorId = 0;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+    std::int64_t coverUpdateTime = 0;
+    int downloads = 0;
+    bool mobile = false;
+    std::vector<int> related;
+    std::string updateLog;
+    std::uint32_t colour = 0;
+    std::vector<Poi> pois;
+    std::vector<Page> pages;
+};
+
+struct Topic {
+    int id = 0;
+    int openType = 0;
+    std::string title;
+    std::string content;
+    std::vector<int> guideIds;
+    std::uint32_t colour = 0;
+};
+
+struct OtherApp {
+    int id = 0;
+    std::string title;
+    std::string description;
+    std::uint32_t colour = 0;
+};
+
+struct Catalog {
+    std::vector<Category> categories;
+    std::vector<Author> authors;
+    std::vector<Guide> guides;
+    std::vector<Topic> topics;
+    std::vector<OtherApp> apps;
+    // Listed only when the server is asked for a big archive (download benchmarks).
+    Guide benchmarkGuide;
+
+    const Author *findAuthor(int id) const
+    {
+        for (const Author &author : authors)
+            if (author.id == id)
+                return &author;
+        return nullptr;
+    }
+};
+
+} // namespace guideserver

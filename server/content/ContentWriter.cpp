@@ -1,0 +1,114 @@
+#include "content/ContentWriter.h"
+
+#include "content/ContentPaths.h"
+#include "content/PdfMaker.h"
+#include "content/PicturePainter.h"
+#include "content/ZipWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace guideserver {
+
+namespace {
+
+std::string menuJson(const Guide &guide)
+{
+    nlohmann::json titles = nlohmann::json::array();
+    for (const Page &page : guide.pages)
+        titles.push_back(page.title);
+    return titles.dump(2);
+}
+
+std::string poiListJson(const Guide &guide)
+{
+    nlohmann::json pois = nlohmann::json::array();
+    for (const Poi &poi : guide.pois)
+        pois.push_back({{"id", poi.id},
+                        {"category_id", poi.categoryId},
+                        {"cn_name", poi.cnName},
+                        {"en_name", poi.enName},
+                        {"category_name", poi.categoryName},
+                        {"lat", poi.lat},
+                        {"lng", poi.lng}});
+    return pois.dump(2);
+}
+
+} // namespace
+
+ContentWriter::ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog)
+    : root_(std::move(filesRoot))
+    , catalog_(catalog)
+{
+}
+
+void ContentWriter::writeAll()
+{
+    for (const Guide &guide : catalog_.guides) {
+        writeArchive(guide);
+        writeCovers(guide);
+        writeWebPage(guide.namePy, guide.name + " " + guide.nameEn, guide.brief);
+    }
+    writeCovers(catalog_.benchmarkGuide);
+    for (const Category &category : catalog_.categories)
+        writePicture(paths::categoryImage(category.id), 200, 200, category.colour, category.name, category.nameEn);
+    for (const Topic &topic : catalog_.topics) {
+        writePicture(paths::topicPicture(topic.id), 510, 340, topic.colour, topic.title, topic.content);
+        writePicture(paths::topicBigPicture(topic.id), 708, 472, topic.colour, topic.title, topic.content);
+        writeWebPage("topic-" + std::to_string(topic.id), topic.title, topic.content);
+    }
+    for (const OtherApp &app : catalog_.apps) {
+        writePicture(paths::appIcon(app.id), 114, 114, app.colour, app.title.substr(0, app.title.find(' ')), "");
+        writeWebPage("app-" + std::to_string(app.id), app.title, app.description);
+    }
+    for (const Author &author : catalog_.authors)
+        writePicture(paths::authorIcon(author.id), 160, 160, 0x6f6f6f, author.name, "");
+}
+
+void ContentWriter::writeArchive(const Guide &guide, std::uint64_t padding)
+{
+    ZipWriter zip(pathOf(paths::guideArchive(guide.id)));
+    zip.add("index.pdf", PdfMaker(guide, catalog_.findAuthor(guide.authorId)).make());
+    zip.add("menu.json", menuJson(guide));
+    zip.add("poi_list.json", poiListJson(guide));
+    if (padding > 0)
+        zip.addPadding("padding.bin", padding);
+    zip.finish();
+}
+
+void ContentWriter::writeCovers(const Guide &guide)
+{
+    for (const char *size : paths::kCoverSizes) {
+        const std::string dimensions(size);
+        const std::size_t cut = dimensions.find('_');
+        writePicture(paths::coverFolder(guide.id) + "/" + dimensions + ".jpg", std::stoi(dimensions.substr(0, cut)),
+                     std::stoi(dimensions.substr(cut + 1)), guide.colour, guide.name, guide.nameEn + " · 途笺");
+    }
+}
+
+void ContentWriter::writePicture(const std::string &relative, int width, int height, std::uint32_t colour,
+                                 const std::string &title, const std::string &subtitle)
+{
+    const std::filesystem::path path = pathOf(relative);
+    std::filesystem::create_directories(path.parent_path());
+    if (!PicturePainter::poster(QSize(width, height), colour, title, subtitle)
+             .save(QString::fromStdString(path.string()), nullptr, 85))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+void ContentWriter::writeWebPage(const std::string &name, const std::string &title, const std::string &text)
+{
+    const std::filesystem::path path = pathOf(paths::webPage(name));
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << title << "</title></head>\n<body><h1>"
+        << title << "</h1>\n<p>" << text << "</p></body></html>\n";
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::filesystem::path ContentWriter::pathOf(const std::string &relative) const { return root_ / relative; }
+
+} // namespace guideserver

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "content/Catalog.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace guideserver {
+
+// Writes the served files of a catalogue under a folder's "files": guide
+// archives (index.pdf, menu.json, poi_list.json), covers, topic pictures,
+// category images, app and author icons and small web pages.
+class ContentWriter {
+public:
+    ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog);
+
+    // Everything but the benchmark guide's archive.
+    void writeAll();
+    // One guide's archive; padding adds an incompressible entry of that many bytes.
+    void writeArchive(const Guide &guide, std::uint64_t padding = 0);
+
+private:
+    void writeCovers(const Guide &guide);
+    void writePicture(const std::string &relative, int width, int height, std::uint32_t colour,
+                      const std::string &title, const std::string &subtitle);
+    void writeWebPage(const std::string &name, const std::string &title, const std::string &text);
+    std::filesystem::path pathOf(const std::string &relative) const;
+
+    std::filesystem::path root_;
+    const Catalog &catalog_;
+};
+
+} // namespace guideserver

@@ -1,0 +1,128 @@
+#include "http/ApiRoutes.h"
+
+#include "http/CatalogJson.h"
+#include "http/Responder.h"
+#include "http/Router.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace guideserver {
+
+namespace {
+
+// Every answer's addresses point back at the address the request came in on.
+std::string baseUrlOf(const httplib::Request &request)
+{
+    return "http://" + request.local_addr + ":" + std::to_string(request.local_port);
+}
+
+// The leading decimal integer of a parameter; 0 when it is missing or not a number.
+long long intParam(const httplib::Request &request, const char *name)
+{
+    return std::strtoll(request.get_param_value(name).c_str(), nullptr, 10);
+}
+
+} // namespace
+
+ApiRoutes::ApiRoutes(const Catalog &catalog, std::filesystem::path filesRoot)
+    : catalog_(catalog)
+    , filesRoot_(std::move(filesRoot))
+{
+}
+
+void ApiRoutes::install(Router &router) const
+{
+    using Data = std::function<nlohmann::json(const httplib::Request &, const CatalogJson &)>;
+    const auto answer = [&](const std::string &path, Data data) {
+        // Some client paths start with "/" and reach the server as "/api//...".
+        router.add({"GET", "POST"}, "/api/+" + path,
+                   [this, data](const httplib::Request &request, const std::smatch &, Responder &responder) {
+                       const CatalogJson json(catalog_, filesRoot_, baseUrlOf(request));
+                       responder.json({{"status", 1}, {"data", data(request, json)}});
+                   });
+    };
+    answer("app/exist_advanced", [](auto &, auto &) { return nlohmann::json{{"exist", false}}; });
+    answer("guide/get_mobile_download_limit",
+           [](auto &, auto &) { return nlohmann::json{{"mobile_download_limit", 5}}; });
+    answer("app/verify_version", [](auto &, auto &) {
+        return nlohmann::json{{"over", false}, {"warning_version", ""}, {"warning_url", ""}, {"warning_content", ""}};
+    });
+    answer("guide_clazz/get_list", [this](auto &request, auto &json) { return categories(request, json); });
+    answer("guide/get_all", [this](auto &request, auto &json) { return guides(request, json); });
+    answer("operation/get_top", [this](auto &request, auto &json) { return topics(request, json); });
+    answer("app/get_push_extend", [this](auto &request, auto &json) { return pushExtension(request, json); });
+    answer("app/out_relations", [this](auto &, auto &json) { return apps(json); });
+}
+
+nlohmann::json ApiRoutes::categories(const httplib::Request &request, const CatalogJson &json) const
+{
+    const bool mobileOnly = intParam(request, "mobile_guide") == 1;
+    nlohmann::json list = nlohmann::json::array();
+    for (const Category &category : catalog_.categories) {
+        nlohmann::json entry = json.category(category);
+        if (!mobileOnly || entry["mobile_guide_count"] > 0)
+            list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+// Filters: "category_id" and "modified" (updated after) when above 0, and
+// "mobile_guide" 1 for the guides of the mobile edition. Order: "order_type"
+// 1 newest first, 2 most downloaded first, anything else by id.
+nlohmann::json ApiRoutes::guides(const httplib::Request &request, const CatalogJson &json) const
+{
+    const long long categoryId = intParam(request, "category_id");
+    const long long modified = intParam(request, "modified");
+    const bool mobileOnly = intParam(request, "mobile_guide") == 1;
+    std::vector<const Guide *> found;
+    for (const Guide &guide : catalog_.guides)
+        if ((categoryId <= 0 || guide.categoryId == categoryId) && (modified <= 0 || guide.updateTime > modified)
+            && (!mobileOnly || guide.mobile))
+            found.push_back(&guide);
+    const long long order = intParam(request, "order_type");
+    std::sort(found.begin(), found.end(), [order](const Guide *a, const Guide *b) {
+        if (order == 1)
+            return a->updateTime > b->updateTime;
+        if (order == 2)
+            return a->downloads > b->downloads;
+        return a->id < b->id;
+    });
+    nlohmann::json list = nlohmann::json::array();
+    for (const Guide *guide : found)
+        list.push_back(json.guide(*guide));
+    return list;
+}
+
+// "count" limits the list when above 0.
+nlohmann::json ApiRoutes::topics(const httplib::Request &request, const CatalogJson &json) const
+{
+    const long long count = intParam(request, "count");
+    nlohmann::json list = nlohmann::json::array();
+    for (const Topic &topic : catalog_.topics)
+        if (count <= 0 || static_cast<long long>(list.size()) < count)
+            list.push_back(json.topic(topic));
+    return list;
+}
+
+nlohmann::json ApiRoutes::pushExtension(const httplib::Request &request, const CatalogJson &json) const
+{
+    const long long id = intParam(request, "id");
+    nlohmann::json list = nlohmann::json::array();
+    for (const Topic &topic : catalog_.topics)
+        if (topic.id == id)
+            list.push_back(json.topic(topic));
+    return list;
+}
+
+nlohmann::json ApiRoutes::apps(const CatalogJson &json) const
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const OtherApp &app : catalog_.apps)
+        list.push_back(json.app(app));
+    return list;
+}
+
+} // namespace guideserver

@@ -1,0 +1,64 @@
+#include "http/ControlRoutes.h"
+
+#include "http/ControlState.h"
+#include "http/RequestLog.h"
+#include "http/Responder.h"
+#include "http/Router.h"
+
+#include <httplib.h>
+
+#include <cstdlib>
+
+namespace guideserver {
+
+namespace {
+
+void badRequest(Responder &responder, const std::string &why) { responder.send(400, why, "text/plain"); }
+
+void setAnswer(const httplib::Request &request, Responder &responder, ControlState &control)
+{
+    const std::string path = request.get_param_value("path");
+    const int status = std::atoi(request.get_param_value("status").c_str());
+    if (path.empty() || status < 100 || status > 599)
+        return badRequest(responder, "answer needs a path and an HTTP status");
+    const std::string type = request.get_param_value("content_type");
+    control.setAnswer(path, {status, request.get_param_value("body"), type.empty() ? "application/json" : type});
+    responder.json({{"status", "ok"}});
+}
+
+void setFault(const httplib::Request &request, Responder &responder, ControlState &control)
+{
+    const std::string path = request.get_param_value("path");
+    const std::optional<Fault> fault = faultNamed(request.get_param_value("fault"));
+    if (path.empty() || !fault)
+        return badRequest(responder, "fault needs a path and one of none, drop, error500, html, stall");
+    control.setFault(path, *fault);
+    responder.json({{"status", "ok"}});
+}
+
+} // namespace
+
+void ControlRoutes::install(Router &router, RequestLog &log, ControlState &control)
+{
+    router.add({"GET"}, "/_control/health",
+               [](const auto &, const auto &, Responder &responder) { responder.json({{"status", "ok"}}); });
+    router.add({"GET"}, "/_control/requests",
+               [&log](const auto &, const auto &, Responder &responder) { responder.json(log.toJson()); });
+    router.add({"DELETE"}, "/_control/requests", [&log](const auto &, const auto &, Responder &responder) {
+        log.clear();
+        responder.json({{"status", "ok"}});
+    });
+    router.add({"POST"}, "/_control/reset", [&log, &control](const auto &, const auto &, Responder &responder) {
+        log.clear();
+        control.reset();
+        responder.json({{"status", "ok"}});
+    });
+    router.add({"POST"}, "/_control/answer", [&control](const auto &request, const auto &, Responder &responder) {
+        setAnswer(request, responder, control);
+    });
+    router.add({"POST"}, "/_control/fault", [&control](const auto &request, const auto &, Responder &responder) {
+        setFault(request, responder, control);
+    });
+}
+
+} // namespace guideserver

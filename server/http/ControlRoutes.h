@@ -1,0 +1,21 @@
+#pragma once
+
+namespace guideserver {
+
+class ControlState;
+class RequestLog;
+class Router;
+
+// The test hooks under /_control/ (never logged, never faulted):
+//   GET    health    {"status": "ok"} once the server answers
+//   GET    requests  the request log as a JSON array
+//   DELETE requests  empties the log
+//   POST   reset     empties the log and drops every canned answer and fault
+//   POST   answer    form path, status, body, content_type: answer that path so from now on
+//   POST   fault     form path, fault (none, drop, error500, html, stall)
+class ControlRoutes {
+public:
+    static void install(Router &router, RequestLog &log, ControlState &control);
+};
+
+} // namespace guideserver

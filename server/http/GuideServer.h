@@ -1,0 +1,49 @@
+#pragma once
+
+#include "content/Catalog.h"
+#include "http/ApiRoutes.h"
+#include "http/ControlState.h"
+#include "http/FileRoutes.h"
+#include "http/RequestLog.h"
+#include "http/Router.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace guideserver {
+
+class Responder;
+
+// The HTTP side: every request outside /_control is logged, then meets the
+// fault and the canned answer set for its path, then its route.
+class GuideServer {
+public:
+    GuideServer(const Catalog &catalog, const std::filesystem::path &filesRoot);
+    ~GuideServer();
+
+    // The port bound (a free one for port 0), or -1.
+    int bind(const std::string &host, int port);
+    // Serves until the process ends.
+    void run();
+
+private:
+    void handle(const httplib::Request &request, httplib::Response &response);
+    void answer(const httplib::Request &request, httplib::Response &response);
+
+    std::unique_ptr<httplib::Server> http_;
+    RequestLog log_;
+    ControlState control_;
+    ApiRoutes api_;
+    FileRoutes files_;
+    Router controlRoutes_;
+    Router routes_;
+};
+
+} // namespace guideserver

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace guideserver {
+
+// Writes one answer. When the request's path carries the "drop" fault, the
+// answer's headers promise the whole body but the connection is cut half-way
+// through it, so clients see a transfer that breaks mid-body.
+class Responder {
+public:
+    Responder(const httplib::Request &request, httplib::Response &response, bool dropMidBody);
+
+    void send(int status, std::string body, const std::string &contentType);
+    void json(const nlohmann::json &body);
+    void notFound();
+    // Streams a file; answers byte ranges (206) so downloads can resume.
+    void file(const std::filesystem::path &path);
+
+private:
+    const httplib::Request &request_;
+    httplib::Response &response_;
+    bool dropMidBody_;
+};
+
+} // namespace guideserver

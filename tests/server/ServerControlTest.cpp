@@ -1,0 +1,154 @@
+#include "ServerFixture.h"
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+using testsupport::Fault;
+using ServerControl = ServerTest;
+
+constexpr const char *kArchive = "/files/guides/3.zip";
+constexpr const char *kLimit = "/api/guide/get_mobile_download_limit";
+
+// What a GET brought before the transfer ended, and whether it ended well.
+struct Transfer {
+    bool complete = false;
+    std::string received;
+};
+
+Transfer fetch(httplib::Client client, const std::string &target, const httplib::Headers &headers = {})
+{
+    Transfer transfer;
+    const httplib::Result result = client.Get(target, headers, [&](const char *data, std::size_t length) {
+        transfer.received.append(data, length);
+        return true;
+    });
+    transfer.complete = static_cast<bool>(result);
+    return transfer;
+}
+
+TEST_F(ServerControl, DropCutsTheConnectionHalfWayThroughTheBody)
+{
+    for (const char *target : {kArchive, kLimit}) {
+        const Transfer whole = fetch(client(), target);
+        ASSERT_TRUE(whole.complete) << target;
+        server.setFault(target, Fault::Drop);
+        const Transfer cut = fetch(client(), target);
+        EXPECT_FALSE(cut.complete) << target;
+        EXPECT_EQ(cut.received, whole.received.substr(0, whole.received.size() / 2)) << target;
+    }
+}
+
+TEST_F(ServerControl, ADroppedDownloadResumesFromWhereItBroke)
+{
+    server.setFault(kArchive, Fault::Drop);
+    const Transfer first = fetch(client(), kArchive);
+    ASSERT_FALSE(first.complete);
+    ASSERT_FALSE(first.received.empty());
+
+    server.setFault(kArchive, Fault::None);
+    const httplib::Result rest =
+        client().Get(kArchive, {{"Range", "bytes=" + std::to_string(first.received.size()) + "-"}});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(first.received + rest->body, servedFile("guides/3.zip"));
+}
+
+TEST_F(ServerControl, ErrorAndHtmlFaultsReplaceTheAnswer)
+{
+    const struct {
+        Fault fault;
+        int status;
+        std::string contentType;
+    } cases[] = {
+        {Fault::Error500, 500, "text/plain"},
+        {Fault::Html, 200, "text/html; charset=utf-8"},
+    };
+    for (const auto &test : cases) {
+        server.setFault(kLimit, test.fault);
+        const httplib::Result result = client().Get(kLimit);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, test.status);
+        EXPECT_EQ(result->get_header_value("Content-Type"), test.contentType);
+        EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).isNull()) << result->body;
+    }
+    server.setFault(kLimit, Fault::None);
+    EXPECT_EQ(getJson(kLimit).value("status").toInt(), 1);
+}
+
+TEST_F(ServerControl, StallHoldsARequestUntilTheFaultIsLifted)
+{
+    server.setFault(kLimit, Fault::Stall);
+    EXPECT_FALSE(client(1).Get(kLimit)) << "a stalled request outlasts a one-second time-out";
+
+    auto waiting = std::async(std::launch::async, [this] { return client(30).Get(kLimit); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    const auto lifted = std::chrono::steady_clock::now();
+    server.setFault(kLimit, Fault::None);
+    const httplib::Result result = waiting.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - lifted, std::chrono::seconds(5));
+}
+
+TEST_F(ServerControl, ACannedAnswerReplacesOnlyItsPath)
+{
+    server.setAnswer("/api/guide/get_all", 503, R"({"status":0,"data":null})");
+    const httplib::Result canned = client().Get("/api/guide/get_all?order_type=1");
+    ASSERT_TRUE(canned);
+    EXPECT_EQ(canned->status, 503);
+    EXPECT_EQ(canned->body, R"({"status":0,"data":null})");
+    EXPECT_EQ(canned->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(getJson(kLimit).value("status").toInt(), 1);
+}
+
+TEST_F(ServerControl, ResetDropsFaultsAnswersAndTheLog)
+{
+    server.setFault(kLimit, Fault::Error500);
+    server.setAnswer("/api/app/exist_advanced", 500, "no");
+    client().Get(kLimit);
+    ASSERT_TRUE(client().Post("/_control/reset"));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(getJson(kLimit).value("status").toInt(), 1);
+    EXPECT_EQ(getJson("/api/app/exist_advanced").value("status").toInt(), 1);
+}
+
+TEST_F(ServerControl, TheLogRecordsQueryFormHeadersAndBodyButNotControlCalls)
+{
+    client().Get("/api/guide/get_all?client_id=xpfq_shgxh&order_type=1", {{"X-Probe", "yes"}});
+    const std::string form = "appid=5&deviceID=0%3A1E%3AC2%3AA4%3A5%3AFF&deviceToken=%3Cab%20cd%3E";
+    client().Post("/place//interface/mobile_action_submitdevice_deviceid_0:1E:C2:A4:5:FF_authkey_ABC", form,
+                  "application/x-www-form-urlencoded");
+    server.setFault("/unused", Fault::None);
+
+    const std::vector<testsupport::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/api/guide/get_all");
+    EXPECT_EQ(requests[0].query, (QMap<QString, QString>{{"client_id", "xpfq_shgxh"}, {"order_type", "1"}}));
+    EXPECT_TRUE(requests[0].form.isEmpty());
+    EXPECT_EQ(requests[0].headers.value("x-probe"), "yes");
+
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_TRUE(requests[1].query.isEmpty());
+    EXPECT_EQ(requests[1].form, (QMap<QString, QString>{
+                                    {"appid", "5"}, {"deviceID", "0:1E:C2:A4:5:FF"}, {"deviceToken", "<ab cd>"}}));
+    EXPECT_EQ(requests[1].body, QByteArray::fromStdString(form));
+
+    server.clearRequests();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ServerControl, ThePlaceInterfaceTakesBothFormPostsAtTheClientsAddresses)
+{
+    for (const char *action : {"submitdevice", "addtrack"}) {
+        const std::string target =
+            std::string("/place//interface/mobile_action_") + action + "_deviceid_0:1E:C2:A4:5:FF_authkey_ABC";
+        const httplib::Result result = client().Post(target, httplib::Params{{"appid", "5"}});
+        ASSERT_TRUE(result) << action;
+        EXPECT_EQ(result->status, 200) << action;
+    }
+}
+
+} // namespace

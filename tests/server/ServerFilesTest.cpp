@@ -1,0 +1,143 @@
+#include "ServerFixture.h"
+
+#include <QJsonArray>
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+#include <minizip/unzip.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using ServerFiles = ServerTest;
+
+std::string zipEntry(const QString &archive, const char *name)
+{
+    unzFile zip = unzOpen64(archive.toUtf8().constData());
+    std::string content;
+    if (zip && unzLocateFile(zip, name, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[65536];
+        for (int read; (read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
+            content.append(buffer, static_cast<std::size_t>(read));
+        unzCloseCurrentFile(zip);
+    }
+    if (zip)
+        unzClose(zip);
+    return content;
+}
+
+struct PdfFacts {
+    int pages = 0;
+    std::vector<std::string> links;
+};
+
+PdfFacts pdfFacts(const std::string &pdf)
+{
+    PdfFacts facts;
+    fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_register_document_handlers(ctx);
+    fz_stream *stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(pdf.data()), pdf.size());
+    fz_document *doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
+    facts.pages = fz_count_pages(ctx, doc);
+    for (int i = 0; i < facts.pages; ++i) {
+        fz_page *page = fz_load_page(ctx, doc, i);
+        fz_link *links = fz_load_links(ctx, page);
+        for (fz_link *link = links; link; link = link->next)
+            facts.links.emplace_back(link->uri);
+        fz_drop_link(ctx, links);
+        fz_drop_page(ctx, page);
+    }
+    fz_drop_document(ctx, doc);
+    fz_drop_stream(ctx, stream);
+    fz_drop_context(ctx);
+    return facts;
+}
+
+QJsonArray jsonArray(const std::string &text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array(); }
+
+TEST_F(ServerFiles, RangesAnswerPartialContentWithTheExactBytes)
+{
+    const std::string archive = servedFile("guides/1.zip");
+    const std::size_t size = archive.size();
+    const std::string total = "/" + std::to_string(size);
+    const struct {
+        std::string range;
+        int status;
+        std::size_t from;
+        std::size_t length;
+        std::string contentRange;
+    } cases[] = {
+        {"", 200, 0, size, ""},
+        {"bytes=100-199", 206, 100, 100, "bytes 100-199" + total},
+        {"bytes=1000-", 206, 1000, size - 1000, "bytes 1000-" + std::to_string(size - 1) + total},
+        {"bytes=-50", 206, size - 50, 50, "bytes " + std::to_string(size - 50) + "-" + std::to_string(size - 1) + total},
+        // A download whose temporary file is already whole asks from the end.
+        {"bytes=" + std::to_string(size) + "-", 416, 0, 0, "bytes */" + std::to_string(size)},
+    };
+    for (const auto &test : cases) {
+        httplib::Headers headers;
+        if (!test.range.empty())
+            headers.emplace("Range", test.range);
+        const httplib::Result result = client().Get("/files/guides/1.zip?modified=136000000025", headers);
+        ASSERT_TRUE(result) << test.range;
+        EXPECT_EQ(result->status, test.status) << test.range;
+        EXPECT_EQ(result->get_header_value("Content-Range"), test.contentRange) << test.range;
+        EXPECT_EQ(result->body, archive.substr(test.from, test.length)) << test.range;
+    }
+}
+
+TEST_F(ServerFiles, AnArchiveHoldsTheBookletItsCatalogueEntryDescribes)
+{
+    const QJsonArray guides = getJson("/api/guide/get_all?order_type=1").value("data").toArray();
+    const auto rome = std::find_if(guides.begin(), guides.end(), [](const QJsonValue &g) { return g["id"] == 2; });
+    ASSERT_NE(rome, guides.end());
+    const QJsonObject guide = rome->toObject();
+    const QString archive = server.contentDir() + "/files/guides/2.zip";
+
+    const QJsonArray titles = jsonArray(zipEntry(archive, "menu.json"));
+    const PdfFacts pdf = pdfFacts(zipEntry(archive, "index.pdf"));
+    EXPECT_EQ(pdf.pages, guide["pages"].toInt());
+    EXPECT_EQ(titles.size(), pdf.pages);
+    EXPECT_EQ(guide["catalog"].toString().split('\n').size(), pdf.pages);
+
+    std::set<int> poiIds;
+    for (const QJsonValue poi : jsonArray(zipEntry(archive, "poi_list.json"))) {
+        for (const char *key : {"category_id", "cn_name", "en_name", "category_name", "lat", "lng"})
+            EXPECT_TRUE(poi.toObject().contains(key)) << key;
+        poiIds.insert(poi["id"].toInt());
+    }
+    ASSERT_FALSE(poiIds.empty());
+
+    // POI links as the reader reads them: "...?local_poi_id=ID", on a map page or a detail page.
+    int panelLinks = 0, mapLinks = 0, webLinks = 0;
+    for (const std::string &uri : pdf.links) {
+        const std::size_t id = uri.find("?local_poi_id=");
+        if (id == std::string::npos) {
+            webLinks += uri.starts_with("http://") ? 1 : 0;
+            continue;
+        }
+        EXPECT_TRUE(poiIds.count(std::stoi(uri.substr(id + 14)))) << uri;
+        (uri.find("/map/?local_poi_id=") != std::string::npos ? mapLinks : panelLinks) += 1;
+    }
+    EXPECT_GT(panelLinks, 0);
+    EXPECT_GT(mapLinks, 0);
+    EXPECT_GT(webLinks, 0);
+}
+
+TEST_F(ServerFiles, NoPathLeadsOutOfTheServedFolder)
+{
+    std::filesystem::create_directory_symlink(server.contentDir().toStdString(),
+                                              server.contentDir().toStdString() + "/files/outside");
+    for (const char *target : {"/files/../server.sqlite", "/files/%2e%2e/server.sqlite",
+                               "/files/covers/../../server.sqlite", "/files/outside/server.sqlite",
+                               "/files//etc/passwd", "/files/guides", "/files/guides/404.zip"}) {
+        const httplib::Result result = client().Get(target);
+        ASSERT_TRUE(result) << target;
+        EXPECT_EQ(result->status, 404) << target;
+    }
+}
+
+} // namespace

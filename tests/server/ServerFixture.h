@@ -1,0 +1,47 @@
+#pragma once
+
+#include "support/LocalGuideServer.h"
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A fresh server per test and a plain HTTP client for it, so the tests see
+// exactly what goes over the socket.
+class ServerTest : public ::testing::Test {
+protected:
+    httplib::Client client(int readTimeoutSeconds = 10) const
+    {
+        httplib::Client client("127.0.0.1", QUrl(server.baseUrl()).port());
+        client.set_read_timeout(readTimeoutSeconds);
+        client.set_url_encode(false);
+        return client;
+    }
+
+    // The answer of a GET that must succeed, parsed.
+    QJsonObject getJson(const std::string &target) const
+    {
+        const httplib::Result result = client().Get(target);
+        EXPECT_TRUE(result) << target;
+        if (!result)
+            return {};
+        EXPECT_EQ(result->status, 200) << target;
+        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    }
+
+    std::string servedFile(const QString &relative) const
+    {
+        QFile file(server.contentDir() + "/files/" + relative);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+        return file.readAll().toStdString();
+    }
+
+    testsupport::LocalGuideServer server;
+};

@@ -1,0 +1,137 @@
+#include "support/LocalGuideServer.h"
+
+#include <httplib.h>
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <csignal>
+#include <stdexcept>
+#include <sys/prctl.h>
+
+namespace testsupport {
+
+namespace {
+
+// The first server of a new build draws the sample content, which may take a while on a busy machine.
+constexpr int kStartTimeoutMs = 60000;
+constexpr QByteArrayView kListening = "listening on 127.0.0.1:";
+
+httplib::Client controlClient(int port)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    return client;
+}
+
+void check(const httplib::Result &result, const char *what)
+{
+    if (!result || result->status != 200)
+        throw std::runtime_error(std::string("guide server: ") + what + " failed");
+}
+
+void post(int port, const char *path, const httplib::Params &form)
+{
+    check(controlClient(port).Post(path, form), path);
+}
+
+QMap<QString, QString> stringMap(const QJsonObject &object, bool lowerCaseKeys = false)
+{
+    QMap<QString, QString> map;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        map.insert(lowerCaseKeys ? it.key().toLower() : it.key(), it.value().toString());
+    return map;
+}
+
+const char *faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::None: return "none";
+    case Fault::Drop: return "drop";
+    case Fault::Error500: return "error500";
+    case Fault::Html: return "html";
+    case Fault::Stall: return "stall";
+    }
+    return "none";
+}
+
+} // namespace
+
+LocalGuideServer::LocalGuideServer()
+    : process_(std::make_unique<QProcess>())
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("guide server: no temporary content folder");
+    process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
+    process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"), contentDir()});
+    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test binary that dies must not leave its servers behind.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process_->start();
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!process_->canReadLine())
+        if (!process_->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString() + ")");
+    const QByteArray line = process_->readLine().trimmed();
+    if (!line.startsWith(kListening))
+        throw std::runtime_error("guide server: unexpected first line " + line.toStdString());
+    port_ = line.mid(kListening.size()).toInt();
+}
+
+LocalGuideServer::~LocalGuideServer() { stop(); }
+
+QString LocalGuideServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+QString LocalGuideServer::contentDir() const { return dir_.path(); }
+
+std::vector<RecordedRequest> LocalGuideServer::requests() const
+{
+    const httplib::Result result = controlClient(port_).Get("/_control/requests");
+    check(result, "reading the request log");
+    std::vector<RecordedRequest> requests;
+    for (const QJsonValue &value : QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).array()) {
+        const QJsonObject entry = value.toObject();
+        requests.push_back({entry.value("method").toString(), entry.value("path").toString(),
+                            stringMap(entry.value("query").toObject()), stringMap(entry.value("form").toObject()),
+                            stringMap(entry.value("headers").toObject(), true),
+                            entry.value("body").toString().toUtf8()});
+    }
+    return requests;
+}
+
+void LocalGuideServer::clearRequests()
+{
+    check(controlClient(port_).Delete("/_control/requests"), "clearing the request log");
+}
+
+void LocalGuideServer::setAnswer(const QString &path, int httpStatus, const QByteArray &body,
+                                 const QString &contentType)
+{
+    post(port_, "/_control/answer",
+         {{"path", path.toStdString()},
+          {"status", std::to_string(httpStatus)},
+          {"body", body.toStdString()},
+          {"content_type", contentType.toStdString()}});
+}
+
+void LocalGuideServer::setFault(const QString &path, Fault fault)
+{
+    post(port_, "/_control/fault", {{"path", path.toStdString()}, {"fault", faultName(fault)}});
+}
+
+void LocalGuideServer::stop()
+{
+    if (process_->state() == QProcess::NotRunning)
+        return;
+    process_->terminate();
+    if (!process_->waitForFinished(5000)) {
+        process_->kill();
+        process_->waitForFinished();
+    }
+}
+
+} // namespace testsupport

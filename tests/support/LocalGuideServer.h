@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+class QProcess;
+
+namespace testsupport {
+
+// One request the server received (outside its /_control address).
+struct RecordedRequest {
+    QString method;
+    QString path;
+    QMap<QString, QString> query;
+    QMap<QString, QString> form;
+    QMap<QString, QString> headers; // names in lower case
+    QByteArray body;
+};
+
+// Per path: Drop cuts the connection half-way through the body, Error500
+// answers 500, Html answers an HTML page instead of JSON, Stall holds the
+// request until the fault is lifted.
+enum class Fault { None, Drop, Error500, Html, Stall };
+
+// The local guide server (server/guide-server) on 127.0.0.1 with a free port
+// and a fresh content folder of its own, for as long as the object lives.
+// Point the program at it with
+//   qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8()); platform::services::Settings::reload();
+// Throws std::runtime_error when the server does not come up.
+class LocalGuideServer {
+public:
+    LocalGuideServer();
+    ~LocalGuideServer();
+    LocalGuideServer(const LocalGuideServer &) = delete;
+    LocalGuideServer &operator=(const LocalGuideServer &) = delete;
+
+    // "http://127.0.0.1:PORT"; still the same after stop().
+    QString baseUrl() const;
+    // The server's content folder; its served files are under "files".
+    QString contentDir() const;
+
+    std::vector<RecordedRequest> requests() const;
+    void clearRequests();
+    // From now on answers requests for path (e.g. "/api/guide/get_all") with this.
+    void setAnswer(const QString &path, int httpStatus, const QByteArray &body,
+                   const QString &contentType = QStringLiteral("application/json"));
+    void setFault(const QString &path, Fault fault);
+    void stop();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    int port_ = 0;
+};
+
+} // namespace testsupport
