@@ -1,0 +1,43 @@
+#include "core/DataManager.h"
+
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/KeyedArchiver.h"
+
+#include <QDebug>
+
+using platform::foundation::Folders;
+using platform::foundation::KeyedArchiver;
+using platform::foundation::KeyedUnarchiver;
+
+DataManager &DataManager::sharedManager()
+{
+    static DataManager manager;
+    return manager;
+}
+
+void DataManager::archiveData(const QVariant &data, const QString &intoCache)
+{
+    const QString path = pathFor(intoCache);
+    if (!path.isEmpty() && !KeyedArchiver::archiveRootObject(data, path))
+        qDebug() << "could not write archive" << intoCache;
+}
+
+QVariant DataManager::unarchiveDataFromCache(const QString &name, const KeyedUnarchiver::Classes &classes) const
+{
+    const QString path = pathFor(name);
+    return path.isEmpty() ? QVariant() : KeyedUnarchiver::unarchiveObjectWithFile(path, classes);
+}
+
+bool DataManager::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+QString DataManager::pathFor(const QString &name)
+{
+    if (!isPlainFileName(name)) {
+        qWarning() << "refused archive name" << name;
+        return {};
+    }
+    return Folders::applicationSupport() + u'/' + name;
+}

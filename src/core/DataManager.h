@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <QString>
+#include <QVariant>
+
+// The keyed-archive store: an object graph kept as a keyed archive in a file
+// of the given name directly in the Application Support folder.
+//
+// A name must be one plain path component (no "/", not "." or ".."); any
+// other name is refused, so a name from the server cannot point elsewhere.
+class DataManager {
+public:
+    static DataManager &sharedManager();
+
+    // Writes the archive atomically: the whole new file or the old one.
+    // A failed write is not reported; the caller's graph stays as it is.
+    void archiveData(const QVariant &data, const QString &intoCache);
+    // The graph read back; an invalid QVariant when the file is missing,
+    // damaged or holds a class that `classes` does not expect.
+    QVariant unarchiveDataFromCache(const QString &name,
+                                    const platform::foundation::KeyedUnarchiver::Classes &classes) const;
+
+    static bool isPlainFileName(const QString &name);
+
+private:
+    DataManager() = default;
+    static QString pathFor(const QString &name);
+};

@@ -1,0 +1,251 @@
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cmath>
+#include <optional>
+
+namespace platform::foundation {
+
+namespace {
+
+// Bounds that keep a damaged archive from exhausting the stack or memory.
+constexpr qsizetype maxDepth = 256;
+constexpr qint64 maxIndexes = qint64(1) << 20;
+
+bool isType(plist_t node, plist_type type)
+{
+    return node && plist_get_node_type(node) == type;
+}
+
+bool isString(plist_t node, const char *text)
+{
+    return isType(node, PLIST_STRING) && plist_string_val_compare(node, text) == 0;
+}
+
+// The root object's UID node when the plist has the archive layout.
+plist_t rootUid(plist_t archive)
+{
+    if (!isType(archive, PLIST_DICT)
+        || !isString(plist_dict_get_item(archive, "$archiver"), "NSKeyedArchiver"))
+        return nullptr;
+    plist_t version = plist_dict_get_item(archive, "$version");
+    if (!isType(version, PLIST_UINT) || plist_uint_val_compare(version, 100000) != 0)
+        return nullptr;
+    plist_t objects = plist_dict_get_item(archive, "$objects");
+    if (!isType(objects, PLIST_ARRAY) || plist_array_get_size(objects) == 0
+        || !isString(plist_array_get_item(objects, 0), "$null"))
+        return nullptr;
+    plist_t top = plist_dict_get_item(archive, "$top");
+    plist_t root = isType(top, PLIST_DICT) ? plist_dict_get_item(top, "root") : nullptr;
+    return isType(root, PLIST_UID) ? root : nullptr;
+}
+
+std::optional<qint64> integerOf(plist_t node)
+{
+    if (!isType(node, PLIST_UINT))
+        return std::nullopt;
+    uint64_t raw = 0;
+    plist_get_uint_val(node, &raw);
+    return qint64(raw);
+}
+
+} // namespace
+
+KeyedUnarchiver::KeyedUnarchiver(plist_t objects, const Classes &classes)
+    : objects_(objects)
+    , classes_(classes)
+{
+}
+
+QVariant KeyedUnarchiver::unarchiveObject(const QByteArray &data, const Classes &classes)
+{
+    const PlistPtr archive = PropertyList::parse(data);
+    plist_t root = rootUid(archive.get());
+    if (!root)
+        return {};
+    KeyedUnarchiver unarchiver(plist_dict_get_item(archive.get(), "$objects"), classes);
+    QVariant object = unarchiver.objectAt(root);
+    return unarchiver.failed_ ? QVariant() : object;
+}
+
+QVariant KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const Classes &classes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return unarchiveObject(file.readAll(), classes);
+}
+
+bool KeyedUnarchiver::containsValue(const QString &key) const
+{
+    return plist_dict_get_item(current_, key.toUtf8().constData()) != nullptr;
+}
+
+QVariant KeyedUnarchiver::decodeObject(const QString &key)
+{
+    plist_t item = plist_dict_get_item(current_, key.toUtf8().constData());
+    if (isType(item, PLIST_UID))
+        return objectAt(item);
+    // Scalars written inline (encodeInt) read as themselves.
+    return PropertyList::fromNode(item);
+}
+
+qint64 KeyedUnarchiver::decodeInt(const QString &key)
+{
+    return intValue(decodeObject(key));
+}
+
+QVariant KeyedUnarchiver::objectAt(plist_t uidNode)
+{
+    uint64_t uid = 0;
+    plist_get_uid_val(uidNode, &uid);
+    if (failed_)
+        return {};
+    if (uid == 0)
+        return {};
+    if (uid >= plist_array_get_size(objects_) || inProgress_.contains(uid)
+        || inProgress_.size() >= maxDepth)
+        return fail();
+    if (auto known = decoded_.constFind(uid); known != decoded_.cend())
+        return *known;
+    inProgress_.insert(uid);
+    const QVariant object = decodeEntry(plist_array_get_item(objects_, uint32_t(uid)));
+    inProgress_.remove(uid);
+    decoded_.insert(uid, object);
+    return object;
+}
+
+QVariant KeyedUnarchiver::decodeEntry(plist_t entry)
+{
+    switch (plist_get_node_type(entry)) {
+    case PLIST_BOOLEAN:
+    case PLIST_UINT:
+    case PLIST_REAL:
+    case PLIST_STRING:
+    case PLIST_DATA:
+        return PropertyList::fromNode(entry);
+    case PLIST_DICT: {
+        const QString className = classNameOf(entry);
+        return className.isEmpty() ? fail() : decodeClassed(entry, className);
+    }
+    default:
+        return fail();
+    }
+}
+
+QVariant KeyedUnarchiver::decodeClassed(plist_t entry, const QString &className)
+{
+    if (className == u"NSArray" || className == u"NSMutableArray")
+        return decodeArray(entry);
+    if (className == u"NSDictionary" || className == u"NSMutableDictionary")
+        return decodeDictionary(entry);
+    if (className == u"NSDate")
+        return decodeDate(entry);
+    if (className == u"NSIndexSet" || className == u"NSMutableIndexSet")
+        return decodeIndexSet(entry);
+    const auto factory = classes_.constFind(className);
+    return factory == classes_.cend() ? fail() : decodeRecord(entry, *factory);
+}
+
+QVariant KeyedUnarchiver::decodeRecord(plist_t entry, const Factory &factory)
+{
+    KeyedObject record = factory();
+    plist_t outer = current_;
+    current_ = entry;
+    record->decode(*this);
+    current_ = outer;
+    return QVariant::fromValue(record);
+}
+
+QVariant KeyedUnarchiver::decodeArray(plist_t entry)
+{
+    plist_t items = plist_dict_get_item(entry, "NS.objects");
+    return isType(items, PLIST_ARRAY) ? QVariant(objectsOf(items)) : fail();
+}
+
+QVariant KeyedUnarchiver::decodeDictionary(plist_t entry)
+{
+    plist_t keyNodes = plist_dict_get_item(entry, "NS.keys");
+    plist_t valueNodes = plist_dict_get_item(entry, "NS.objects");
+    if (!isType(keyNodes, PLIST_ARRAY) || !isType(valueNodes, PLIST_ARRAY))
+        return fail();
+    const QVariantList keys = objectsOf(keyNodes);
+    const QVariantList values = objectsOf(valueNodes);
+    if (keys.size() != values.size())
+        return fail();
+    QVariantMap map;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i].metaType().id() != QMetaType::QString)
+            return fail();
+        map.insert(keys[i].toString(), values[i]);
+    }
+    return map;
+}
+
+QVariant KeyedUnarchiver::decodeDate(plist_t entry)
+{
+    const QVariant time = PropertyList::fromNode(plist_dict_get_item(entry, "NS.time"));
+    const double seconds = doubleValue(time);
+    // Beyond this a date is damage, not a moment (and would overflow).
+    if (!isNumber(time) || !std::isfinite(seconds) || std::abs(seconds) > 1e12)
+        return fail();
+    return QDateTime::fromMSecsSinceEpoch(qRound64(seconds * 1000) + PropertyList::referenceDateMs, Qt::UTC);
+}
+
+QVariant KeyedUnarchiver::decodeIndexSet(plist_t entry)
+{
+    plist_t ranges = plist_dict_get_item(entry, "NS.ranges");
+    if (!isType(ranges, PLIST_ARRAY) || plist_array_get_size(ranges) % 2 != 0)
+        return fail();
+    IndexSet indexes;
+    qint64 total = 0;
+    for (uint32_t i = 0; i < plist_array_get_size(ranges); i += 2) {
+        const auto location = integerOf(plist_array_get_item(ranges, i));
+        const auto length = integerOf(plist_array_get_item(ranges, i + 1));
+        if (!location || !length || *location < 0 || *length < 0 || *length > maxIndexes - total)
+            return fail();
+        total += *length;
+        for (qint64 index = *location; index < *location + *length; ++index)
+            indexes.insert(index);
+    }
+    return QVariant::fromValue(indexes);
+}
+
+QVariantList KeyedUnarchiver::objectsOf(plist_t array)
+{
+    QVariantList list;
+    const uint32_t size = plist_array_get_size(array);
+    for (uint32_t i = 0; i < size && !failed_; ++i) {
+        plist_t item = plist_array_get_item(array, i);
+        list.append(isType(item, PLIST_UID) ? objectAt(item) : fail());
+    }
+    return list;
+}
+
+QString KeyedUnarchiver::classNameOf(plist_t entry)
+{
+    plist_t classUid = plist_dict_get_item(entry, "$class");
+    if (!isType(classUid, PLIST_UID))
+        return {};
+    uint64_t uid = 0;
+    plist_get_uid_val(classUid, &uid);
+    if (uid == 0 || uid >= plist_array_get_size(objects_))
+        return {};
+    plist_t classEntry = plist_array_get_item(objects_, uint32_t(uid));
+    const QVariant name = isType(classEntry, PLIST_DICT)
+        ? PropertyList::fromNode(plist_dict_get_item(classEntry, "$classname")) : QVariant();
+    return name.metaType().id() == QMetaType::QString ? name.toString() : QString();
+}
+
+QVariant KeyedUnarchiver::fail()
+{
+    failed_ = true;
+    return {};
+}
+
+} // namespace platform::foundation

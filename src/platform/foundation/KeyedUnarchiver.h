@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/foundation/KeyedCoding.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QVariant>
+
+#include <plist/plist.h>
+
+#include <functional>
+
+namespace platform::foundation {
+
+// Reads what KeyedArchiver writes. Record classes are made only from the
+// caller's table of classes expected in that archive; anything else (an
+// unknown class, a damaged file, a wrong layout, a reference cycle) makes the
+// whole archive read as nothing, never a partial graph.
+class KeyedUnarchiver {
+public:
+    using Factory = std::function<KeyedObject()>;
+    using Classes = QHash<QString, Factory>;
+
+    // The table for records of the given types (default-constructible).
+    template <class... T>
+    static Classes classesOf()
+    {
+        Classes classes;
+        (classes.insert(T().className(), [] { return KeyedObject(std::make_shared<T>()); }), ...);
+        return classes;
+    }
+
+    // The root object; an invalid QVariant when the data is not such an archive.
+    static QVariant unarchiveObject(const QByteArray &data, const Classes &classes);
+    static QVariant unarchiveObjectWithFile(const QString &path, const Classes &classes);
+
+    // The record a graph value holds, when it is a T.
+    template <class T>
+    static std::shared_ptr<T> record(const QVariant &value)
+    {
+        if (value.metaType() != QMetaType::fromType<KeyedObject>())
+            return nullptr;
+        return std::dynamic_pointer_cast<T>(value.value<KeyedObject>());
+    }
+
+    // The T records of a list value, in order; other elements are skipped.
+    template <class T>
+    static QList<std::shared_ptr<T>> records(const QVariant &list)
+    {
+        QList<std::shared_ptr<T>> result;
+        for (const QVariant &item : list.toList()) {
+            if (auto typed = record<T>(item))
+                result.append(typed);
+        }
+        return result;
+    }
+
+    // For KeyedCoding::decode: values of the record being read. A missing key
+    // gives an invalid QVariant (decodeInt: 0).
+    bool containsValue(const QString &key) const;
+    QVariant decodeObject(const QString &key);
+    qint64 decodeInt(const QString &key);
+
+private:
+    KeyedUnarchiver(plist_t objects, const Classes &classes);
+
+    QVariant objectAt(plist_t uidNode);
+    QVariant decodeEntry(plist_t entry);
+    QVariant decodeClassed(plist_t entry, const QString &className);
+    QVariant decodeRecord(plist_t entry, const Factory &factory);
+    QVariant decodeArray(plist_t entry);
+    QVariant decodeDictionary(plist_t entry);
+    QVariant decodeDate(plist_t entry);
+    QVariant decodeIndexSet(plist_t entry);
+    QVariantList objectsOf(plist_t array);
+    QString classNameOf(plist_t entry);
+    QVariant fail();
+
+    plist_t objects_;
+    const Classes &classes_;
+    plist_t current_ = nullptr;
+    QHash<quint64, QVariant> decoded_;
+    QSet<quint64> inProgress_;
+    bool failed_ = false;
+};
+
+} // namespace platform::foundation

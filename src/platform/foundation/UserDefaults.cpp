@@ -1,0 +1,103 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
+#include <QLoggingCategory>
+
+namespace platform::foundation {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDefaults, "tujian.defaults")
+
+} // namespace
+
+UserDefaults &UserDefaults::standard()
+{
+    static UserDefaults defaults;
+    return defaults;
+}
+
+UserDefaults::UserDefaults()
+{
+    reload();
+}
+
+QVariant UserDefaults::object(const QString &key) const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.value(key);
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.contains(key);
+}
+
+void UserDefaults::setObject(const QString &key, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        remove(key);
+        return;
+    }
+    QMutexLocker lock(&mutex_);
+    values_.insert(key, value);
+    writeLocked();
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    QMutexLocker lock(&mutex_);
+    if (values_.remove(key) > 0)
+        writeLocked();
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    return boolValue(object(key));
+}
+
+qint64 UserDefaults::integerForKey(const QString &key) const
+{
+    return intValue(object(key));
+}
+
+double UserDefaults::doubleForKey(const QString &key) const
+{
+    return doubleValue(object(key));
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant value = object(key);
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    return isNumber(value) ? description(value) : QString();
+}
+
+bool UserDefaults::synchronize()
+{
+    QMutexLocker lock(&mutex_);
+    return writeLocked();
+}
+
+void UserDefaults::reload()
+{
+    QMutexLocker lock(&mutex_);
+    path_ = Folders::preferences() + QStringLiteral("/preferences.plist");
+    const QVariant stored = PropertyList::read(path_);
+    values_ = stored.metaType().id() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+}
+
+bool UserDefaults::writeLocked() const
+{
+    const bool written = PropertyList::write(path_, values_);
+    if (!written)
+        qCWarning(lcDefaults) << "could not write" << path_;
+    return written;
+}
+
+} // namespace platform::foundation

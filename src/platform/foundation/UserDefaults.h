@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+namespace platform::foundation {
+
+// The program's user defaults: one binary property list, "preferences.plist"
+// in the preferences folder. Every change is written through at once, so a
+// restart sees it; a damaged or torn file reads as empty defaults.
+//
+// Values are those PropertyList keeps: bool, integers, doubles, QString,
+// QDateTime, QByteArray, QVariantList, QVariantMap. Setting a null value
+// removes the key. Safe to use from any thread.
+class UserDefaults {
+public:
+    static UserDefaults &standard();
+
+    QVariant object(const QString &key) const;
+    bool contains(const QString &key) const;
+    void setObject(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+    // Read with the lenient Value rules; a missing key reads as false/0.
+    bool boolForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const;
+    double doubleForKey(const QString &key) const;
+    // Text as it is, a number as its decimal text, anything else empty.
+    QString stringForKey(const QString &key) const;
+
+    // Writes the file atomically; false when it could not be written.
+    bool synchronize();
+    // Drops what is in memory and reads the file again from the preferences
+    // folder as it is now, as a restart would.
+    void reload();
+
+private:
+    UserDefaults();
+    bool writeLocked() const;
+
+    mutable QMutex mutex_;
+    QString path_;
+    QVariantMap values_;
+};
+
+} // namespace platform::foundation

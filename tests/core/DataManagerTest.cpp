@@ -1,0 +1,72 @@
+#include "core/DataManager.h"
+
+#include "core/VKGuide.h"
+#include "core/VKGuideCategory.h"
+#include "core/VKOperation.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using platform::foundation::Folders;
+using platform::foundation::KeyedArchiver;
+using platform::foundation::KeyedUnarchiver;
+
+TEST(DataManager, WritesAndReadsNamedArchives)
+{
+    testsupport::TempHome home;
+    auto &store = DataManager::sharedManager();
+    const auto classes = KeyedUnarchiver::classesOf<VKGuide>();
+    EXPECT_FALSE(store.unarchiveDataFromCache(QStringLiteral("never"), classes).isValid());
+
+    const QVariantMap graph{{QStringLiteral("books"), QVariantList{1, QStringLiteral("two")}}};
+    store.archiveData(graph, QStringLiteral("plain"));
+    EXPECT_TRUE(QFile::exists(Folders::applicationSupport() + QStringLiteral("/plain")));
+    EXPECT_EQ(store.unarchiveDataFromCache(QStringLiteral("plain"), classes),
+              QVariant(QVariantMap{{QStringLiteral("books"), QVariantList{qint64(1), QStringLiteral("two")}}}));
+}
+
+TEST(DataManager, RefusesNamesThatAreNotOnePlainComponent)
+{
+    testsupport::TempHome home;
+    auto &store = DataManager::sharedManager();
+    for (const QString name : {u"../escaped"_qs, u"sub/name"_qs, u".."_qs, u"."_qs, u""_qs, u"/tmp/abs"_qs}) {
+        store.archiveData(QStringLiteral("x"), name);
+        EXPECT_FALSE(store.unarchiveDataFromCache(name, {}).isValid()) << name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/escaped")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/abs")));
+    EXPECT_EQ(QDir(Folders::applicationSupport()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+TEST(DataManager, ArchivesOfEveryRecordAreReadableByPlistutil)
+{
+    testsupport::TempHome home;
+    const QVariantList graph{
+        KeyedArchiver::object(std::make_shared<VKGuide>(QVariantMap{{QStringLiteral("id"), 1}})),
+        KeyedArchiver::object(std::make_shared<VKGuideCategory>(QVariantMap{{QStringLiteral("id"), 2}})),
+        KeyedArchiver::object(std::make_shared<VKOperation>(QVariantMap{{QStringLiteral("ids"), u"3"_qs}})),
+    };
+    DataManager::sharedManager().archiveData(graph, QStringLiteral("mixed"));
+
+    QProcess dump;
+    dump.start(QStringLiteral("plistutil"), {QStringLiteral("-i"), Folders::applicationSupport() + u"/mixed"_qs});
+    ASSERT_TRUE(dump.waitForFinished());
+    ASSERT_EQ(dump.exitCode(), 0);
+    const QByteArray xml = dump.readAllStandardOutput();
+    for (const char *expected : {"<string>VKGuide</string>", "<string>VKGuideCategory</string>",
+                                 "<string>VKOperation</string>", "<key>guideState</key>",
+                                 "<key>categoryId</key>", "<key>operationIds</key>"})
+        EXPECT_TRUE(xml.contains(expected)) << expected;
+
+    // Read back only with the classes this archive may hold.
+    const auto all = KeyedUnarchiver::classesOf<VKGuide, VKGuideCategory, VKOperation>();
+    EXPECT_EQ(DataManager::sharedManager().unarchiveDataFromCache(u"mixed"_qs, all).toList().size(), 3);
+    EXPECT_FALSE(DataManager::sharedManager()
+                     .unarchiveDataFromCache(u"mixed"_qs, KeyedUnarchiver::classesOf<VKGuide>()).isValid());
+}

@@ -1,0 +1,169 @@
+#include "core/VKGuide.h"
+
+#include "platform/foundation/KeyedArchiver.h"
+#include "support/TempHome.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using platform::foundation::KeyedArchiver;
+
+namespace {
+
+QVariantMap json(const char *text)
+{
+    return QJsonDocument::fromJson(text).toVariant().toMap();
+}
+
+std::shared_ptr<VKGuide> fullGuide()
+{
+    return std::make_shared<VKGuide>(json(R"({
+        "id": 1234, "name": "东京", "enname": "Tokyo", "pinyin": "dongjing",
+        "category_id": 3, "category_title": "亚洲", "country_id": 81,
+        "country_name_cn": "日本", "country_name_en": "Japan", "country_name_py": "riben",
+        "cover": "http://h/c/1234", "big_cover": "http://h/b/1234", "briefinfo": "",
+        "file": "http://h/f/1234.pdf", "pages": 96, "size": 12.5, "catalog": "1,2",
+        "create_time": 1360000000, "update_time": 1370000000, "download": 4321,
+        "type": "city", "cover_updatetime": 77, "author_id": 9, "author_name": "A",
+        "author_icon": "http://h/a.png", "author_intro": "intro", "other_guide_ids": "12,15",
+        "update_log": "fixes", "pad_guide": {"file": "http://h/z/1234.zip", "update_time": "1370000001"}
+    })"));
+}
+
+} // namespace
+
+TEST(VKGuide, ReadsJsonFieldsByTheirKindRules)
+{
+    using Field = std::function<QVariant(const VKGuide &)>;
+    const Field id = [](const VKGuide &g) { return g.guideId; };
+    const Field pages = [](const VKGuide &g) { return g.guidePageCount; };
+    const Field size = [](const VKGuide &g) { return g.guideSize; };
+    const Field category = [](const VKGuide &g) { return g.guideCategoryId; };
+    const Field name = [](const VKGuide &g) { return g.guideName.isNull() ? QVariant() : QVariant(g.guideName); };
+    const Field others = [](const VKGuide &g) { return g.otherGuideArray.isEmpty() ? QVariant() : QVariant(g.otherGuideArray); };
+    const Field zip = [](const VKGuide &g) { return g.zipFilePath.isNull() ? QVariant() : QVariant(g.zipFilePath); };
+    const Field padTime = [](const VKGuide &g) { return g.padUpdateTime; };
+    const struct {
+        const char *json;
+        Field field;
+        QVariant expected;
+    } cases[] = {
+        {R"({"name": "x"})", id, qint64(0)},
+        {R"({"id": "17abc"})", id, qint64(17)},
+        {R"({"id": [1]})", id, qint64(0)},
+        {R"({"guide": {"id": 5}, "id": 6})", id, qint64(5)},
+        {R"({"pages": null})", pages, QVariant()},
+        {R"({"pages": "12"})", pages, qint64(12)},
+        {R"({"pages": 12.9})", pages, qint64(12)},
+        {R"({"pages": "many"})", pages, qint64(0)},
+        {R"({"category_id": {}})", category, QVariant()},
+        {R"({"size": "3.5"})", size, 3.5},
+        {R"({"size": 7})", size, 7.0},
+        {R"({"size": [3.5]})", size, QVariant()},
+        {R"({"name": 42})", name, QStringLiteral("42")},
+        {R"({"name": null})", name, QVariant()},
+        {R"({"other_guide_ids": "12,15"})", others, QStringList{QStringLiteral("12"), QStringLiteral("15")}},
+        {R"({"other_guide_ids": ""})", others, QStringList{QString(u""_qs)}},
+        {R"({"other_guide_ids": 12})", others, QVariant()},
+        {R"({})", others, QVariant()},
+        {R"({"pad_guide": "http://h/z.zip"})", zip, QVariant()},
+        {R"({"pad_guide": ["http://h/z.zip"]})", zip, QVariant()},
+        {R"({"pad_guide": {"file": "http://h/z.zip", "update_time": 99}})", zip, QStringLiteral("http://h/z.zip")},
+        {R"({"pad_guide": {"update_time": "99x"}})", padTime, QStringLiteral("99x")},
+        {R"({"pad_guide": {"update_time": 99}})", padTime, qint64(99)},
+        {R"({"pad_guide": "x", "update_time": 5})", padTime, QVariant()},
+    };
+    for (const auto &c : cases) {
+        const VKGuide guide(json(c.json));
+        EXPECT_EQ(c.field(guide), c.expected) << c.json;
+        EXPECT_EQ(guide.state, GuideDownloadStateNone);
+        EXPECT_FALSE(guide.deleteMode);
+    }
+}
+
+TEST(VKGuide, ParsesAnswersByTheirShape)
+{
+    const struct {
+        const char *reply;
+        QList<qint64> ids;
+    } cases[] = {
+        {R"({"status": 1, "data": [{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4}, {"id": 5}]})", {1, 2, 3, 4, 5}},
+        {R"({"data": [{"guide": {"id": 8}}, 7, {"id": 9}]})", {8, 9}},
+        {R"({"data": {"guide": {"id": 1}}})", {}},
+        {R"({"data": {"guide": [{"id": 1}, {"id": 2}]}})", {1, 2}},
+        {R"({"data": {"id": 3}})", {3}},
+        {R"({"data": "none"})", {}},
+        {R"([{"id": 4}])", {4}},
+        {R"(<html>error</html>)", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        QList<qint64> ids;
+        for (const auto &guide : VKGuide::parseFromeData(c.reply))
+            ids.append(guide->guideId.toLongLong());
+        EXPECT_EQ(ids, c.ids) << c.reply;
+    }
+    // The same object handed to the record directly is one guide.
+    EXPECT_EQ(VKGuide(json(R"({"guide": {"id": 1}})")).guideId, QVariant(qint64(1)));
+}
+
+TEST(VKGuide, ArchiveKeepsFieldsAndStateButNotDeleteMode)
+{
+    testsupport::TempHome home;
+    const auto guide = fullGuide();
+    guide->state = GuideDownloadStateTileDownloading;
+    guide->deleteMode = true;
+    const auto sparse = std::make_shared<VKGuide>(json(R"({"id": 2, "pages": null})"));
+    VKGuide::saveDataToCatche({guide, sparse, guide});
+
+    const VKGuideList read = VKGuide::getGuideListFromCatche();
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read[0], read[2]);
+    EXPECT_EQ(read[0]->state, GuideDownloadStateTileDownloading);
+    EXPECT_FALSE(read[0]->deleteMode);
+    EXPECT_EQ(read[0]->guideBriefInfo, QString(u""_qs));
+    EXPECT_FALSE(read[0]->guideBriefInfo.isNull());
+    EXPECT_EQ(read[0]->padUpdateTime, QVariant(QStringLiteral("1370000001")));
+    // Every other field equal: the records archive to the same bytes.
+    read[0]->deleteMode = true;
+    EXPECT_EQ(KeyedArchiver::archivedData(KeyedArchiver::object(read[0])),
+              KeyedArchiver::archivedData(KeyedArchiver::object(guide)));
+    EXPECT_FALSE(read[1]->guidePageCount.isValid());
+    EXPECT_TRUE(read[1]->guideName.isNull());
+    EXPECT_TRUE(read[1]->otherGuideArray.isEmpty());
+}
+
+TEST(VKGuide, MissingCatalogueReadsAsEmpty)
+{
+    testsupport::TempHome home;
+    EXPECT_TRUE(VKGuide::getGuideListFromCatche().isEmpty());
+}
+
+TEST(VKGuide, CopyIsANewRecordWithoutDeleteMode)
+{
+    const auto guide = fullGuide();
+    guide->state = GuideDownloadStateTileDownloading;
+    guide->deleteMode = true;
+    const auto copy = guide->copy();
+    EXPECT_NE(copy, guide);
+    EXPECT_EQ(copy->state, GuideDownloadStateTileDownloading);
+    EXPECT_FALSE(copy->deleteMode);
+    EXPECT_TRUE(guide->deleteMode);
+    EXPECT_EQ(KeyedArchiver::archivedData(KeyedArchiver::object(copy)),
+              KeyedArchiver::archivedData(KeyedArchiver::object(guide)));
+}
+
+TEST(VKGuide, CoverAddressesJoinBaseSizeAndVersion)
+{
+    const auto guide = fullGuide();
+    EXPECT_EQ(guide->tileCoverUrl(), u"http://h/c/1234/260_390.jpg?cover_updatetime=77"_qs);
+    EXPECT_EQ(guide->detailCoverUrl(), u"http://h/c/1234/800_533.jpg?cover_updatetime=77"_qs);
+    EXPECT_EQ(guide->readerCoverUrl(), u"http://h/b/1234/670_420.jpg?cover_updatetime=77"_qs);
+    EXPECT_EQ(guide->readerFullCoverUrl(), u"http://h/b/1234/2048_1536.jpg?cover_updatetime=77"_qs);
+    EXPECT_EQ(guide->downloadFullCoverUrl(), u"http://h/c/1234/2048_1536.jpg?cover_updatetime=77"_qs);
+    // Absent parts print as the platform prints nothing, so the cache key stays stable.
+    EXPECT_EQ(VKGuide().tileCoverUrl(), u"(null)/260_390.jpg?cover_updatetime=(null)"_qs);
+}

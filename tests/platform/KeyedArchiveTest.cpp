@@ -1,0 +1,243 @@
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include "support/TempHome.h"
+
+#include <QDateTime>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform::foundation;
+
+namespace {
+
+// A record with one field of every kind an archive holds.
+class Note : public KeyedCoding {
+public:
+    QString className() const override { return QStringLiteral("Note"); }
+    void encode(KeyedArchiver &archiver) const override
+    {
+        archiver.encodeObject(title, QStringLiteral("title"));
+        archiver.encodeObject(count, QStringLiteral("count"));
+        archiver.encodeObject(ratio, QStringLiteral("ratio"));
+        archiver.encodeObject(flag, QStringLiteral("flag"));
+        archiver.encodeObject(when, QStringLiteral("when"));
+        archiver.encodeObject(QVariant::fromValue(pages), QStringLiteral("pages"));
+        archiver.encodeObject(tags, QStringLiteral("tags"));
+        archiver.encodeObject(extra, QStringLiteral("extra"));
+        archiver.encodeObject(KeyedArchiver::object(child), QStringLiteral("child"));
+        archiver.encodeInt(state, QStringLiteral("state"));
+    }
+    void decode(KeyedUnarchiver &unarchiver) override
+    {
+        title = unarchiver.decodeObject(QStringLiteral("title")).toString();
+        count = unarchiver.decodeObject(QStringLiteral("count"));
+        ratio = unarchiver.decodeObject(QStringLiteral("ratio"));
+        flag = unarchiver.decodeObject(QStringLiteral("flag"));
+        when = unarchiver.decodeObject(QStringLiteral("when")).toDateTime();
+        pages = unarchiver.decodeObject(QStringLiteral("pages")).value<IndexSet>();
+        tags = unarchiver.decodeObject(QStringLiteral("tags")).toStringList();
+        extra = unarchiver.decodeObject(QStringLiteral("extra")).toMap();
+        child = KeyedUnarchiver::record<Note>(unarchiver.decodeObject(QStringLiteral("child")));
+        state = int(unarchiver.decodeInt(QStringLiteral("state")));
+    }
+
+    QString title;
+    QVariant count;
+    QVariant ratio;
+    QVariant flag;
+    QDateTime when;
+    IndexSet pages;
+    QStringList tags;
+    QVariantMap extra;
+    std::shared_ptr<Note> child;
+    int state = 0;
+};
+
+class Other : public Note {
+public:
+    QString className() const override { return QStringLiteral("Other"); }
+};
+
+const KeyedUnarchiver::Classes noteClasses = KeyedUnarchiver::classesOf<Note>();
+
+std::shared_ptr<Note> fullNote()
+{
+    auto note = std::make_shared<Note>();
+    note->title = QStringLiteral("京都 walk");
+    note->count = qint64(-12);
+    note->ratio = 3.5;
+    note->flag = true;
+    note->when = QDateTime::fromMSecsSinceEpoch(1370000000250, Qt::UTC);
+    note->pages = {1, 2, 3, 7, 10, 11};
+    note->tags = {QStringLiteral("12"), QString(), QStringLiteral("15")};
+    note->extra = {{QStringLiteral("k"), QVariantList{1, QStringLiteral("v")}}};
+    note->state = 4;
+    note->child = std::make_shared<Note>();
+    note->child->title = QStringLiteral("inner");
+    return note;
+}
+
+// A hand-made archive whose $objects the caller fills after "$null".
+QByteArray handmade(quint64 root, const std::function<void(plist_t objects)> &fill)
+{
+    PlistPtr archive(plist_new_dict());
+    plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
+    plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));
+    plist_t top = plist_new_dict();
+    plist_dict_set_item(top, "root", plist_new_uid(root));
+    plist_dict_set_item(archive.get(), "$top", top);
+    plist_t objects = plist_new_array();
+    plist_array_append_item(objects, plist_new_string("$null"));
+    fill(objects);
+    plist_dict_set_item(archive.get(), "$objects", objects);
+    return PropertyList::serialize(archive.get());
+}
+
+plist_t classEntry(const char *name)
+{
+    plist_t entry = plist_new_dict();
+    plist_dict_set_item(entry, "$classname", plist_new_string(name));
+    return entry;
+}
+
+// Object 1 of class `name` (class at 2) with one more member.
+QByteArray oneObject(const char *name, const char *key, plist_t value)
+{
+    return handmade(1, [&](plist_t objects) {
+        plist_t entry = plist_new_dict();
+        plist_dict_set_item(entry, "$class", plist_new_uid(2));
+        plist_dict_set_item(entry, key, value);
+        plist_array_append_item(objects, entry);
+        plist_array_append_item(objects, classEntry(name));
+    });
+}
+
+plist_t uidArray(std::initializer_list<quint64> uids)
+{
+    plist_t array = plist_new_array();
+    for (quint64 uid : uids)
+        plist_array_append_item(array, plist_new_uid(uid));
+    return array;
+}
+
+plist_t intArray(std::initializer_list<qint64> values)
+{
+    plist_t array = plist_new_array();
+    for (qint64 value : values)
+        plist_array_append_item(array, plist_new_uint(uint64_t(value)));
+    return array;
+}
+
+} // namespace
+
+TEST(KeyedArchive, RoundTripsRecordsValuesAndIdentity)
+{
+    testsupport::TempHome home;
+    const auto note = fullNote();
+    const QString path = home.path() + QStringLiteral("/notes");
+    const QVariantList graph{KeyedArchiver::object(note), KeyedArchiver::object(note),
+                             KeyedArchiver::object(note->child), QStringLiteral("plain"), 7};
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(graph, path));
+
+    const QVariant root = KeyedUnarchiver::unarchiveObjectWithFile(path, noteClasses);
+    const auto notes = KeyedUnarchiver::records<Note>(root);
+    ASSERT_EQ(notes.size(), 3);
+    const auto &read = *notes[0];
+    EXPECT_EQ(read.title, note->title);
+    EXPECT_EQ(read.count, QVariant(qint64(-12)));
+    EXPECT_EQ(read.ratio, QVariant(3.5));
+    EXPECT_EQ(read.flag, QVariant(true));
+    EXPECT_EQ(read.when, note->when);
+    EXPECT_EQ(read.pages, note->pages);
+    EXPECT_EQ(read.tags, note->tags);
+    EXPECT_EQ(read.extra.value(QStringLiteral("k")).toList(), (QVariantList{qint64(1), QStringLiteral("v")}));
+    EXPECT_EQ(read.state, 4);
+    ASSERT_TRUE(read.child);
+    EXPECT_EQ(read.child->title, QStringLiteral("inner"));
+    EXPECT_FALSE(read.child->count.isValid());
+    EXPECT_TRUE(read.child->pages.empty());
+    // One object archived twice is one object read back.
+    EXPECT_EQ(notes[0], notes[1]);
+    EXPECT_EQ(read.child, notes[2]);
+    EXPECT_EQ(root.toList().mid(3), (QVariantList{QStringLiteral("plain"), qint64(7)}));
+}
+
+TEST(KeyedArchive, PlistutilReadsTheLayout)
+{
+    testsupport::TempHome home;
+    const QString path = home.path() + QStringLiteral("/notes");
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(QVariantList{KeyedArchiver::object(fullNote())}, path));
+    QProcess dump;
+    dump.start(QStringLiteral("plistutil"), {QStringLiteral("-i"), path});
+    ASSERT_TRUE(dump.waitForFinished());
+    ASSERT_EQ(dump.exitCode(), 0);
+    const QByteArray xml = dump.readAllStandardOutput();
+    for (const char *expected : {"<string>NSKeyedArchiver</string>", "<key>$top</key>", "<string>$null</string>",
+                                 "<string>Note</string>", "<string>NSArray</string>", "<string>NSIndexSet</string>",
+                                 "<string>NSDate</string>", "<key>NS.time</key>", "<key>CF$UID</key>",
+                                 "<integer>100000</integer>"})
+        EXPECT_TRUE(xml.contains(expected)) << expected;
+}
+
+TEST(KeyedArchive, UnexpectedClassesReadAsNothing)
+{
+    const QByteArray bytes = KeyedArchiver::archivedData(
+        QVariantList{KeyedArchiver::object(std::make_shared<Note>()), KeyedArchiver::object(std::make_shared<Other>())});
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(bytes, noteClasses).isValid());
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(bytes, {}).isValid());
+    EXPECT_EQ(KeyedUnarchiver::records<Note>(
+                  KeyedUnarchiver::unarchiveObject(bytes, KeyedUnarchiver::classesOf<Note, Other>())).size(), 2);
+}
+
+TEST(KeyedArchive, DamagedArchivesReadAsNothing)
+{
+    const QByteArray good = KeyedArchiver::archivedData(KeyedArchiver::object(fullNote()));
+    ASSERT_TRUE(KeyedUnarchiver::unarchiveObject(good, noteClasses).isValid());
+
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"torn", good.left(good.size() - 20)},
+        {"not a plist", QByteArray("garbage")},
+        {"plain plist", PropertyList::serialize(PropertyList::toNode(QVariantMap{{QStringLiteral("root"), 1}}).get())},
+        {"root out of range", handmade(9, [](plist_t) {})},
+        {"root is a key-less dict", handmade(1, [](plist_t objects) { plist_array_append_item(objects, plist_new_dict()); })},
+        {"class not a dict", handmade(1, [](plist_t objects) {
+             plist_t entry = plist_new_dict();
+             plist_dict_set_item(entry, "$class", plist_new_uid(0));
+             plist_array_append_item(objects, entry);
+         })},
+        {"array holding itself", oneObject("NSArray", "NS.objects", uidArray({1}))},
+        {"array of inline values", oneObject("NSArray", "NS.objects", intArray({1}))},
+        {"dictionary keys and values differ", handmade(1, [](plist_t objects) {
+             plist_t entry = plist_new_dict();
+             plist_dict_set_item(entry, "$class", plist_new_uid(2));
+             plist_dict_set_item(entry, "NS.keys", uidArray({3}));
+             plist_dict_set_item(entry, "NS.objects", uidArray({}));
+             plist_array_append_item(objects, entry);
+             plist_array_append_item(objects, classEntry("NSDictionary"));
+             plist_array_append_item(objects, plist_new_string("k"));
+         })},
+        {"date without time", oneObject("NSDate", "NS.other", plist_new_real(1))},
+        {"date far away", oneObject("NSDate", "NS.time", plist_new_real(1e300))},
+        {"index set odd ranges", oneObject("NSIndexSet", "NS.ranges", intArray({1, 2, 3}))},
+        {"index set negative", oneObject("NSIndexSet", "NS.ranges", intArray({-4, 2}))},
+        {"index set huge", oneObject("NSIndexSet", "NS.ranges", intArray({0, qint64(1) << 40}))},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(c.bytes, noteClasses).isValid()) << c.what;
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectWithFile(QStringLiteral("/nonexistent/archive"), noteClasses).isValid());
+}
+
+TEST(KeyedArchive, DeepNestingIsRefusedWithoutCrashing)
+{
+    QVariant nested = 1;
+    for (int i = 0; i < 1000; ++i)
+        nested = QVariantList{nested};
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(KeyedArchiver::archivedData(nested), noteClasses).isValid());
+}
