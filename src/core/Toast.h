@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// Short self-hiding messages and a spinning activity box laid over any view,
+// the host (mostly the window). Neither keeps state of its own: both are
+// subviews of the host found again by their tags. Main thread only.
+class Toast {
+public:
+    static constexpr int kToastTag = 91326;
+    static constexpr int kActivityTag = 91325;
+
+    // Shows message for duration seconds, centred at position: "top", "bottom",
+    // "center" or "bottomCenter" in any case, or a QPoint/QPointF in the host.
+    // An empty message shows nothing, but the hide is still scheduled.
+    static void makeToast(QWidget *host, const QString &message, double duration, const QVariant &position,
+                          bool isShadow);
+    // Fades out the host's toast.
+    static void hideToast(QWidget *host);
+    // Replaces any activity box of the host with a new one at its centre.
+    static void makeToastActivity(QWidget *host);
+    static void hideToastActivity(QWidget *host);
+};

@@ -1,0 +1,210 @@
+#include "platform/ui/Animation.h"
+
+#include "platform/ui/View.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <memory>
+
+namespace platform::ui {
+
+struct Animation::Track {
+    QPointer<QWidget> view;
+    QByteArray ownerProperty;
+    std::function<void(qreal)> apply;
+    quint64 id = 0;
+};
+
+namespace {
+
+bool &enabledFlag()
+{
+    static bool enabled = true;
+    return enabled;
+}
+
+quint64 nextTrackId()
+{
+    static quint64 id = 0;
+    return ++id;
+}
+
+QEasingCurve easing(Animation::Curve curve)
+{
+    switch (curve) {
+    case Animation::Curve::EaseIn:
+        return QEasingCurve::InQuad;
+    case Animation::Curve::EaseOut:
+        return QEasingCurve::OutQuad;
+    case Animation::Curve::Linear:
+        return QEasingCurve::Linear;
+    case Animation::Curve::EaseInOut:
+        break;
+    }
+    return QEasingCurve::InOutQuad;
+}
+
+int between(int from, int to, qreal t)
+{
+    return from + qRound((to - from) * t);
+}
+
+void claim(Animation::Track &track)
+{
+    track.view->setProperty(track.ownerProperty.constData(), track.id);
+}
+
+void applyAll(std::vector<Animation::Track> &tracks, qreal progress)
+{
+    for (auto &track : tracks) {
+        if (track.view && track.view->property(track.ownerProperty.constData()).toULongLong() == track.id)
+            track.apply(progress);
+    }
+}
+
+// Stands in for a view during a pop-in: its picture, scaled about the centre.
+class Snapshot : public QWidget {
+public:
+    Snapshot(QWidget *view, qreal alpha)
+        : QWidget(view->parentWidget()), picture_(view->grab()), natural_(view->geometry()), alpha_(alpha)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(natural_);
+        stackUnder(view);
+        show();
+    }
+
+    qreal scale() const { return scale_; }
+    qreal alpha() const { return alpha_; }
+    void set(qreal scale, qreal alpha)
+    {
+        scale_ = scale;
+        alpha_ = alpha;
+        const QSizeF size = QSizeF(natural_.size()) * scale;
+        QRectF rect(QPointF(), size);
+        rect.moveCenter(QRectF(natural_).center());
+        setGeometry(rect.toRect());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(alpha_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_);
+    }
+
+private:
+    QPixmap picture_;
+    QRect natural_;
+    qreal scale_ = 1;
+    qreal alpha_;
+};
+
+void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<Animation::Step> steps,
+              size_t index, std::function<void()> completion)
+{
+    if (index == steps.size() || !snapshot) {
+        delete snapshot.data();
+        if (view) {
+            View::setAlpha(view, steps.back().alpha);
+            view->show();
+        }
+        if (completion)
+            completion();
+        return;
+    }
+    const Animation::Step step = steps[index];
+    const qreal fromScale = snapshot->scale();
+    const qreal fromAlpha = snapshot->alpha();
+    Animation(step.seconds)
+        .track(snapshot, "popIn",
+               [snapshot, step, fromScale, fromAlpha](qreal t) {
+                   snapshot->set(fromScale + (step.scale - fromScale) * t, fromAlpha + (step.alpha - fromAlpha) * t);
+               })
+        .start([=] { runSteps(view, snapshot, steps, index + 1, completion); });
+}
+
+} // namespace
+
+Animation::Animation(double seconds, Curve curve) : seconds_(seconds), curve_(curve) {}
+
+Animation::~Animation() = default;
+
+Animation &Animation::frame(QWidget *view, const QRect &to)
+{
+    const QRect from = view->geometry();
+    return track(view, "frame", [view, from, to](qreal t) {
+        view->setGeometry(between(from.x(), to.x(), t), between(from.y(), to.y(), t),
+                          between(from.width(), to.width(), t), between(from.height(), to.height(), t));
+    });
+}
+
+Animation &Animation::alpha(QWidget *view, qreal to)
+{
+    const qreal from = View::alpha(view);
+    return track(view, "alpha", [view, from, to](qreal t) { View::setAlpha(view, from + (to - from) * t); });
+}
+
+Animation &Animation::track(QWidget *view, const char *key, std::function<void(qreal)> apply)
+{
+    tracks_.push_back({view, QByteArray("tj_animation_") + key, std::move(apply), nextTrackId()});
+    return *this;
+}
+
+void Animation::start(std::function<void()> completion)
+{
+    for (auto &track : tracks_)
+        claim(track);
+    if (!isEnabled() || seconds_ <= 0) {
+        applyAll(tracks_, 1.0);
+        if (completion)
+            completion();
+        return;
+    }
+    auto tracks = std::make_shared<std::vector<Track>>(std::move(tracks_));
+    auto *runner = new QVariantAnimation;
+    runner->setStartValue(0.0);
+    runner->setEndValue(1.0);
+    runner->setDuration(qRound(seconds_ * 1000));
+    runner->setEasingCurve(easing(curve_));
+    QObject::connect(runner, &QVariantAnimation::valueChanged, runner,
+                     [tracks](const QVariant &value) { applyAll(*tracks, value.toReal()); });
+    QObject::connect(runner, &QVariantAnimation::finished, runner, [tracks, completion] {
+        applyAll(*tracks, 1.0);
+        if (completion)
+            completion();
+    });
+    runner->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Animation::setEnabled(bool enabled)
+{
+    enabledFlag() = enabled;
+}
+
+bool Animation::isEnabled()
+{
+    return enabledFlag();
+}
+
+void Animation::popIn(QWidget *view, std::vector<Step> steps, std::function<void()> completion)
+{
+    if (steps.empty() || !view->parentWidget() || !isEnabled()) {
+        if (!steps.empty())
+            View::setAlpha(view, steps.back().alpha);
+        if (completion)
+            completion();
+        return;
+    }
+    QPointer<Snapshot> snapshot = new Snapshot(view, View::alpha(view));
+    view->hide();
+    runSteps(view, snapshot, std::move(steps), 0, std::move(completion));
+}
+
+} // namespace platform::ui

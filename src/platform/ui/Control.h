@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+namespace platform::ui {
+
+// A view that reports a finished tap: a press and a release inside it.
+class Control : public QWidget {
+    Q_OBJECT
+public:
+    explicit Control(QWidget *parent = nullptr);
+
+signals:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace platform::ui

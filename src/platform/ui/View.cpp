@@ -1,0 +1,90 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/LayerEffect.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+
+namespace {
+constexpr const char *kTagProperty = "tj_tag";
+}
+
+void View::setTag(QWidget *view, int tag)
+{
+    view->setProperty(kTagProperty, tag);
+}
+
+int View::tag(const QWidget *view)
+{
+    return view->property(kTagProperty).toInt();
+}
+
+QWidget *View::viewWithTag(QWidget *root, int tag)
+{
+    if (!root)
+        return nullptr;
+    if (View::tag(root) == tag)
+        return root;
+    // A widget's children are kept in stacking order: raise() moves to the end.
+    for (QObject *child : root->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget)
+            continue;
+        if (QWidget *found = viewWithTag(widget, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+void View::addSubview(QWidget *parent, QWidget *view)
+{
+    if (view->parentWidget() != parent)
+        view->setParent(parent);
+    view->raise();
+    view->show();
+}
+
+void View::removeFromSuperview(QWidget *view)
+{
+    if (!view)
+        return;
+    if (ViewController *controller = ViewController::owning(view)) {
+        controller->setOnScreen(false);
+        view->hide();
+        view->setParent(nullptr);
+        return;
+    }
+    // Detached now so that a tag lookup no longer finds it before deletion.
+    view->hide();
+    view->setParent(nullptr);
+    view->deleteLater();
+}
+
+bool View::removeViewWithTag(QWidget *root, int tag)
+{
+    QWidget *view = viewWithTag(root, tag);
+    if (!view)
+        return false;
+    removeFromSuperview(view);
+    return true;
+}
+
+void View::setAlpha(QWidget *view, qreal alpha)
+{
+    LayerEffect::setOpacity(view, alpha);
+}
+
+qreal View::alpha(const QWidget *view)
+{
+    return LayerEffect::opacity(view);
+}
+
+void View::setBackgroundColor(QWidget *view, const QColor &color)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    view->setAutoFillBackground(color.alpha() > 0);
+}
+
+} // namespace platform::ui

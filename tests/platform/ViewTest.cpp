@@ -1,0 +1,93 @@
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using platform::ui::View;
+using platform::ui::ViewController;
+
+namespace {
+
+QWidget *tagged(QWidget *parent, int tag)
+{
+    auto *view = new QWidget(parent);
+    View::setTag(view, tag);
+    return view;
+}
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(ViewTest, ViewWithTagSearchesDepthFirstInStackingOrder)
+{
+    QWidget root;
+    QWidget *first = tagged(&root, 1);
+    QWidget *deep = tagged(first, 5);
+    QWidget *second = tagged(&root, 5);
+
+    EXPECT_EQ(View::viewWithTag(&root, 5), deep);
+    EXPECT_EQ(View::viewWithTag(&root, 0), &root);
+    EXPECT_EQ(View::viewWithTag(&root, 7), nullptr);
+    EXPECT_EQ(View::viewWithTag(nullptr, 5), nullptr);
+
+    first->raise(); // now above second, so searched after it
+    EXPECT_EQ(View::viewWithTag(&root, 5), second);
+
+    View::setTag(&root, 5);
+    EXPECT_EQ(View::viewWithTag(&root, 5), &root);
+}
+
+TEST(ViewTest, RemovedPlainViewIsGoneAtOnceAndDeleted)
+{
+    QWidget root;
+    QPointer<QWidget> view = tagged(&root, 3);
+
+    EXPECT_TRUE(View::removeViewWithTag(&root, 3));
+    EXPECT_EQ(View::viewWithTag(&root, 3), nullptr);
+    EXPECT_FALSE(View::removeViewWithTag(&root, 3));
+    runDeferredDeletes();
+    EXPECT_TRUE(view.isNull());
+}
+
+TEST(ViewTest, RemovedControllerViewStaysWithItsController)
+{
+    QWidget root;
+    ViewController controller;
+    QWidget *view = controller.view();
+    View::setTag(view, 4);
+    View::addSubview(&root, view);
+    controller.setOnScreen(true);
+
+    View::removeFromSuperview(view);
+    runDeferredDeletes();
+
+    EXPECT_EQ(View::viewWithTag(&root, 4), nullptr);
+    EXPECT_EQ(controller.view(), view);
+    EXPECT_FALSE(controller.isOnScreen());
+}
+
+TEST(ViewTest, AlphaAndBackgroundColour)
+{
+    QWidget view;
+    EXPECT_EQ(View::alpha(&view), 1.0);
+    View::setAlpha(&view, 0.8);
+    EXPECT_DOUBLE_EQ(View::alpha(&view), 0.8);
+    EXPECT_NE(view.graphicsEffect(), nullptr);
+    // Fully opaque views render without an effect.
+    View::setAlpha(&view, 1.0);
+    EXPECT_EQ(view.graphicsEffect(), nullptr);
+
+    View::setBackgroundColor(&view, QColor(0, 0, 0, 128));
+    EXPECT_TRUE(view.autoFillBackground());
+    EXPECT_EQ(view.palette().color(QPalette::Window).alpha(), 128);
+    View::setBackgroundColor(&view, Qt::transparent);
+    EXPECT_FALSE(view.autoFillBackground());
+}
