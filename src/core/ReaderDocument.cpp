@@ -1,0 +1,183 @@
+#include "core/ReaderDocument.h"
+
+#include "core/DataManager.h"
+#include "core/ReaderThumbCache.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/KeyedUnarchiver.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+using platform::foundation::Folders;
+using platform::foundation::IndexSet;
+using platform::foundation::KeyedArchiver;
+using platform::foundation::KeyedObject;
+using platform::foundation::KeyedUnarchiver;
+
+namespace {
+
+constexpr qint64 kReferenceDateSecs = 978307200; // 2001-01-01 00:00:00 UTC
+
+ReaderDocument::PageCounter &pageCounter()
+{
+    static ReaderDocument::PageCounter counter;
+    return counter;
+}
+
+// Absent values stay out of the archive.
+template <class T>
+QVariant present(const T &value)
+{
+    return value.isNull() ? QVariant() : QVariant(value);
+}
+
+} // namespace
+
+void ReaderDocument::setPageCounter(PageCounter counter)
+{
+    pageCounter() = std::move(counter);
+}
+
+std::shared_ptr<ReaderDocument> ReaderDocument::withDocumentFilePath(const QString &filePath, const QString &password)
+{
+    if (auto document = unarchiveFromFileName(filePath, password))
+        return document;
+    return initWithFilePath(filePath, password);
+}
+
+std::shared_ptr<ReaderDocument> ReaderDocument::unarchiveFromFileName(const QString &filePath, const QString &password)
+{
+    const QString path = archiveFilePath(QFileInfo(filePath).fileName());
+    if (path.isEmpty())
+        return nullptr;
+    const QVariant root = KeyedUnarchiver::unarchiveObjectWithFile(path, KeyedUnarchiver::classesOf<ReaderDocument>());
+    auto document = KeyedUnarchiver::record<ReaderDocument>(root);
+    if (!document)
+        return nullptr;
+    document->filePath_ = filePath;
+    if (!password.isNull())
+        document->password_ = password;
+    return document;
+}
+
+std::shared_ptr<ReaderDocument> ReaderDocument::initWithFilePath(const QString &filePath, const QString &password)
+{
+    if (!isPDF(filePath))
+        return nullptr;
+    auto document = std::make_shared<ReaderDocument>();
+    document->filePath_ = filePath;
+    document->guid_ = GUID();
+    document->password_ = password;
+    document->pageNumber_ = 1;
+    document->relativePath_ = relativeFilePath(filePath);
+    if (pageCounter()) {
+        if (const std::optional<int> pages = pageCounter()(filePath, password))
+            document->pageCount_ = *pages;
+    }
+    document->lastOpen_ = QDateTime::fromSecsSinceEpoch(kReferenceDateSecs, Qt::UTC);
+    const QFileInfo info(filePath);
+    document->fileDate_ = info.lastModified();
+    document->fileSize_ = info.size();
+    document->saveReaderDocument();
+    return document;
+}
+
+QString ReaderDocument::archiveFilePath(const QString &fileName)
+{
+    if (!DataManager::isPlainFileName(fileName))
+        return {};
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    return applicationSupportPath() + u'/' + base + QStringLiteral(".plist");
+}
+
+void ReaderDocument::removeReaderDocument(const QString &filePath)
+{
+    const auto document = withDocumentFilePath(filePath);
+    if (!document)
+        return;
+    ReaderThumbCache::removeThumbCacheWithGUID(document->guid());
+    const QString archive = archiveFilePath(document->fileName());
+    if (!archive.isEmpty())
+        QFile::remove(archive);
+}
+
+bool ReaderDocument::isPDF(const QString &filePath)
+{
+    QFile file(filePath);
+    return !filePath.isEmpty() && file.open(QIODevice::ReadOnly) && file.read(4) == "%PDF";
+}
+
+QString ReaderDocument::GUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString ReaderDocument::applicationPath()
+{
+    return QFileInfo(applicationSupportPath()).path();
+}
+
+QString ReaderDocument::applicationSupportPath()
+{
+    return Folders::applicationSupport();
+}
+
+QString ReaderDocument::relativeFilePath(const QString &fullFilePath)
+{
+    const QString home = applicationPath();
+    return fullFilePath.startsWith(home + u'/') ? fullFilePath.mid(home.size()) : fullFilePath;
+}
+
+void ReaderDocument::saveReaderDocument() const
+{
+    archiveWithFileName(fileName());
+}
+
+bool ReaderDocument::archiveWithFileName(const QString &fileName) const
+{
+    const QString path = archiveFilePath(fileName);
+    // Not owning: the archive is written before this call returns.
+    const KeyedObject self(KeyedObject(), const_cast<ReaderDocument *>(this));
+    return !path.isEmpty() && KeyedArchiver::archiveRootObject(QVariant::fromValue(self), path);
+}
+
+QString ReaderDocument::fileName() const
+{
+    return QFileInfo(relativePath_).fileName();
+}
+
+QString ReaderDocument::className() const
+{
+    return QStringLiteral("ReaderDocument");
+}
+
+void ReaderDocument::encode(KeyedArchiver &archiver) const
+{
+    archiver.encodeObject(present(guid_), QStringLiteral("FileGUID"));
+    archiver.encodeObject(present(relativePath_), QStringLiteral("FileName"));
+    archiver.encodeObject(present(fileDate_), QStringLiteral("FileDate"));
+    archiver.encodeObject(pageCount_, QStringLiteral("PageCount"));
+    archiver.encodeObject(pageNumber_, QStringLiteral("PageNumber"));
+    archiver.encodeObject(QVariant::fromValue(bookmarks_), QStringLiteral("Bookmarks"));
+    archiver.encodeObject(fileSize_, QStringLiteral("FileSize"));
+    archiver.encodeObject(present(lastOpen_), QStringLiteral("LastOpen"));
+    archiver.encodeObject(present(guideName_), QStringLiteral("GuideName"));
+}
+
+void ReaderDocument::decode(KeyedUnarchiver &unarchiver)
+{
+    guid_ = unarchiver.decodeObject(QStringLiteral("FileGUID")).toString();
+    if (guid_.isEmpty())
+        guid_ = GUID();
+    relativePath_ = unarchiver.decodeObject(QStringLiteral("FileName")).toString();
+    fileDate_ = unarchiver.decodeObject(QStringLiteral("FileDate")).toDateTime();
+    pageCount_ = unarchiver.decodeObject(QStringLiteral("PageCount"));
+    pageNumber_ = unarchiver.decodeObject(QStringLiteral("PageNumber"));
+    bookmarks_ = unarchiver.decodeObject(QStringLiteral("Bookmarks")).value<IndexSet>();
+    fileSize_ = unarchiver.decodeObject(QStringLiteral("FileSize"));
+    lastOpen_ = unarchiver.decodeObject(QStringLiteral("LastOpen")).toDateTime();
+    guideName_ = unarchiver.decodeObject(QStringLiteral("GuideName")).toString();
+}

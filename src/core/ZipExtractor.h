@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Unpacks a zip archive into a folder. An entry is written only when its
+// normalised path stays inside the folder: absolute names, names that climb
+// out with "..", empty names, names holding a NUL and symbolic links are
+// skipped, and no link is ever created or followed.
+class ZipExtractor {
+public:
+    // True when the archive opened and every entry kept was written whole
+    // (its checksum verified). The archive is closed on every way out.
+    static bool extractAll(const QString &archivePath, const QString &targetFolder);
+};
