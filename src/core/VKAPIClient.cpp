@@ -1,0 +1,225 @@
+#include "core/VKAPIClient.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/Keychain.h"
+#include "platform/services/Settings.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QUrl>
+
+using platform::net::HttpClient;
+using platform::net::HttpRequest;
+using platform::services::Settings;
+
+namespace {
+
+constexpr int kGetTimeoutMs = 30000;
+
+using Parameters = QList<HttpRequest::FormField>;
+
+// The credentials, then the access token while one is stored: read anew for
+// every request, so a log-in or log-out counts from the next request on.
+Parameters headParameters()
+{
+    Parameters head{{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+                    {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
+    const auto token = platform::services::Keychain::get(QStringLiteral("access_token"));
+    if (token && !token->isEmpty())
+        head.append({QStringLiteral("oauth_token"), *token});
+    return head;
+}
+
+Parameters requestParameters(const QVariantMap &params)
+{
+    Parameters all = headParameters();
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        all.append({it.key(), platform::foundation::description(it.value())});
+    return all;
+}
+
+// Escapes what may not stand in an address (spaces, non-ASCII letters) and
+// leaves the reserved characters as they are.
+QUrl addressOf(const QString &text)
+{
+    return QUrl(text, QUrl::TolerantMode);
+}
+
+void fail(const VKAPIClient::Failure &failure, const char *domain, qint64 code, const QVariant &description = {})
+{
+    if (failure)
+        failure({QString::fromUtf8(domain), code, description});
+}
+
+QVariant parseAnswer(const QByteArray &data)
+{
+    if (data.isNull())
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qDebug().noquote() << QStringLiteral("Error---%1").arg(error.errorString());
+        return {};
+    }
+    return document.toVariant();
+}
+
+// An answer without "status" reaches neither callback.
+void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClient::Success &success,
+                  const VKAPIClient::Failure &failure)
+{
+    const QVariant parsed = parseAnswer(answer);
+    const QVariantMap envelope = parsed.toMap();
+    if (!envelope.contains(QStringLiteral("status")))
+        return;
+    const qint64 status = platform::foundation::intValue(envelope.value(QStringLiteral("status")));
+    if (status != 1)
+        fail(failure, domain, status, parsed);
+    else if (success)
+        success(answer);
+}
+
+void putWhenPositive(QVariantMap &params, const QString &key, qint64 value)
+{
+    if (value > 0)
+        params.insert(key, value);
+}
+
+} // namespace
+
+VKAPIClient &VKAPIClient::sharedAPIClient()
+{
+    // Lives for the whole process, as every screen may hold a request on it.
+    static auto *client = new VKAPIClient;
+    return *client;
+}
+
+QVariant VKAPIClient::responseJSON(const QByteArray &data) const
+{
+    return parseAnswer(data);
+}
+
+bool VKAPIClient::isAuthenticated() const
+{
+    return platform::foundation::UserDefaults::standard().boolForKey(QStringLiteral("vesklogin"));
+}
+
+QString VKAPIClient::stringFromBaseURL(const QString &url, const QVariantMap &params) const
+{
+    QStringList pairs;
+    for (const auto &[key, value] : requestParameters(params))
+        pairs.append(key + u'=' + value);
+    return url + u'?' + pairs.join(u'&');
+}
+
+void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params, const QString &method,
+                                  Success success, Failure failure, QObject *context)
+{
+    if (platform::net::Reachability::currentStatus() == platform::net::NetworkStatus::NotReachable) {
+        fail(failure, kNetNotAvailableDomain, kNetworkErrorCode);
+        return;
+    }
+    const QString address = Settings::value(QStringLiteral("API_BASE")) + path;
+    const bool isGet = method == QLatin1String("GET");
+    if (!isGet && method != QLatin1String("POST"))
+        return;
+
+    // The address holds the client secret and the token: only the path is logged.
+    const HttpRequest request =
+        isGet ? HttpRequest::get(addressOf(stringFromBaseURL(address, params)), kGetTimeoutMs)
+              : HttpRequest::formPost(addressOf(address), requestParameters(params),
+                                      HttpRequest::Redirects::Follow);
+    const char *domain = isGet ? kGetDomain : kPostDomain;
+    HttpClient::send(request, context ? context : this,
+                     {[domain, success, failure](const platform::net::HttpResponse &response) {
+                          handleAnswer(response.body, domain, success, failure);
+                      },
+                      [path, isGet, failure](const platform::net::TransportError &) {
+                          if (!isGet)
+                              qDebug().noquote() << QStringLiteral("--------请求错误---------");
+                          qDebug().noquote() << "request failed:" << path;
+                          fail(failure, kNetworkErrorDomain, kNetworkErrorCode);
+                      }});
+}
+
+void VKAPIClient::getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock,
+                                             QObject *context)
+{
+    sendRequestPath(QStringLiteral("guide_clazz/get_list"), {{QStringLiteral("mobile_guide"), int(mobile)}},
+                    QStringLiteral("GET"), std::move(successBlock), std::move(failureBlock), context);
+}
+
+void VKAPIClient::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified,
+                                              Success success, Failure failure, QObject *context)
+{
+    QVariantMap params{{QStringLiteral("mobile_guide"), int(mobileGuide)},
+                       {QStringLiteral("order_type"), qMax(orderType, 1)}};
+    putWhenPositive(params, QStringLiteral("category_id"), catoryId);
+    putWhenPositive(params, QStringLiteral("modified"), modified);
+    sendRequestPath(QStringLiteral("guide/get_all"), params, QStringLiteral("GET"), std::move(success),
+                    std::move(failure), context);
+}
+
+void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId,
+                                          Success success, Failure failure, QObject *context)
+{
+    QVariantMap params;
+    putWhenPositive(params, QStringLiteral("guide_id"), guideId);
+    putWhenPositive(params, QStringLiteral("count"), count);
+    putWhenPositive(params, QStringLiteral("page"), page);
+    putWhenPositive(params, QStringLiteral("since_id"), sinceId);
+    putWhenPositive(params, QStringLiteral("max_id"), maxId);
+    sendRequestPath(QStringLiteral("guide_com/get_list"), params, QStringLiteral("GET"), std::move(success),
+                    std::move(failure), context);
+}
+
+void VKAPIClient::submitCommentWithGuideId(int guideId, const QString &content, Success success,
+                                           Failure failure, QObject *context)
+{
+    sendRequestPath(QStringLiteral("guide_com/add"),
+                    {{QStringLiteral("guide_id"), guideId}, {QStringLiteral("content"), content}},
+                    QStringLiteral("POST"), std::move(success), std::move(failure), context);
+}
+
+void VKAPIClient::getAppListWithSuccess(Success success, Failure failure, QObject *context)
+{
+    sendRequestPath(QStringLiteral("app/out_relations"), {}, QStringLiteral("GET"), std::move(success),
+                    std::move(failure), context);
+}
+
+void VKAPIClient::getOperationWithCount(unsigned count, Success success, Failure failure, QObject *context)
+{
+    QVariantMap params;
+    putWhenPositive(params, QStringLiteral("count"), count);
+    sendRequestPath(QStringLiteral("operation/get_top"), params, QStringLiteral("GET"), std::move(success),
+                    std::move(failure), context);
+}
+
+void VKAPIClient::getPushExtendInfoWithId(unsigned id, Success success, Failure failure, QObject *context)
+{
+    sendRequestPath(QStringLiteral("app/get_push_extend"), {{QStringLiteral("id"), id}}, QStringLiteral("GET"),
+                    std::move(success), std::move(failure), context);
+}
+
+void VKAPIClient::getMobileDownloadLimitSuccess(Success success, Failure failure, QObject *context)
+{
+    sendRequestPath(QStringLiteral("guide/get_mobile_download_limit"), {}, QStringLiteral("GET"),
+                    std::move(success), std::move(failure), context);
+}
+
+void VKAPIClient::newVersionCheckSuccess(Success success, Failure failure, QObject *context)
+{
+    sendRequestPath(QStringLiteral("app/exist_advanced"), {}, QStringLiteral("GET"), std::move(success),
+                    std::move(failure), context);
+}
+
+void VKAPIClient::getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure,
+                                        QObject *context)
+{
+    sendRequestPath(QStringLiteral("poi/get_info_with_comment"),
+                    {{QStringLiteral("poi_id"), poiId}, {QStringLiteral("count"), count}}, QStringLiteral("GET"),
+                    std::move(success), std::move(failure), context);
+}

@@ -1,0 +1,50 @@
+#include "platform/net/DiskCache.h"
+
+#include "platform/foundation/Folders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace platform::net {
+
+DiskCache::DiskCache(QString folderName)
+    : folderName_(std::move(folderName))
+{
+}
+
+QString DiskCache::pathFor(const QString &key) const
+{
+    // The Caches folder is looked up each time: tests move it between cases.
+    const QString folder = foundation::Folders::caches() + u'/' + folderName_;
+    QDir().mkpath(folder);
+    return folder + u'/' + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+std::optional<QByteArray> DiskCache::read(const QString &key) const
+{
+    QFile file(pathFor(key));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool DiskCache::contains(const QString &key) const
+{
+    return QFile::exists(pathFor(key));
+}
+
+void DiskCache::write(const QString &key, const QByteArray &bytes) const
+{
+    QSaveFile file(pathFor(key));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
+}
+
+void DiskCache::remove(const QString &key) const
+{
+    QFile::remove(pathFor(key));
+}
+
+} // namespace platform::net

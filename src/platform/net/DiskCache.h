@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform::net {
+
+// A folder of cached files under Caches, one file per key. Files are named by
+// the SHA-1 of the key's text, so no key ever becomes part of a path.
+class DiskCache {
+public:
+    explicit DiskCache(QString folderName);
+
+    std::optional<QByteArray> read(const QString &key) const;
+    bool contains(const QString &key) const;
+    // Atomic: a reader sees the old file or the whole new one.
+    void write(const QString &key, const QByteArray &bytes) const;
+    void remove(const QString &key) const;
+
+private:
+    QString pathFor(const QString &key) const;
+
+    QString folderName_;
+};
+
+} // namespace platform::net

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/net/HttpClient.h"
+#include "platform/ui/WeakDelegate.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace platform::net {
+
+class DownloadRequest;
+using DownloadRequestPtr = std::shared_ptr<DownloadRequest>;
+
+// The object that shows a download. It is told the progress; what else it
+// hears is up to whoever handles the queue's events.
+class DownloadRequestDelegate {
+public:
+    virtual ~DownloadRequestDelegate() = default;
+    // The fraction done, 0 to 1, counting the bytes a resumed download had.
+    virtual void setProgress(float fraction) { Q_UNUSED(fraction); }
+};
+
+// One file download, run by a DownloadQueue. The body goes to the temporary
+// file, which becomes the destination once whole. A download that broke off
+// leaves its bytes there, and the next request with that temporary file
+// resumes after them with a byte range.
+//
+// Only a 2xx answer is written, and a resume only when the server answers 206
+// from the byte asked for; anything else fails. A temporary file the server
+// will not resume (416, or the whole body instead of the range) is removed.
+class DownloadRequest {
+public:
+    enum class State { Waiting, Running, Finished, Failed, Cancelled };
+
+    DownloadRequest(QUrl url, QString destinationPath, QString temporaryPath);
+    ~DownloadRequest();
+    DownloadRequest(const DownloadRequest &) = delete;
+    DownloadRequest &operator=(const DownloadRequest &) = delete;
+
+    const QUrl &url() const { return url_; }
+    const QString &destinationPath() const { return destinationPath_; }
+    const QString &temporaryPath() const { return temporaryPath_; }
+    State state() const { return state_; }
+
+    const QVariantMap &userInfo() const { return userInfo_; }
+    void setUserInfo(const QVariantMap &userInfo) { userInfo_ = userInfo; }
+
+    // Held weakly; see WeakDelegate.
+    DownloadRequestDelegate *delegate() const { return delegate_.get(); }
+    void setDelegate(DownloadRequestDelegate *delegate) { delegate_ = delegate; }
+
+    // Stops the download, keeping what reached the temporary file, and
+    // clears the delegate: nobody hears of this request again.
+    void cancel();
+
+private:
+    friend class DownloadQueue;
+    using Ended = std::function<void(State)>;
+
+    // Called by the queue; ended hears how the download ended, cancelling included.
+    void start(QObject *context, Ended ended);
+
+    bool begin(const HttpResponse &head);
+    bool take(const QByteArray &bytes);
+    void complete();
+    void end(State state);
+    bool flush();
+    void reportProgress();
+
+    QUrl url_;
+    QString destinationPath_;
+    QString temporaryPath_;
+    QVariantMap userInfo_;
+    ui::WeakDelegate<DownloadRequestDelegate> delegate_;
+    State state_ = State::Waiting;
+
+    Ended ended_;
+    HttpHandle transfer_;
+    QFile file_;
+    QByteArray buffer_;
+    qint64 resumedFrom_ = 0; // bytes on disk when the transfer began
+    qint64 received_ = 0;
+    qint64 total_ = -1;      // the whole file's size; -1 when the server did not say
+};
+
+} // namespace platform::net

@@ -1,0 +1,193 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/net/ResponseCache.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <utility>
+
+namespace platform::net {
+
+struct HttpHandle::Call {
+    HttpCallbacks callbacks;
+    HttpStreamCallbacks stream;
+    bool stopped = false;
+    bool headReported = false;
+    QPointer<QNetworkReply> reply;
+
+    void stop()
+    {
+        stopped = true;
+        callbacks = {};
+        stream = {};
+        // A reply with an HTTP error status fails by itself; aborting it as
+        // well makes the network layer report a second error.
+        if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
+            reply->abort();
+    }
+};
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+void HttpHandle::cancel()
+{
+    if (call_)
+        call_->stop();
+}
+
+namespace {
+
+QNetworkAccessManager *manager()
+{
+    // Parented to the application so that it goes before the event loop does.
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return shared;
+}
+
+QNetworkRequest networkRequest(const HttpRequest &request)
+{
+    QNetworkRequest out(request.url);
+    for (const auto &[name, value] : request.headers)
+        out.setRawHeader(name, value);
+    out.setTransferTimeout(request.timeoutMs);
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     request.redirects == HttpRequest::Redirects::Follow
+                         ? QNetworkRequest::NoLessSafeRedirectPolicy
+                         : QNetworkRequest::ManualRedirectPolicy);
+    return out;
+}
+
+// Qt reports 4xx and 5xx answers as errors too; they are whole answers all the
+// same, unlike a connection that broke off.
+bool isWholeAnswer(const QNetworkReply &reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    const QNetworkReply::NetworkError error = reply.error();
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+// With a 4xx or 5xx status Qt reports that status rather than a connection
+// that broke off in the body; the body's length tells.
+bool isCutShort(const QNetworkReply &reply, const QByteArray &body)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && !reply.hasRawHeader("Content-Encoding") && body.size() < length.toLongLong();
+}
+
+HttpResponse head(const QNetworkReply &reply)
+{
+    return {reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), {}, reply.rawHeaderPairs()};
+}
+
+TransportError transportError(const QNetworkReply &reply)
+{
+    return {reply.error(), reply.errorString()};
+}
+
+void deliver(HttpHandle::Call &call, QNetworkReply &reply)
+{
+    reply.deleteLater();
+    // Taken out first: a callback may cancel or end the context re-entrantly.
+    const HttpCallbacks callbacks = std::exchange(call.callbacks, {});
+    if (!callbacks.finished && !callbacks.failed)
+        return; // cancelled: an aborted reply has nothing to read
+    HttpResponse response = head(reply);
+    response.body = reply.readAll();
+    if (isWholeAnswer(reply) && !isCutShort(reply, response.body)) {
+        if (callbacks.finished)
+            callbacks.finished(response);
+    } else if (callbacks.failed) {
+        callbacks.failed(transportError(reply));
+    }
+}
+
+// Hands over the head once, then whatever body bytes are waiting. False when
+// the request was stopped, by its receiver or anyone else. Each callback is
+// called through a copy, as it may cancel the request re-entrantly.
+bool passBody(HttpHandle::Call &call, QNetworkReply &reply)
+{
+    if (!call.headReported) {
+        call.headReported = true;
+        const auto started = call.stream.started;
+        if (started && !started(head(reply)))
+            call.stop();
+    }
+    while (!call.stopped && reply.bytesAvailable() > 0) {
+        const QByteArray bytes = reply.readAll();
+        const auto received = call.stream.received;
+        if (received && !received(bytes))
+            call.stop();
+    }
+    return !call.stopped;
+}
+
+void deliverStream(HttpHandle::Call &call, QNetworkReply &reply)
+{
+    reply.deleteLater();
+    const bool headArrived = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (call.stopped || (headArrived && !passBody(call, reply)))
+        return;
+    const HttpStreamCallbacks callbacks = std::exchange(call.stream, {});
+    call.stopped = true;
+    if (isWholeAnswer(reply)) {
+        if (callbacks.finished)
+            callbacks.finished();
+    } else if (callbacks.failed) {
+        callbacks.failed(transportError(reply));
+    }
+}
+
+// A stream's transfer buffer: large enough to keep the socket busy, bounded
+// so that a slow receiver never holds the whole body.
+constexpr qint64 kStreamReadBuffer = 4 * 1024 * 1024;
+
+std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context)
+{
+    Q_ASSERT(context);
+    auto call = std::make_shared<HttpHandle::Call>();
+    call->reply = request.method == HttpRequest::Method::Get
+                      ? manager()->get(networkRequest(request))
+                      : manager()->post(networkRequest(request), request.body);
+    QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
+    return call;
+}
+
+} // namespace
+
+HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCallbacks callbacks)
+{
+    if (request.method == HttpRequest::Method::Get && request.cache)
+        callbacks = ResponseCache::shared().serving(request.url, *request.cache, std::move(callbacks));
+    auto call = start(request, context);
+    call->callbacks = std::move(callbacks);
+    QNetworkReply *reply = call->reply;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply] { deliver(*call, *reply); });
+    return HttpHandle(call);
+}
+
+HttpHandle HttpClient::stream(const HttpRequest &request, QObject *context, HttpStreamCallbacks callbacks)
+{
+    auto call = start(request, context);
+    call->stream = std::move(callbacks);
+    QNetworkReply *reply = call->reply;
+    reply->setReadBufferSize(kStreamReadBuffer);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [call, reply] { passBody(*call, *reply); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply] { deliverStream(*call, *reply); });
+    return HttpHandle(call);
+}
+
+} // namespace platform::net

@@ -1,0 +1,104 @@
+#include "platform/net/ImageCache.h"
+
+#include "platform/net/HttpClient.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace platform::net {
+
+namespace {
+
+// Decoded images held in memory, counted in bytes.
+constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
+
+constexpr char kImageUrlProperty[] = "tujianImageUrl";
+
+// Sets the view's image now and, once loaded, the image of url, unless the
+// view has been given another address by then.
+template <class View>
+void showImage(View *view, const QString &url, const QPixmap &placeholder, void (*set)(View *, const QPixmap &))
+{
+    view->setProperty(kImageUrlProperty, url);
+    set(view, placeholder);
+    ImageCache::shared().fetch(url, view, [view, url, set](const QImage &image) {
+        if (view->property(kImageUrlProperty).toString() == url)
+            set(view, QPixmap::fromImage(image));
+    });
+}
+
+} // namespace
+
+ImageCache &ImageCache::shared()
+{
+    static ImageCache cache;
+    return cache;
+}
+
+ImageCache::ImageCache()
+    : memory_(kMemoryBytes)
+    , disk_(QStringLiteral("images"))
+{
+}
+
+void ImageCache::keep(const QString &key, const QImage &image)
+{
+    memory_.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+}
+
+QImage ImageCache::imageFromKey(const QString &key)
+{
+    if (const QImage *image = memory_.object(key))
+        return *image;
+    const std::optional<QByteArray> bytes = disk_.read(key);
+    const QImage image = bytes ? QImage::fromData(*bytes) : QImage();
+    if (!image.isNull())
+        keep(key, image);
+    return image;
+}
+
+bool ImageCache::contains(const QString &key) const
+{
+    return memory_.contains(key) || disk_.contains(key);
+}
+
+void ImageCache::fetch(const QString &url, QObject *context, Success success, Failure failure)
+{
+    if (const QImage cached = imageFromKey(url); !cached.isNull()) {
+        if (success)
+            success(cached);
+        return;
+    }
+    const auto fail = [failure] {
+        if (failure)
+            failure();
+    };
+    HttpClient::send(HttpRequest::get(QUrl(url)), context,
+                     {[this, url, success, fail](const HttpResponse &response) {
+                          const QImage image = response.statusCode >= 200 && response.statusCode < 300
+                                                   ? QImage::fromData(response.body)
+                                                   : QImage();
+                          if (image.isNull())
+                              return fail();
+                          keep(url, image);
+                          disk_.write(url, response.body);
+                          if (success)
+                              success(image);
+                      },
+                      [fail](const TransportError &) { fail(); }});
+}
+
+void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &placeholder)
+{
+    showImage<QLabel>(label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); });
+}
+
+void ImageCache::setImage(QAbstractButton *button, const QString &url, const QPixmap &placeholder)
+{
+    showImage<QAbstractButton>(button, url, placeholder, [](QAbstractButton *view, const QPixmap &pixmap) {
+        view->setIcon(QIcon(pixmap));
+        view->setIconSize(view->size());
+    });
+}
+
+} // namespace platform::net

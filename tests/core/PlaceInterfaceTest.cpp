@@ -1,0 +1,91 @@
+#include "core/Authkey.h"
+#include "core/DeviceHelpers.h"
+#include "core/PlaceInterface.h"
+#include "core/RequestURL.h"
+#include "platform/services/Settings.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
+
+#include <QNetworkInterface>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::services::Settings;
+using testsupport::LocalGuideServer;
+
+namespace {
+
+class PlaceInterfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
+        Settings::reload();
+    }
+    void TearDown() override
+    {
+        qunsetenv("TUJIAN_SERVER");
+        qunsetenv("TUJIAN_NETWORK_INTERFACE");
+        Settings::reload();
+    }
+
+    // Points the device id at an interface of this machine; false when there is none.
+    bool useRealInterface()
+    {
+        for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+            qputenv("TUJIAN_NETWORK_INTERFACE", interface.name().toUtf8());
+            Settings::reload();
+            if (getDeviceId() && interface.hardwareAddress() != "00:00:00:00:00:00")
+                return true;
+        }
+        return false;
+    }
+
+    testsupport::TempHome home;
+    LocalGuideServer server;
+};
+
+} // namespace
+
+TEST_F(PlaceInterfaceTest, RequestsCarryDeviceIdAndAuthKey)
+{
+    if (!useRealInterface())
+        GTEST_SKIP() << "no network interface with a hardware address";
+    const QString id = *getDeviceId();
+    const QString key = *Authkey::getAuthKeyP();
+
+    PlaceInterface::addTrack("mailshare", "");
+    PlaceInterface::submitDevice("0a1b2c3d 4e5f6071");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 2; }, 20000));
+
+    const auto requests = server.requests();
+    const auto byPath = [&](const QString &action) {
+        const QString path = "/place/interface/mobile_action_" + action + "_deviceid_" + id + "_authkey_" + key;
+        auto it = std::find_if(requests.begin(), requests.end(), [&](const auto &r) { return r.path == path; });
+        EXPECT_NE(it, requests.end()) << qPrintable(path);
+        return it == requests.end() ? decltype(requests[0].form){} : it->form;
+    };
+    const auto track = byPath("addtrack");
+    EXPECT_EQ(track.value("appid"), "5");
+    EXPECT_EQ(track.value("deviceID"), id);
+    EXPECT_EQ(track.value("type"), "mailshare");
+    EXPECT_EQ(track.value("aboutid"), "");
+    const auto device = byPath("submitdevice");
+    EXPECT_EQ(device.value("version"), Settings::value("BUNDLE_VERSION"));
+    EXPECT_EQ(device.value("deviceID"), id);
+    EXPECT_EQ(device.value("deviceToken"), "0a1b2c3d 4e5f6071");
+}
+
+TEST_F(PlaceInterfaceTest, WithoutDeviceIdNothingIsSent)
+{
+    qputenv("TUJIAN_NETWORK_INTERFACE", "no-such-if0");
+    Settings::reload();
+    EXPECT_EQ(RequestURL::userTrack(), std::nullopt);
+    EXPECT_EQ(RequestURL::submitDevice(), std::nullopt);
+
+    PlaceInterface::addTrack("errorcheck", "12");
+    PlaceInterface::submitDevice("0a1b2c3d");
+    // Skipping happens before any request exists, so nothing can still be on its way.
+    EXPECT_TRUE(server.requests().empty());
+}

@@ -1,0 +1,282 @@
+#include "core/VKAPIClient.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/Keychain.h"
+#include "platform/services/Settings.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using platform::net::NetworkStatus;
+using platform::net::Reachability;
+using platform::services::Keychain;
+using platform::services::Settings;
+using testsupport::LocalGuideServer;
+
+namespace {
+
+// Collects log lines for as long as it lives.
+class LogCapture {
+public:
+    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous_);
+        lines().clear();
+    }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+    qsizetype count(const QString &prefix) const
+    {
+        return std::count_if(lines().begin(), lines().end(), [&](const QString &l) { return l.startsWith(prefix); });
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
+    QtMessageHandler previous_ = nullptr;
+};
+
+struct Outcome {
+    std::optional<QByteArray> answer;
+    std::optional<VKAPIError> error;
+    int calls = 0;
+
+    VKAPIClient::Success success()
+    {
+        return [this](const QByteArray &bytes) { answer = bytes, ++calls; };
+    }
+    VKAPIClient::Failure failure()
+    {
+        return [this](const VKAPIError &e) { error = e, ++calls; };
+    }
+    bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 20000); }
+};
+
+using Query = QMap<QString, QString>;
+
+class VKAPIClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
+        Settings::reload();
+        Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
+        Keychain::remove("access_token");
+    }
+    void TearDown() override
+    {
+        Reachability::setOverride(std::nullopt);
+        Keychain::remove("access_token");
+        qunsetenv("TUJIAN_SERVER");
+        Settings::reload();
+    }
+
+    // Sends one request and waits for its callback.
+    Outcome send(const QString &path, const QString &method, const QVariantMap &params = {})
+    {
+        Outcome outcome;
+        client.sendRequestPath(path, params, method, outcome.success(), outcome.failure());
+        EXPECT_TRUE(outcome.wait()) << qPrintable(path);
+        return outcome;
+    }
+
+    // The parameters of the last request, the head apart from the rest.
+    struct Sent {
+        Query head;
+        Query rest;
+    };
+    Sent lastSent() const
+    {
+        const auto requests = server.requests();
+        Sent sent;
+        if (requests.empty())
+            return sent;
+        const auto &last = requests.back();
+        const Query &parameters = last.method == "GET" ? last.query : last.form;
+        for (const auto &[key, value] : parameters.asKeyValueRange()) {
+            const bool isHead = key == "client_id" || key == "client_secret" || key == "oauth_token";
+            (isHead ? sent.head : sent.rest)[key] = value;
+        }
+        return sent;
+    }
+
+    testsupport::TempHome home;
+    LocalGuideServer server;
+    VKAPIClient client;
+};
+
+} // namespace
+
+TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
+{
+    using Call = std::function<void(VKAPIClient &, VKAPIClient::Success, VKAPIClient::Failure)>;
+    struct Case {
+        const char *name;
+        Call call;
+        QString method;
+        QString path;
+        Query parameters;
+    };
+    const Case cases[] = {
+        {"categories", [](auto &c, auto s, auto f) { c.getGuideCategoryListMobile(true, s, f); }, "GET",
+         "guide_clazz/get_list", {{"mobile_guide", "1"}}},
+        {"guides, defaults", [](auto &c, auto s, auto f) { c.getAllGuideListWithCatoryId(0, true, 0, 0, s, f); },
+         "GET", "guide/get_all", {{"mobile_guide", "1"}, {"order_type", "1"}}},
+        {"guides, all set",
+         [](auto &c, auto s, auto f) { c.getAllGuideListWithCatoryId(7, false, 3, 1400000000, s, f); }, "GET",
+         "guide/get_all",
+         {{"category_id", "7"}, {"mobile_guide", "0"}, {"order_type", "3"}, {"modified", "1400000000"}}},
+        {"comments, counts left out",
+         [](auto &c, auto s, auto f) { c.getCommentListByGuideId(5, 0, -1, 0, -3, s, f); }, "GET",
+         "guide_com/get_list", {{"guide_id", "5"}}},
+        {"comments, all set", [](auto &c, auto s, auto f) { c.getCommentListByGuideId(5, 20, 2, 9, 11, s, f); },
+         "GET", "guide_com/get_list",
+         {{"guide_id", "5"}, {"count", "20"}, {"page", "2"}, {"since_id", "9"}, {"max_id", "11"}}},
+        {"comment post", [](auto &c, auto s, auto f) { c.submitCommentWithGuideId(3, "很好 & = + 100%", s, f); },
+         "POST", "guide_com/add", {{"guide_id", "3"}, {"content", "很好 & = + 100%"}}},
+        {"applications", [](auto &c, auto s, auto f) { c.getAppListWithSuccess(s, f); }, "GET",
+         "app/out_relations", {}},
+        {"topics, no count", [](auto &c, auto s, auto f) { c.getOperationWithCount(0, s, f); }, "GET",
+         "operation/get_top", {}},
+        {"topics", [](auto &c, auto s, auto f) { c.getOperationWithCount(4, s, f); }, "GET", "operation/get_top",
+         {{"count", "4"}}},
+        {"push extension", [](auto &c, auto s, auto f) { c.getPushExtendInfoWithId(0, s, f); }, "GET",
+         "app/get_push_extend", {{"id", "0"}}},
+        {"download limit", [](auto &c, auto s, auto f) { c.getMobileDownloadLimitSuccess(s, f); }, "GET",
+         "guide/get_mobile_download_limit", {}},
+        {"map edition", [](auto &c, auto s, auto f) { c.newVersionCheckSuccess(s, f); }, "GET",
+         "app/exist_advanced", {}},
+        {"poi", [](auto &c, auto s, auto f) { c.getPoiInfoWithComment(12, 0, s, f); }, "GET",
+         "poi/get_info_with_comment", {{"poi_id", "12"}, {"count", "0"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.setAnswer("/api/" + c.path, 200, R"({"status": 1})");
+        Outcome outcome;
+        c.call(client, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_TRUE(outcome.answer);
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests()[0].method, c.method);
+        EXPECT_EQ(server.requests()[0].path, "/api/" + c.path);
+        const Sent sent = lastSent();
+        EXPECT_EQ(sent.rest, c.parameters);
+        EXPECT_EQ(sent.head, (Query{{"client_id", "xpfq_shgxh"}, {"client_secret", Settings::value("CLIENT_SECRET")}}));
+    }
+}
+
+TEST_F(VKAPIClientTest, GetAddressIsEscapedAsAWhole)
+{
+    server.setAnswer("/api/guide/search", 200, R"({"status": 1})");
+    send("guide/search", "GET", {{"keyword", "new york 北京"}});
+    EXPECT_EQ(lastSent().rest, (Query{{"keyword", "new york 北京"}}));
+}
+
+TEST_F(VKAPIClientTest, SuccessHandsOverTheExactBytes)
+{
+    const QByteArray body = "{\"status\": \"1\", \"data\": {\"name\": \"途笺\"}}  \n";
+    server.setAnswer("/api/guide/get_all", 200, body);
+    const Outcome outcome = send("guide/get_all", "GET");
+    EXPECT_EQ(outcome.answer, body);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(VKAPIClientTest, ServerErrorsCarryTheDomainStatusAndAnswer)
+{
+    struct Case {
+        QString method;
+        int httpStatus;
+        int status;
+        QString domain;
+    };
+    for (const Case &c : {Case{"GET", 200, 0, "vesk_travel"}, Case{"POST", 200, 0, "xpfq_Shgxh"},
+                          Case{"GET", 500, 3, "vesk_travel"}}) {
+        SCOPED_TRACE(qPrintable(c.method + QString::number(c.httpStatus)));
+        server.setAnswer("/api/guide_com/add", c.httpStatus,
+                         QStringLiteral(R"({"status": %1, "data": null})").arg(c.status).toUtf8());
+        const Outcome outcome = send("guide_com/add", c.method);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, c.domain);
+        EXPECT_EQ(outcome.error->code, c.status);
+        const QVariantMap answer = outcome.error->description.toMap();
+        EXPECT_EQ(answer.value("status").toInt(), c.status);
+        EXPECT_TRUE(answer.contains("data"));
+        EXPECT_EQ(outcome.calls, 1);
+    }
+}
+
+TEST_F(VKAPIClientTest, HtmlAnswerReachesNoCallbackAndLogsOnce)
+{
+    LogCapture log;
+    server.setFault("/api/guide/get_all", testsupport::Fault::Html);
+    Outcome outcome;
+    client.sendRequestPath("guide/get_all", {}, "GET", outcome.success(), outcome.failure());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.count("Error---") > 0; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.count("Error---"), 1);
+    EXPECT_EQ(outcome.calls, 0);
+}
+
+TEST_F(VKAPIClientTest, OfflineFailsAtOnceAndSendsNothing)
+{
+    Reachability::setOverride(NetworkStatus::NotReachable);
+    Outcome outcome;
+    client.sendRequestPath("guide/get_all", {}, "GET", outcome.success(), outcome.failure());
+    ASSERT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.error->domain, "xpfq_shgxh net Not avilable");
+    EXPECT_EQ(outcome.error->code, 100000000);
+
+    Reachability::setOverride(NetworkStatus::ReachableViaWWAN);
+    server.setAnswer("/api/app/out_relations", 200, R"({"status": 1})");
+    send("app/out_relations", "GET");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/api/app/out_relations");
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(VKAPIClientTest, UnreachableServerIsANetworkError)
+{
+    server.stop();
+    for (const QString method : {"GET", "POST"}) {
+        SCOPED_TRACE(qPrintable(method));
+        LogCapture log;
+        const Outcome outcome = send("guide_com/add", method);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, "xpfq_shgxh 网络访问错误");
+        EXPECT_EQ(outcome.error->code, 100000000);
+        EXPECT_EQ(log.count("--------请求错误---------"), method == "POST" ? 1 : 0);
+        for (const QString &line : LogCapture::lines())
+            EXPECT_FALSE(line.contains(Settings::value("CLIENT_SECRET"))) << qPrintable(line);
+    }
+}
+
+TEST_F(VKAPIClientTest, TokenFollowsTheKeychainFromRequestToRequest)
+{
+    VKAPIClient &shared = VKAPIClient::sharedAPIClient();
+    server.setAnswer("/api/guide_com/add", 200, R"({"status": 1})");
+    auto headAfter = [&](const QString &method) {
+        Outcome outcome;
+        shared.sendRequestPath("guide_com/add", {}, method, outcome.success(), outcome.failure());
+        EXPECT_TRUE(outcome.wait());
+        const Query head = lastSent().head;
+        return head.value("oauth_token");
+    };
+    EXPECT_EQ(headAfter("GET"), "");
+
+    ASSERT_TRUE(Keychain::set("access_token", "token 1"));
+    EXPECT_EQ(headAfter("GET"), "token 1");
+    EXPECT_EQ(headAfter("POST"), "token 1");
+
+    ASSERT_TRUE(Keychain::remove("access_token"));
+    EXPECT_EQ(headAfter("GET"), "");
+    EXPECT_EQ(headAfter("POST"), "");
+}
