@@ -1,0 +1,143 @@
+// Downloading a 200 MB guide archive from the local guide server through the
+// download queue, against `curl -o` on the same address, in the same run.
+
+#include "RatioReporter.h"
+
+#include "core/DownloadManageQueue.h"
+#include "core/FilePathAttr.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuide.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kArchiveMegabytes = 200;
+constexpr int kBenchmarkGuideId = 99; // the server's extra guide when asked for a big archive
+
+// The guide server on a free loopback port with its big archive, for the whole run.
+class GuideServer {
+public:
+    GuideServer()
+    {
+        process_.setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
+        process_.setArguments({"--port", "0", "--content", content_.path(), "--big-archive-mb",
+                               QString::number(kArchiveMegabytes)});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(300000))
+                throw std::runtime_error("the guide server did not start");
+        const QByteArray line = process_.readLine().trimmed();
+        port_ = line.mid(line.lastIndexOf(':') + 1).toInt();
+    }
+    ~GuideServer()
+    {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+
+    QString archiveUrl() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/files/guides/%2.zip").arg(port_).arg(kBenchmarkGuideId);
+    }
+    QString archivePath() const
+    {
+        return content_.path() + QStringLiteral("/files/guides/%1.zip").arg(kBenchmarkGuideId);
+    }
+
+private:
+    QTemporaryDir content_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// Ends the event loop when the download has ended.
+class Waiter : public DownloadManageQueueDelegate {
+public:
+    void requestDidFinished(const platform::net::DownloadRequestPtr &) override { end(true); }
+    void requestDidFail(const platform::net::DownloadRequestPtr &) override { end(false); }
+
+    bool wait() { return loop_.exec() == 0; }
+
+private:
+    void end(bool finished) { loop_.exit(finished ? 0 : 1); }
+    QEventLoop loop_;
+};
+
+struct Fixture {
+    QTemporaryDir home;
+    GuideServer server;
+    std::shared_ptr<VKGuide> guide = std::make_shared<VKGuide>();
+    qint64 archiveSize = 0;
+
+    Fixture()
+    {
+        qputenv("TUJIAN_HOME", QFile::encodeName(home.path()));
+        guide->guideId = kBenchmarkGuideId;
+        guide->guideName = QStringLiteral("基准测试");
+        guide->zipFilePath = server.archiveUrl();
+        guide->guideUpdateTime = 1;
+        VKDownloadData::sharedInstance().addDownloadGuide(guide);
+        archiveSize = QFileInfo(server.archivePath()).size();
+    }
+    QString destination() const { return FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(kBenchmarkGuideId); }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_DownloadQueue(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QFile::remove(f.destination());
+        Waiter waiter;
+        DownloadManageQueue::defaultManage().addRequest(DownloadManageQueue::requestForGuide(*f.guide), &waiter);
+        if (!waiter.wait() || QFileInfo(f.destination()).size() != f.archiveSize)
+            state.SkipWithError("the download did not finish whole");
+    }
+    state.SetBytesProcessed(state.iterations() * f.archiveSize);
+}
+
+void BM_CurlReference(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString target = f.home.path() + QStringLiteral("/curl.zip");
+    for (auto _ : state) {
+        QFile::remove(target);
+        if (QProcess::execute(QStringLiteral("curl"), {"-s", "-o", target, f.server.archiveUrl()}) != 0
+            || QFileInfo(target).size() != f.archiveSize)
+            state.SkipWithError("curl did not download the archive");
+    }
+    state.SetBytesProcessed(state.iterations() * f.archiveSize);
+}
+
+BENCHMARK(BM_DownloadQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_CurlReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("download queue / curl -o (medians): %.3f (goal <= 1.10)\n",
+                reporter.ratio("BM_DownloadQueue", "BM_CurlReference"));
+    benchmark::Shutdown();
+    return 0;
+}

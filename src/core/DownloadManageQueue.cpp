@@ -1,0 +1,146 @@
+#include "core/DownloadManageQueue.h"
+
+#include "core/FilePathAttr.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuide.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/ImageCache.h"
+#include "platform/services/AnalyticsRecorder.h"
+
+using platform::foundation::description;
+using platform::foundation::intValue;
+using platform::net::DownloadRequest;
+using platform::net::DownloadRequestPtr;
+
+namespace {
+
+QString guideNameOf(const DownloadRequestPtr &request)
+{
+    return request->userInfo().value(QStringLiteral("guideName")).toString();
+}
+
+DownloadManageQueueDelegate *delegateOf(const DownloadRequestPtr &request)
+{
+    return dynamic_cast<DownloadManageQueueDelegate *>(request->delegate());
+}
+
+} // namespace
+
+DownloadManageQueue &DownloadManageQueue::defaultManage()
+{
+    // Lives for the whole process, past the application object.
+    static DownloadManageQueue *queue = new DownloadManageQueue;
+    return *queue;
+}
+
+DownloadManageQueue::DownloadManageQueue()
+    : downloadQueue({[this](const DownloadRequestPtr &request) { requestDidStart(request); },
+                     [this](const DownloadRequestPtr &request) { requestDidFinished(request); },
+                     [this](const DownloadRequestPtr &request) { requestDidFail(request); }})
+{
+}
+
+DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
+{
+    // The "25" after the update time is part of the address the server knows.
+    const QString address =
+        guide.zipFilePath + QStringLiteral("?modified=") + description(guide.guideUpdateTime) + QStringLiteral("25");
+    const QString id = QString::number(intValue(guide.guideId));
+    auto request = std::make_shared<DownloadRequest>(QUrl(address),
+                                                     FilePathAttr::getBookPath() + u'/' + id + QStringLiteral(".zip"),
+                                                     FilePathAttr::getTempPath() + u'/' + id + QStringLiteral(".zip.tmp"));
+    request->setUserInfo({
+        {QStringLiteral("guideId"), guide.guideId},
+        {QStringLiteral("guideName"), guide.guideName},
+        {QStringLiteral("guideNamePy"), guide.guideNamePy},
+        {QStringLiteral("guideCoverImage"), guide.guideCoverImage},
+        {QStringLiteral("guideCatalog"), guide.guideCatalog},
+        {QStringLiteral("guidePageCount"), guide.guidePageCount},
+        {QStringLiteral("guideCoverUpdateTime"), guide.guideCoverUpdateTime},
+    });
+    return request;
+}
+
+DownloadRequestPtr DownloadManageQueue::addRequest(const DownloadRequestPtr &request,
+                                                   DownloadManageQueueDelegate *delegate)
+{
+    if (const DownloadRequestPtr listed = requestList.value(request->destinationPath())) {
+        listed->setDelegate(delegate);
+        return listed;
+    }
+    const auto listedGuide = VKDownloadData::sharedInstance().getGuideWithName(guideNameOf(request));
+    requestList.insert(request->destinationPath(), request);
+    request->setDelegate(delegate);
+    downloadQueue.add(request);
+    if (listedGuide && listedGuide->state == GuideDownloadStateTileDownloading)
+        downloadQueue.resume();
+    return nullptr;
+}
+
+void DownloadManageQueue::cancelRequest(const DownloadRequestPtr &request)
+{
+    const DownloadRequestPtr listed = requestList.value(request->destinationPath());
+    if (!listed)
+        return;
+    downloadQueue.suspend();
+    listed->cancel();
+    requestList.remove(request->destinationPath());
+    downloadQueue.resume();
+}
+
+void DownloadManageQueue::requestDidStart(const DownloadRequestPtr &request)
+{
+    VKDownloadData::sharedInstance().setGuideState(GuideDownloadStateDownloading, guideNameOf(request));
+    if (DownloadManageQueueDelegate *delegate = delegateOf(request))
+        delegate->requestDidStart(request);
+    prefetchCover(request->userInfo());
+}
+
+void DownloadManageQueue::prefetchCover(const QVariantMap &userInfo)
+{
+    VKGuide cover;
+    cover.guideCoverImage = userInfo.value(QStringLiteral("guideCoverImage")).toString();
+    cover.guideCoverUpdateTime = userInfo.value(QStringLiteral("guideCoverUpdateTime"));
+    const QString address = cover.downloadFullCoverUrl();
+    auto &images = platform::net::ImageCache::shared();
+    if (!images.contains(address))
+        images.fetch(address, this, {});
+}
+
+void DownloadManageQueue::requestDidFinished(const DownloadRequestPtr &request)
+{
+    downloadQueue.resume();
+    const QString guideName = guideNameOf(request);
+    VKDownloadData &downloads = VKDownloadData::sharedInstance();
+    // Set before the delegate hears of it: a tile re-renders from the list.
+    downloads.setGuideState(GuideDownloadStateDownloaded, guideName);
+    if (unlist(request, &DownloadManageQueueDelegate::requestDidFinished))
+        platform::services::AnalyticsRecorder::event(QStringLiteral("otherDownloadedSucceed"), guideName);
+    request->cancel();
+    downloads.writeDownloadInfoToFile();
+    const QVariantMap payload{{QStringLiteral("guideId"), request->userInfo().value(QStringLiteral("guideId"))}};
+    auto &center = platform::foundation::NotificationCenter::defaultCenter();
+    center.post(detailVCDownloadBtnNotification, payload);
+    center.post(refreshUpdatedLabelNumberNotification, payload);
+}
+
+void DownloadManageQueue::requestDidFail(const DownloadRequestPtr &request)
+{
+    VKDownloadData::sharedInstance().setGuideState(GuideDownloadStatePaused, guideNameOf(request));
+    unlist(request, &DownloadManageQueueDelegate::requestDidFail);
+}
+
+bool DownloadManageQueue::unlist(const DownloadRequestPtr &request,
+                                 void (DownloadManageQueueDelegate::*tell)(const DownloadRequestPtr &))
+{
+    const DownloadRequestPtr listed = requestList.value(request->destinationPath());
+    if (!listed)
+        return false;
+    DownloadManageQueueDelegate *delegate = delegateOf(listed);
+    if (delegate)
+        (delegate->*tell)(request);
+    listed->cancel();
+    requestList.remove(request->destinationPath());
+    return delegate != nullptr;
+}

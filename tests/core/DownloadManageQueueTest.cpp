@@ -1,0 +1,238 @@
+#include "core/DownloadManageQueue.h"
+#include "core/FilePathAttr.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuide.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/ImageCache.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using platform::foundation::NotificationCenter;
+using platform::net::DownloadRequestPtr;
+using platform::net::ImageCache;
+using testsupport::Fault;
+
+namespace {
+
+// A tile or panel showing a download.
+class Watcher : public QObject, public DownloadManageQueueDelegate {
+public:
+    void requestDidStart(const DownloadRequestPtr &) override
+    {
+        heard.push_back("start");
+        if (onStart)
+            onStart();
+    }
+    void requestDidFinished(const DownloadRequestPtr &) override { heard.push_back("finish"); }
+    void requestDidFail(const DownloadRequestPtr &) override { heard.push_back("fail"); }
+    void setProgress(float fraction) override { progress = fraction; }
+
+    std::vector<std::string> heard;
+    float progress = -1;
+    std::function<void()> onStart;
+};
+
+class DownloadManageQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override { VKDownloadData::sharedInstance().getDownloadGuideList().clear(); }
+
+    // A waiting guide on the download list whose archive is the server's
+    // sample guide of that id.
+    std::shared_ptr<VKGuide> listedGuide(int id)
+    {
+        auto guide = std::make_shared<VKGuide>();
+        guide->guideId = id;
+        guide->guideName = QStringLiteral("途笺 %1").arg(id);
+        guide->zipFilePath = server.baseUrl() + archivePath(id);
+        guide->guideUpdateTime = 1000 + id;
+        guide->guideCoverImage = server.baseUrl() + QStringLiteral("/files/covers/%1").arg(id);
+        guide->guideCoverUpdateTime = 7;
+        guide->state = GuideDownloadStateWaiting;
+        VKDownloadData::sharedInstance().addDownloadGuide(guide);
+        return guide;
+    }
+    static QString archivePath(int id) { return QStringLiteral("/files/guides/%1.zip").arg(id); }
+
+    static DownloadManageQueue &manager() { return DownloadManageQueue::defaultManage(); }
+    static DownloadRequestPtr queue(const VKGuide &guide, Watcher *watcher)
+    {
+        return manager().addRequest(DownloadManageQueue::requestForGuide(guide), watcher);
+    }
+    static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 30000); }
+
+    QByteArray served(int id) const { return readFile(server.contentDir() + archivePath(id)); }
+    static QByteArray downloaded(int id) { return readFile(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(id)); }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::vector<testsupport::RecordedRequest> requestsFor(const QString &path) const
+    {
+        std::vector<testsupport::RecordedRequest> found;
+        for (const auto &request : server.requests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    }
+
+    testsupport::TempHome home;
+    testsupport::LocalGuideServer server;
+    QObject observer;
+};
+
+} // namespace
+
+TEST_F(DownloadManageQueueTest, FinishedGuideIsArchivedBeforeBothNotifications)
+{
+    const auto guide = listedGuide(1);
+    Watcher watcher;
+    std::vector<std::string> order;
+    std::vector<QVariantMap> payloads;
+    qint32 archivedState = -1;
+    auto &center = NotificationCenter::defaultCenter();
+    center.addObserver(&observer, detailVCDownloadBtnNotification, [&](const QVariantMap &info) {
+        order.push_back("detail");
+        payloads.push_back(info);
+        archivedState = VKDownloadData().getGuideWithName(guide->guideName)->state;
+    });
+    center.addObserver(&observer, refreshUpdatedLabelNumberNotification, [&](const QVariantMap &info) {
+        order.push_back("refresh");
+        payloads.push_back(info);
+    });
+
+    EXPECT_EQ(queue(*guide, &watcher), nullptr);
+    ASSERT_TRUE(waitFor([&order] { return order.size() == 2; }));
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"detail", "refresh"}));
+    EXPECT_EQ(archivedState, GuideDownloadStateDownloaded) << "archived before the first notification";
+    const QVariantMap payload{{"guideId", 1}};
+    EXPECT_EQ(payloads, (std::vector<QVariantMap>{payload, payload}));
+    EXPECT_EQ(guide->state, GuideDownloadStateDownloaded);
+    EXPECT_FLOAT_EQ(watcher.progress, 1.0f);
+    EXPECT_TRUE(downloaded(1) == served(1));
+
+    const auto transfers = requestsFor(archivePath(1));
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].query.value("modified"), "100125");
+    EXPECT_TRUE(waitFor([&guide] { return ImageCache::shared().contains(guide->downloadFullCoverUrl()); }))
+        << "the full cover is fetched when the download starts";
+}
+
+TEST_F(DownloadManageQueueTest, FullCoverAlreadyCachedIsNotFetchedAgain)
+{
+    const auto guide = listedGuide(3);
+    bool cached = false;
+    ImageCache::shared().fetch(guide->downloadFullCoverUrl(), &observer, [&cached](const QImage &) { cached = true; });
+    ASSERT_TRUE(waitFor([&cached] { return cached; }));
+    Watcher watcher;
+    queue(*guide, &watcher);
+    ASSERT_TRUE(waitFor([&watcher] { return watcher.heard.size() == 2; }));
+    EXPECT_EQ(requestsFor("/files/covers/3/2048_1536.jpg").size(), 1u);
+}
+
+TEST_F(DownloadManageQueueTest, SecondGuideStartsWhenTheFirstHasFinished)
+{
+    const auto first = listedGuide(1);
+    const auto second = listedGuide(2);
+    Watcher firstWatcher;
+    Watcher secondWatcher;
+    std::vector<qint32> states; // at each start: the first guide's, then the second's
+    firstWatcher.onStart = [&] { states.insert(states.end(), {first->state, second->state}); };
+    secondWatcher.onStart = firstWatcher.onStart;
+
+    queue(*first, &firstWatcher);
+    queue(*second, &secondWatcher);
+    ASSERT_TRUE(waitFor([&secondWatcher] { return secondWatcher.heard.size() == 2; }));
+    EXPECT_EQ(states, (std::vector<qint32>{GuideDownloadStateDownloading, GuideDownloadStateWaiting,
+                                           GuideDownloadStateDownloaded, GuideDownloadStateDownloading}));
+    EXPECT_EQ(firstWatcher.heard, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(secondWatcher.heard, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_TRUE(downloaded(2) == served(2));
+}
+
+TEST_F(DownloadManageQueueTest, DownloadOutlivesItsDelegateAndTheNextOneTakesItOver)
+{
+    const auto guide = listedGuide(1);
+    server.setFault(archivePath(1), Fault::Stall);
+    auto leaving = std::make_unique<Watcher>();
+    const DownloadRequestPtr request = DownloadManageQueue::requestForGuide(*guide);
+    ASSERT_EQ(manager().addRequest(request, leaving.get()), nullptr);
+    ASSERT_TRUE(waitFor([&guide] { return guide->state == GuideDownloadStateDownloading; }));
+    leaving.reset();
+
+    Watcher passedOver;
+    EXPECT_EQ(queue(*guide, &passedOver), request) << "the listed request, not a second one";
+    Watcher current;
+    EXPECT_EQ(queue(*guide, &current), request);
+    server.setFault(archivePath(1), Fault::None);
+
+    ASSERT_TRUE(waitFor([&current] { return !current.heard.empty(); }));
+    EXPECT_EQ(current.heard, std::vector<std::string>{"finish"});
+    EXPECT_FLOAT_EQ(current.progress, 1.0f);
+    EXPECT_TRUE(passedOver.heard.empty());
+    EXPECT_EQ(passedOver.progress, -1);
+    EXPECT_EQ(requestsFor(archivePath(1)).size(), 1u);
+    EXPECT_TRUE(downloaded(1) == served(1));
+}
+
+TEST_F(DownloadManageQueueTest, AnswerThatIsNotTheArchiveFailsWithState3)
+{
+    struct Case {
+        const char *name;
+        int guideId;
+        Fault fault;
+    };
+    // Guide 99 has no archive on the server.
+    for (const Case &c : {Case{"not found", 99, Fault::None}, Case{"server error", 1, Fault::Error500}}) {
+        SCOPED_TRACE(c.name);
+        const auto guide = listedGuide(c.guideId);
+        server.setFault(archivePath(c.guideId), c.fault);
+        bool announced = false;
+        NotificationCenter::defaultCenter().addObserver(&observer, detailVCDownloadBtnNotification,
+                                                        [&announced](const QVariantMap &) { announced = true; });
+        Watcher watcher;
+        queue(*guide, &watcher);
+        ASSERT_TRUE(waitFor([&watcher] { return watcher.heard.size() == 2; }));
+        EXPECT_EQ(watcher.heard, (std::vector<std::string>{"start", "fail"}));
+        EXPECT_EQ(guide->state, GuideDownloadStatePaused);
+        EXPECT_FALSE(QFile::exists(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(c.guideId)));
+        EXPECT_FALSE(announced);
+        NotificationCenter::defaultCenter().removeObserver(&observer);
+        server.setFault(archivePath(c.guideId), Fault::None);
+    }
+}
+
+TEST_F(DownloadManageQueueTest, CancelledDownloadLetsTheNextRunAndCanBeQueuedAgain)
+{
+    const auto first = listedGuide(1);
+    const auto second = listedGuide(2);
+    server.setFault(archivePath(1), Fault::Stall);
+    Watcher firstWatcher;
+    Watcher secondWatcher;
+    queue(*first, &firstWatcher);
+    queue(*second, &secondWatcher);
+    ASSERT_TRUE(waitFor([&first] { return first->state == GuideDownloadStateDownloading; }));
+
+    manager().cancelRequest(DownloadManageQueue::requestForGuide(*first));
+    ASSERT_TRUE(waitFor([&secondWatcher] { return secondWatcher.heard.size() == 2; }));
+    EXPECT_EQ(firstWatcher.heard, std::vector<std::string>{"start"}) << "a cancel is not reported";
+    EXPECT_EQ(first->state, GuideDownloadStateDownloading) << "the caller sets the state";
+
+    server.setFault(archivePath(1), Fault::None);
+    EXPECT_EQ(queue(*first, &firstWatcher), nullptr) << "no longer listed";
+    ASSERT_TRUE(waitFor([&firstWatcher] { return firstWatcher.heard.size() == 3; }));
+    EXPECT_EQ(firstWatcher.heard.back(), "finish");
+    EXPECT_TRUE(downloaded(1) == served(1));
+}

@@ -1,0 +1,92 @@
+#include "platform/net/ImageCache.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::net::ImageCache;
+using testsupport::Fault;
+using testsupport::LocalGuideServer;
+
+namespace {
+
+class ImageCacheTest : public ::testing::Test {
+protected:
+    // A 20 x 10 picture of one colour, served at /files/test/name.
+    QString servePicture(const QString &name, Qt::GlobalColor colour)
+    {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(colour);
+        QDir().mkpath(server.contentDir() + "/files/test");
+        EXPECT_TRUE(image.save(server.contentDir() + "/files/test/" + name, "PNG"));
+        return server.baseUrl() + "/files/test/" + name;
+    }
+    static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 20000); }
+
+    testsupport::TempHome home;
+    LocalGuideServer server;
+    QObject context;
+};
+
+QRgb centreOf(const QLabel &label)
+{
+    const QImage image = label.pixmap().toImage();
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+TEST_F(ImageCacheTest, FetchedImageIsFoundInMemoryAndAfterARestartOnDisk)
+{
+    const QString url = servePicture("red.png", Qt::red);
+    ImageCache cache;
+    QImage fetched;
+    cache.fetch(url, &context, [&fetched](const QImage &image) { fetched = image; });
+    ASSERT_TRUE(waitFor([&fetched] { return !fetched.isNull(); }));
+    EXPECT_EQ(fetched.size(), QSize(20, 10));
+    server.stop();
+
+    ImageCache restarted;
+    EXPECT_TRUE(restarted.contains(url));
+    EXPECT_EQ(restarted.imageFromKey(url).pixel(0, 0), QColor(Qt::red).rgb()) << "read from disk";
+
+    ASSERT_TRUE(QDir(home.path() + "/Caches/images").removeRecursively());
+    EXPECT_FALSE(ImageCache().contains(url));
+    EXPECT_EQ(cache.imageFromKey(url).size(), QSize(20, 10)) << "still held in memory";
+}
+
+TEST_F(ImageCacheTest, AnswerThatIsNoImageFailsAndIsNotKept)
+{
+    const QString url = server.baseUrl() + "/files/test/page.png";
+    server.setAnswer("/files/test/page.png", 200, "<html></html>", "text/html");
+    ImageCache cache;
+    bool failed = false;
+    cache.fetch(url, &context, [](const QImage &) { ADD_FAILURE() << "no image expected"; },
+                [&failed] { failed = true; });
+    ASSERT_TRUE(waitFor([&failed] { return failed; }));
+    EXPECT_FALSE(cache.contains(url));
+}
+
+TEST_F(ImageCacheTest, ViewShowsPlaceholderThenOnlyTheImageOfItsLastAddress)
+{
+    const QString slow = servePicture("slow.png", Qt::red);
+    const QString fast = servePicture("fast.png", Qt::blue);
+    server.setFault("/files/test/slow.png", Fault::Stall);
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    QLabel label;
+
+    ImageCache::setImage(&label, slow, placeholder);
+    EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
+    ImageCache::setImage(&label, fast, placeholder);
+    ASSERT_TRUE(waitFor([&label] { return centreOf(label) == QColor(Qt::blue).rgb(); }));
+
+    // The first address arriving late must not replace the second one's image.
+    server.setFault("/files/test/slow.png", Fault::None);
+    ASSERT_TRUE(waitFor([&slow] { return ImageCache::shared().contains(slow); }));
+    EXPECT_EQ(centreOf(label), QColor(Qt::blue).rgb());
+}
