@@ -1,7 +1,11 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QSaveFile>
 
 namespace platform::foundation {
 
@@ -14,51 +18,37 @@ QStringList chainOf(const char *name)
     return {QString::fromLatin1(name), QStringLiteral("NSObject")};
 }
 
-// A new array stored in dict under key.
-plist_t arrayMember(plist_t dict, const char *key)
-{
-    plist_t array = plist_new_array();
-    plist_dict_set_item(dict, key, array);
-    return array;
-}
-
-void setUid(plist_t dict, const char *key, quint64 uid)
-{
-    plist_dict_set_item(dict, key, plist_new_uid(uid));
-}
-
 } // namespace
 
 KeyedArchiver::KeyedArchiver()
-    : objects_(plist_new_array())
+    : objects_(writer_.array())
 {
-    append(plist_new_string("$null"));
+    append(writer_.text(QStringLiteral("$null")));
 }
 
 QByteArray KeyedArchiver::archivedData(const QVariant &root)
 {
     KeyedArchiver archiver;
-    const PlistPtr archive = archiver.finish(root);
-    return PropertyList::serialize(archive.get());
+    return archiver.finish(root);
 }
 
 bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path)
 {
-    KeyedArchiver archiver;
-    const PlistPtr archive = archiver.finish(root);
-    return PropertyList::writeNode(path, archive.get());
+    const QByteArray bytes = archivedData(root);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-PlistPtr KeyedArchiver::finish(const QVariant &root)
+QByteArray KeyedArchiver::finish(const QVariant &root)
 {
-    plist_t top = plist_new_dict();
-    setUid(top, "root", add(root));
-    PlistPtr archive(plist_new_dict());
-    plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));
-    plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(archive.get(), "$top", top);
-    plist_dict_set_item(archive.get(), "$objects", objects_.release());
-    return archive;
+    const Ref top = writer_.dictionary();
+    setUid(top, QStringLiteral("root"), add(root));
+    const Ref archive = writer_.dictionary();
+    writer_.insert(archive, writer_.text(QStringLiteral("$version")), writer_.integer(100000));
+    writer_.insert(archive, writer_.text(QStringLiteral("$archiver")), writer_.text(QStringLiteral("NSKeyedArchiver")));
+    writer_.insert(archive, writer_.text(QStringLiteral("$top")), top);
+    writer_.insert(archive, writer_.text(QStringLiteral("$objects")), objects_);
+    return writer_.finish(archive);
 }
 
 void KeyedArchiver::encodeObject(const QVariant &value, const QString &key)
@@ -66,14 +56,14 @@ void KeyedArchiver::encodeObject(const QVariant &value, const QString &key)
     if (!value.isValid() || value.isNull())
         return;
     // Encoding the value may encode further records, which move current_.
-    plist_t owner = current_;
+    const Ref owner = current_;
     const quint64 uid = add(value);
-    setUid(owner, key.toUtf8().constData(), uid);
+    setUid(owner, key, uid);
 }
 
 void KeyedArchiver::encodeInt(qint64 value, const QString &key)
 {
-    plist_dict_set_item(current_, key.toUtf8().constData(), plist_new_uint(uint64_t(value)));
+    writer_.insert(current_, writer_.text(key), writer_.integer(value));
 }
 
 quint64 KeyedArchiver::add(const QVariant &value)
@@ -95,14 +85,25 @@ quint64 KeyedArchiver::add(const QVariant &value)
     case QMetaType::QVariantHash:
         return addDictionary(value.toMap());
     default:
-        break;
+        return addScalar(value);
     }
-    PlistPtr scalar = PropertyList::toNode(value);
-    if (!scalar) {
-        qCWarning(lcArchiver) << "cannot archive a value of type" << type.name();
-        return 0;
-    }
-    return append(scalar.release());
+}
+
+quint64 KeyedArchiver::addScalar(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::Bool)
+        return append(writer_.boolean(value.toBool()));
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return append(writer_.real(value.toDouble()));
+    if (isNumber(value))
+        return append(writer_.integer(intValue(value)));
+    if (type == QMetaType::QString)
+        return append(writer_.text(value.toString()));
+    if (type == QMetaType::QByteArray)
+        return append(writer_.data(value.toByteArray()));
+    qCWarning(lcArchiver) << "cannot archive a value of type" << value.metaType().name();
+    return 0;
 }
 
 quint64 KeyedArchiver::addRecord(const KeyedObject &record)
@@ -112,9 +113,9 @@ quint64 KeyedArchiver::addRecord(const KeyedObject &record)
     if (auto known = recordUids_.constFind(record.get()); known != recordUids_.cend())
         return *known;
     quint64 uid = 0;
-    plist_t entry = addClassed(record->className(), record->classChain(), &uid);
+    const Ref entry = addClassed(record->className(), record->classChain(), &uid);
     recordUids_.insert(record.get(), uid);
-    plist_t outer = current_;
+    const Ref outer = current_;
     current_ = entry;
     record->encode(*this);
     current_ = outer;
@@ -126,31 +127,31 @@ quint64 KeyedArchiver::addDate(const QDateTime &date)
     if (!date.isValid())
         return 0;
     quint64 uid = 0;
-    plist_t entry = addClassed(QStringLiteral("NSDate"), chainOf("NSDate"), &uid);
+    const Ref entry = addClassed(QStringLiteral("NSDate"), chainOf("NSDate"), &uid);
     const double seconds = double(date.toMSecsSinceEpoch() - PropertyList::referenceDateMs) / 1000.0;
-    plist_dict_set_item(entry, "NS.time", plist_new_real(seconds));
+    writer_.insert(entry, writer_.text(QStringLiteral("NS.time")), writer_.real(seconds));
     return uid;
 }
 
 quint64 KeyedArchiver::addArray(const QVariantList &list)
 {
     quint64 uid = 0;
-    plist_t entry = addClassed(QStringLiteral("NSArray"), chainOf("NSArray"), &uid);
-    plist_t items = arrayMember(entry, "NS.objects");
+    const Ref entry = addClassed(QStringLiteral("NSArray"), chainOf("NSArray"), &uid);
+    const Ref items = arrayMember(entry, QStringLiteral("NS.objects"));
     for (const QVariant &item : list)
-        plist_array_append_item(items, plist_new_uid(add(item)));
+        writer_.append(items, writer_.uid(add(item)));
     return uid;
 }
 
 quint64 KeyedArchiver::addDictionary(const QVariantMap &map)
 {
     quint64 uid = 0;
-    plist_t entry = addClassed(QStringLiteral("NSDictionary"), chainOf("NSDictionary"), &uid);
-    plist_t keys = arrayMember(entry, "NS.keys");
-    plist_t values = arrayMember(entry, "NS.objects");
+    const Ref entry = addClassed(QStringLiteral("NSDictionary"), chainOf("NSDictionary"), &uid);
+    const Ref keys = arrayMember(entry, QStringLiteral("NS.keys"));
+    const Ref values = arrayMember(entry, QStringLiteral("NS.objects"));
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        plist_array_append_item(keys, plist_new_uid(add(it.key())));
-        plist_array_append_item(values, plist_new_uid(add(it.value())));
+        writer_.append(keys, writer_.uid(add(it.key())));
+        writer_.append(values, writer_.uid(add(it.value())));
     }
     return uid;
 }
@@ -159,15 +160,15 @@ quint64 KeyedArchiver::addDictionary(const QVariantMap &map)
 quint64 KeyedArchiver::addIndexSet(const IndexSet &indexes)
 {
     quint64 uid = 0;
-    plist_t entry = addClassed(QStringLiteral("NSIndexSet"), chainOf("NSIndexSet"), &uid);
-    plist_t ranges = arrayMember(entry, "NS.ranges");
+    const Ref entry = addClassed(QStringLiteral("NSIndexSet"), chainOf("NSIndexSet"), &uid);
+    const Ref ranges = arrayMember(entry, QStringLiteral("NS.ranges"));
     for (auto it = indexes.cbegin(); it != indexes.cend();) {
         const qint64 location = *it;
         qint64 length = 0;
         for (; it != indexes.cend() && *it == location + length; ++it)
             ++length;
-        plist_array_append_item(ranges, plist_new_uint(uint64_t(location)));
-        plist_array_append_item(ranges, plist_new_uint(uint64_t(length)));
+        writer_.append(ranges, writer_.integer(location));
+        writer_.append(ranges, writer_.integer(length));
     }
     return uid;
 }
@@ -176,28 +177,40 @@ quint64 KeyedArchiver::addClass(const QString &name, const QStringList &chain)
 {
     if (auto known = classUids_.constFind(name); known != classUids_.cend())
         return *known;
-    plist_t entry = plist_new_dict();
-    plist_dict_set_item(entry, "$classname", plist_new_string(name.toUtf8().constData()));
-    plist_t classes = arrayMember(entry, "$classes");
+    const Ref entry = writer_.dictionary();
+    writer_.insert(entry, writer_.text(QStringLiteral("$classname")), writer_.text(name));
+    const Ref classes = arrayMember(entry, QStringLiteral("$classes"));
     for (const QString &ancestor : chain)
-        plist_array_append_item(classes, plist_new_string(ancestor.toUtf8().constData()));
+        writer_.append(classes, writer_.text(ancestor));
     const quint64 uid = append(entry);
     classUids_.insert(name, uid);
     return uid;
 }
 
-plist_t KeyedArchiver::addClassed(const QString &name, const QStringList &chain, quint64 *uid)
+KeyedArchiver::Ref KeyedArchiver::addClassed(const QString &name, const QStringList &chain, quint64 *uid)
 {
-    plist_t entry = plist_new_dict();
+    const Ref entry = writer_.dictionary();
     *uid = append(entry);
-    setUid(entry, "$class", addClass(name, chain));
+    setUid(entry, QStringLiteral("$class"), addClass(name, chain));
     return entry;
 }
 
-quint64 KeyedArchiver::append(plist_t node)
+KeyedArchiver::Ref KeyedArchiver::arrayMember(Ref dictionary, const QString &key)
 {
-    plist_array_append_item(objects_.get(), node);
-    return plist_array_get_size(objects_.get()) - 1;
+    const Ref array = writer_.array();
+    writer_.insert(dictionary, writer_.text(key), array);
+    return array;
+}
+
+void KeyedArchiver::setUid(Ref dictionary, const QString &key, quint64 uid)
+{
+    writer_.insert(dictionary, writer_.text(key), writer_.uid(uid));
+}
+
+quint64 KeyedArchiver::append(Ref object)
+{
+    writer_.append(objects_, object);
+    return objectCount_++;
 }
 
 } // namespace platform::foundation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/BinaryPlistWriter.h"
 #include "platform/foundation/KeyedCoding.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -42,10 +43,13 @@ public:
     void encodeInt(qint64 value, const QString &key);
 
 private:
+    using Ref = BinaryPlistWriter::Ref;
+
     KeyedArchiver();
-    PlistPtr finish(const QVariant &root);
+    QByteArray finish(const QVariant &root);
 
     quint64 add(const QVariant &value);
+    quint64 addScalar(const QVariant &value);
     quint64 addRecord(const KeyedObject &record);
     quint64 addDate(const QDateTime &date);
     quint64 addArray(const QVariantList &list);
@@ -53,11 +57,18 @@ private:
     quint64 addIndexSet(const IndexSet &indexes);
     quint64 addClass(const QString &name, const QStringList &chain);
     // A new object entry of the given class, filled in by the caller.
-    plist_t addClassed(const QString &name, const QStringList &chain, quint64 *uid);
-    quint64 append(plist_t node);
+    Ref addClassed(const QString &name, const QStringList &chain, quint64 *uid);
+    // A new array stored in dictionary under key.
+    Ref arrayMember(Ref dictionary, const QString &key);
+    void setUid(Ref dictionary, const QString &key, quint64 uid);
+    quint64 append(Ref object);
 
-    PlistPtr objects_;
-    plist_t current_ = nullptr;
+    // The archive is built straight into its binary form: a catalogue of
+    // thousands of records has hundreds of thousands of values.
+    BinaryPlistWriter writer_;
+    Ref objects_;
+    quint64 objectCount_ = 0;
+    Ref current_ = 0;
     QHash<const KeyedCoding *, quint64> recordUids_;
     QHash<QString, quint64> classUids_;
 };

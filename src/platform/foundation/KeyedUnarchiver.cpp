@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace platform::foundation {
@@ -54,10 +55,25 @@ std::optional<qint64> integerOf(plist_t node)
     return qint64(raw);
 }
 
+// The items of an array in order, walking it once.
+std::vector<plist_t> itemsOf(plist_t array)
+{
+    std::vector<plist_t> items;
+    items.reserve(plist_array_get_size(array));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (plist_t item = nullptr; plist_array_next_item(array, iter, &item), item;)
+        items.push_back(item);
+    std::free(iter);
+    return items;
+}
+
 } // namespace
 
 KeyedUnarchiver::KeyedUnarchiver(plist_t objects, const Classes &classes)
-    : objects_(objects)
+    : objects_(itemsOf(objects))
+    , decoded_(objects_.size())
+    , inProgress_(objects_.size())
     , classes_(classes)
 {
 }
@@ -83,12 +99,12 @@ QVariant KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const Cla
 
 bool KeyedUnarchiver::containsValue(const QString &key) const
 {
-    return plist_dict_get_item(current_, key.toUtf8().constData()) != nullptr;
+    return itemFor(key) != nullptr;
 }
 
 QVariant KeyedUnarchiver::decodeObject(const QString &key)
 {
-    plist_t item = plist_dict_get_item(current_, key.toUtf8().constData());
+    plist_t item = itemFor(key);
     if (isType(item, PLIST_UID))
         return objectAt(item);
     // Scalars written inline (encodeInt) read as themselves.
@@ -108,15 +124,16 @@ QVariant KeyedUnarchiver::objectAt(plist_t uidNode)
         return {};
     if (uid == 0)
         return {};
-    if (uid >= plist_array_get_size(objects_) || inProgress_.contains(uid)
-        || inProgress_.size() >= maxDepth)
+    if (uid >= objects_.size() || inProgress_[uid] || depth_ >= maxDepth)
         return fail();
-    if (auto known = decoded_.constFind(uid); known != decoded_.cend())
-        return *known;
-    inProgress_.insert(uid);
-    const QVariant object = decodeEntry(plist_array_get_item(objects_, uint32_t(uid)));
-    inProgress_.remove(uid);
-    decoded_.insert(uid, object);
+    if (decoded_[uid].isValid())
+        return decoded_[uid];
+    inProgress_[uid] = true;
+    ++depth_;
+    const QVariant object = decodeEntry(objects_[uid]);
+    --depth_;
+    inProgress_[uid] = false;
+    decoded_[uid] = object;
     return object;
 }
 
@@ -219,9 +236,9 @@ QVariant KeyedUnarchiver::decodeIndexSet(plist_t entry)
 QVariantList KeyedUnarchiver::objectsOf(plist_t array)
 {
     QVariantList list;
-    const uint32_t size = plist_array_get_size(array);
-    for (uint32_t i = 0; i < size && !failed_; ++i) {
-        plist_t item = plist_array_get_item(array, i);
+    for (plist_t item : itemsOf(array)) {
+        if (failed_)
+            break;
         list.append(isType(item, PLIST_UID) ? objectAt(item) : fail());
     }
     return list;
@@ -234,12 +251,24 @@ QString KeyedUnarchiver::classNameOf(plist_t entry)
         return {};
     uint64_t uid = 0;
     plist_get_uid_val(classUid, &uid);
-    if (uid == 0 || uid >= plist_array_get_size(objects_))
+    if (uid == 0 || uid >= objects_.size())
         return {};
-    plist_t classEntry = plist_array_get_item(objects_, uint32_t(uid));
+    plist_t classEntry = objects_[uid];
     const QVariant name = isType(classEntry, PLIST_DICT)
         ? PropertyList::fromNode(plist_dict_get_item(classEntry, "$classname")) : QVariant();
     return name.metaType().id() == QMetaType::QString ? name.toString() : QString();
+}
+
+// Keys are plain ASCII names: converted without an allocation per lookup.
+plist_t KeyedUnarchiver::itemFor(const QString &key) const
+{
+    keyBuffer_.clear();
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return plist_dict_get_item(current_, key.toUtf8().constData());
+        keyBuffer_.push_back(char(c.unicode()));
+    }
+    return plist_dict_get_item(current_, keyBuffer_.c_str());
 }
 
 QVariant KeyedUnarchiver::fail()

@@ -4,12 +4,13 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QVariant>
 
 #include <plist/plist.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace platform::foundation {
 
@@ -76,12 +77,20 @@ private:
     QVariantList objectsOf(plist_t array);
     QString classNameOf(plist_t entry);
     QVariant fail();
+    // The record's value under key (nullptr when there is none).
+    plist_t itemFor(const QString &key) const;
 
-    plist_t objects_;
+    // The items of "$objects", listed once: libplist finds an item by index
+    // only by walking the list from its start.
+    std::vector<plist_t> objects_;
     const Classes &classes_;
     plist_t current_ = nullptr;
-    QHash<quint64, QVariant> decoded_;
-    QSet<quint64> inProgress_;
+    // By uid; invalid until that object is decoded (a decoded object is
+    // never invalid: a failure fails the whole archive).
+    std::vector<QVariant> decoded_;
+    std::vector<bool> inProgress_;
+    qsizetype depth_ = 0;
+    mutable std::string keyBuffer_;
     bool failed_ = false;
 };
 

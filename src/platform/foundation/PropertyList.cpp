@@ -1,5 +1,6 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/BinaryPlistWriter.h"
 #include "platform/foundation/Value.h"
 
 #include <QDateTime>
@@ -71,10 +72,9 @@ QVariantList listFromArray(plist_t array)
 
 QString stringFromNode(plist_t node)
 {
-    char *raw = nullptr;
-    plist_get_string_val(node, &raw);
-    std::unique_ptr<char, MallocFree> owner(raw);
-    return QString::fromUtf8(raw);
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    return QString::fromUtf8(text, qsizetype(length));
 }
 
 QByteArray dataFromNode(plist_t node)
@@ -197,12 +197,11 @@ PlistPtr PropertyList::parse(const QByteArray &bytes)
 
 QByteArray PropertyList::serialize(plist_t node, Format format)
 {
+    if (format == Format::Binary)
+        return BinaryPlistWriter::write(node);
     char *raw = nullptr;
     uint32_t length = 0;
-    if (format == Format::Binary)
-        plist_to_bin(node, &raw, &length);
-    else
-        plist_to_xml(node, &raw, &length);
+    plist_to_xml(node, &raw, &length);
     std::unique_ptr<char, MallocFree> owner(raw);
     return QByteArray(raw, qsizetype(length));
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Console output as usual, keeping the median real time of each benchmark so
+// that main() can print how ours compares with its reference.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // ours / reference, or 0 when either did not run.
+    double ratio(const std::string &ours, const std::string &reference) const
+    {
+        const auto a = medians_.find(ours);
+        const auto b = medians_.find(reference);
+        return a == medians_.end() || b == medians_.end() || b->second <= 0 ? 0 : a->second / b->second;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};

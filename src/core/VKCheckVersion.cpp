@@ -1,0 +1,51 @@
+#include "core/VKCheckVersion.h"
+
+#include "core/DeviceHelpers.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/Settings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+using platform::net::HttpClient;
+using platform::net::HttpRequest;
+using platform::services::Settings;
+
+VKCheckVersion::VKCheckVersion(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void VKCheckVersion::checkVersion(Result result)
+{
+    result_ = std::move(result);
+    const QString address = Settings::value(QStringLiteral("API_BASE"))
+        + QStringLiteral("app/verify_version?client_id=%1&client_secret=%2&version=%3")
+              .arg(Settings::value(QStringLiteral("CLIENT_ID")),
+                   Settings::value(QStringLiteral("CLIENT_SECRET")), getBundleVersion());
+    HttpClient::send(HttpRequest::get(QUrl(address, QUrl::TolerantMode)), this,
+                     {[this](const platform::net::HttpResponse &response) {
+                          const QJsonObject answer = QJsonDocument::fromJson(response.body).object();
+                          const QVariantMap data = answer.value(QStringLiteral("data")).toObject().toVariantMap();
+                          if (answer.contains(QStringLiteral("data")))
+                              finish(platform::foundation::boolValue(data.value(QStringLiteral("over"))),
+                                     data.value(QStringLiteral("warning_version")).toString(),
+                                     data.value(QStringLiteral("warning_url")).toString(),
+                                     data.value(QStringLiteral("warning_content")).toString());
+                          else
+                              finish(false, {}, {}, {});
+                      },
+                      [this](const platform::net::TransportError &) { finish(false, {}, {}, {}); }});
+}
+
+void VKCheckVersion::finish(bool over, const QString &version, const QString &address, const QString &notice)
+{
+    auto result = std::move(result_);
+    result_ = nullptr;
+    if (result)
+        result(over, version, address, notice);
+    // The checker lives for its one request; the caller does not keep it.
+    deleteLater();
+}

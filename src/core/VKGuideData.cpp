@@ -1,0 +1,245 @@
+#include "core/VKGuideData.h"
+
+#include "core/ReaderDocument.h"
+#include "core/UpdateStamp.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuideCategory.h"
+#include "platform/foundation/Value.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+using platform::foundation::intValue;
+
+namespace {
+
+constexpr qsizetype kNewestCount = 12;
+constexpr int kAllCategories = -1;
+constexpr int kNewestOrder = 1;
+constexpr int kCategoryOrder = 2;
+
+const UpdateStamp &lastUpdate()
+{
+    static const UpdateStamp stamp(QStringLiteral("lastUpdateTime_Guide"));
+    return stamp;
+}
+
+// The catalogue request's "modified": whole seconds from the epoch to the
+// last answered refresh; 0 asks for the whole catalogue.
+int modifiedSinceLastUpdate()
+{
+    const qint64 seconds = std::abs(lastUpdate().msSinceEpoch().value_or(0) / 1000);
+    return int(std::min<qint64>(seconds, std::numeric_limits<int>::max()));
+}
+
+qint64 updateTimeOf(const VKGuide &guide)
+{
+    return intValue(guide.guideUpdateTime);
+}
+
+bool sameId(const VKGuide &a, const VKGuide &b)
+{
+    return intValue(a.guideId) == intValue(b.guideId);
+}
+
+// Legacy reader states are named after the guide's pinyin, which comes from
+// the server: archiveFilePath refuses a name that is not one plain file name.
+void removeLegacyReaderStatesOfDownloads()
+{
+    for (const auto &guide : VKDownloadData::sharedInstance().getDownloadGuideList()) {
+        const QString path = ReaderDocument::archiveFilePath(guide->guideNamePy + QStringLiteral(".plist"));
+        if (!path.isEmpty() && QFile::exists(path))
+            QFile::remove(path);
+    }
+}
+
+bool matchesKey(const VKGuide &guide, const QString &upperKey)
+{
+    for (const QString *field : {&guide.guideName, &guide.guideNameEn, &guide.guideNamePy, &guide.guideCountryName,
+                                 &guide.guideCountryNameEn, &guide.guideCountryNamePy, &guide.guideType}) {
+        if (field->toUpper().contains(upperKey))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+VKGuideData &VKGuideData::sharedInstance()
+{
+    static VKGuideData data;
+    return data;
+}
+
+VKGuideData::VKGuideData()
+{
+    loadDataFromCatche();
+    if (allGuideArray_.isEmpty()) {
+        saveDataToCache();
+        lastUpdate().setNever();
+    }
+}
+
+VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock)
+{
+    loadWhenEmpty();
+    int modified = modifiedSinceLastUpdate();
+    if (anyGuideLacksZip()) {
+        removeLegacyReaderStatesOfDownloads();
+        modified = 0;
+    }
+    refresh(kNewestOrder, modified, [this] { return newestList(); }, std::move(successBlock), true);
+    return newestList();
+}
+
+VKGuideList VKGuideData::getGuidesListbyCategory(const VKGuideCategory &category, GuidesCallback successBlock)
+{
+    loadWhenEmpty();
+    const qint64 categoryId = intValue(category.categoryId);
+    refresh(kCategoryOrder, modifiedSinceLastUpdate(), [this, categoryId] { return guidesOfCategory(categoryId); },
+            std::move(successBlock), false);
+    return guidesOfCategory(categoryId);
+}
+
+VKGuideList VKGuideData::getGuidesListByKey(const QString &key)
+{
+    if (allGuideArray_.isEmpty() || key.isEmpty())
+        return allGuideArray_;
+    const QString upperKey = key.toUpper();
+    VKGuideList found;
+    std::copy_if(allGuideArray_.cbegin(), allGuideArray_.cend(), std::back_inserter(found),
+                 [&upperKey](const auto &guide) { return matchesKey(*guide, upperKey); });
+    return found;
+}
+
+VKGuideList VKGuideData::getRelationGuidesWithId(qint32 guideId)
+{
+    const auto guide = getGuideById(guideId);
+    if (!guide)
+        return {};
+    const VKGuideList &downloads = VKDownloadData::sharedInstance().getDownloadGuideList();
+    VKGuideList related;
+    for (const QString &otherId : guide->otherGuideArray) {
+        const auto other = getGuideById(qint32(intValue(otherId)));
+        if (!other)
+            continue;
+        const qsizetype before = related.size();
+        std::copy_if(downloads.cbegin(), downloads.cend(), std::back_inserter(related),
+                     [&other](const auto &downloaded) { return sameId(*downloaded, *other); });
+        if (related.size() == before)
+            related.append(other);
+    }
+    return related;
+}
+
+std::shared_ptr<VKGuide> VKGuideData::getGuideById(qint32 guideId)
+{
+    if (allGuideArray_.isEmpty())
+        loadDataFromCatche();
+    const auto found = std::find_if(allGuideArray_.cbegin(), allGuideArray_.cend(),
+                                    [guideId](const auto &guide) { return qint32(intValue(guide->guideId)) == guideId; });
+    return found == allGuideArray_.cend() ? nullptr : *found;
+}
+
+void VKGuideData::refreshDataWithArray(const VKGuideList &guides)
+{
+    QSet<qint64> answered;
+    for (const auto &guide : guides)
+        answered.insert(intValue(guide->guideId));
+    allGuideArray_.removeIf([&answered](const auto &guide) { return answered.contains(intValue(guide->guideId)); });
+    allGuideArray_.append(guides);
+}
+
+void VKGuideData::saveDataToCache() const
+{
+    VKGuide::saveDataToCatche(allGuideArray_);
+}
+
+void VKGuideData::loadDataFromCatche()
+{
+    allGuideArray_ = VKGuide::getGuideListFromCatche();
+}
+
+void VKGuideData::addControllersToArray(QObject *controller)
+{
+    if (!controller || !controller->inherits("platform::ui::ViewController"))
+        return;
+    // Stacked twice, a controller is still owned once.
+    const auto stacked = std::find_if(windowControllers_.cbegin(), windowControllers_.cend(),
+                                      [controller](const auto &entry) { return entry.get() == controller; });
+    if (stacked != windowControllers_.cend()) {
+        windowControllers_.append(*stacked);
+        return;
+    }
+    // Deleted later: a panel often takes itself off the stack from its own handler.
+    windowControllers_.append(std::shared_ptr<QObject>(controller, [guard = QPointer<QObject>(controller)](QObject *) {
+        if (guard)
+            guard->deleteLater();
+    }));
+}
+
+void VKGuideData::removeAllControllersArray()
+{
+    windowControllers_.clear();
+}
+
+void VKGuideData::loadWhenEmpty()
+{
+    if (allGuideArray_.isEmpty())
+        loadDataFromCatche();
+    if (allGuideArray_.isEmpty())
+        lastUpdate().setNever();
+}
+
+void VKGuideData::refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
+                          bool reloadOnFailure)
+{
+    VKGuide::getAllGuideListWithCatoryId(
+        kAllCategories, false, orderType, modified,
+        [this, shown, callback](const VKGuideList &answer) {
+            const bool changed = !answer.isEmpty();
+            if (changed) {
+                mergeAnswer(answer);
+                saveDataToCache();
+            }
+            if (callback)
+                callback(shown(), changed);
+            lastUpdate().setNow();
+        },
+        [this, shown, callback, reloadOnFailure](const VKAPIError &) {
+            if (reloadOnFailure)
+                loadDataFromCatche();
+            if (callback)
+                callback(shown(), false);
+        });
+}
+
+void VKGuideData::mergeAnswer(const VKGuideList &guides)
+{
+    refreshDataWithArray(guides);
+    std::stable_sort(allGuideArray_.begin(), allGuideArray_.end(),
+                     [](const auto &a, const auto &b) { return updateTimeOf(*a) > updateTimeOf(*b); });
+}
+
+bool VKGuideData::anyGuideLacksZip() const
+{
+    return std::any_of(allGuideArray_.cbegin(), allGuideArray_.cend(),
+                       [](const auto &guide) { return guide->zipFilePath.isEmpty(); });
+}
+
+VKGuideList VKGuideData::newestList() const
+{
+    return allGuideArray_.size() < kNewestCount ? VKGuideList() : allGuideArray_.first(kNewestCount);
+}
+
+VKGuideList VKGuideData::guidesOfCategory(qint64 categoryId) const
+{
+    VKGuideList guides;
+    std::copy_if(allGuideArray_.cbegin(), allGuideArray_.cend(), std::back_inserter(guides),
+                 [categoryId](const auto &guide) { return intValue(guide->guideCategoryId) == categoryId; });
+    return guides;
+}

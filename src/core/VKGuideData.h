@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/VKGuide.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VKGuideCategory;
+
+// The guide catalogue: every guide the server has published, kept in
+// "VKguide_all" and refreshed incrementally from the open API (only what
+// changed since `lastUpdateTime_Guide`). It answers the list screens and
+// keeps the stack of panels laid over the window.
+class VKGuideData {
+public:
+    // The guides to show and whether the server sent any.
+    using GuidesCallback = std::function<void(const VKGuideList &guides, bool changed)>;
+    // Panel controllers, oldest first; the stack keeps each one alive.
+    using PanelStack = QList<std::shared_ptr<QObject>>;
+
+    static VKGuideData &sharedInstance();
+    // The program uses the shared instance; a new one starts from the archive.
+    VKGuideData();
+
+    // The newest list now, and again through the callback (may be empty)
+    // once a refresh has been answered.
+    VKGuideList getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock);
+    // The category's guides now, and again once a refresh has been answered.
+    VKGuideList getGuidesListbyCategory(const VKGuideCategory &category, GuidesCallback successBlock);
+    // Guides whose names, country names or type contain the key (any case);
+    // the whole catalogue for an empty key.
+    VKGuideList getGuidesListByKey(const QString &key);
+    // The guides related to a guide; downloaded ones as the download list holds them.
+    VKGuideList getRelationGuidesWithId(qint32 guideId);
+    std::shared_ptr<VKGuide> getGuideById(qint32 guideId);
+
+    // Merges an answer: its guides replace the catalogue's guides of the same id.
+    void refreshDataWithArray(const VKGuideList &guides);
+    // What a refresh does with an answer: merges it, then sorts newest first.
+    void mergeAnswer(const VKGuideList &guides);
+    void saveDataToCache() const;
+    void loadDataFromCatche();
+
+    PanelStack &getControllersArray() { return windowControllers_; }
+    // Takes a view controller onto the stack (the stack then owns it, and
+    // deletes it once nothing holds it); any other object is ignored.
+    void addControllersToArray(QObject *controller);
+    void removeAllControllersArray();
+
+private:
+    void loadWhenEmpty();
+    void refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
+                 bool reloadOnFailure);
+    bool anyGuideLacksZip() const;
+    VKGuideList newestList() const;
+    VKGuideList guidesOfCategory(qint64 categoryId) const;
+
+    VKGuideList allGuideArray_;
+    PanelStack windowControllers_;
+};
