@@ -1,0 +1,37 @@
+#include "account/LoginState.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/Keychain.h"
+
+using platform::foundation::UserDefaults;
+using platform::services::Keychain;
+
+namespace {
+const QString kLoginFlag = QStringLiteral("vesklogin");
+const QString kUserName = QStringLiteral("username");
+const QString kAccessToken = QStringLiteral("access_token");
+} // namespace
+
+bool LoginState::isLoggedIn()
+{
+    return UserDefaults::standard().boolForKey(kLoginFlag);
+}
+
+QString LoginState::userName()
+{
+    return UserDefaults::standard().stringForKey(kUserName);
+}
+
+void LoginState::logIn(const QString &userName, const QString &accessToken)
+{
+    Keychain::set(kAccessToken, accessToken);
+    auto &defaults = UserDefaults::standard();
+    defaults.setObject(kUserName, userName);
+    defaults.setObject(kLoginFlag, true);
+}
+
+void LoginState::logOut()
+{
+    UserDefaults::standard().setObject(kLoginFlag, false);
+    Keychain::remove(kAccessToken);
+}

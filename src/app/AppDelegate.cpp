@@ -1,0 +1,331 @@
+#include "app/AppDelegate.h"
+
+#include "app/UpdateViewController.h"
+#include "core/DataAdapter.h"
+#include "core/PlaceInterface.h"
+#include "core/RatingKeys.h"
+#include "core/Toast.h"
+#include "core/VKAPIClient.h"
+#include "core/VKCheckVersion.h"
+#include "core/VKDownloadData.h"
+#include "core/VKOperation.h"
+#include "library/HomeViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/services/PushChannel.h"
+#include "platform/services/Settings.h"
+#include "platform/services/StorePages.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QUrl>
+
+using platform::foundation::Clock;
+using platform::foundation::UserDefaults;
+using platform::services::AnalyticsRecorder;
+using platform::services::PushChannel;
+using platform::services::Settings;
+using namespace platform::ui;
+
+namespace {
+
+constexpr qint64 kRatingWaitSeconds = 604800;
+
+const QString kAdaptFlag = QStringLiteral("AdaptFlag");
+const QString kExistAdvanced = QStringLiteral("existAdvanced");
+const QString kDownloadLimit = QStringLiteral("mobileDownloadLimit");
+const QString kDownloadCount = QStringLiteral("downloadGuideCount");
+const QString kUpdateAllGuide = QStringLiteral("updateAllGuide");
+const QString kBooks = QStringLiteral("books");
+
+UserDefaults &defaults()
+{
+    return UserDefaults::standard();
+}
+
+// The object under "data" of an answer, empty when there is none.
+QVariantMap answerData(const QByteArray &answer)
+{
+    return VKAPIClient::sharedAPIClient().responseJSON(answer).toMap().value(QStringLiteral("data")).toMap();
+}
+
+QString nowSecondsText()
+{
+    return QString::number(Clock::nowMs() / 1000);
+}
+
+void archiveDownloadList()
+{
+    VKDownloadData::sharedInstance().writeDownloadInfoToFile();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+    , pushChannel_(new PushChannel(this))
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    if (!defaults().contains(kAdaptFlag)) {
+        loadDataInBackGround();
+        defaults().setObject(kAdaptFlag, QStringLiteral("YES"));
+    }
+    AnalyticsRecorder::start(Settings::value(QStringLiteral("ANALYTICS_APP_KEY")), 0,
+                             Settings::value(QStringLiteral("ANALYTICS_CHANNEL")));
+    AnalyticsRecorder::checkUpdate();
+    platform::foundation::Folders::caches();
+    if (!defaults().contains(kExistAdvanced))
+        defaults().setObject(kExistAdvanced, false);
+    if (!defaults().contains(kDownloadLimit))
+        defaults().setObject(kDownloadLimit, 5);
+    if (!defaults().contains(kDownloadCount))
+        defaults().setObject(kDownloadCount, 0);
+    sendStartUpQueries();
+    defaults().setObject(kUpdateAllGuide, true);
+    buildWindow();
+    const QVariantMap payload = launchOptions.value(QStringLiteral("remoteNotification")).toMap();
+    if (!payload.isEmpty())
+        didReceiveRemoteNotification(payload);
+    platform::services::MessagingApp::registerApp(Settings::value(QStringLiteral("WECHAT_APP_ID")));
+    return true;
+}
+
+void AppDelegate::loadDataInBackGround()
+{
+    DataAdapter::adapterDownloadData();
+}
+
+void AppDelegate::sendStartUpQueries()
+{
+    auto &client = VKAPIClient::sharedAPIClient();
+    client.newVersionCheckSuccess(
+        [](const QByteArray &answer) {
+            const bool exist = platform::foundation::boolValue(answerData(answer).value(QStringLiteral("exist")));
+            defaults().setObject(kExistAdvanced, exist);
+        },
+        nullptr, this);
+    pushChannel_->setBadgeNumber(0);
+    pushChannel_->registerForRemoteNotifications(PushChannel::Badge | PushChannel::Sound | PushChannel::Alert,
+                                                 [this](const QByteArray &token) {
+                                                     didRegisterForRemoteNotificationsWithDeviceToken(token);
+                                                 });
+    client.getMobileDownloadLimitSuccess(
+        [](const QByteArray &answer) {
+            const QVariantMap data = answerData(answer);
+            const QString key = QStringLiteral("mobile_download_limit");
+            if (!data.contains(key))
+                return;
+            const qint64 limit = platform::foundation::intValue(data.value(key));
+            defaults().setObject(kDownloadLimit, limit > 0 ? limit : 5);
+        },
+        nullptr, this);
+}
+
+void AppDelegate::buildWindow()
+{
+    window_ = std::make_unique<Window>();
+    auto *navigation = new NavigationController(new HomeViewController);
+    navigation->setNavigationBarHidden(true);
+    navigationController_ = navigation;
+    window_->setRootViewController(navigation);
+    window_->makeKeyAndVisible();
+    lifecycle_ = new ApplicationLifecycle(this, window_.get(), this);
+}
+
+void AppDelegate::applicationWillResignActive()
+{
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    defaults().remove(kBooks);
+    archiveDownloadList();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    pushChannel_->setBadgeNumber(0);
+    archiveDownloadList();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    archiveDownloadList();
+    checkVersion();
+    CommentToAppStore();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    archiveDownloadList();
+}
+
+bool AppDelegate::handleOpenURL(const QUrl &url)
+{
+    return platform::services::MessagingApp::handleOpenURL(url, this);
+}
+
+void AppDelegate::onReq(const platform::services::MessagingMessage &)
+{
+}
+
+void AppDelegate::onResp(const platform::services::MessagingMessage &response)
+{
+    using Kind = platform::services::MessagingMessage::Kind;
+    if (response.kind == Kind::SendMessageResponse) {
+        const QString text = response.errCode == 0 ? QStringLiteral("发送成功")
+            : response.errCode == -2               ? QStringLiteral("发送取消")
+                                                   : QStringLiteral("发送失败");
+        Toast::hideToast(window_.get());
+        Toast::makeToast(window_.get(), text, 1.5, QStringLiteral("center"), false);
+    } else if (response.kind == Kind::AuthResponse) {
+        auto *alert = new AlertView(QStringLiteral("Auth结果"), QStringLiteral("Auth结果:%1").arg(response.errCode),
+                                    nullptr, QStringLiteral("确认"));
+        alert->show();
+    }
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
+{
+    PlaceInterface::submitDevice(deviceTokenText(deviceToken));
+}
+
+QString AppDelegate::deviceTokenText(const QByteArray &deviceToken)
+{
+    QStringList groups;
+    for (qsizetype at = 0; at < deviceToken.size(); at += 4)
+        groups << QString::fromLatin1(deviceToken.mid(at, 4).toHex());
+    return groups.join(u' ');
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
+{
+    const QVariantMap aps = payload.value(QStringLiteral("aps")).toMap();
+    const QString alert = aps.value(QStringLiteral("alert")).toString();
+    pushChannel_->setBadgeNumber(int(platform::foundation::intValue(aps.value(QStringLiteral("badge")))));
+    pushUrl_ = aps.value(QStringLiteral("sub_field")).toString();
+    const qint64 extendId = platform::foundation::intValue(aps.value(QStringLiteral("extend_id")));
+    const QStringList choices{QStringLiteral("忽略"), QStringLiteral("了解详情")};
+    if (pushUrl_.size() >= 2) {
+        showPushAlert(alert, kPushAddressAlertTag, choices);
+    } else if (extendId >= 1) {
+        VKOperation::getPushExtendInfoWithId(
+            unsigned(extendId),
+            [this, alert, choices](const QList<std::shared_ptr<VKOperation>> &operations) {
+                if (operations.isEmpty())
+                    return;
+                operation_ = operations.first();
+                showPushAlert(alert, kPushTopicAlertTag, choices);
+            },
+            nullptr);
+    } else {
+        showPushAlert(alert, 0, {QStringLiteral("确定")});
+    }
+}
+
+void AppDelegate::showPushAlert(const QString &message, int tag, const QStringList &buttons)
+{
+    auto *alertView = new AlertView(QString(), message, this, buttons.first(), buttons.mid(1));
+    alertView->setTag(tag);
+    alertView->show();
+}
+
+void AppDelegate::openPushOperation()
+{
+    // Guide detail, topic screen and in-app browser arrive with the library
+    // screens; an outside address opens now.
+    if (operation_ && platform::foundation::intValue(operation_->openType) == 4)
+        platform::services::ExternalOpener::openURL(QUrl(operation_->operationUrl));
+}
+
+void AppDelegate::CommentToAppStore()
+{
+    const QString rejectKey = RatingKeys::rejectKey();
+    if (!defaults().contains(rejectKey))
+        defaults().setObject(rejectKey, nowSecondsText());
+    if (defaults().contains(RatingKeys::commentKey()))
+        return;
+    const qint64 since = platform::foundation::intValue(defaults().object(rejectKey));
+    if (Clock::nowMs() / 1000 - since > kRatingWaitSeconds)
+        platform::foundation::after(1000, this, [this] { showCommentAppAlertView(); });
+}
+
+void AppDelegate::showCommentAppAlertView()
+{
+    auto *alertView = new AlertView(QString(), QStringLiteral("给个评价呗~ ^_^"), this, QStringLiteral("无情地拒绝"),
+                                    {QStringLiteral("嗯!")});
+    alertView->setTag(kRatingAlertTag);
+    alertView->show();
+}
+
+void AppDelegate::didDismissWithButtonIndex(AlertView *alertView, int buttonIndex)
+{
+    const bool accepted = buttonIndex == 1;
+    switch (alertView->tag()) {
+    case kRatingAlertTag:
+        AnalyticsRecorder::event(accepted ? QStringLiteral("appstoreclick") : QStringLiteral("appstorecancel"));
+        if (accepted) {
+            defaults().setObject(RatingKeys::commentKey(), QStringLiteral("1"));
+            platform::services::StorePages::openReviewPage();
+        } else {
+            defaults().setObject(RatingKeys::rejectKey(), nowSecondsText());
+        }
+        break;
+    case kPushAddressAlertTag:
+        AnalyticsRecorder::event(accepted ? QStringLiteral("pushClickRead") : QStringLiteral("pushClickCancel"));
+        if (accepted)
+            platform::services::ExternalOpener::openURL(QUrl(pushUrl_));
+        break;
+    case kPushTopicAlertTag:
+        AnalyticsRecorder::event(accepted ? QStringLiteral("pushClickRead") : QStringLiteral("pushClickCancel"));
+        if (accepted)
+            openPushOperation();
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::checkVersion()
+{
+    auto *checker = new VKCheckVersion;
+    checker->checkVersion([this, guard = QPointer<AppDelegate>(this)](bool over, const QString &, const QString &address,
+                                                                      const QString &notice) {
+        if (!guard)
+            return;
+        if (over)
+            showUpdateScreen(address, notice);
+        else
+            removeUpdateScreen();
+    });
+}
+
+void AppDelegate::showUpdateScreen(const QString &address, const QString &notice)
+{
+    if (!updateVC_)
+        updateVC_ = new UpdateViewController(this);
+    updateVC_->setUpdateURL(address);
+    updateVC_->setUpdateContent(notice);
+    window_->addSubview(updateVC_.data());
+    Animation::popIn(updateVC_->view(), {{0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}});
+}
+
+void AppDelegate::removeUpdateScreen()
+{
+    if (!updateVC_)
+        return;
+    View::removeFromSuperview(updateVC_->view());
+    updateVC_->deleteLater();
+    updateVC_ = nullptr;
+}

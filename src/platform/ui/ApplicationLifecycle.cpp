@@ -1,0 +1,79 @@
+#include "platform/ui/ApplicationLifecycle.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindowStateChangeEvent>
+
+namespace platform::ui {
+
+ApplicationLifecycle::ApplicationLifecycle(ApplicationDelegate *delegate, QWidget *window, QObject *parent)
+    : QObject(parent)
+    , delegate_(delegate)
+    , window_(window)
+{
+    if (window)
+        window->installEventFilter(this);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        delegate_->applicationWillTerminate();
+    });
+}
+
+void ApplicationLifecycle::becomeActive()
+{
+    if (state_ == State::Active)
+        return;
+    if (state_ == State::Background)
+        enterForeground();
+    state_ = State::Active;
+    delegate_->applicationDidBecomeActive();
+}
+
+void ApplicationLifecycle::resignActive()
+{
+    if (state_ != State::Active)
+        return;
+    state_ = State::Inactive;
+    delegate_->applicationWillResignActive();
+}
+
+void ApplicationLifecycle::enterBackground()
+{
+    if (state_ == State::Background)
+        return;
+    resignActive();
+    state_ = State::Background;
+    delegate_->applicationDidEnterBackground();
+}
+
+void ApplicationLifecycle::enterForeground()
+{
+    if (state_ != State::Background)
+        return;
+    state_ = State::Inactive;
+    delegate_->applicationWillEnterForeground();
+}
+
+bool ApplicationLifecycle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != window_)
+        return false;
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        becomeActive();
+        break;
+    case QEvent::WindowDeactivate:
+        resignActive();
+        break;
+    case QEvent::WindowStateChange:
+        if (window_->isMinimized())
+            enterBackground();
+        else
+            enterForeground();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace platform::ui

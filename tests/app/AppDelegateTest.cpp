@@ -1,0 +1,216 @@
+#include "app/AppDelegate.h"
+#include "app/UpdateViewController.h"
+#include "core/DeviceHelpers.h"
+#include "core/RatingKeys.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/services/PushChannel.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Window.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::foundation::Clock;
+using platform::foundation::UserDefaults;
+using testsupport::LocalGuideServer;
+
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
+        qputenv("TUJIAN_PUSH_SOCKET", (home.path() + "/push").toUtf8());
+        platform::services::Settings::reload();
+        UserDefaults::standard().reload();
+        platform::ui::Animation::setEnabled(false);
+    }
+
+    void TearDown() override
+    {
+        Clock::useReal();
+        platform::ui::Animation::setEnabled(true);
+    }
+
+    static UserDefaults &defaults() { return UserDefaults::standard(); }
+
+    // Launches and waits until the server has seen the path asked for.
+    std::unique_ptr<AppDelegate> launch(const QString &awaitPath = QStringLiteral("/api/guide/get_mobile_download_limit"))
+    {
+        auto delegate = std::make_unique<AppDelegate>();
+        delegate->didFinishLaunchingWithOptions({});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen(awaitPath) > 0; }, 5000));
+        return delegate;
+    }
+
+    int seen(const QString &path) const
+    {
+        int count = 0;
+        for (const auto &request : server.requests())
+            count += request.path == path;
+        return count;
+    }
+
+    testsupport::TempHome home;
+    LocalGuideServer server;
+};
+
+TEST_F(AppDelegateTest, FirstLaunchSeedsDefaultsAndRunsMigrationOnce)
+{
+    auto delegate = launch();
+    EXPECT_EQ(defaults().object("AdaptFlag").toString(), "YES");
+    EXPECT_TRUE(defaults().contains("existAdvanced"));
+    EXPECT_EQ(defaults().integerForKey("downloadGuideCount"), 0);
+    EXPECT_TRUE(defaults().boolForKey("updateAllGuide"));
+    ASSERT_NE(delegate->window(), nullptr);
+    EXPECT_EQ(delegate->window()->size(), QSize(768, 1024));
+
+    // Any stored flag, whatever its value, skips the migration for good.
+    defaults().setObject("AdaptFlag", "NO");
+    defaults().setObject("updateAllGuide", false);
+    delegate = launch();
+    EXPECT_EQ(defaults().object("AdaptFlag").toString(), "NO");
+    EXPECT_TRUE(defaults().boolForKey("updateAllGuide"));
+}
+
+TEST_F(AppDelegateTest, DownloadLimitAnswers)
+{
+    const struct {
+        QByteArray data;
+        qint64 stored;
+    } cases[] = {
+        {R"({"mobile_download_limit": 12})", 12},
+        {R"({"mobile_download_limit": 0})", 5},
+        {R"({"mobile_download_limit": -3})", 5},
+        {R"({"mobile_download_limit": "7 guides"})", 7},
+        {R"({"other": 1})", 33},
+    };
+    for (const auto &c : cases) {
+        defaults().setObject("mobileDownloadLimit", 33);
+        server.clearRequests();
+        server.setAnswer("/api/guide/get_mobile_download_limit", 200, R"({"status": 1, "data": )" + c.data + "}");
+        auto delegate = launch();
+        if (c.stored == 33)
+            QTest::qWait(500); // nothing changes; give the answer time to arrive
+        else
+            QTest::qWaitFor([&] { return defaults().integerForKey("mobileDownloadLimit") == c.stored; }, 5000);
+        EXPECT_EQ(defaults().integerForKey("mobileDownloadLimit"), c.stored) << c.data.constData();
+    }
+}
+
+TEST_F(AppDelegateTest, MapEditionFlagFollowsTheAnswer)
+{
+    const struct {
+        QByteArray answer;
+        bool stored;
+    } cases[] = {
+        {R"({"status": 1, "data": {"exist": true}})", true},
+        {R"({"status": 1, "data": {"exist": 0}})", false},
+        {R"({"status": 1, "data": {}})", false},
+    };
+    for (const auto &c : cases) {
+        defaults().setObject("existAdvanced", !c.stored);
+        server.clearRequests();
+        server.setAnswer("/api/app/exist_advanced", 200, c.answer);
+        auto delegate = launch("/api/app/exist_advanced");
+        QTest::qWaitFor([&] { return defaults().boolForKey("existAdvanced") == c.stored; }, 5000);
+        EXPECT_EQ(defaults().boolForKey("existAdvanced"), c.stored) << c.answer.constData();
+    }
+}
+
+TEST_F(AppDelegateTest, LaunchRegistersThePushToken)
+{
+    if (!getDeviceId())
+        GTEST_SKIP() << "no network interface with a hardware address";
+    auto delegate = launch();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto &r : server.requests())
+                if (r.method == "POST" && r.path.startsWith("/place/") && r.form.contains("deviceToken"))
+                    return true;
+            return false;
+        },
+        5000));
+    for (const auto &r : server.requests()) {
+        if (!r.form.contains("deviceToken"))
+            continue;
+        EXPECT_EQ(r.form.value("appid"), "5");
+        EXPECT_EQ(r.form.value("deviceID"), *getDeviceId());
+        EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}( [0-9a-f]{8}){7}$").match(r.form.value("deviceToken")).hasMatch())
+            << r.form.value("deviceToken").toStdString();
+    }
+}
+
+TEST_F(AppDelegateTest, DeviceTokenText)
+{
+    EXPECT_EQ(AppDelegate::deviceTokenText(QByteArray::fromHex("0123456789abcdef01")), "01234567 89abcdef 01");
+}
+
+TEST_F(AppDelegateTest, BackgroundRemovesOpenedGuidesEachTime)
+{
+    auto delegate = launch();
+    defaults().setObject("books", QVariantMap{{"12", true}});
+    delegate->lifecycle()->enterBackground();
+    EXPECT_FALSE(defaults().contains("books"));
+    delegate->applicationDidEnterBackground();
+    EXPECT_FALSE(defaults().contains("books"));
+}
+
+TEST_F(AppDelegateTest, RatingPromptWaitsMoreThanSevenDays)
+{
+    Clock::useManual(1'700'000'000'000);
+    auto delegate = launch();
+    auto alertShown = [] {
+        auto *window = platform::ui::Window::keyWindow();
+        return window && window->findChild<QWidget *>("alertView") != nullptr;
+    };
+    delegate->CommentToAppStore();
+    Clock::advance(2000);
+    EXPECT_FALSE(alertShown()) << "the first activation only stores the time";
+    EXPECT_EQ(defaults().stringForKey(RatingKeys::rejectKey()), "1700000000");
+
+    Clock::advance(604800'000 - 2000);
+    delegate->CommentToAppStore();
+    Clock::advance(2000);
+    EXPECT_FALSE(alertShown()) << "exactly seven days is not enough";
+
+    Clock::useManual(1'700'000'000'000 + 604801'000);
+    delegate->CommentToAppStore();
+    EXPECT_FALSE(alertShown()) << "the prompt waits one second";
+    Clock::advance(1000);
+    ASSERT_TRUE(alertShown());
+    QUrl opened;
+    platform::services::ExternalOpener::setTestHook([&](const QUrl &url) {
+        opened = url;
+        return true;
+    });
+    QTest::mouseClick(platform::ui::Window::keyWindow()->findChild<QWidget *>("alertButton1"), Qt::LeftButton);
+    platform::services::ExternalOpener::setTestHook({});
+    EXPECT_EQ(defaults().stringForKey(RatingKeys::commentKey()), "1");
+    EXPECT_EQ(opened.path(), "/store/review");
+}
+
+TEST_F(AppDelegateTest, VersionCheckCoversAndUncoversTheWindow)
+{
+    server.setAnswer("/api/app/verify_version", 200,
+                     R"({"status": 0, "data": {"over": true, "warning_url": "http://127.0.0.1/new",
+                         "warning_content": "<b>请更新</b>"}})");
+    auto delegate = launch();
+    delegate->applicationDidBecomeActive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() != nullptr; }, 5000));
+    EXPECT_EQ(delegate->updateVC()->updateURL(), "http://127.0.0.1/new");
+
+    server.setAnswer("/api/app/verify_version", 200, "<html>oops</html>", "text/html");
+    delegate->applicationDidBecomeActive();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() == nullptr; }, 5000));
+}
+
+} // namespace
