@@ -1,7 +1,58 @@
+#include "app/AppDelegate.h"
+#include "platform/services/PushChannel.h"
+#include "reader/PlatformPdfDocument.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonDocument>
+#include <QUrl>
+
+using platform::services::PushChannel;
+
+namespace {
+
+QByteArray readPayload(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Cannot read the push payload file");
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tujian"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("push"), QStringLiteral("Hand a push payload (JSON) to the program."),
+                      QStringLiteral("FILE")});
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("Addresses handed back by the messaging app."));
+    parser.process(app);
+
+    QVariantMap launchOptions;
+    if (parser.isSet(QStringLiteral("push"))) {
+        const QByteArray payload = readPayload(parser.value(QStringLiteral("push")));
+        // A running program takes the payload; otherwise this launch carries it.
+        if (PushChannel::sendToRunning(payload))
+            return 0;
+        launchOptions.insert(QStringLiteral("remoteNotification"), QJsonDocument::fromJson(payload).toVariant());
+    }
+
+    installReaderDocumentPageCounter();
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions(launchOptions);
+    QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
+                     &AppDelegate::didReceiveRemoteNotification);
+    delegate.pushChannel()->listen();
+    delegate.lifecycle()->becomeActive();
+    for (const QString &address : parser.positionalArguments())
+        delegate.handleOpenURL(QUrl(address));
     return app.exec();
 }

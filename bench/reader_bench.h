@@ -1,0 +1,39 @@
+#pragma once
+
+// What the reader benchmarks share: a Qt application on the offscreen
+// platform, and a way to let queued page drawing finish.
+
+#include "reader/MuPdfDocument.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace readerbench {
+
+// Lets the render queue finish and hands its results to the views.
+inline void settle()
+{
+    MuPdfDocument::renderQueue().drain();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template<typename Done>
+void settleUntil(Done done)
+{
+    while (!done())
+        settle();
+}
+
+inline int run(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace readerbench

@@ -1,0 +1,170 @@
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace platform::ui {
+
+namespace {
+
+// How far a press may wander and still be a tap, and how far apart the taps
+// of one gesture may be.
+constexpr double kTapSlop = 10;
+constexpr double kMultiTapSlop = 30;
+
+int touchesOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+double distance(QPointF a, QPointF b)
+{
+    return QLineF(a, b).length();
+}
+
+} // namespace
+
+TapGestureRecognizer::TapGestureRecognizer(Action action, QObject *parent)
+    : QObject(parent), action_(std::move(action))
+{
+    qApp->installEventFilter(this);
+}
+
+TapGestureRecognizer::~TapGestureRecognizer()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TapGestureRecognizer::requireGestureRecognizerToFail(TapGestureRecognizer *other)
+{
+    mustFail_ = other;
+    other->dependents_.emplace_back(this);
+}
+
+void TapGestureRecognizer::addToView(QWidget *view)
+{
+    view_ = view;
+}
+
+QPointF TapGestureRecognizer::locationInView(const QWidget *view) const
+{
+    return view->mapFromGlobal(tapGlobal_);
+}
+
+bool TapGestureRecognizer::accepts(QWidget *target, Qt::MouseButton button) const
+{
+    if (!view_ || !target || (target != view_ && !view_->isAncestorOf(target)) || touchesOf(button) == 0)
+        return false;
+    auto *delegate = delegate_.get();
+    return !delegate || delegate->shouldReceiveTouch(const_cast<TapGestureRecognizer *>(this), target);
+}
+
+bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseMove)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // An event that a widget leaves unhandled passes here again for each of its
+    // parents; the first pass names the widget under the pointer.
+    const auto key = std::make_tuple(type, mouse->timestamp(), mouse->globalPosition());
+    if (key == lastEvent_)
+        return false;
+    lastEvent_ = key;
+
+    if (waitingForOther_)
+        return false;
+    const QPointF global = mouse->globalPosition();
+    if (type == QEvent::MouseMove) {
+        if (down_ && distance(global, pressGlobal_) > kTapSlop)
+            fail();
+        return false;
+    }
+    if (!accepts(qobject_cast<QWidget *>(watched), mouse->button()))
+        return false;
+    if (touchesOf(mouse->button()) != touchesRequired_)
+        fail();
+    else if (type == QEvent::MouseButtonRelease)
+        release(global);
+    else
+        press(global);
+    return false;
+}
+
+void TapGestureRecognizer::press(QPointF global)
+{
+    if (taps_ > 0 && distance(global, tapGlobal_) > kMultiTapSlop)
+        fail();
+    nextTapDeadline_.cancel();
+    down_ = true;
+    pressGlobal_ = global;
+}
+
+void TapGestureRecognizer::release(QPointF global)
+{
+    if (!down_)
+        return;
+    down_ = false;
+    tapGlobal_ = global;
+    if (++taps_ == tapsRequired_)
+        recognise();
+    else
+        nextTapDeadline_ = foundation::after(QApplication::doubleClickInterval(), this, [this] { fail(); });
+}
+
+void TapGestureRecognizer::recognise()
+{
+    taps_ = 0;
+    if (mustFail_ && mustFail_->isTracking())
+        waitingForOther_ = true;
+    else
+        report();
+}
+
+void TapGestureRecognizer::report()
+{
+    waitingForOther_ = false;
+    state_ = State::Ended;
+    QPointer<TapGestureRecognizer> self(this);
+    action_(this);
+    if (!self)
+        return;
+    state_ = State::Possible;
+    for (auto &dependent : dependents_)
+        if (dependent)
+            dependent->otherRecognised();
+}
+
+void TapGestureRecognizer::fail()
+{
+    const bool wasTracking = isTracking();
+    taps_ = 0;
+    down_ = false;
+    nextTapDeadline_.cancel();
+    if (!wasTracking)
+        return;
+    for (auto &dependent : dependents_)
+        if (dependent)
+            dependent->otherFailed();
+}
+
+void TapGestureRecognizer::otherFailed()
+{
+    if (waitingForOther_)
+        report();
+}
+
+void TapGestureRecognizer::otherRecognised()
+{
+    waitingForOther_ = false;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/WeakDelegate.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <tuple>
+#include <vector>
+
+namespace platform::ui {
+
+class TapGestureRecognizer;
+
+// Asked before a recogniser takes a press; the default takes every press. The
+// delegate is held weakly.
+class TapGestureRecognizerDelegate {
+public:
+    virtual ~TapGestureRecognizerDelegate() = default;
+    // touchedView: the deepest view under the press.
+    virtual bool shouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView)
+    {
+        Q_UNUSED(recognizer);
+        Q_UNUSED(touchedView);
+        return true;
+    }
+};
+
+// Recognises taps on a view and its subviews without taking the presses from
+// them. A tap is a press and release that stay within a few points; further
+// taps must follow within the double-click interval. On the desktop one finger
+// is the left button and two fingers are the right button, as a touchpad
+// reports a two-finger tap.
+class TapGestureRecognizer : public QObject {
+public:
+    enum class State { Possible, Ended, Failed };
+    using Action = std::function<void(TapGestureRecognizer *recognizer)>;
+
+    explicit TapGestureRecognizer(Action action, QObject *parent = nullptr);
+    ~TapGestureRecognizer() override;
+
+    void setNumberOfTapsRequired(int taps) { tapsRequired_ = taps; }
+    void setNumberOfTouchesRequired(int touches) { touchesRequired_ = touches; }
+    int numberOfTouchesRequired() const { return touchesRequired_; }
+    void setDelegate(TapGestureRecognizerDelegate *delegate) { delegate_ = delegate; }
+    // This recogniser reports only once other has failed, and not at all when
+    // other succeeds.
+    void requireGestureRecognizerToFail(TapGestureRecognizer *other);
+    void addToView(QWidget *view);
+
+    // Ended while the action runs, Possible otherwise.
+    State state() const { return state_; }
+    QWidget *view() const { return view_; }
+    // Where the last tap was, in view's coordinates.
+    QPointF locationInView(const QWidget *view) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool accepts(QWidget *target, Qt::MouseButton button) const;
+    void press(QPointF global);
+    void release(QPointF global);
+    void fail();
+    void recognise();
+    void report();
+    void otherFailed();
+    void otherRecognised();
+    bool isTracking() const { return taps_ > 0 || down_; }
+
+    Action action_;
+    QPointer<QWidget> view_;
+    WeakDelegate<TapGestureRecognizerDelegate> delegate_;
+    QPointer<TapGestureRecognizer> mustFail_;
+    std::vector<QPointer<TapGestureRecognizer>> dependents_;
+    int tapsRequired_ = 1;
+    int touchesRequired_ = 1;
+    State state_ = State::Possible;
+    int taps_ = 0;
+    bool down_ = false;
+    bool waitingForOther_ = false;
+    QPointF pressGlobal_;
+    QPointF tapGlobal_;
+    std::tuple<QEvent::Type, quint64, QPointF> lastEvent_;
+    foundation::TimerHandle nextTapDeadline_;
+};
+
+} // namespace platform::ui

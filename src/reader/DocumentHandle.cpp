@@ -1,0 +1,86 @@
+#include "reader/DocumentHandle.h"
+
+#include "reader/MuPdfDocument.h"
+
+std::shared_ptr<DocumentHandle> DocumentHandle::open(const QString &path)
+{
+    const QByteArray utf8 = path.toUtf8();
+    std::shared_ptr<DocumentHandle> handle;
+    MuPdfDocument::renderQueue().sync([&] {
+        if (document *doc = doc_open(MuPdfDocument::engineContext(), utf8.constData()))
+            handle.reset(new DocumentHandle(doc));
+    });
+    return handle;
+}
+
+DocumentHandle::DocumentHandle(document *doc)
+    : doc_(doc)
+{
+    locked_ = doc_is_locked(doc) != 0;
+    settle();
+}
+
+DocumentHandle::~DocumentHandle()
+{
+    if (closed_)
+        return;
+    // The last holder may be queued work on the render queue itself.
+    document *doc = doc_;
+    auto &queue = MuPdfDocument::renderQueue();
+    if (queue.isCurrent())
+        doc_close(doc);
+    else
+        queue.async([doc] { doc_close(doc); });
+}
+
+void DocumentHandle::settle()
+{
+    if (!locked_)
+        pageCount_ = doc_page_count(doc_);
+}
+
+bool DocumentHandle::unlock(const QByteArray &password)
+{
+    if (closed_)
+        return false;
+    if (!locked_)
+        return true;
+    bool accepted = false;
+    MuPdfDocument::renderQueue().sync([&] {
+        accepted = doc_unlock(doc_, password.constData()) != 0;
+        if (accepted) {
+            locked_ = false;
+            settle();
+        }
+    });
+    if (accepted) {
+        auto callbacks = std::move(unlockCallbacks_);
+        for (auto &[context, fn] : callbacks)
+            if (context)
+                fn();
+    }
+    return accepted;
+}
+
+void DocumentHandle::close()
+{
+    if (closed_)
+        return;
+    MuPdfDocument::renderQueue().sync([this] {
+        doc_close(doc_);
+        doc_ = nullptr;
+        closed_ = true;
+    });
+    unlockCallbacks_.clear();
+}
+
+void DocumentHandle::onUnlocked(QObject *context, std::function<void()> fn)
+{
+    if (locked_ && !closed_)
+        unlockCallbacks_.emplace_back(context, std::move(fn));
+}
+
+document *DocumentHandle::engineDocument() const
+{
+    return locked_ ? nullptr : doc_;
+}

@@ -1,0 +1,93 @@
+#include "reader/MuPdfDocument.h"
+
+#include "platform/services/DeviceFacts.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kEngineStoreBytes = 134217728;
+constexpr int kDoneButton = 1;
+
+} // namespace
+
+MuPdfDocument::MuPdfDocument(QObject *parent)
+    : QObject(parent)
+{
+}
+
+fz_context *MuPdfDocument::engineContext()
+{
+    // Made once and kept for the process; only the render queue uses it.
+    static fz_context *context = [] {
+        fz_context *ctx = fz_new_context(nullptr, nullptr, kEngineStoreBytes);
+        fz_register_document_handlers(ctx);
+        return ctx;
+    }();
+    return context;
+}
+
+platform::foundation::SerialQueue &MuPdfDocument::renderQueue()
+{
+    // Never destroyed: images may still hand pixmaps back to it at exit.
+    static auto *queue = new platform::foundation::SerialQueue("mupdf-render");
+    return *queue;
+}
+
+double MuPdfDocument::screenScale()
+{
+    static const double scale = platform::services::DeviceFacts::screenScale();
+    return scale;
+}
+
+std::shared_ptr<DocumentHandle> MuPdfDocument::openDocument(const QString &path)
+{
+    _filename = path;
+    std::printf("open document '%s'\n", path.toUtf8().constData());
+    _doc = DocumentHandle::open(path);
+    if (!_doc) {
+        (new platform::ui::AlertView("Cannot open document", path, nullptr, "Okay"))->show();
+        return nullptr;
+    }
+    if (_doc->isLocked())
+        askForPassword("'%@' needs a password:");
+    return _doc;
+}
+
+void MuPdfDocument::closeDocument()
+{
+    if (_doc)
+        _doc->close();
+    _doc.reset();
+    deleteLater();
+}
+
+void MuPdfDocument::askForPassword(const QString &format)
+{
+    const QString message = QString(format).replace("%@", QFileInfo(_filename).fileName());
+    auto *alert = new platform::ui::AlertView("Password Protected", message, this, "Cancel", {"Done"});
+    alert->setAlertViewStyle(platform::ui::AlertView::Style::SecureTextInput);
+    alert->show();
+}
+
+void MuPdfDocument::clickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex)
+{
+    const QByteArray password = alertView->textFieldAtIndex(0)->text().toUtf8();
+    alertView->dismissWithClickedButtonIndex(buttonIndex, true);
+    if (buttonIndex != kDoneButton)
+        onPasswordCancel();
+    else if (!_doc->unlock(password))
+        askForPassword("Wrong password for '%@'. Try again:");
+}
+
+void MuPdfDocument::onPasswordCancel()
+{
+    _filename.clear();
+    std::printf("close document (password cancel)\n");
+    if (_doc)
+        _doc->close();
+    _doc.reset();
+}

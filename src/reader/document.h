@@ -1,0 +1,29 @@
+#pragma once
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+// The engine's view of one open guide file: a thin record over MuPDF that
+// keeps exactly one page loaded. Every call on a record is made from the
+// render queue (see MuPdfDocument), never from two threads at once.
+struct document {
+    fz_context *engine_context;
+    pdf_document *pdf_doc;
+    fz_document *xps_doc;
+    fz_document *cbz_doc;
+    int cached_page_number;
+    pdf_page *pdf_cached_page;
+    fz_page *xps_cached_page;
+    fz_page *cbz_cached_page;
+};
+
+// The kind is chosen by searching the whole path for ".pdf", then ".xps",
+// then ".cbz" or ".zip"; null when the file cannot be opened.
+document *doc_open(fz_context *ctx, const char *filename);
+void doc_close(document *doc);
+int doc_is_locked(document *doc);
+int doc_unlock(document *doc, const char *password);
+int doc_page_count(document *doc);
+void doc_select_page(document *doc, int number);
+void doc_page_size(document *doc, int number, float *width, float *height);
+void doc_render_page(document *doc, int number, fz_device *dev, fz_matrix ctm, fz_cookie *cookie);

@@ -1,0 +1,76 @@
+#include "ReaderFixtures.h"
+#include "ReaderTestSupport.h"
+#include "core/ReaderDocument.h"
+#include "platform/foundation/Folders.h"
+#include "reader/PlatformPdfDocument.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlatformPdfDocumentTest : public ::testing::Test {
+protected:
+    void TearDown() override { release_cg_document_cache(); }
+    QUrl url(const QString &name) const { return QUrl::fromLocalFile(files_.path(name)); }
+
+    readertest::GuideFolder files_;
+};
+
+TEST_F(PlatformPdfDocumentTest, CountsPagesAndKeepsTheLastDocumentUntilReleased)
+{
+    auto first = open_cg_document(url("guide.pdf"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->numberOfPages(), 3);
+    EXPECT_EQ(open_cg_document(url("guide.pdf")), first);
+
+    release_cg_document_cache();
+    auto again = open_cg_document(url("guide.pdf"));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+
+    // Another file replaces the cached one.
+    EXPECT_TRUE(open_cg_document(url("missing-page.pdf")));
+    EXPECT_NE(open_cg_document(url("guide.pdf")), again);
+}
+
+TEST_F(PlatformPdfDocumentTest, OpensALockedPdfOnlyWithTheEmptyOrTheGivenPassword)
+{
+    readerfixtures::writeEncryptedGuide(files_.path("open.pdf"), "");
+    const struct {
+        const char *name;
+        QString password;
+        bool opens;
+    } cases[] = {
+        {"open.pdf", {}, true},
+        {"1234.pdf", {}, false},
+        {"1234.pdf", "wrong", false},
+        {"1234.pdf", readertest::GuideFolder::password, true},
+        {"pack.zip", {}, false},
+        {"damaged.pdf", {}, false},
+        {"absent.pdf", {}, false},
+    };
+    for (const auto &c : cases) {
+        release_cg_document_cache();
+        auto doc = open_cg_document(url(c.name), c.password);
+        EXPECT_EQ(bool(doc), c.opens) << c.name << " " << c.password.toStdString();
+        if (doc)
+            EXPECT_EQ(doc->numberOfPages(), 3);
+    }
+}
+
+TEST_F(PlatformPdfDocumentTest, ANewReaderStateCountsItsPagesWithTheEngine)
+{
+    testsupport::TempHome home;
+    installReaderDocumentPageCounter();
+    const QString pdf = platform::foundation::Folders::applicationSupport() + "/1234.pdf";
+    ASSERT_TRUE(QFile::copy(files_.path("guide.pdf"), pdf));
+    auto state = ReaderDocument::withDocumentFilePath(pdf);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->pageCount(), QVariant(3));
+    ReaderDocument::setPageCounter({});
+}
+
+} // namespace
