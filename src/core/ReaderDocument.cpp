@@ -59,7 +59,17 @@ std::shared_ptr<ReaderDocument> ReaderDocument::unarchiveFromFileName(const QStr
     document->filePath_ = filePath;
     if (!password.isNull())
         document->password_ = password;
+    document->clampPageNumber();
     return document;
+}
+
+void ReaderDocument::clampPageNumber()
+{
+    // A saved page past the end (or before the start) would open on nothing.
+    qint64 page = std::max<qint64>(pageNumber(), 1);
+    if (pageCount_.isValid() && pageCount_.toLongLong() > 0)
+        page = std::min(page, pageCount_.toLongLong());
+    pageNumber_ = page;
 }
 
 std::shared_ptr<ReaderDocument> ReaderDocument::initWithFilePath(const QString &filePath, const QString &password)

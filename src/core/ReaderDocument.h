@@ -78,6 +78,8 @@ private:
     QString guid_;
     QString relativePath_;
     QDateTime fileDate_;
+    void clampPageNumber();
+
     QVariant pageCount_;
     QVariant pageNumber_;
     platform::foundation::IndexSet bookmarks_;

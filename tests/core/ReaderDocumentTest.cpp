@@ -129,7 +129,7 @@ TEST_F(ReaderDocumentTest, FirstOpenSavesAFreshStateAtOnce)
 TEST_F(ReaderDocumentTest, StateRoundTrips)
 {
     const auto document = ReaderDocument::withDocumentFilePath(pdf);
-    document->setPageNumber(7);
+    document->setPageNumber(2);
     document->bookmarks() = {2, 3, 9};
     document->setLastOpen(QDateTime::fromMSecsSinceEpoch(1'700'000'000'250, Qt::UTC));
     document->setGuideName(QStringLiteral("巴黎"));
@@ -138,12 +138,31 @@ TEST_F(ReaderDocumentTest, StateRoundTrips)
     const auto loaded = ReaderDocument::withDocumentFilePath(pdf, QStringLiteral("secret"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->guid(), document->guid());
-    EXPECT_EQ(loaded->pageNumber(), 7);
+    EXPECT_EQ(loaded->pageNumber(), 2);
     EXPECT_EQ(loaded->bookmarks(), (IndexSet{2, 3, 9}));
     EXPECT_EQ(loaded->lastOpen(), document->lastOpen());
     EXPECT_EQ(loaded->guideName(), QStringLiteral("巴黎"));
     EXPECT_EQ(loaded->pageCount(), 3);
     EXPECT_EQ(loaded->password(), QStringLiteral("secret"));
+}
+
+TEST_F(ReaderDocumentTest, SavedPageIsClampedToThePages)
+{
+    const struct {
+        QVariant pageCount;
+        qint64 saved;
+        qint64 opened;
+    } cases[] = {{3, 7, 3}, {3, 0, 1}, {3, -2, 1}, {3, 3, 3}, {QVariant(), 40, 40}};
+    for (const auto &c : cases) {
+        QVariantMap values{{"PageNumber", c.saved}};
+        if (c.pageCount.isValid())
+            values.insert("PageCount", c.pageCount);
+        ASSERT_TRUE(KeyedArchiver::archiveRootObject(
+            KeyedArchiver::object(std::make_shared<PartialState>(values)), archive));
+        const auto loaded = ReaderDocument::unarchiveFromFileName(pdf);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->pageNumber(), c.opened) << c.saved;
+    }
 }
 
 TEST_F(ReaderDocumentTest, UncountablePagesLeaveThePageCountOut)
