@@ -5,34 +5,43 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Value.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
+using namespace Qt::StringLiterals;
 
 namespace {
-
-bool isObject(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QVariantMap;
-}
-
-bool isList(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QVariantList;
-}
 
 bool isText(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QString;
 }
 
-QVariantList objectsOnly(const QVariantList &values)
+QList<QJsonObject> objectsOnly(const QJsonArray &values)
 {
-    QVariantList objects;
-    for (const QVariant &value : values) {
-        if (isObject(value))
-            objects.append(value);
+    QList<QJsonObject> objects;
+    objects.reserve(values.size());
+    for (const QJsonValue &value : values) {
+        if (value.isObject())
+            objects.append(value.toObject());
     }
     return objects;
+}
+
+QJsonValue rootOf(const QJsonDocument &document)
+{
+    if (document.isArray())
+        return document.array();
+    return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
+}
+
+QString textOf(const QVariant &value)
+{
+    if (isText(value))
+        return value.toString();
+    return platform::foundation::isNumber(value) ? platform::foundation::description(value) : QString();
 }
 
 } // namespace
@@ -42,54 +51,73 @@ bool RecordFields::isNumberOrText(const QVariant &value)
     return platform::foundation::isNumber(value) || isText(value);
 }
 
-QVariantList RecordFields::replyObjects(const QByteArray &reply, const QString &listMember)
+QList<QJsonObject> RecordFields::replyObjects(const QByteArray &reply, QLatin1StringView listMember)
 {
-    QVariant json = VKAPIClient::sharedAPIClient().responseJSON(reply);
-    if (isObject(json) && json.toMap().contains(QStringLiteral("data")))
-        json = json.toMap().value(QStringLiteral("data"));
-    if (isList(json))
-        return objectsOnly(json.toList());
-    if (!isObject(json))
+    QJsonValue json = rootOf(VKAPIClient::sharedAPIClient().responseDocument(reply));
+    if (json.isObject() && json.toObject().contains("data"_L1))
+        json = json.toObject().value("data"_L1);
+    if (json.isArray())
+        return objectsOnly(json.toArray());
+    if (!json.isObject())
         return {};
-    const QVariantMap object = json.toMap();
+    const QJsonObject object = json.toObject();
     if (!object.contains(listMember))
-        return {json};
-    const QVariant members = object.value(listMember);
-    return isList(members) ? objectsOnly(members.toList()) : QVariantList();
+        return {object};
+    const QJsonValue members = object.value(listMember);
+    return members.isArray() ? objectsOnly(members.toArray()) : QList<QJsonObject>();
 }
 
-QVariantMap RecordFields::unwrapped(const QVariantMap &object, const QString &wrapper)
+QJsonObject RecordFields::unwrapped(const QJsonObject &object, QLatin1StringView wrapper)
 {
-    if (!object.contains(wrapper))
+    const auto inner = object.constFind(wrapper);
+    if (inner == object.constEnd())
         return object;
-    const QVariant inner = object.value(wrapper);
-    return isObject(inner) ? inner.toMap() : QVariantMap();
+    return inner->isObject() ? inner->toObject() : QJsonObject();
 }
 
-QVariant RecordFields::integerOrAbsent(const QVariantMap &object, const QString &key)
+QVariant RecordFields::scalar(const QJsonValue &value)
 {
-    const QVariant value = object.value(key);
-    return isNumberOrText(value) ? QVariant(platform::foundation::intValue(value)) : QVariant();
+    switch (value.type()) {
+    case QJsonValue::Bool:
+    case QJsonValue::Double:
+    case QJsonValue::String:
+        return value.toVariant();
+    default:
+        return {};
+    }
 }
 
-QVariant RecordFields::realOrAbsent(const QVariantMap &object, const QString &key)
+qint64 RecordFields::integer(const QJsonObject &object, QLatin1StringView key)
 {
-    const QVariant value = object.value(key);
-    return isNumberOrText(value) ? QVariant(platform::foundation::doubleValue(value)) : QVariant();
+    return platform::foundation::intValue(scalar(object.value(key)));
+}
+
+QVariant RecordFields::integerOrAbsent(const QJsonObject &object, QLatin1StringView key)
+{
+    const QVariant value = scalar(object.value(key));
+    return value.isValid() ? QVariant(platform::foundation::intValue(value)) : QVariant();
+}
+
+QVariant RecordFields::realOrAbsent(const QJsonObject &object, QLatin1StringView key)
+{
+    const QVariant value = scalar(object.value(key));
+    return value.isValid() ? QVariant(platform::foundation::doubleValue(value)) : QVariant();
+}
+
+QString RecordFields::text(const QJsonObject &object, QLatin1StringView key)
+{
+    return textOf(scalar(object.value(key)));
 }
 
 QString RecordFields::text(const QVariantMap &object, const QString &key)
 {
-    const QVariant value = object.value(key);
-    if (isText(value))
-        return value.toString();
-    return platform::foundation::isNumber(value) ? platform::foundation::description(value) : QString();
+    return textOf(object.value(key));
 }
 
-QStringList RecordFields::splitIds(const QVariantMap &object, const QString &key)
+QStringList RecordFields::splitIds(const QJsonObject &object, QLatin1StringView key)
 {
-    const QVariant value = object.value(key);
-    return isText(value) ? value.toString().split(u',') : QStringList();
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString().split(u',') : QStringList();
 }
 
 void RecordFields::encodeText(KeyedArchiver &archiver, const QString &value, const QString &key)

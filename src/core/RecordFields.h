@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,36 +20,44 @@ class KeyedUnarchiver;
 // when absent.
 class RecordFields {
 public:
-    // The JSON values that are records in an answer (read with the open-API
-    // client's responseJSON): "data" when present,
-    // then an array's elements, an object's `listMember` elements (none
-    // when that member is not an array), or the object itself. Only objects
-    // are kept.
-    static QVariantList replyObjects(const QByteArray &reply, const QString &listMember);
+    // The JSON objects that are records in an answer (read with the open-API
+    // client's responseDocument): "data" when present, then an array's
+    // elements, an object's `listMember` elements (none when that member is
+    // not an array), or the object itself. Only objects are kept.
+    static QList<QJsonObject> replyObjects(const QByteArray &reply, QLatin1StringView listMember);
 
     // One record per object of an answer (see replyObjects).
     template <class Record>
-    static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, const QString &listMember)
+    static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember)
     {
+        const QList<QJsonObject> objects = replyObjects(reply, listMember);
         QList<std::shared_ptr<Record>> records;
-        for (const QVariant &object : replyObjects(reply, listMember))
-            records.append(std::make_shared<Record>(object.toMap()));
+        records.reserve(objects.size());
+        for (const QJsonObject &object : objects)
+            records.append(std::make_shared<Record>(object));
         return records;
     }
 
     // The object itself, or its `wrapper` member when it has one.
-    static QVariantMap unwrapped(const QVariantMap &object, const QString &wrapper);
+    static QJsonObject unwrapped(const QJsonObject &object, QLatin1StringView wrapper);
 
+    // A JSON number, boolean or text as the value the lenient rules read
+    // (qint64 or double as the answer wrote the number, bool, QString);
+    // invalid for anything else.
+    static QVariant scalar(const QJsonValue &value);
     static bool isNumberOrText(const QVariant &value);
 
+    // A number or text member as qint64 (leading-integer rule); 0 otherwise.
+    static qint64 integer(const QJsonObject &object, QLatin1StringView key);
     // A number or text member as qint64 (leading-integer rule); absent otherwise.
-    static QVariant integerOrAbsent(const QVariantMap &object, const QString &key);
+    static QVariant integerOrAbsent(const QJsonObject &object, QLatin1StringView key);
     // A number or text member as double; absent otherwise.
-    static QVariant realOrAbsent(const QVariantMap &object, const QString &key);
+    static QVariant realOrAbsent(const QJsonObject &object, QLatin1StringView key);
     // A text member; a number as its decimal text; null otherwise.
+    static QString text(const QJsonObject &object, QLatin1StringView key);
     static QString text(const QVariantMap &object, const QString &key);
     // A text member split at every ","; empty (absent) when it is not text.
-    static QStringList splitIds(const QVariantMap &object, const QString &key);
+    static QStringList splitIds(const QJsonObject &object, QLatin1StringView key);
 
     // Archiving: absent values leave the key out; reading keeps only values
     // of the field's kind.
@@ -59,30 +69,30 @@ public:
     static QStringList decodeTextList(platform::foundation::KeyedUnarchiver &unarchiver, const QString &key);
 
     // A record's plain fields, each archived under its own key and read
-    // from a JSON key (none: the record reads that field itself).
+    // from a JSON key (null: the record reads that field itself).
     template <class Record>
     struct TextField {
-        const char *archiveKey;
-        const char *jsonKey;
+        QString archiveKey;
+        QLatin1StringView jsonKey;
         QString Record::*member;
     };
     template <class Record>
     struct IntegerField {
-        const char *archiveKey;
-        const char *jsonKey;
+        QString archiveKey;
+        QLatin1StringView jsonKey;
         QVariant Record::*member;
     };
 
     template <class Record, class Texts, class Integers>
-    static void readJson(Record &record, const QVariantMap &json, const Texts &texts, const Integers &integers)
+    static void readJson(Record &record, const QJsonObject &json, const Texts &texts, const Integers &integers)
     {
         for (const auto &field : texts) {
-            if (field.jsonKey)
-                record.*field.member = text(json, QLatin1String(field.jsonKey));
+            if (!field.jsonKey.isNull())
+                record.*field.member = text(json, field.jsonKey);
         }
         for (const auto &field : integers) {
-            if (field.jsonKey)
-                record.*field.member = integerOrAbsent(json, QLatin1String(field.jsonKey));
+            if (!field.jsonKey.isNull())
+                record.*field.member = integerOrAbsent(json, field.jsonKey);
         }
     }
 
@@ -91,9 +101,9 @@ public:
                              const Texts &texts, const Numbers &numbers)
     {
         for (const auto &field : texts)
-            encodeText(archiver, record.*field.member, QLatin1String(field.archiveKey));
+            encodeText(archiver, record.*field.member, field.archiveKey);
         for (const auto &field : numbers)
-            encodeNumber(archiver, record.*field.member, QLatin1String(field.archiveKey));
+            encodeNumber(archiver, record.*field.member, field.archiveKey);
     }
 
     template <class Record, class Texts, class Numbers>
@@ -101,8 +111,8 @@ public:
                              const Texts &texts, const Numbers &numbers)
     {
         for (const auto &field : texts)
-            record.*field.member = decodeText(unarchiver, QLatin1String(field.archiveKey));
+            record.*field.member = decodeText(unarchiver, field.archiveKey);
         for (const auto &field : numbers)
-            record.*field.member = decodeNumber(unarchiver, QLatin1String(field.archiveKey));
+            record.*field.member = decodeNumber(unarchiver, field.archiveKey);
     }
 };

@@ -54,17 +54,22 @@ void fail(const VKAPIClient::Failure &failure, const char *domain, qint64 code, 
         failure({QString::fromUtf8(domain), code, description});
 }
 
-QVariant parseAnswer(const QByteArray &data)
+QJsonDocument parseDocument(const QByteArray &data)
 {
     if (data.isNull())
         return {};
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError) {
         qDebug().noquote() << QStringLiteral("Error---%1").arg(error.errorString());
         return {};
     }
-    return document.toVariant();
+    return document;
+}
+
+QVariant parseAnswer(const QByteArray &data)
+{
+    return parseDocument(data).toVariant();
 }
 
 // An answer without "status" reaches neither callback.
@@ -100,6 +105,11 @@ VKAPIClient &VKAPIClient::sharedAPIClient()
 QVariant VKAPIClient::responseJSON(const QByteArray &data) const
 {
     return parseAnswer(data);
+}
+
+QJsonDocument VKAPIClient::responseDocument(const QByteArray &data) const
+{
+    return parseDocument(data);
 }
 
 bool VKAPIClient::isAuthenticated() const

@@ -3,6 +3,7 @@
 #include "core/VKAPIError.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -31,6 +32,9 @@ public:
     // A parsed object or array; invalid for missing bytes or text that is not
     // JSON (the parse error is logged).
     QVariant responseJSON(const QByteArray &data) const;
+    // The same answer as a document, for readers that walk it without
+    // converting every value (a null document where responseJSON is invalid).
+    QJsonDocument responseDocument(const QByteArray &data) const;
     bool isAuthenticated() const;
 
     // method is "GET" or "POST"; any other text sends nothing.

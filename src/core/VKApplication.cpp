@@ -2,18 +2,20 @@
 
 #include "core/RecordFields.h"
 
-VKApplication::VKApplication(const QVariantMap &attribute)
+using namespace Qt::StringLiterals;
+
+VKApplication::VKApplication(const QJsonObject &attribute)
 {
-    const QVariantMap json = RecordFields::unwrapped(attribute, QStringLiteral("application"));
-    applicationTitle = RecordFields::text(json, QStringLiteral("title"));
-    externalAppLink = RecordFields::text(json, QStringLiteral("link"));
-    applicationThumb = RecordFields::text(json, QStringLiteral("thumb"));
-    description = RecordFields::text(json, QStringLiteral("description"));
+    const QJsonObject json = RecordFields::unwrapped(attribute, "application"_L1);
+    applicationTitle = RecordFields::text(json, "title"_L1);
+    externalAppLink = RecordFields::text(json, "link"_L1);
+    applicationThumb = RecordFields::text(json, "thumb"_L1);
+    description = RecordFields::text(json, "description"_L1);
 }
 
 VKApplicationList VKApplication::parserFromData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKApplication>(reply, QStringLiteral("application"));
+    return RecordFields::parseReply<VKApplication>(reply, "application"_L1);
 }
 
 void VKApplication::getAppListWithSuccess(RecordsCallback<VKApplication> success, VKAPIClient::Failure failure,

@@ -2,6 +2,7 @@
 
 #include "core/ParsedReply.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -17,7 +18,7 @@ class VKApplication {
 public:
     VKApplication() = default;
     // A record from the open API's JSON (or its {"application": {...}} wrapper).
-    explicit VKApplication(const QVariantMap &attribute);
+    explicit VKApplication(const QJsonObject &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKApplicationList parserFromData(const QByteArray &reply);

@@ -10,69 +10,68 @@
 
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString catalogueArchive = QStringLiteral("VKguide_all");
 
 const RecordFields::TextField<VKGuide> textFields[] = {
-    {"guideName", "name", &VKGuide::guideName},
-    {"guideNameEn", "enname", &VKGuide::guideNameEn},
-    {"guideNamePy", "pinyin", &VKGuide::guideNamePy},
-    {"guideCategoryTitle", "category_title", &VKGuide::guideCategoryTitle},
-    {"guideCountryName", "country_name_cn", &VKGuide::guideCountryName},
-    {"guideCountryNameEn", "country_name_en", &VKGuide::guideCountryNameEn},
-    {"guideCountryNamePy", "country_name_py", &VKGuide::guideCountryNamePy},
-    {"guideCoverImage", "cover", &VKGuide::guideCoverImage},
-    {"guideBigCoverImage", "big_cover", &VKGuide::guideBigCoverImage},
-    {"guideBriefInfo", "briefinfo", &VKGuide::guideBriefInfo},
-    {"guideFilePath", "file", &VKGuide::guideFilePath},
-    {"guideCatalog", "catalog", &VKGuide::guideCatalog},
-    {"guideType", "type", &VKGuide::guideType},
-    {"authorName", "author_name", &VKGuide::authorName},
-    {"authorIcon", "author_icon", &VKGuide::authorIcon},
-    {"authorIntroduction", "author_intro", &VKGuide::authorIntroduction},
-    {"guideUpdateLog", "update_log", &VKGuide::guideUpdateLog},
-    {"zipFilePath", nullptr, &VKGuide::zipFilePath},
+    {u"guideName"_s, "name"_L1, &VKGuide::guideName},
+    {u"guideNameEn"_s, "enname"_L1, &VKGuide::guideNameEn},
+    {u"guideNamePy"_s, "pinyin"_L1, &VKGuide::guideNamePy},
+    {u"guideCategoryTitle"_s, "category_title"_L1, &VKGuide::guideCategoryTitle},
+    {u"guideCountryName"_s, "country_name_cn"_L1, &VKGuide::guideCountryName},
+    {u"guideCountryNameEn"_s, "country_name_en"_L1, &VKGuide::guideCountryNameEn},
+    {u"guideCountryNamePy"_s, "country_name_py"_L1, &VKGuide::guideCountryNamePy},
+    {u"guideCoverImage"_s, "cover"_L1, &VKGuide::guideCoverImage},
+    {u"guideBigCoverImage"_s, "big_cover"_L1, &VKGuide::guideBigCoverImage},
+    {u"guideBriefInfo"_s, "briefinfo"_L1, &VKGuide::guideBriefInfo},
+    {u"guideFilePath"_s, "file"_L1, &VKGuide::guideFilePath},
+    {u"guideCatalog"_s, "catalog"_L1, &VKGuide::guideCatalog},
+    {u"guideType"_s, "type"_L1, &VKGuide::guideType},
+    {u"authorName"_s, "author_name"_L1, &VKGuide::authorName},
+    {u"authorIcon"_s, "author_icon"_L1, &VKGuide::authorIcon},
+    {u"authorIntroduction"_s, "author_intro"_L1, &VKGuide::authorIntroduction},
+    {u"guideUpdateLog"_s, "update_log"_L1, &VKGuide::guideUpdateLog},
+    {u"zipFilePath"_s, {}, &VKGuide::zipFilePath},
 };
 
 const RecordFields::IntegerField<VKGuide> numberFields[] = {
-    {"guideId", nullptr, &VKGuide::guideId},
-    {"guideCategoryId", "category_id", &VKGuide::guideCategoryId},
-    {"guideCountryId", "country_id", &VKGuide::guideCountryId},
-    {"guidePageCount", "pages", &VKGuide::guidePageCount},
-    {"guideSize", nullptr, &VKGuide::guideSize},
-    {"guideCreateTime", "create_time", &VKGuide::guideCreateTime},
-    {"guideUpdateTime", "update_time", &VKGuide::guideUpdateTime},
-    {"guideDownloadCount", "download", &VKGuide::guideDownloadCount},
-    {"guideCoverUpdateTime", "cover_updatetime", &VKGuide::guideCoverUpdateTime},
-    {"authorId", "author_id", &VKGuide::authorId},
+    {u"guideId"_s, {}, &VKGuide::guideId},
+    {u"guideCategoryId"_s, "category_id"_L1, &VKGuide::guideCategoryId},
+    {u"guideCountryId"_s, "country_id"_L1, &VKGuide::guideCountryId},
+    {u"guidePageCount"_s, "pages"_L1, &VKGuide::guidePageCount},
+    {u"guideSize"_s, {}, &VKGuide::guideSize},
+    {u"guideCreateTime"_s, "create_time"_L1, &VKGuide::guideCreateTime},
+    {u"guideUpdateTime"_s, "update_time"_L1, &VKGuide::guideUpdateTime},
+    {u"guideDownloadCount"_s, "download"_L1, &VKGuide::guideDownloadCount},
+    {u"guideCoverUpdateTime"_s, "cover_updatetime"_L1, &VKGuide::guideCoverUpdateTime},
+    {u"authorId"_s, "author_id"_L1, &VKGuide::authorId},
 };
 
 } // namespace
 
-VKGuide::VKGuide(const QVariantMap &attribute)
+VKGuide::VKGuide(const QJsonObject &attribute)
 {
-    const QVariantMap json = RecordFields::unwrapped(attribute, QStringLiteral("guide"));
+    const QJsonObject json = RecordFields::unwrapped(attribute, "guide"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
-    guideId = platform::foundation::intValue(json.value(QStringLiteral("id")));
-    guideSize = RecordFields::realOrAbsent(json, QStringLiteral("size"));
+    guideId = RecordFields::integer(json, "id"_L1);
+    guideSize = RecordFields::realOrAbsent(json, "size"_L1);
     if (!guideUpdateTime.isValid())
         qDebug() << "update_time Null";
-    otherGuideArray = RecordFields::splitIds(json, QStringLiteral("other_guide_ids"));
-    const QVariant padGuide = json.value(QStringLiteral("pad_guide"));
-    if (padGuide.metaType().id() == QMetaType::QVariantMap) {
-        const QVariantMap pad = padGuide.toMap();
-        zipFilePath = RecordFields::text(pad, QStringLiteral("file"));
-        const QVariant padTime = pad.value(QStringLiteral("update_time"));
-        if (RecordFields::isNumberOrText(padTime))
-            padUpdateTime = padTime;
+    otherGuideArray = RecordFields::splitIds(json, "other_guide_ids"_L1);
+    const QJsonValue padGuide = json.value("pad_guide"_L1);
+    if (padGuide.isObject()) {
+        const QJsonObject pad = padGuide.toObject();
+        zipFilePath = RecordFields::text(pad, "file"_L1);
+        padUpdateTime = RecordFields::scalar(pad.value("update_time"_L1));
     }
 }
 
 VKGuideList VKGuide::parseFromeData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuide>(reply, QStringLiteral("guide"));
+    return RecordFields::parseReply<VKGuide>(reply, "guide"_L1);
 }
 
 VKGuideList VKGuide::getGuideListFromCatche()

@@ -3,6 +3,7 @@
 #include "core/ParsedReply.h"
 #include "platform/foundation/KeyedCoding.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ class VKGuide : public platform::foundation::KeyedCoding {
 public:
     VKGuide() = default;
     // A record from the open API's guide JSON (or its {"guide": {...}} wrapper).
-    explicit VKGuide(const QVariantMap &attribute);
+    explicit VKGuide(const QJsonObject &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKGuideList parseFromeData(const QByteArray &reply);

@@ -4,42 +4,41 @@
 #include "core/RecordFields.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/Value.h"
 
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
-using platform::foundation::intValue;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString categoryArchive = QStringLiteral("VKguide_category");
 
 const RecordFields::TextField<VKGuideCategory> textFields[] = {
-    {"categoryName", "catename", &VKGuideCategory::categoryName},
-    {"categoryNameEn", "catename_en", &VKGuideCategory::categoryNameEn},
-    {"categoryNamePy", "catename_py", &VKGuideCategory::categoryNamePy},
-    {"categoryImage", "image", &VKGuideCategory::categoryImage},
+    {u"categoryName"_s, "catename"_L1, &VKGuideCategory::categoryName},
+    {u"categoryNameEn"_s, "catename_en"_L1, &VKGuideCategory::categoryNameEn},
+    {u"categoryNamePy"_s, "catename_py"_L1, &VKGuideCategory::categoryNamePy},
+    {u"categoryImage"_s, "image"_L1, &VKGuideCategory::categoryImage},
 };
 
 const RecordFields::IntegerField<VKGuideCategory> numberFields[] = {
-    {"categoryId", nullptr, &VKGuideCategory::categoryId},
-    {"guideCount", "infocount", &VKGuideCategory::guideCount},
-    {"mobileGuideCount", nullptr, &VKGuideCategory::mobileGuideCount},
+    {u"categoryId"_s, {}, &VKGuideCategory::categoryId},
+    {u"guideCount"_s, "infocount"_L1, &VKGuideCategory::guideCount},
+    {u"mobileGuideCount"_s, {}, &VKGuideCategory::mobileGuideCount},
 };
 
 } // namespace
 
-VKGuideCategory::VKGuideCategory(const QVariantMap &attribute)
+VKGuideCategory::VKGuideCategory(const QJsonObject &attribute)
 {
-    const QVariantMap json = RecordFields::unwrapped(attribute, QStringLiteral("category"));
+    const QJsonObject json = RecordFields::unwrapped(attribute, "category"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
-    categoryId = intValue(json.value(QStringLiteral("id")));
-    mobileGuideCount = intValue(json.value(QStringLiteral("mobile_guide_count")));
+    categoryId = RecordFields::integer(json, "id"_L1);
+    mobileGuideCount = RecordFields::integer(json, "mobile_guide_count"_L1);
 }
 
 VKGuideCategoryList VKGuideCategory::parserFromData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuideCategory>(reply, QStringLiteral("category"));
+    return RecordFields::parseReply<VKGuideCategory>(reply, "category"_L1);
 }
 
 VKGuideCategoryList VKGuideCategory::getGuideCategoryListFromCatche()

@@ -3,6 +3,7 @@
 #include "core/ParsedReply.h"
 #include "platform/foundation/KeyedCoding.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -18,7 +19,7 @@ class VKGuideCategory : public platform::foundation::KeyedCoding {
 public:
     VKGuideCategory() = default;
     // A record from the open API's category JSON (or its {"category": {...}} wrapper).
-    explicit VKGuideCategory(const QVariantMap &attribute);
+    explicit VKGuideCategory(const QJsonObject &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKGuideCategoryList parserFromData(const QByteArray &reply);

@@ -3,45 +3,45 @@
 #include "core/RecordFields.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
-#include "platform/foundation/Value.h"
 
 #include <algorithm>
 #include <limits>
 
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const RecordFields::TextField<VKOperation> textFields[] = {
-    {"operationTitle", "title", &VKOperation::operationTitle},
-    {"operationContent", "content", &VKOperation::operationContent},
-    {"operationUrl", "url", &VKOperation::operationUrl},
-    {"operationPic", "pic", &VKOperation::operationPic},
-    {"operationBigPic", "big_pic", &VKOperation::operationBigPic},
+    {u"operationTitle"_s, "title"_L1, &VKOperation::operationTitle},
+    {u"operationContent"_s, "content"_L1, &VKOperation::operationContent},
+    {u"operationUrl"_s, "url"_L1, &VKOperation::operationUrl},
+    {u"operationPic"_s, "pic"_L1, &VKOperation::operationPic},
+    {u"operationBigPic"_s, "big_pic"_L1, &VKOperation::operationBigPic},
 };
 
 const RecordFields::IntegerField<VKOperation> numberFields[] = {
-    {"openType", nullptr, &VKOperation::openType},
+    {u"openType"_s, {}, &VKOperation::openType},
 };
 
 const QString idsKey = QStringLiteral("operationIds");
 
 } // namespace
 
-VKOperation::VKOperation(const QVariantMap &attribute)
+VKOperation::VKOperation(const QJsonObject &attribute)
 {
-    const QVariantMap json = RecordFields::unwrapped(attribute, QStringLiteral("operation"));
+    const QJsonObject json = RecordFields::unwrapped(attribute, "operation"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     // A 32-bit value; out-of-range text saturates rather than wrapping.
-    const qint64 type = platform::foundation::intValue(json.value(QStringLiteral("open_type")));
+    const qint64 type = RecordFields::integer(json, "open_type"_L1);
     openType = int(std::clamp<qint64>(type, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    operationIds = RecordFields::splitIds(json, QStringLiteral("ids"));
+    operationIds = RecordFields::splitIds(json, "ids"_L1);
 }
 
 VKOperationList VKOperation::parseFromeData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKOperation>(reply, QStringLiteral("operations"));
+    return RecordFields::parseReply<VKOperation>(reply, "operations"_L1);
 }
 
 void VKOperation::getOperationWithCount(unsigned count, RecordsCallback<VKOperation> success,

@@ -3,6 +3,7 @@
 #include "core/ParsedReply.h"
 #include "platform/foundation/KeyedCoding.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,7 @@ public:
 
     VKOperation() = default;
     // A record from the open API's JSON (or its {"operation": {...}} wrapper).
-    explicit VKOperation(const QVariantMap &attribute);
+    explicit VKOperation(const QJsonObject &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKOperationList parseFromeData(const QByteArray &reply);

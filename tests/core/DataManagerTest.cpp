@@ -48,9 +48,9 @@ TEST(DataManager, ArchivesOfEveryRecordAreReadableByPlistutil)
 {
     testsupport::TempHome home;
     const QVariantList graph{
-        KeyedArchiver::object(std::make_shared<VKGuide>(QVariantMap{{QStringLiteral("id"), 1}})),
-        KeyedArchiver::object(std::make_shared<VKGuideCategory>(QVariantMap{{QStringLiteral("id"), 2}})),
-        KeyedArchiver::object(std::make_shared<VKOperation>(QVariantMap{{QStringLiteral("ids"), u"3"_qs}})),
+        KeyedArchiver::object(std::make_shared<VKGuide>(QJsonObject{{"id", 1}})),
+        KeyedArchiver::object(std::make_shared<VKGuideCategory>(QJsonObject{{"id", 2}})),
+        KeyedArchiver::object(std::make_shared<VKOperation>(QJsonObject{{"ids", u"3"_qs}})),
     };
     DataManager::sharedManager().archiveData(graph, QStringLiteral("mixed"));
 

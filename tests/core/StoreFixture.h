@@ -83,10 +83,6 @@ public:
                 {"update_time", updateTime},
                 {"pad_guide", QJsonObject{{"file", QStringLiteral("z/%1").arg(id)}}}};
     }
-    static QVariantMap guideJsonMap(int id, qint64 updateTime, int categoryId = 1)
-    {
-        return guideJson(id, updateTime, categoryId).toVariantMap();
-    }
 
 protected:
     // The query of each open-API request to path ("guide/get_all") so far.

@@ -3,14 +3,15 @@
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QVariantMap json(const char *text)
+QJsonObject json(const char *text)
 {
-    return QJsonDocument::fromJson(text).toVariant().toMap();
+    return QJsonDocument::fromJson(text).object();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ const QString kStampKey = QStringLiteral("lastUpdateTime_Guide");
 
 std::shared_ptr<VKGuide> guide(int id, qint64 updateTime, int categoryId = 1)
 {
-    return std::make_shared<VKGuide>(StoreFixture::guideJsonMap(id, updateTime, categoryId));
+    return std::make_shared<VKGuide>(StoreFixture::guideJson(id, updateTime, categoryId));
 }
 
 // What a refresh handed its callback.

@@ -4,6 +4,7 @@
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ using platform::foundation::KeyedArchiver;
 
 namespace {
 
-QVariantMap json(const char *text)
+QJsonObject json(const char *text)
 {
-    return QJsonDocument::fromJson(text).toVariant().toMap();
+    return QJsonDocument::fromJson(text).object();
 }
 
 std::shared_ptr<VKGuide> fullGuide()

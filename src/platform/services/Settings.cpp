@@ -25,7 +25,7 @@ const Default kDefaults[] = {
     {"API_BASE", "${SERVER}/api/"},
     {"PLACE_BASE", "${SERVER}/place/"},
     {"LOGIN_SITE", "${SERVER}/login/"},
-    {"NET_CHECK_HOST", "127.0.0.1:8642"},
+    {"NET_CHECK_HOST", "127.0.0.1"},
     // Where the place interface cuts the device id digest to make the auth key.
     {"AUTH_KEY_CUT", "11"},
     {"CLIENT_ID", "xpfq_shgxh"},
