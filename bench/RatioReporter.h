@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,3 +33,24 @@ public:
 private:
     std::map<std::string, double> medians_;
 };
+
+// One line of the closing summary: the median of ours over the median of its reference.
+struct Comparison {
+    const char *label;
+    const char *ours;
+    const char *reference;
+    double goal;
+};
+
+// The main() of every benchmark: runs them all, then prints each comparison.
+inline int runComparisons(int argc, char **argv, const std::vector<Comparison> &comparisons)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Comparison &c : comparisons)
+        std::printf("%s (medians): %.3f (goal <= %.2f)\n", c.label, reporter.ratio(c.ours, c.reference), c.goal);
+    benchmark::Shutdown();
+    return 0;
+}

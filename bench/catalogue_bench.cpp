@@ -140,14 +140,7 @@ BENCHMARK(BM_PlistReadReference)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("refresh / JSON parse (medians): %.2f (goal <= 3)\n",
-                reporter.ratio("BM_RefreshCatalogue", "BM_JsonParseReference"));
-    std::printf("load / plist read (medians): %.2f (goal <= 2)\n",
-                reporter.ratio("BM_LoadCatalogue", "BM_PlistReadReference"));
-    benchmark::Shutdown();
-    return 0;
+    return runComparisons(argc, argv,
+                          {{"refresh / JSON parse", "BM_RefreshCatalogue", "BM_JsonParseReference", 3.0},
+                           {"load / plist read", "BM_LoadCatalogue", "BM_PlistReadReference", 2.0}});
 }

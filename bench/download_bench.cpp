@@ -132,12 +132,5 @@ BENCHMARK(BM_CurlReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("download queue / curl -o (medians): %.3f (goal <= 1.10)\n",
-                reporter.ratio("BM_DownloadQueue", "BM_CurlReference"));
-    benchmark::Shutdown();
-    return 0;
+    return runComparisons(argc, argv, {{"download queue / curl -o", "BM_DownloadQueue", "BM_CurlReference", 1.1}});
 }

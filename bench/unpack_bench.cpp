@@ -9,13 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 extern char **environ;
@@ -91,31 +92,9 @@ void BM_UnzipReference(benchmark::State &state)
 BENCHMARK(BM_UnCompressZipFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
 BENCHMARK(BM_UnzipReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
 
-// Keeps the median of each benchmark to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.medians["BM_UnCompressZipFile"];
-    const double unzip = reporter.medians["BM_UnzipReference"];
-    if (ours > 0 && unzip > 0)
-        std::printf("unpacking / unzip -o (medians): %.3f (goal <= 1.10)\n", ours / unzip);
-    benchmark::Shutdown();
-    return 0;
+    return runComparisons(argc, argv, {{"unpacking / unzip -o", "BM_UnCompressZipFile", "BM_UnzipReference", 1.1}});
 }
