@@ -106,7 +106,8 @@ QVariant RecordFields::realOrAbsent(const QJsonObject &object, QLatin1StringView
 
 QString RecordFields::text(const QJsonObject &object, QLatin1StringView key)
 {
-    return textOf(scalar(object.value(key)));
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : textOf(scalar(value));
 }
 
 QString RecordFields::text(const QVariantMap &object, const QString &key)
@@ -122,8 +123,7 @@ QStringList RecordFields::splitIds(const QJsonObject &object, QLatin1StringView 
 
 void RecordFields::encodeText(KeyedArchiver &archiver, const QString &value, const QString &key)
 {
-    if (!value.isNull())
-        archiver.encodeObject(value, key);
+    archiver.encodeText(value, key);
 }
 
 void RecordFields::encodeTextList(KeyedArchiver &archiver, const QStringList &value, const QString &key)

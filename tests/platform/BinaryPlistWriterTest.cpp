@@ -41,17 +41,17 @@ TEST(BinaryPlistWriter, WritesEveryKindReadableByLibplist)
     EXPECT_EQ(readBack(BinaryPlistWriter::write(node.get())), PropertyList::fromNode(node.get()));
 }
 
-TEST(BinaryPlistWriter, StoresEqualTextsOnceAndReplacesKeys)
+TEST(BinaryPlistWriter, StoresEqualTextsOnce)
 {
     BinaryPlistWriter writer;
-    const auto list = writer.array();
-    for (int i = 0; i < 3; ++i)
-        writer.append(list, writer.text(QStringLiteral("same")));
-    const auto map = writer.dictionary();
-    writer.insert(map, writer.text(QStringLiteral("k")), writer.integer(1));
-    writer.insert(map, writer.text(QStringLiteral("k")), list);
-    EXPECT_EQ(writer.text(QStringLiteral("same")), writer.text(QStringLiteral("same")));
+    // Equal texts from different strings.
+    const BinaryPlistWriter::Ref same[] = {writer.text(QStringLiteral("same")), writer.text(u"sa"_qs + u"me"_qs),
+                                           writer.text(QStringLiteral("same"))};
+    EXPECT_EQ(same[0], same[1]);
+    EXPECT_EQ(same[0], same[2]);
+    EXPECT_NE(writer.text(QStringLiteral("other")), same[0]);
+    const BinaryPlistWriter::Ref entry[] = {writer.text(QStringLiteral("k")), writer.array(same)};
 
-    const QVariant read = readBack(writer.finish(map));
+    const QVariant read = readBack(writer.finish(writer.dictionary(entry)).join());
     EXPECT_EQ(read, QVariant(QVariantMap{{QStringLiteral("k"), QVariantList(3, QStringLiteral("same"))}}));
 }

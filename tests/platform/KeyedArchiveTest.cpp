@@ -166,6 +166,21 @@ TEST(KeyedArchive, RoundTripsRecordsValuesAndIdentity)
     EXPECT_EQ(root.toList().mid(3), (QVariantList{QStringLiteral("plain"), qint64(7)}));
 }
 
+TEST(KeyedArchive, AKeyEncodedAgainKeepsItsLastValue)
+{
+    class Twice : public Note {
+        void encode(KeyedArchiver &archiver) const override
+        {
+            archiver.encodeObject(QStringLiteral("first"), QStringLiteral("title"));
+            archiver.encodeObject(QStringLiteral("last"), QStringLiteral("title"));
+        }
+    };
+    const QByteArray bytes = KeyedArchiver::archivedData(KeyedArchiver::object(std::make_shared<Twice>()));
+    const auto read = KeyedUnarchiver::record<Note>(KeyedUnarchiver::unarchiveObject(bytes, noteClasses));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->title, QStringLiteral("last"));
+}
+
 TEST(KeyedArchive, PlistutilReadsTheLayout)
 {
     testsupport::TempHome home;

@@ -1,5 +1,6 @@
 #include "platform/foundation/BinaryPlistWriter.h"
 
+#include <QHashFunctions>
 #include <QtEndian>
 
 #include <algorithm>
@@ -63,196 +64,227 @@ double dateSeconds(plist_t node)
     return value;
 }
 
-class Output {
-public:
-    explicit Output(qsizetype reserve) { bytes.reserve(reserve); }
+constexpr qsizetype blockSize = qsizetype(1) << 20;
 
-    void sized(quint64 value, int width)
-    {
-        const quint64 big = qToBigEndian(value);
-        bytes.append(reinterpret_cast<const char *>(&big) + (8 - width), width);
-    }
-    // 1, 2 and 4 bytes hold unsigned values; 8 bytes a signed one.
-    void integer(quint64 value)
-    {
-        const int width = bytesFor(value);
-        bytes.append(char(Int | log2Of(width)));
-        sized(value, width);
-    }
-    void header(quint8 marker, quint64 count)
-    {
-        if (count < 15) {
-            bytes.append(char(marker | count));
-            return;
-        }
-        bytes.append(char(marker | 0x0F));
-        integer(count);
-    }
-    void text(const QString &value)
-    {
-        const bool ascii = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        header(ascii ? Ascii : Utf16, quint64(value.size()));
-        const qsizetype start = bytes.size();
-        bytes.resize(start + value.size() * (ascii ? 1 : 2));
-        char *to = bytes.data() + start;
-        if (ascii) {
-            std::transform(value.cbegin(), value.cend(), to, [](QChar c) { return char(c.unicode()); });
-            return;
-        }
-        qToBigEndian<quint16>(value.utf16(), value.size(), to);
-    }
-
-    QByteArray bytes;
-};
+// Plain ASCII is stored one byte per character, anything else as UTF-16.
+bool isAscii(const QString &value)
+{
+    ushort bits = 0;
+    for (const ushort *c = value.utf16(), *end = c + value.size(); c < end; ++c)
+        bits |= *c;
+    return bits < 0x80;
+}
 
 } // namespace
 
-BinaryPlistWriter::Ref BinaryPlistWriter::add(Kind kind, quint64 value)
+BinaryPlistWriter::BinaryPlistWriter()
 {
-    objects_.push_back({kind, value});
-    return Ref(objects_.size() - 1);
+    raw("bplist00", 8);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::startObject()
+{
+    offsets_.push_back(quint64(size()));
+    return Ref(offsets_.size() - 1);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::text(const QString &value)
 {
-    if (const auto known = textRefs_.constFind(value); known != textRefs_.cend())
-        return *known;
-    texts_.push_back(value);
-    const Ref ref = add(Kind::Text, texts_.size() - 1);
-    textRefs_.insert(value, ref);
+    if (2 * (texts_.size() + 1) > textSlots_.size())
+        growTextSlots();
+    const quint32 hash = quint32(qHash(value, QHashSeed::globalSeed()));
+    const size_t mask = textSlots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        TextSlot &slot = textSlots_[i];
+        if (slot.index == 0) {
+            texts_.push_back({value, writeText(value)});
+            slot = {hash, quint32(texts_.size())};
+            return texts_.back().ref;
+        }
+        const KnownText &known = texts_[slot.index - 1];
+        if (slot.hash == hash && known.text == value)
+            return known.ref;
+    }
+}
+
+void BinaryPlistWriter::growTextSlots()
+{
+    std::vector<TextSlot> grown(std::max<size_t>(64, 2 * textSlots_.size()));
+    const size_t mask = grown.size() - 1;
+    for (const TextSlot &slot : textSlots_) {
+        if (slot.index == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (grown[i].index != 0)
+            i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    textSlots_ = std::move(grown);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::writeText(const QString &value)
+{
+    const Ref ref = startObject();
+    const bool ascii = isAscii(value);
+    header(ascii ? Ascii : Utf16, quint64(value.size()));
+    char *to = grow(value.size() * (ascii ? 1 : 2));
+    if (ascii)
+        std::transform(value.utf16(), value.utf16() + value.size(), to, [](ushort c) { return char(c); });
+    else
+        qToBigEndian<quint16>(value.utf16(), value.size(), to);
     return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::integer(qint64 value)
 {
-    return add(Kind::Integer, quint64(value));
+    const Ref ref = startObject();
+    integerBody(quint64(value));
+    return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::real(double value)
 {
-    return add(Kind::Real, bitsOf(value));
+    const Ref ref = startObject();
+    byte(Real);
+    sized(bitsOf(value), 8);
+    return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::boolean(bool value)
 {
-    return add(Kind::Boolean, value);
+    const Ref ref = startObject();
+    byte(value ? True : False);
+    return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::date(double seconds)
 {
-    return add(Kind::Date, bitsOf(seconds));
+    const Ref ref = startObject();
+    byte(Date);
+    sized(bitsOf(seconds), 8);
+    return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::data(const QByteArray &value)
 {
-    datas_.push_back(value);
-    return add(Kind::Data, datas_.size() - 1);
+    const Ref ref = startObject();
+    header(Data, quint64(value.size()));
+    raw(value.constData(), value.size());
+    return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::uid(quint64 value)
 {
-    return add(Kind::Uid, value);
+    const Ref ref = startObject();
+    const int width = bytesFor(value);
+    byte(quint8(Uid | (width - 1)));
+    sized(value, width);
+    return ref;
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::array()
+BinaryPlistWriter::Ref BinaryPlistWriter::array(std::span<const Ref> items)
 {
-    return addContainer(Kind::Array);
+    return addContainer(false, items);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::dictionary()
+BinaryPlistWriter::Ref BinaryPlistWriter::dictionary(std::span<const Ref> keysAndValues)
 {
-    return addContainer(Kind::Dictionary);
+    return addContainer(true, keysAndValues);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addContainer(Kind kind)
+BinaryPlistWriter::Ref BinaryPlistWriter::addContainer(bool dictionary, std::span<const Ref> refs)
 {
-    containers_.emplace_back();
-    return add(kind, containers_.size() - 1);
+    offsets_.push_back(0); // set by finish()
+    const Ref ref = Ref(offsets_.size() - 1);
+    containers_.push_back({ref, dictionary, refs_.size(), refs.size()});
+    refs_.insert(refs_.end(), refs.begin(), refs.end());
+    return ref;
 }
 
-void BinaryPlistWriter::append(Ref array, Ref item)
+QByteArrayList BinaryPlistWriter::finish(Ref root)
 {
-    containers_[objects_[array].value].push_back(item);
-}
-
-void BinaryPlistWriter::insert(Ref dictionary, Ref key, Ref value)
-{
-    std::vector<Ref> &entries = containers_[objects_[dictionary].value];
-    // Equal keys are one text, so one ref.
-    for (size_t i = 0; i < entries.size(); i += 2) {
-        if (entries[i] == key) {
-            entries[i + 1] = value;
-            return;
+    const int refSize = bytesFor(offsets_.size());
+    const auto writeRefs = [&](const Ref *first, const Ref *last, size_t step) {
+        for (const Ref *ref = first; ref < last; ref += step)
+            sized(*ref, refSize);
+    };
+    for (const Container &container : containers_) {
+        offsets_[container.ref] = quint64(size());
+        const Ref *first = refs_.data() + container.first;
+        const Ref *last = first + container.count;
+        if (!container.dictionary) {
+            header(Array, container.count);
+            writeRefs(first, last, 1);
+        } else { // keys first, then values
+            header(Dict, container.count / 2);
+            writeRefs(first, last, 2);
+            writeRefs(first + 1, last, 2);
         }
     }
-    entries.push_back(key);
-    entries.push_back(value);
-}
-
-QByteArray BinaryPlistWriter::finish(Ref root) const
-{
-    const int refSize = bytesFor(objects_.size());
-    Output out(qsizetype(objects_.size()) * 8 + 64);
-    out.bytes.append("bplist00");
-    std::vector<quint64> offsets;
-    offsets.reserve(objects_.size());
-    for (const Object &object : objects_) {
-        offsets.push_back(quint64(out.bytes.size()));
-        switch (object.kind) {
-        case Kind::Text:
-            out.text(texts_[object.value]);
-            break;
-        case Kind::Integer:
-            out.integer(object.value);
-            break;
-        case Kind::Real:
-        case Kind::Date:
-            out.bytes.append(char(object.kind == Kind::Real ? Real : Date));
-            out.sized(object.value, 8);
-            break;
-        case Kind::Boolean:
-            out.bytes.append(char(object.value ? True : False));
-            break;
-        case Kind::Data:
-            out.header(Data, quint64(datas_[object.value].size()));
-            out.bytes.append(datas_[object.value]);
-            break;
-        case Kind::Uid: {
-            const int width = bytesFor(object.value);
-            out.bytes.append(char(Uid | (width - 1)));
-            out.sized(object.value, width);
-            break;
-        }
-        case Kind::Array:
-        case Kind::Dictionary: {
-            const std::vector<Ref> &entries = containers_[object.value];
-            const auto refs = [&](size_t first, size_t step) {
-                for (size_t i = first; i < entries.size(); i += step)
-                    out.sized(entries[i], refSize);
-            };
-            if (object.kind == Kind::Array) {
-                out.header(Array, entries.size());
-                refs(0, 1);
-            } else { // keys first, then values
-                out.header(Dict, entries.size() / 2);
-                refs(0, 2);
-                refs(1, 2);
-            }
-            break;
-        }
-        }
-    }
-    const quint64 tableOffset = quint64(out.bytes.size());
+    const quint64 tableOffset = quint64(size());
     const int offsetSize = bytesFor(tableOffset);
-    for (const quint64 offset : offsets)
-        out.sized(offset, offsetSize);
-    out.bytes.append(6, '\0');
-    out.bytes.append(char(offsetSize));
-    out.bytes.append(char(refSize));
-    out.sized(objects_.size(), 8);
-    out.sized(root, 8);
-    out.sized(tableOffset, 8);
-    return out.bytes;
+    for (const quint64 offset : offsets_)
+        sized(offset, offsetSize);
+    raw("\0\0\0\0\0\0", 6);
+    byte(quint8(offsetSize));
+    byte(quint8(refSize));
+    sized(offsets_.size(), 8);
+    sized(root, 8);
+    sized(tableOffset, 8);
+    block_.truncate(used_);
+    blocks_.append(std::move(block_));
+    return std::move(blocks_);
+}
+
+char *BinaryPlistWriter::grow(qsizetype length)
+{
+    if (used_ + length > block_.size()) {
+        block_.truncate(used_);
+        written_ += used_;
+        blocks_.append(std::move(block_));
+        block_ = QByteArray(std::max(blockSize, length), Qt::Uninitialized);
+        data_ = block_.data();
+        used_ = 0;
+    }
+    char *at = data_ + used_;
+    used_ += length;
+    return at;
+}
+
+void BinaryPlistWriter::raw(const char *from, qsizetype length)
+{
+    std::memcpy(grow(length), from, size_t(length));
+}
+
+void BinaryPlistWriter::byte(quint8 value)
+{
+    *grow(1) = char(value);
+}
+
+// Big-endian, in the lowest `width` bytes of value.
+void BinaryPlistWriter::sized(quint64 value, int width)
+{
+    char *to = grow(width);
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        to[i] = char(value);
+}
+
+// 1, 2 and 4 bytes hold unsigned values; 8 bytes a signed one.
+void BinaryPlistWriter::integerBody(quint64 value)
+{
+    const int width = bytesFor(value);
+    byte(Int | log2Of(width));
+    sized(value, width);
+}
+
+void BinaryPlistWriter::header(quint8 marker, quint64 count)
+{
+    if (count < 15) {
+        byte(quint8(marker | count));
+        return;
+    }
+    byte(marker | 0x0F);
+    integerBody(count);
 }
 
 std::optional<BinaryPlistWriter::Ref> BinaryPlistWriter::addNode(plist_t node)
@@ -291,23 +323,25 @@ std::optional<BinaryPlistWriter::Ref> BinaryPlistWriter::addNode(plist_t node)
         return uid(value);
     }
     case PLIST_ARRAY: {
-        const Ref list = array();
+        std::vector<Ref> items;
+        items.reserve(plist_array_get_size(node));
         plist_array_iter iter = nullptr;
         plist_array_new_iter(node, &iter);
-        std::optional<Ref> item = list;
-        for (plist_t child = nullptr; item && (plist_array_next_item(node, iter, &child), child);) {
-            if ((item = addNode(child)))
-                append(list, *item);
+        bool whole = true;
+        for (plist_t child = nullptr; whole && (plist_array_next_item(node, iter, &child), child);) {
+            const auto item = addNode(child);
+            if ((whole = item.has_value()))
+                items.push_back(*item);
         }
         std::free(iter);
-        return item ? std::optional<Ref>(list) : std::nullopt;
+        return whole ? std::optional<Ref>(array(items)) : std::nullopt;
     }
     case PLIST_DICT: {
-        const Ref map = dictionary();
+        std::vector<Ref> entries;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
-        std::optional<Ref> value = map;
-        for (;;) {
+        bool whole = true;
+        while (whole) {
             char *key = nullptr;
             plist_t child = nullptr;
             plist_dict_next_item(node, iter, &key, &child);
@@ -315,12 +349,12 @@ std::optional<BinaryPlistWriter::Ref> BinaryPlistWriter::addNode(plist_t node)
                 break;
             const Ref keyRef = text(QString::fromUtf8(key));
             std::free(key);
-            if (!(value = addNode(child)))
-                break;
-            insert(map, keyRef, *value);
+            const auto value = addNode(child);
+            if ((whole = value.has_value()))
+                entries.insert(entries.end(), {keyRef, *value});
         }
         std::free(iter);
-        return value ? std::optional<Ref>(map) : std::nullopt;
+        return whole ? std::optional<Ref>(dictionary(entries)) : std::nullopt;
     }
     default:
         return std::nullopt;
@@ -331,7 +365,7 @@ QByteArray BinaryPlistWriter::write(plist_t root)
 {
     BinaryPlistWriter writer;
     const auto top = root ? writer.addNode(root) : std::nullopt;
-    return top ? writer.finish(*top) : QByteArray();
+    return top ? writer.finish(*top).join() : QByteArray();
 }
 
 } // namespace platform::foundation

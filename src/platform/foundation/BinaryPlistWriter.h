@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayList>
 #include <QString>
 
 #include <plist/plist.h>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::foundation {
@@ -21,6 +22,8 @@ class BinaryPlistWriter {
 public:
     using Ref = quint32;
 
+    BinaryPlistWriter();
+
     Ref text(const QString &value);
     Ref integer(qint64 value);
     Ref real(double value);
@@ -29,36 +32,69 @@ public:
     Ref date(double seconds);
     Ref data(const QByteArray &value);
     Ref uid(quint64 value);
-    // Empty containers, filled in any order with the calls below.
-    Ref array();
-    Ref dictionary();
-    void append(Ref array, Ref item);
-    // Replaces the value of a key already in the dictionary.
-    void insert(Ref dictionary, Ref key, Ref value);
+    // Containers take their contents whole; a dictionary's keys and values
+    // come in turn (key, value, key, ...).
+    Ref array(std::span<const Ref> items);
+    Ref dictionary(std::span<const Ref> keysAndValues);
 
-    // The whole property list with root as its top object.
-    QByteArray finish(Ref root) const;
+    // The whole property list with root as its top object, in pieces to be
+    // written in order (QByteArrayList::join() makes one); the writer is
+    // spent afterwards.
+    QByteArrayList finish(Ref root);
 
     // A libplist tree in binary form; empty when a node has no binary form.
     static QByteArray write(plist_t root);
 
 private:
-    enum class Kind : quint8 { Text, Integer, Real, Boolean, Date, Data, Uid, Array, Dictionary };
-    struct Object {
-        Kind kind;
-        quint64 value; // the scalar's bits, or an index into texts_, datas_ or containers_
+    // Scalars are written as they come. A container's references take a
+    // width that is known only once every object is, so containers are
+    // written by finish().
+    struct Container {
+        Ref ref;
+        bool dictionary;
+        size_t first; // in refs_
+        size_t count;
     };
 
-    Ref add(Kind kind, quint64 value);
-    Ref addContainer(Kind kind);
+    struct KnownText {
+        QString text;
+        Ref ref;
+    };
+    // A slot of the open-addressing table over texts_.
+    struct TextSlot {
+        quint32 hash;
+        quint32 index; // in texts_, plus one; 0 marks a free slot
+    };
+
+    Ref startObject();
+    Ref writeText(const QString &value);
+    void growTextSlots();
+    Ref addContainer(bool dictionary, std::span<const Ref> refs);
     std::optional<Ref> addNode(plist_t node);
 
-    std::vector<Object> objects_;
-    std::vector<QString> texts_;
-    QHash<QString, Ref> textRefs_;
-    std::vector<QByteArray> datas_;
-    // Array items; dictionary keys and values in turn (key, value, key, ...).
-    std::vector<std::vector<Ref>> containers_;
+    char *grow(qsizetype length);
+    void raw(const char *from, qsizetype length);
+    void byte(quint8 value);
+    void sized(quint64 value, int width);
+    void integerBody(quint64 value);
+    void header(quint8 marker, quint64 count);
+
+    qsizetype size() const { return written_ + used_; }
+
+    // The output in blocks, so that growing it never copies what is written.
+    QByteArrayList blocks_;
+    qsizetype written_ = 0; // in blocks_
+    QByteArray block_;
+    char *data_ = nullptr; // block_.data()
+    qsizetype used_ = 0;   // of block_
+    // By ref: where each object starts.
+    std::vector<quint64> offsets_;
+    // Texts by content; a flat table keeps the lookups of a large archive
+    // cheap (mostly one cache line each).
+    std::vector<KnownText> texts_;
+    std::vector<TextSlot> textSlots_;
+    std::vector<Container> containers_;
+    std::vector<Ref> refs_;
 };
 
 } // namespace platform::foundation

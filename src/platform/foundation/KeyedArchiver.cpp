@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace platform::foundation {
 
@@ -13,15 +16,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcArchiver, "tujian.archiver")
 
-QStringList chainOf(const char *name)
+std::function<QStringList()> chainOf(const char *name)
 {
-    return {QString::fromLatin1(name), QStringLiteral("NSObject")};
+    return [name] { return QStringList{QString::fromLatin1(name), QStringLiteral("NSObject")}; };
 }
 
 } // namespace
 
 KeyedArchiver::KeyedArchiver()
-    : objects_(writer_.array())
 {
     append(writer_.text(QStringLiteral("$null")));
 }
@@ -29,41 +31,49 @@ KeyedArchiver::KeyedArchiver()
 QByteArray KeyedArchiver::archivedData(const QVariant &root)
 {
     KeyedArchiver archiver;
-    return archiver.finish(root);
+    return archiver.finish(root).join();
 }
 
 bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path)
 {
-    const QByteArray bytes = archivedData(root);
+    KeyedArchiver archiver;
+    const QByteArrayList pieces = archiver.finish(root);
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const bool written = std::all_of(pieces.cbegin(), pieces.cend(),
+                                     [&file](const QByteArray &piece) { return file.write(piece) == piece.size(); });
+    return written && file.commit();
 }
 
-QByteArray KeyedArchiver::finish(const QVariant &root)
+QByteArrayList KeyedArchiver::finish(const QVariant &root)
 {
-    const Ref top = writer_.dictionary();
-    setUid(top, QStringLiteral("root"), add(root));
-    const Ref archive = writer_.dictionary();
-    writer_.insert(archive, writer_.text(QStringLiteral("$version")), writer_.integer(100000));
-    writer_.insert(archive, writer_.text(QStringLiteral("$archiver")), writer_.text(QStringLiteral("NSKeyedArchiver")));
-    writer_.insert(archive, writer_.text(QStringLiteral("$top")), top);
-    writer_.insert(archive, writer_.text(QStringLiteral("$objects")), objects_);
-    return writer_.finish(archive);
+    const Ref top[] = {writer_.text(QStringLiteral("root")), writer_.uid(add(root))};
+    const Ref archive[] = {
+        writer_.text(QStringLiteral("$version")), writer_.integer(100000),
+        writer_.text(QStringLiteral("$archiver")), writer_.text(QStringLiteral("NSKeyedArchiver")),
+        writer_.text(QStringLiteral("$top")), writer_.dictionary(top),
+        writer_.text(QStringLiteral("$objects")), writer_.array(objects_),
+    };
+    return writer_.finish(writer_.dictionary(archive));
 }
 
 void KeyedArchiver::encodeObject(const QVariant &value, const QString &key)
 {
     if (!value.isValid() || value.isNull())
         return;
-    // Encoding the value may encode further records, which move current_.
-    const Ref owner = current_;
-    const quint64 uid = add(value);
-    setUid(owner, key, uid);
+    put(key, writer_.uid(add(value)));
+}
+
+void KeyedArchiver::encodeText(const QString &value, const QString &key)
+{
+    if (!value.isNull())
+        put(key, writer_.uid(append(writer_.text(value))));
 }
 
 void KeyedArchiver::encodeInt(qint64 value, const QString &key)
 {
-    writer_.insert(current_, writer_.text(key), writer_.integer(value));
+    put(key, writer_.integer(value));
 }
 
 quint64 KeyedArchiver::add(const QVariant &value)
@@ -79,8 +89,9 @@ quint64 KeyedArchiver::add(const QVariant &value)
     case QMetaType::QDateTime:
         return addDate(value.toDateTime());
     case QMetaType::QVariantList:
-    case QMetaType::QStringList:
         return addArray(value.toList());
+    case QMetaType::QStringList:
+        return addArray(value.toStringList());
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
         return addDictionary(value.toMap());
@@ -92,14 +103,14 @@ quint64 KeyedArchiver::add(const QVariant &value)
 quint64 KeyedArchiver::addScalar(const QVariant &value)
 {
     const int type = value.metaType().id();
+    if (type == QMetaType::QString)
+        return append(writer_.text(value.toString()));
     if (type == QMetaType::Bool)
         return append(writer_.boolean(value.toBool()));
     if (type == QMetaType::Double || type == QMetaType::Float)
         return append(writer_.real(value.toDouble()));
     if (isNumber(value))
         return append(writer_.integer(intValue(value)));
-    if (type == QMetaType::QString)
-        return append(writer_.text(value.toString()));
     if (type == QMetaType::QByteArray)
         return append(writer_.data(value.toByteArray()));
     qCWarning(lcArchiver) << "cannot archive a value of type" << value.metaType().name();
@@ -112,13 +123,12 @@ quint64 KeyedArchiver::addRecord(const KeyedObject &record)
         return 0;
     if (auto known = recordUids_.constFind(record.get()); known != recordUids_.cend())
         return *known;
-    quint64 uid = 0;
-    const Ref entry = addClassed(record->className(), record->classChain(), &uid);
+    // Known before the members, so that a record reached again from inside
+    // itself refers to this uid.
+    const quint64 uid = open();
     recordUids_.insert(record.get(), uid);
-    const Ref outer = current_;
-    current_ = entry;
     record->encode(*this);
-    current_ = outer;
+    close(uid, classFor(record->className(), [&record] { return record->classChain(); }));
     return uid;
 }
 
@@ -126,91 +136,110 @@ quint64 KeyedArchiver::addDate(const QDateTime &date)
 {
     if (!date.isValid())
         return 0;
-    quint64 uid = 0;
-    const Ref entry = addClassed(QStringLiteral("NSDate"), chainOf("NSDate"), &uid);
+    const quint64 uid = open();
     const double seconds = double(date.toMSecsSinceEpoch() - PropertyList::referenceDateMs) / 1000.0;
-    writer_.insert(entry, writer_.text(QStringLiteral("NS.time")), writer_.real(seconds));
+    put(QStringLiteral("NS.time"), writer_.real(seconds));
+    close(uid, classFor(QStringLiteral("NSDate"), chainOf("NSDate")));
     return uid;
 }
 
-quint64 KeyedArchiver::addArray(const QVariantList &list)
+template <class List>
+quint64 KeyedArchiver::addArray(const List &list)
 {
-    quint64 uid = 0;
-    const Ref entry = addClassed(QStringLiteral("NSArray"), chainOf("NSArray"), &uid);
-    const Ref items = arrayMember(entry, QStringLiteral("NS.objects"));
-    for (const QVariant &item : list)
-        writer_.append(items, writer_.uid(add(item)));
+    const quint64 uid = open();
+    QVarLengthArray<Ref, 64> items;
+    for (const auto &item : list)
+        items.append(writer_.uid(add(QVariant(item))));
+    put(QStringLiteral("NS.objects"), writer_.array(items));
+    close(uid, classFor(QStringLiteral("NSArray"), chainOf("NSArray")));
     return uid;
 }
 
 quint64 KeyedArchiver::addDictionary(const QVariantMap &map)
 {
-    quint64 uid = 0;
-    const Ref entry = addClassed(QStringLiteral("NSDictionary"), chainOf("NSDictionary"), &uid);
-    const Ref keys = arrayMember(entry, QStringLiteral("NS.keys"));
-    const Ref values = arrayMember(entry, QStringLiteral("NS.objects"));
+    const quint64 uid = open();
+    std::vector<Ref> keys;
+    std::vector<Ref> values;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        writer_.append(keys, writer_.uid(add(it.key())));
-        writer_.append(values, writer_.uid(add(it.value())));
+        keys.push_back(writer_.uid(add(it.key())));
+        values.push_back(writer_.uid(add(it.value())));
     }
+    put(QStringLiteral("NS.keys"), writer_.array(keys));
+    put(QStringLiteral("NS.objects"), writer_.array(values));
+    close(uid, classFor(QStringLiteral("NSDictionary"), chainOf("NSDictionary")));
     return uid;
 }
 
 // Stored as ranges: a flat list of location, length pairs.
 quint64 KeyedArchiver::addIndexSet(const IndexSet &indexes)
 {
-    quint64 uid = 0;
-    const Ref entry = addClassed(QStringLiteral("NSIndexSet"), chainOf("NSIndexSet"), &uid);
-    const Ref ranges = arrayMember(entry, QStringLiteral("NS.ranges"));
+    const quint64 uid = open();
+    std::vector<Ref> ranges;
     for (auto it = indexes.cbegin(); it != indexes.cend();) {
         const qint64 location = *it;
         qint64 length = 0;
         for (; it != indexes.cend() && *it == location + length; ++it)
             ++length;
-        writer_.append(ranges, writer_.integer(location));
-        writer_.append(ranges, writer_.integer(length));
+        ranges.push_back(writer_.integer(location));
+        ranges.push_back(writer_.integer(length));
     }
+    put(QStringLiteral("NS.ranges"), writer_.array(ranges));
+    close(uid, classFor(QStringLiteral("NSIndexSet"), chainOf("NSIndexSet")));
     return uid;
 }
 
-quint64 KeyedArchiver::addClass(const QString &name, const QStringList &chain)
+// Each class is stored once; its chain is asked for only then.
+quint64 KeyedArchiver::classFor(const QString &name, const std::function<QStringList()> &chain)
 {
     if (auto known = classUids_.constFind(name); known != classUids_.cend())
         return *known;
-    const Ref entry = writer_.dictionary();
-    writer_.insert(entry, writer_.text(QStringLiteral("$classname")), writer_.text(name));
-    const Ref classes = arrayMember(entry, QStringLiteral("$classes"));
-    for (const QString &ancestor : chain)
-        writer_.append(classes, writer_.text(ancestor));
-    const quint64 uid = append(entry);
+    std::vector<Ref> classes;
+    for (const QString &ancestor : chain())
+        classes.push_back(writer_.text(ancestor));
+    const Ref entry[] = {
+        writer_.text(QStringLiteral("$classname")), writer_.text(name),
+        writer_.text(QStringLiteral("$classes")), writer_.array(classes),
+    };
+    const quint64 uid = append(writer_.dictionary(entry));
     classUids_.insert(name, uid);
     return uid;
 }
 
-KeyedArchiver::Ref KeyedArchiver::addClassed(const QString &name, const QStringList &chain, quint64 *uid)
+quint64 KeyedArchiver::open()
 {
-    const Ref entry = writer_.dictionary();
-    *uid = append(entry);
-    setUid(entry, QStringLiteral("$class"), addClass(name, chain));
-    return entry;
+    if (depth_ == open_.size())
+        open_.emplace_back();
+    std::vector<Ref> &members = open_[depth_++];
+    // "$class" leads; its value is known at close().
+    members.assign({writer_.text(QStringLiteral("$class")), 0});
+    return append(0);
 }
 
-KeyedArchiver::Ref KeyedArchiver::arrayMember(Ref dictionary, const QString &key)
+void KeyedArchiver::put(const QString &key, Ref value)
 {
-    const Ref array = writer_.array();
-    writer_.insert(dictionary, writer_.text(key), array);
-    return array;
+    std::vector<Ref> &members = open_[depth_ - 1];
+    const Ref keyRef = writer_.text(key);
+    // A key encoded again keeps its last value.
+    for (size_t i = 0; i < members.size(); i += 2) {
+        if (members[i] == keyRef) {
+            members[i + 1] = value;
+            return;
+        }
+    }
+    members.insert(members.end(), {keyRef, value});
 }
 
-void KeyedArchiver::setUid(Ref dictionary, const QString &key, quint64 uid)
+void KeyedArchiver::close(quint64 uid, quint64 classUid)
 {
-    writer_.insert(dictionary, writer_.text(key), writer_.uid(uid));
+    std::vector<Ref> &members = open_[--depth_];
+    members[1] = writer_.uid(classUid);
+    objects_[uid] = writer_.dictionary(members);
 }
 
 quint64 KeyedArchiver::append(Ref object)
 {
-    writer_.append(objects_, object);
-    return objectCount_++;
+    objects_.push_back(object);
+    return objects_.size() - 1;
 }
 
 } // namespace platform::foundation

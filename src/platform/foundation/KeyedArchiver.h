@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QVariant>
 
+#include <functional>
+#include <vector>
+
 namespace platform::foundation {
 
 // Writes an object graph as a keyed archive: a binary property list with
@@ -40,35 +43,44 @@ public:
 
     // For KeyedCoding::encode. A null value leaves the key out.
     void encodeObject(const QVariant &value, const QString &key);
+    // A text without wrapping it in a QVariant: records hold many. A null
+    // text leaves the key out.
+    void encodeText(const QString &value, const QString &key);
     void encodeInt(qint64 value, const QString &key);
 
 private:
     using Ref = BinaryPlistWriter::Ref;
 
     KeyedArchiver();
-    QByteArray finish(const QVariant &root);
+    QByteArrayList finish(const QVariant &root);
 
     quint64 add(const QVariant &value);
     quint64 addScalar(const QVariant &value);
     quint64 addRecord(const KeyedObject &record);
     quint64 addDate(const QDateTime &date);
-    quint64 addArray(const QVariantList &list);
+    template <class List>
+    quint64 addArray(const List &list);
     quint64 addDictionary(const QVariantMap &map);
     quint64 addIndexSet(const IndexSet &indexes);
-    quint64 addClass(const QString &name, const QStringList &chain);
-    // A new object entry of the given class, filled in by the caller.
-    Ref addClassed(const QString &name, const QStringList &chain, quint64 *uid);
-    // A new array stored in dictionary under key.
-    Ref arrayMember(Ref dictionary, const QString &key);
-    void setUid(Ref dictionary, const QString &key, quint64 uid);
+    quint64 classFor(const QString &name, const std::function<QStringList()> &chain);
+
+    // A keyed object is stored once its members are known: open() takes its
+    // uid, put() adds members, close() stores it. Records nest, so the
+    // objects being filled form a stack.
+    quint64 open();
+    void put(const QString &key, Ref value);
+    void close(quint64 uid, quint64 classUid);
     quint64 append(Ref object);
 
     // The archive is built straight into its binary form: a catalogue of
     // thousands of records has hundreds of thousands of values.
     BinaryPlistWriter writer_;
-    Ref objects_;
-    quint64 objectCount_ = 0;
-    Ref current_ = 0;
+    // "$objects", by uid.
+    std::vector<Ref> objects_;
+    // The members (key, value, key, ...) of the objects being filled, innermost
+    // last; levels keep their capacity for the next object.
+    std::vector<std::vector<Ref>> open_;
+    size_t depth_ = 0;
     QHash<const KeyedCoding *, quint64> recordUids_;
     QHash<QString, quint64> classUids_;
 };
