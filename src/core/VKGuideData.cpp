@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using platform::foundation::intValue;
 
@@ -221,8 +223,14 @@ void VKGuideData::refresh(int orderType, int modified, std::function<VKGuideList
 void VKGuideData::mergeAnswer(const VKGuideList &guides)
 {
     refreshDataWithArray(guides);
-    std::stable_sort(allGuideArray_.begin(), allGuideArray_.end(),
-                     [](const auto &a, const auto &b) { return updateTimeOf(*a) > updateTimeOf(*b); });
+    // Each time read once, not once per comparison.
+    std::vector<std::pair<qint64, std::shared_ptr<VKGuide>>> byTime;
+    byTime.reserve(size_t(allGuideArray_.size()));
+    for (auto &guide : allGuideArray_)
+        byTime.emplace_back(updateTimeOf(*guide), std::move(guide));
+    std::stable_sort(byTime.begin(), byTime.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (qsizetype i = 0; i < allGuideArray_.size(); ++i)
+        allGuideArray_[i] = std::move(byTime[size_t(i)].second);
 }
 
 bool VKGuideData::anyGuideLacksZip() const

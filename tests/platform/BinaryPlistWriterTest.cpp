@@ -35,13 +35,14 @@ TEST(BinaryPlistWriter, WritesEveryKindReadableByLibplist)
         {QStringLiteral("real"), 2.75},
         {QStringLiteral("yes"), true},
         {QStringLiteral("bytes"), QByteArray("\x00\x01\xff", 3)},
+        {QStringLiteral("large"), QByteArray((1 << 20) + 1, 'x')}, // more than a block of output
         {QStringLiteral("date"), QDateTime::fromMSecsSinceEpoch(1370000000123, Qt::UTC)},
     };
     const platform::foundation::PlistPtr node = PropertyList::toNode(root);
     EXPECT_EQ(readBack(BinaryPlistWriter::write(node.get())), PropertyList::fromNode(node.get()));
 }
 
-TEST(BinaryPlistWriter, StoresEqualTextsOnce)
+TEST(BinaryPlistWriter, StoresEqualTextsAndNumbersOnce)
 {
     BinaryPlistWriter writer;
     // Equal texts from different strings.
@@ -50,8 +51,17 @@ TEST(BinaryPlistWriter, StoresEqualTextsOnce)
     EXPECT_EQ(same[0], same[1]);
     EXPECT_EQ(same[0], same[2]);
     EXPECT_NE(writer.text(QStringLiteral("other")), same[0]);
-    const BinaryPlistWriter::Ref entry[] = {writer.text(QStringLiteral("k")), writer.array(same)};
+    EXPECT_EQ(writer.integer(7), writer.integer(7));
+    EXPECT_EQ(writer.real(7.5), writer.real(7.5));
+    EXPECT_EQ(writer.boolean(true), writer.boolean(true));
+    // Equal bits of another kind are another object.
+    EXPECT_NE(writer.integer(1), writer.boolean(true));
+    EXPECT_NE(writer.integer(0), writer.real(0));
+    EXPECT_NE(writer.real(1), writer.date(1));
+    const BinaryPlistWriter::Ref entry[] = {writer.text(QStringLiteral("k")), writer.array(same),
+                                            writer.text(QStringLiteral("n")), writer.integer(7)};
 
     const QVariant read = readBack(writer.finish(writer.dictionary(entry)).join());
-    EXPECT_EQ(read, QVariant(QVariantMap{{QStringLiteral("k"), QVariantList(3, QStringLiteral("same"))}}));
+    EXPECT_EQ(read, QVariant(QVariantMap{{QStringLiteral("k"), QVariantList(3, QStringLiteral("same"))},
+                                         {QStringLiteral("n"), qint64(7)}}));
 }

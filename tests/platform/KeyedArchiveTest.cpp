@@ -181,6 +181,37 @@ TEST(KeyedArchive, AKeyEncodedAgainKeepsItsLastValue)
     EXPECT_EQ(read->title, QStringLiteral("last"));
 }
 
+TEST(KeyedArchive, DecodingFindsMembersInAnyOrder)
+{
+    class Backwards : public Note {
+        void encode(KeyedArchiver &archiver) const override
+        {
+            for (const QString &key : {u"a"_qs, u"b"_qs, u"c"_qs})
+                archiver.encodeObject(key.toUpper(), key);
+        }
+        void decode(KeyedUnarchiver &unarchiver) override
+        {
+            for (const QString &key : {u"c"_qs, u"missing"_qs, u"b"_qs, u"a"_qs})
+                tags.append(unarchiver.decodeObject(key).toString());
+        }
+    };
+    const QByteArray bytes = KeyedArchiver::archivedData(KeyedArchiver::object(std::make_shared<Backwards>()));
+    const auto read = KeyedUnarchiver::record<Backwards>(
+        KeyedUnarchiver::unarchiveObject(bytes, KeyedUnarchiver::classesOf<Backwards>()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->tags, (QStringList{u"C"_qs, QString(), u"B"_qs, u"A"_qs}));
+}
+
+TEST(KeyedArchive, EqualTextsAndNumbersShareOneEntry)
+{
+    const QVariantList values{QStringLiteral("same"), QStringLiteral("same"), qint64(7), qint64(7), 7.5, 7.5};
+    const QByteArray bytes = KeyedArchiver::archivedData(values);
+    EXPECT_EQ(KeyedUnarchiver::unarchiveObject(bytes, noteClasses), QVariant(values));
+    const QVariantMap archive = PropertyList::fromNode(PropertyList::parse(bytes).get()).toMap();
+    // "$null", the array, "same", 7, 7.5 and the array's class.
+    EXPECT_EQ(archive.value(QStringLiteral("$objects")).toList().size(), 6);
+}
+
 TEST(KeyedArchive, PlistutilReadsTheLayout)
 {
     testsupport::TempHome home;

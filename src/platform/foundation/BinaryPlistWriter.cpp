@@ -64,7 +64,8 @@ double dateSeconds(plist_t node)
     return value;
 }
 
-constexpr qsizetype blockSize = qsizetype(1) << 20;
+constexpr qsizetype minBlockSize = qsizetype(1) << 12;
+constexpr qsizetype maxBlockSize = qsizetype(1) << 20;
 
 // Plain ASCII is stored one byte per character, anything else as UTF-16.
 bool isAscii(const QString &value)
@@ -137,31 +138,38 @@ BinaryPlistWriter::Ref BinaryPlistWriter::writeText(const QString &value)
 
 BinaryPlistWriter::Ref BinaryPlistWriter::integer(qint64 value)
 {
-    const Ref ref = startObject();
-    integerBody(quint64(value));
-    return ref;
+    return scalar(Int, quint64(value));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::real(double value)
 {
-    const Ref ref = startObject();
-    byte(Real);
-    sized(bitsOf(value), 8);
-    return ref;
+    return scalar(Real, bitsOf(value));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::boolean(bool value)
 {
-    const Ref ref = startObject();
-    byte(value ? True : False);
-    return ref;
+    return scalar(value ? True : False, 0);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::date(double seconds)
 {
-    const Ref ref = startObject();
-    byte(Date);
-    sized(bitsOf(seconds), 8);
+    return scalar(Date, bitsOf(seconds));
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::scalar(quint8 marker, quint64 bits)
+{
+    const qsizetype known = scalarRefs_.size();
+    Ref &ref = scalarRefs_[{marker, bits}];
+    if (scalarRefs_.size() == known)
+        return ref;
+    ref = startObject();
+    if (marker == Int) {
+        integerBody(bits);
+        return ref;
+    }
+    byte(marker);
+    if (marker == Real || marker == Date)
+        sized(bits, 8);
     return ref;
 }
 
@@ -239,10 +247,13 @@ QByteArrayList BinaryPlistWriter::finish(Ref root)
 char *BinaryPlistWriter::grow(qsizetype length)
 {
     if (used_ + length > block_.size()) {
-        block_.truncate(used_);
-        written_ += used_;
-        blocks_.append(std::move(block_));
-        block_ = QByteArray(std::max(blockSize, length), Qt::Uninitialized);
+        if (used_ > 0) {
+            block_.truncate(used_);
+            written_ += used_;
+            blocks_.append(std::move(block_));
+        }
+        // Blocks grow with the output, so that a small list stays small.
+        block_ = QByteArray(std::max(length, std::clamp(size(), minBlockSize, maxBlockSize)), Qt::Uninitialized);
         data_ = block_.data();
         used_ = 0;
     }

@@ -2,19 +2,21 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QHash>
 #include <QString>
 
 #include <plist/plist.h>
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace platform::foundation {
 
 // Builds a binary property list ("bplist00") object by object, then writes
-// it. Texts are stored once per distinct text; every other object once per
-// call. Large keyed archives are built with it directly: libplist's own
+// it. Texts and numbers are stored once per distinct value; every other
+// object once per call. Large keyed archives are built with it directly: libplist's own
 // writer slows down sharply with the number of nodes (a catalogue of
 // thousands of guides took seconds), and its node tree costs an allocation
 // per value.
@@ -67,6 +69,8 @@ private:
     };
 
     Ref startObject();
+    // A number, boolean or date by its marker and bits.
+    Ref scalar(quint8 marker, quint64 bits);
     Ref writeText(const QString &value);
     void growTextSlots();
     Ref addContainer(bool dictionary, std::span<const Ref> refs);
@@ -93,6 +97,7 @@ private:
     // cheap (mostly one cache line each).
     std::vector<KnownText> texts_;
     std::vector<TextSlot> textSlots_;
+    QHash<std::pair<quint8, quint64>, Ref> scalarRefs_;
     std::vector<Container> containers_;
     std::vector<Ref> refs_;
 };

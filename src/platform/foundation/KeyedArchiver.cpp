@@ -48,7 +48,7 @@ bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path)
 
 QByteArrayList KeyedArchiver::finish(const QVariant &root)
 {
-    const Ref top[] = {writer_.text(QStringLiteral("root")), writer_.uid(add(root))};
+    const Ref top[] = {writer_.text(QStringLiteral("root")), reference(add(root))};
     const Ref archive[] = {
         writer_.text(QStringLiteral("$version")), writer_.integer(100000),
         writer_.text(QStringLiteral("$archiver")), writer_.text(QStringLiteral("NSKeyedArchiver")),
@@ -60,15 +60,15 @@ QByteArrayList KeyedArchiver::finish(const QVariant &root)
 
 void KeyedArchiver::encodeObject(const QVariant &value, const QString &key)
 {
-    if (!value.isValid() || value.isNull())
-        return;
-    put(key, writer_.uid(add(value)));
+    // Nothing to refer to (uid 0) reads back as a missing key.
+    if (const quint64 uid = add(value))
+        put(key, reference(uid));
 }
 
 void KeyedArchiver::encodeText(const QString &value, const QString &key)
 {
     if (!value.isNull())
-        put(key, writer_.uid(append(writer_.text(value))));
+        put(key, reference(shared(writer_.text(value))));
 }
 
 void KeyedArchiver::encodeInt(qint64 value, const QString &key)
@@ -102,19 +102,22 @@ quint64 KeyedArchiver::add(const QVariant &value)
 
 quint64 KeyedArchiver::addScalar(const QVariant &value)
 {
-    const int type = value.metaType().id();
-    if (type == QMetaType::QString)
-        return append(writer_.text(value.toString()));
-    if (type == QMetaType::Bool)
-        return append(writer_.boolean(value.toBool()));
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return append(writer_.real(value.toDouble()));
-    if (isNumber(value))
-        return append(writer_.integer(intValue(value)));
-    if (type == QMetaType::QByteArray)
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return shared(writer_.text(value.toString()));
+    case QMetaType::Bool:
+        return shared(writer_.boolean(value.toBool()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return shared(writer_.real(value.toDouble()));
+    case QMetaType::QByteArray:
         return append(writer_.data(value.toByteArray()));
-    qCWarning(lcArchiver) << "cannot archive a value of type" << value.metaType().name();
-    return 0;
+    default:
+        if (isNumber(value))
+            return shared(writer_.integer(intValue(value)));
+        qCWarning(lcArchiver) << "cannot archive a value of type" << value.metaType().name();
+        return 0;
+    }
 }
 
 quint64 KeyedArchiver::addRecord(const KeyedObject &record)
@@ -149,7 +152,7 @@ quint64 KeyedArchiver::addArray(const List &list)
     const quint64 uid = open();
     QVarLengthArray<Ref, 64> items;
     for (const auto &item : list)
-        items.append(writer_.uid(add(QVariant(item))));
+        items.append(reference(add(QVariant(item))));
     put(QStringLiteral("NS.objects"), writer_.array(items));
     close(uid, classFor(QStringLiteral("NSArray"), chainOf("NSArray")));
     return uid;
@@ -161,8 +164,8 @@ quint64 KeyedArchiver::addDictionary(const QVariantMap &map)
     std::vector<Ref> keys;
     std::vector<Ref> values;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        keys.push_back(writer_.uid(add(it.key())));
-        values.push_back(writer_.uid(add(it.value())));
+        keys.push_back(reference(add(it.key())));
+        values.push_back(reference(add(it.value())));
     }
     put(QStringLiteral("NS.keys"), writer_.array(keys));
     put(QStringLiteral("NS.objects"), writer_.array(values));
@@ -232,7 +235,7 @@ void KeyedArchiver::put(const QString &key, Ref value)
 void KeyedArchiver::close(quint64 uid, quint64 classUid)
 {
     std::vector<Ref> &members = open_[--depth_];
-    members[1] = writer_.uid(classUid);
+    members[1] = reference(classUid);
     objects_[uid] = writer_.dictionary(members);
 }
 
@@ -240,6 +243,26 @@ quint64 KeyedArchiver::append(Ref object)
 {
     objects_.push_back(object);
     return objects_.size() - 1;
+}
+
+quint64 KeyedArchiver::shared(Ref scalar)
+{
+    if (scalar >= sharedUids_.size())
+        sharedUids_.resize(size_t(scalar) + 1);
+    quint32 &uid = sharedUids_[scalar];
+    if (uid == 0)
+        uid = quint32(append(scalar));
+    return uid;
+}
+
+KeyedArchiver::Ref KeyedArchiver::reference(quint64 uid)
+{
+    if (uid >= references_.size())
+        references_.resize(size_t(uid) + 1);
+    Ref &ref = references_[uid];
+    if (ref == 0)
+        ref = writer_.uid(uid) + 1;
+    return ref - 1;
 }
 
 } // namespace platform::foundation

@@ -71,6 +71,11 @@ private:
     void put(const QString &key, Ref value);
     void close(quint64 uid, quint64 classUid);
     quint64 append(Ref object);
+    // Equal texts and numbers share one "$objects" entry (the writer gives
+    // them one ref), as in the platform's own archives.
+    quint64 shared(Ref scalar);
+    // The object that refers to uid, made once per uid.
+    Ref reference(quint64 uid);
 
     // The archive is built straight into its binary form: a catalogue of
     // thousands of records has hundreds of thousands of values.
@@ -81,6 +86,10 @@ private:
     // last; levels keep their capacity for the next object.
     std::vector<std::vector<Ref>> open_;
     size_t depth_ = 0;
+    // By the writer's ref: the uid of a shared scalar, 0 until it has one.
+    std::vector<quint32> sharedUids_;
+    // By uid: the writer's ref to it, plus one; 0 until made.
+    std::vector<Ref> references_;
     QHash<const KeyedCoding *, quint64> recordUids_;
     QHash<QString, quint64> classUids_;
 };

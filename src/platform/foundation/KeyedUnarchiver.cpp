@@ -55,23 +55,10 @@ std::optional<qint64> integerOf(plist_t node)
     return qint64(raw);
 }
 
-// The items of an array in order, walking it once.
-std::vector<plist_t> itemsOf(plist_t array)
-{
-    std::vector<plist_t> items;
-    items.reserve(plist_array_get_size(array));
-    plist_array_iter iter = nullptr;
-    plist_array_new_iter(array, &iter);
-    for (plist_t item = nullptr; plist_array_next_item(array, iter, &item), item;)
-        items.push_back(item);
-    std::free(iter);
-    return items;
-}
-
 } // namespace
 
 KeyedUnarchiver::KeyedUnarchiver(plist_t objects, const Classes &classes)
-    : objects_(itemsOf(objects))
+    : objects_(PropertyList::items(objects))
     , decoded_(objects_.size())
     , inProgress_(objects_.size())
     , classes_(classes)
@@ -172,10 +159,18 @@ QVariant KeyedUnarchiver::decodeClassed(plist_t entry, const QString &className)
 QVariant KeyedUnarchiver::decodeRecord(plist_t entry, const Factory &factory)
 {
     KeyedObject record = factory();
-    plist_t outer = current_;
-    current_ = entry;
+    if (recordDepth_ == records_.size())
+        records_.emplace_back();
+    Record &level = records_[recordDepth_++];
+    level.members.clear();
+    level.next = 0;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(entry, &iter);
+    for (plist_t value = nullptr; plist_dict_next_item(entry, iter, nullptr, &value), value;)
+        level.members.push_back({plist_dict_item_get_key(value), value});
+    std::free(iter);
     record->decode(*this);
-    current_ = outer;
+    --recordDepth_;
     return QVariant::fromValue(record);
 }
 
@@ -219,11 +214,12 @@ QVariant KeyedUnarchiver::decodeIndexSet(plist_t entry)
     plist_t ranges = plist_dict_get_item(entry, "NS.ranges");
     if (!isType(ranges, PLIST_ARRAY) || plist_array_get_size(ranges) % 2 != 0)
         return fail();
+    const std::vector<plist_t> items = PropertyList::items(ranges);
     IndexSet indexes;
     qint64 total = 0;
-    for (uint32_t i = 0; i < plist_array_get_size(ranges); i += 2) {
-        const auto location = integerOf(plist_array_get_item(ranges, i));
-        const auto length = integerOf(plist_array_get_item(ranges, i + 1));
+    for (size_t i = 0; i < items.size(); i += 2) {
+        const auto location = integerOf(items[i]);
+        const auto length = integerOf(items[i + 1]);
         if (!location || !length || *location < 0 || *length < 0 || *length > maxIndexes - total)
             return fail();
         total += *length;
@@ -236,7 +232,7 @@ QVariant KeyedUnarchiver::decodeIndexSet(plist_t entry)
 QVariantList KeyedUnarchiver::objectsOf(plist_t array)
 {
     QVariantList list;
-    for (plist_t item : itemsOf(array)) {
+    for (plist_t item : PropertyList::items(array)) {
         if (failed_)
             break;
         list.append(isType(item, PLIST_UID) ? objectAt(item) : fail());
@@ -262,13 +258,26 @@ QString KeyedUnarchiver::classNameOf(plist_t entry)
 // Keys are plain ASCII names: converted without an allocation per lookup.
 plist_t KeyedUnarchiver::itemFor(const QString &key) const
 {
+    if (recordDepth_ == 0)
+        return nullptr;
     keyBuffer_.clear();
     for (const QChar c : key) {
-        if (c.unicode() >= 0x80)
-            return plist_dict_get_item(current_, key.toUtf8().constData());
+        if (c.unicode() >= 0x80) {
+            keyBuffer_ = key.toStdString();
+            break;
+        }
         keyBuffer_.push_back(char(c.unicode()));
     }
-    return plist_dict_get_item(current_, keyBuffer_.c_str());
+    Record &record = records_[recordDepth_ - 1];
+    const size_t count = record.members.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = (record.next + i) % count;
+        if (plist_key_val_compare(record.members[at].key, keyBuffer_.c_str()) == 0) {
+            record.next = at + 1;
+            return record.members[at].value;
+        }
+    }
+    return nullptr;
 }
 
 QVariant KeyedUnarchiver::fail()

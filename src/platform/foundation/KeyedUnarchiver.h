@@ -64,6 +64,20 @@ public:
     qint64 decodeInt(const QString &key);
 
 private:
+    // A member of a record's entry: its key node and its value.
+    struct Member {
+        plist_t key;
+        plist_t value;
+    };
+    // The record being decoded. Its members are listed once: libplist finds
+    // a dictionary item only by comparing every key before it. decode()
+    // mostly asks for members in the order encode() wrote them, so a lookup
+    // starts after the member found last.
+    struct Record {
+        std::vector<Member> members;
+        size_t next = 0;
+    };
+
     KeyedUnarchiver(plist_t objects, const Classes &classes);
 
     QVariant objectAt(plist_t uidNode);
@@ -83,12 +97,15 @@ private:
     // The items of "$objects", listed once: libplist finds an item by index
     // only by walking the list from its start.
     std::vector<plist_t> objects_;
-    const Classes &classes_;
-    plist_t current_ = nullptr;
     // By uid; invalid until that object is decoded (a decoded object is
     // never invalid: a failure fails the whole archive).
     std::vector<QVariant> decoded_;
     std::vector<bool> inProgress_;
+    const Classes &classes_;
+    // Records nest; levels keep their capacity for the next record. Lookups
+    // move their cursors.
+    mutable std::vector<Record> records_;
+    size_t recordDepth_ = 0;
     qsizetype depth_ = 0;
     mutable std::string keyBuffer_;
     bool failed_ = false;

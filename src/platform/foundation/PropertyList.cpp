@@ -61,9 +61,8 @@ QVariantMap mapFromDict(plist_t dict)
 QVariantList listFromArray(plist_t array)
 {
     QVariantList list;
-    const uint32_t size = plist_array_get_size(array);
-    for (uint32_t i = 0; i < size; ++i) {
-        QVariant value = PropertyList::fromNode(plist_array_get_item(array, i));
+    for (plist_t item : PropertyList::items(array)) {
+        QVariant value = PropertyList::fromNode(item);
         if (value.isValid())
             list.append(value);
     }
@@ -184,6 +183,18 @@ QVariant PropertyList::fromNode(plist_t node)
     default:
         return {};
     }
+}
+
+std::vector<plist_t> PropertyList::items(plist_t array)
+{
+    std::vector<plist_t> items;
+    items.reserve(plist_array_get_size(array));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    std::unique_ptr<void, MallocFree> iterOwner(iter);
+    for (plist_t item = nullptr; plist_array_next_item(array, iter, &item), item;)
+        items.push_back(item);
+    return items;
 }
 
 PlistPtr PropertyList::parse(const QByteArray &bytes)

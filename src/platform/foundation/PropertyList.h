@@ -7,6 +7,7 @@
 #include <plist/plist.h>
 
 #include <memory>
+#include <vector>
 
 namespace platform::foundation {
 
@@ -34,6 +35,10 @@ public:
     static PlistPtr toNode(const QVariant &value);
     // An invalid QVariant for a node with no QVariant form (a UID, a key).
     static QVariant fromNode(plist_t node);
+
+    // An array's items in order. libplist finds an item by its index only by
+    // walking the array from its start, so a loop over indexes is quadratic.
+    static std::vector<plist_t> items(plist_t array);
 
     // Either form; nullptr when the bytes are not a property list.
     static PlistPtr parse(const QByteArray &bytes);
