@@ -19,11 +19,16 @@ inline void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Runs the main thread's event loop until done(), as the program does: drawn
+// images reach the views through it, without waiting for the rest of the
+// queue's work.
 template<typename Done>
 void settleUntil(Done done)
 {
-    while (!done())
-        settle();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 inline int run(int argc, char **argv)
