@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 
 using platform::net::HttpClient;
@@ -72,17 +73,20 @@ QVariant parseAnswer(const QByteArray &data)
     return parseDocument(data).toVariant();
 }
 
-// An answer without "status" reaches neither callback.
+// An answer without "status" reaches neither callback. Only a failure needs
+// the whole answer as values: converting a catalogue answer took twice as
+// long as parsing it.
 void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClient::Success &success,
                   const VKAPIClient::Failure &failure)
 {
-    const QVariant parsed = parseAnswer(answer);
-    const QVariantMap envelope = parsed.toMap();
-    if (!envelope.contains(QStringLiteral("status")))
+    const QJsonDocument document = parseDocument(answer);
+    const QJsonObject envelope = document.object();
+    const auto status = envelope.constFind(QLatin1StringView("status"));
+    if (status == envelope.constEnd())
         return;
-    const qint64 status = platform::foundation::intValue(envelope.value(QStringLiteral("status")));
-    if (status != 1)
-        fail(failure, domain, status, parsed);
+    const qint64 code = platform::foundation::intValue(status->toVariant());
+    if (code != 1)
+        fail(failure, domain, code, document.toVariant());
     else if (success)
         success(answer);
 }
