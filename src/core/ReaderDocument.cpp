@@ -5,6 +5,7 @@
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,9 @@ using platform::foundation::IndexSet;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedObject;
 using platform::foundation::KeyedUnarchiver;
+using platform::foundation::PropertyList;
 
 namespace {
-
-constexpr qint64 kReferenceDateSecs = 978307200; // 2001-01-01 00:00:00 UTC
 
 ReaderDocument::PageCounter &pageCounter()
 {
@@ -86,7 +86,7 @@ std::shared_ptr<ReaderDocument> ReaderDocument::initWithFilePath(const QString &
         if (const std::optional<int> pages = pageCounter()(filePath, password))
             document->pageCount_ = *pages;
     }
-    document->lastOpen_ = QDateTime::fromSecsSinceEpoch(kReferenceDateSecs, Qt::UTC);
+    document->lastOpen_ = QDateTime::fromMSecsSinceEpoch(PropertyList::referenceDateMs, Qt::UTC);
     const QFileInfo info(filePath);
     document->fileDate_ = info.lastModified();
     document->fileSize_ = info.size();
