@@ -5,8 +5,6 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Value.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
@@ -19,22 +17,11 @@ bool isText(const QVariant &value)
     return value.metaType().id() == QMetaType::QString;
 }
 
-QList<QJsonObject> objectsOnly(const QJsonArray &values)
+QList<FlatJson::Value> objectsOnly(const FlatJson::Value &array)
 {
-    QList<QJsonObject> objects;
-    objects.reserve(values.size());
-    for (const QJsonValue &value : values) {
-        if (value.isObject())
-            objects.append(value.toObject());
-    }
+    QList<FlatJson::Value> objects = array.elements();
+    objects.removeIf([](const FlatJson::Value &value) { return !value.isObject(); });
     return objects;
-}
-
-QJsonValue rootOf(const QJsonDocument &document)
-{
-    if (document.isArray())
-        return document.array();
-    return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
 }
 
 QString textOf(const QVariant &value)
@@ -51,63 +38,55 @@ bool RecordFields::isNumberOrText(const QVariant &value)
     return platform::foundation::isNumber(value) || isText(value);
 }
 
-QList<QJsonObject> RecordFields::replyObjects(const QByteArray &reply, QLatin1StringView listMember)
+FlatJson RecordFields::answerDocument(const QByteArray &reply)
 {
-    QJsonValue json = rootOf(VKAPIClient::sharedAPIClient().responseDocument(reply));
-    if (json.isObject() && json.toObject().contains("data"_L1))
-        json = json.toObject().value("data"_L1);
+    return VKAPIClient::sharedAPIClient().responseDocument(reply);
+}
+
+QList<FlatJson::Value> RecordFields::replyObjects(const FlatJson::Value &root, QLatin1StringView listMember)
+{
+    FlatJson::Value json = root;
+    if (json.contains("data"_L1))
+        json = json.member("data"_L1);
     if (json.isArray())
-        return objectsOnly(json.toArray());
+        return objectsOnly(json);
     if (!json.isObject())
         return {};
-    const QJsonObject object = json.toObject();
-    if (!object.contains(listMember))
-        return {object};
-    const QJsonValue members = object.value(listMember);
-    return members.isArray() ? objectsOnly(members.toArray()) : QList<QJsonObject>();
+    if (!json.contains(listMember))
+        return {json};
+    const FlatJson::Value members = json.member(listMember);
+    return members.isArray() ? objectsOnly(members) : QList<FlatJson::Value>();
 }
 
-QJsonObject RecordFields::unwrapped(const QJsonObject &object, QLatin1StringView wrapper)
+FlatJson::Value RecordFields::unwrapped(const FlatJson::Value &object, QLatin1StringView wrapper)
 {
-    const auto inner = object.constFind(wrapper);
-    if (inner == object.constEnd())
+    const FlatJson::Value inner = object.member(wrapper);
+    if (inner.kind() == FlatJson::Value::Kind::Undefined)
         return object;
-    return inner->isObject() ? inner->toObject() : QJsonObject();
+    return inner.isObject() ? inner : FlatJson::Value();
 }
 
-QVariant RecordFields::scalar(const QJsonValue &value)
+qint64 RecordFields::integer(const FlatJson::Value &object, QLatin1StringView key)
 {
-    switch (value.type()) {
-    case QJsonValue::Bool:
-    case QJsonValue::Double:
-    case QJsonValue::String:
-        return value.toVariant();
-    default:
-        return {};
-    }
+    return platform::foundation::intValue(object.member(key).toScalar());
 }
 
-qint64 RecordFields::integer(const QJsonObject &object, QLatin1StringView key)
+QVariant RecordFields::integerOrAbsent(const FlatJson::Value &object, QLatin1StringView key)
 {
-    return platform::foundation::intValue(scalar(object.value(key)));
-}
-
-QVariant RecordFields::integerOrAbsent(const QJsonObject &object, QLatin1StringView key)
-{
-    const QVariant value = scalar(object.value(key));
+    const QVariant value = object.member(key).toScalar();
     return value.isValid() ? QVariant(platform::foundation::intValue(value)) : QVariant();
 }
 
-QVariant RecordFields::realOrAbsent(const QJsonObject &object, QLatin1StringView key)
+QVariant RecordFields::realOrAbsent(const FlatJson::Value &object, QLatin1StringView key)
 {
-    const QVariant value = scalar(object.value(key));
+    const QVariant value = object.member(key).toScalar();
     return value.isValid() ? QVariant(platform::foundation::doubleValue(value)) : QVariant();
 }
 
-QString RecordFields::text(const QJsonObject &object, QLatin1StringView key)
+QString RecordFields::text(const FlatJson::Value &object, QLatin1StringView key)
 {
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : textOf(scalar(value));
+    const FlatJson::Value value = object.member(key);
+    return value.isString() ? value.toString() : textOf(value.toScalar());
 }
 
 QString RecordFields::text(const QVariantMap &object, const QString &key)
@@ -115,9 +94,9 @@ QString RecordFields::text(const QVariantMap &object, const QString &key)
     return textOf(object.value(key));
 }
 
-QStringList RecordFields::splitIds(const QJsonObject &object, QLatin1StringView key)
+QStringList RecordFields::splitIds(const FlatJson::Value &object, QLatin1StringView key)
 {
-    const QJsonValue value = object.value(key);
+    const FlatJson::Value value = object.member(key);
     return value.isString() ? value.toString().split(u',') : QStringList();
 }
 

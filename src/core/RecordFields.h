@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/FlatJson.h"
+
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,44 +21,42 @@ class KeyedUnarchiver;
 // when absent.
 class RecordFields {
 public:
-    // The JSON objects that are records in an answer (read with the open-API
-    // client's responseDocument): "data" when present, then an array's
-    // elements, an object's `listMember` elements (none when that member is
-    // not an array), or the object itself. Only objects are kept.
-    static QList<QJsonObject> replyObjects(const QByteArray &reply, QLatin1StringView listMember);
+    // The JSON objects that are records in an answer: "data" when present,
+    // then an array's elements, an object's `listMember` elements (none when
+    // that member is not an array), or the object itself. Only objects are kept.
+    static QList<FlatJson::Value> replyObjects(const FlatJson::Value &root, QLatin1StringView listMember);
 
-    // One record per object of an answer (see replyObjects).
+    // One record per object of an answer (see replyObjects), read with the
+    // open-API client's responseDocument.
     template <class Record>
     static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember)
     {
-        const QList<QJsonObject> objects = replyObjects(reply, listMember);
+        const FlatJson document = answerDocument(reply);
+        const QList<FlatJson::Value> objects = replyObjects(document.root(), listMember);
         QList<std::shared_ptr<Record>> records;
         records.reserve(objects.size());
-        for (const QJsonObject &object : objects)
+        for (const FlatJson::Value &object : objects)
             records.append(std::make_shared<Record>(object));
         return records;
     }
 
-    // The object itself, or its `wrapper` member when it has one.
-    static QJsonObject unwrapped(const QJsonObject &object, QLatin1StringView wrapper);
+    // The object itself, or its `wrapper` member when it has one (undefined
+    // when that member is not an object).
+    static FlatJson::Value unwrapped(const FlatJson::Value &object, QLatin1StringView wrapper);
 
-    // A JSON number, boolean or text as the value the lenient rules read
-    // (qint64 or double as the answer wrote the number, bool, QString);
-    // invalid for anything else.
-    static QVariant scalar(const QJsonValue &value);
     static bool isNumberOrText(const QVariant &value);
 
     // A number or text member as qint64 (leading-integer rule); 0 otherwise.
-    static qint64 integer(const QJsonObject &object, QLatin1StringView key);
+    static qint64 integer(const FlatJson::Value &object, QLatin1StringView key);
     // A number or text member as qint64 (leading-integer rule); absent otherwise.
-    static QVariant integerOrAbsent(const QJsonObject &object, QLatin1StringView key);
+    static QVariant integerOrAbsent(const FlatJson::Value &object, QLatin1StringView key);
     // A number or text member as double; absent otherwise.
-    static QVariant realOrAbsent(const QJsonObject &object, QLatin1StringView key);
+    static QVariant realOrAbsent(const FlatJson::Value &object, QLatin1StringView key);
     // A text member; a number as its decimal text; null otherwise.
-    static QString text(const QJsonObject &object, QLatin1StringView key);
+    static QString text(const FlatJson::Value &object, QLatin1StringView key);
     static QString text(const QVariantMap &object, const QString &key);
     // A text member split at every ","; empty (absent) when it is not text.
-    static QStringList splitIds(const QJsonObject &object, QLatin1StringView key);
+    static QStringList splitIds(const FlatJson::Value &object, QLatin1StringView key);
 
     // Archiving: absent values leave the key out; reading keeps only values
     // of the field's kind.
@@ -84,7 +83,7 @@ public:
     };
 
     template <class Record, class Texts, class Integers>
-    static void readJson(Record &record, const QJsonObject &json, const Texts &texts, const Integers &integers)
+    static void readJson(Record &record, const FlatJson::Value &json, const Texts &texts, const Integers &integers)
     {
         for (const auto &field : texts) {
             if (!field.jsonKey.isNull())
@@ -115,4 +114,7 @@ public:
         for (const auto &field : numbers)
             record.*field.member = decodeNumber(unarchiver, field.archiveKey);
     }
+
+private:
+    static FlatJson answerDocument(const QByteArray &reply);
 };

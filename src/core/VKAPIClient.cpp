@@ -8,8 +8,6 @@
 #include "platform/services/Settings.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 
 using platform::net::HttpClient;
@@ -55,22 +53,15 @@ void fail(const VKAPIClient::Failure &failure, const char *domain, qint64 code, 
         failure({QString::fromUtf8(domain), code, description});
 }
 
-QJsonDocument parseDocument(const QByteArray &data)
+FlatJson parseDocument(const QByteArray &data)
 {
     if (data.isNull())
         return {};
     QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError) {
+    FlatJson document = FlatJson::parse(data, &error);
+    if (error.error != QJsonParseError::NoError)
         qDebug().noquote() << QStringLiteral("Error---%1").arg(error.errorString());
-        return {};
-    }
     return document;
-}
-
-QVariant parseAnswer(const QByteArray &data)
-{
-    return parseDocument(data).toVariant();
 }
 
 // An answer without "status" reaches neither callback. Only a failure needs
@@ -79,14 +70,13 @@ QVariant parseAnswer(const QByteArray &data)
 void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClient::Success &success,
                   const VKAPIClient::Failure &failure)
 {
-    const QJsonDocument document = parseDocument(answer);
-    const QJsonObject envelope = document.object();
-    const auto status = envelope.constFind(QLatin1StringView("status"));
-    if (status == envelope.constEnd())
+    const FlatJson document = parseDocument(answer);
+    const FlatJson::Value status = document.root().member(QLatin1StringView("status"));
+    if (status.kind() == FlatJson::Value::Kind::Undefined)
         return;
-    const qint64 code = platform::foundation::intValue(status->toVariant());
+    const qint64 code = platform::foundation::intValue(status.toScalar());
     if (code != 1)
-        fail(failure, domain, code, document.toVariant());
+        fail(failure, domain, code, document.root().toVariant());
     else if (success)
         success(answer);
 }
@@ -108,10 +98,10 @@ VKAPIClient &VKAPIClient::sharedAPIClient()
 
 QVariant VKAPIClient::responseJSON(const QByteArray &data) const
 {
-    return parseAnswer(data);
+    return parseDocument(data).root().toVariant();
 }
 
-QJsonDocument VKAPIClient::responseDocument(const QByteArray &data) const
+FlatJson VKAPIClient::responseDocument(const QByteArray &data) const
 {
     return parseDocument(data);
 }

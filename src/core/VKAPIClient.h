@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/FlatJson.h"
 #include "core/VKAPIError.h"
 
 #include <QByteArray>
-#include <QJsonDocument>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -33,8 +33,8 @@ public:
     // JSON (the parse error is logged).
     QVariant responseJSON(const QByteArray &data) const;
     // The same answer as a document, for readers that walk it without
-    // converting every value (a null document where responseJSON is invalid).
-    QJsonDocument responseDocument(const QByteArray &data) const;
+    // converting every value (an invalid document where responseJSON is invalid).
+    FlatJson responseDocument(const QByteArray &data) const;
     bool isAuthenticated() const;
 
     // method is "GET" or "POST"; any other text sends nothing.

@@ -4,9 +4,9 @@
 
 using namespace Qt::StringLiterals;
 
-VKApplication::VKApplication(const QJsonObject &attribute)
+VKApplication::VKApplication(const FlatJson::Value &attribute)
 {
-    const QJsonObject json = RecordFields::unwrapped(attribute, "application"_L1);
+    const FlatJson::Value json = RecordFields::unwrapped(attribute, "application"_L1);
     applicationTitle = RecordFields::text(json, "title"_L1);
     externalAppLink = RecordFields::text(json, "link"_L1);
     applicationThumb = RecordFields::text(json, "thumb"_L1);

@@ -2,7 +2,7 @@
 
 #include "core/ParsedReply.h"
 
-#include <QJsonObject>
+#include "core/FlatJson.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -18,7 +18,7 @@ class VKApplication {
 public:
     VKApplication() = default;
     // A record from the open API's JSON (or its {"application": {...}} wrapper).
-    explicit VKApplication(const QJsonObject &attribute);
+    explicit VKApplication(const FlatJson::Value &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKApplicationList parserFromData(const QByteArray &reply);

@@ -52,20 +52,19 @@ const RecordFields::IntegerField<VKGuide> numberFields[] = {
 
 } // namespace
 
-VKGuide::VKGuide(const QJsonObject &attribute)
+VKGuide::VKGuide(const FlatJson::Value &attribute)
 {
-    const QJsonObject json = RecordFields::unwrapped(attribute, "guide"_L1);
+    const FlatJson::Value json = RecordFields::unwrapped(attribute, "guide"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     guideId = RecordFields::integer(json, "id"_L1);
     guideSize = RecordFields::realOrAbsent(json, "size"_L1);
     if (!guideUpdateTime.isValid())
         qDebug() << "update_time Null";
     otherGuideArray = RecordFields::splitIds(json, "other_guide_ids"_L1);
-    const QJsonValue padGuide = json.value("pad_guide"_L1);
-    if (padGuide.isObject()) {
-        const QJsonObject pad = padGuide.toObject();
+    const FlatJson::Value pad = json.member("pad_guide"_L1);
+    if (pad.isObject()) {
         zipFilePath = RecordFields::text(pad, "file"_L1);
-        padUpdateTime = RecordFields::scalar(pad.value("update_time"_L1));
+        padUpdateTime = pad.member("update_time"_L1).toScalar();
     }
 }
 

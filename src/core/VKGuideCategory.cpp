@@ -28,9 +28,9 @@ const RecordFields::IntegerField<VKGuideCategory> numberFields[] = {
 
 } // namespace
 
-VKGuideCategory::VKGuideCategory(const QJsonObject &attribute)
+VKGuideCategory::VKGuideCategory(const FlatJson::Value &attribute)
 {
-    const QJsonObject json = RecordFields::unwrapped(attribute, "category"_L1);
+    const FlatJson::Value json = RecordFields::unwrapped(attribute, "category"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     categoryId = RecordFields::integer(json, "id"_L1);
     mobileGuideCount = RecordFields::integer(json, "mobile_guide_count"_L1);

@@ -29,9 +29,9 @@ const QString idsKey = QStringLiteral("operationIds");
 
 } // namespace
 
-VKOperation::VKOperation(const QJsonObject &attribute)
+VKOperation::VKOperation(const FlatJson::Value &attribute)
 {
-    const QJsonObject json = RecordFields::unwrapped(attribute, "operation"_L1);
+    const FlatJson::Value json = RecordFields::unwrapped(attribute, "operation"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     // A 32-bit value; out-of-range text saturates rather than wrapping.
     const qint64 type = RecordFields::integer(json, "open_type"_L1);

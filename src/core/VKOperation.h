@@ -3,7 +3,7 @@
 #include "core/ParsedReply.h"
 #include "platform/foundation/KeyedCoding.h"
 
-#include <QJsonObject>
+#include "core/FlatJson.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ public:
 
     VKOperation() = default;
     // A record from the open API's JSON (or its {"operation": {...}} wrapper).
-    explicit VKOperation(const QJsonObject &attribute);
+    explicit VKOperation(const FlatJson::Value &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKOperationList parseFromeData(const QByteArray &reply);

@@ -5,6 +5,7 @@
 #include "core/VKOperation.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "support/JsonRecord.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -48,9 +49,9 @@ TEST(DataManager, ArchivesOfEveryRecordAreReadableByPlistutil)
 {
     testsupport::TempHome home;
     const QVariantList graph{
-        KeyedArchiver::object(std::make_shared<VKGuide>(QJsonObject{{"id", 1}})),
-        KeyedArchiver::object(std::make_shared<VKGuideCategory>(QJsonObject{{"id", 2}})),
-        KeyedArchiver::object(std::make_shared<VKOperation>(QJsonObject{{"ids", u"3"_qs}})),
+        KeyedArchiver::object(testsupport::recordFromJson<VKGuide>(R"({"id": 1})")),
+        KeyedArchiver::object(testsupport::recordFromJson<VKGuideCategory>(R"({"id": 2})")),
+        KeyedArchiver::object(testsupport::recordFromJson<VKOperation>(R"({"ids": "3"})")),
     };
     DataManager::sharedManager().archiveData(graph, QStringLiteral("mixed"));
 

@@ -1,30 +1,25 @@
 #include "core/VKGuideCategory.h"
 
+#include "support/JsonRecord.h"
 #include "support/TempHome.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
 
 } // namespace
 
 TEST(VKGuideCategory, CountsAreReadDifferently)
 {
-    const VKGuideCategory bare(json(R"({"id": "4"})"));
+    const VKGuideCategory bare = *testsupport::recordFromJson<VKGuideCategory>(R"({"id": "4"})");
     EXPECT_EQ(bare.categoryId, QVariant(qint64(4)));
     EXPECT_EQ(bare.mobileGuideCount, QVariant(qint64(0)));
     EXPECT_FALSE(bare.guideCount.isValid());
     EXPECT_TRUE(bare.categoryName.isNull());
 
-    const VKGuideCategory wrapped(json(R"({"category": {"id": 2, "infocount": "11", "mobile_guide_count": [1]}})"));
+    const VKGuideCategory wrapped =
+        *testsupport::recordFromJson<VKGuideCategory>(R"({"category": {"id": 2, "infocount": "11", "mobile_guide_count": [1]}})");
     EXPECT_EQ(wrapped.categoryId, QVariant(qint64(2)));
     EXPECT_EQ(wrapped.guideCount, QVariant(qint64(11)));
     EXPECT_EQ(wrapped.mobileGuideCount, QVariant(qint64(0)));
@@ -50,7 +45,7 @@ TEST(VKGuideCategory, ArchiveKeepsAllSevenFields)
 {
     testsupport::TempHome home;
     EXPECT_TRUE(VKGuideCategory::getGuideCategoryListFromCatche().isEmpty());
-    const auto category = std::make_shared<VKGuideCategory>(json(R"({"id": 3, "catename": "欧洲",
+    const auto category = testsupport::recordFromJson<VKGuideCategory>((R"({"id": 3, "catename": "欧洲",
         "catename_en": "Europe", "catename_py": "ouzhou", "infocount": 12, "mobile_guide_count": 4,
         "image": "http://h/i.png"})"));
     VKGuideCategory::saveDataToCatche({category});

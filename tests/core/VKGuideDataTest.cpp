@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "StoreFixture.h"
+#include "support/JsonRecord.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,7 +25,7 @@ const QString kStampKey = QStringLiteral("lastUpdateTime_Guide");
 
 std::shared_ptr<VKGuide> guide(int id, qint64 updateTime, int categoryId = 1)
 {
-    return std::make_shared<VKGuide>(StoreFixture::guideJson(id, updateTime, categoryId));
+    return testsupport::recordFromJson<VKGuide>(StoreFixture::guideJson(id, updateTime, categoryId));
 }
 
 // What a refresh handed its callback.

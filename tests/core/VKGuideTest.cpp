@@ -1,10 +1,8 @@
 #include "core/VKGuide.h"
 
 #include "platform/foundation/KeyedArchiver.h"
+#include "support/JsonRecord.h"
 #include "support/TempHome.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +12,9 @@ using platform::foundation::KeyedArchiver;
 
 namespace {
 
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
 std::shared_ptr<VKGuide> fullGuide()
 {
-    return std::make_shared<VKGuide>(json(R"({
+    return testsupport::recordFromJson<VKGuide>((R"({
         "id": 1234, "name": "东京", "enname": "Tokyo", "pinyin": "dongjing",
         "category_id": 3, "category_title": "亚洲", "country_id": 81,
         "country_name_cn": "日本", "country_name_en": "Japan", "country_name_py": "riben",
@@ -78,7 +71,7 @@ TEST(VKGuide, ReadsJsonFieldsByTheirKindRules)
         {R"({"pad_guide": "x", "update_time": 5})", padTime, QVariant()},
     };
     for (const auto &c : cases) {
-        const VKGuide guide(json(c.json));
+        const VKGuide guide = *testsupport::recordFromJson<VKGuide>(c.json);
         EXPECT_EQ(c.field(guide), c.expected) << c.json;
         EXPECT_EQ(guide.state, GuideDownloadStateNone);
         EXPECT_FALSE(guide.deleteMode);
@@ -108,7 +101,7 @@ TEST(VKGuide, ParsesAnswersByTheirShape)
         EXPECT_EQ(ids, c.ids) << c.reply;
     }
     // The same object handed to the record directly is one guide.
-    EXPECT_EQ(VKGuide(json(R"({"guide": {"id": 1}})")).guideId, QVariant(qint64(1)));
+    EXPECT_EQ(testsupport::recordFromJson<VKGuide>(R"({"guide": {"id": 1}})")->guideId, QVariant(qint64(1)));
 }
 
 TEST(VKGuide, ArchiveKeepsFieldsAndStateButNotDeleteMode)
@@ -117,7 +110,7 @@ TEST(VKGuide, ArchiveKeepsFieldsAndStateButNotDeleteMode)
     const auto guide = fullGuide();
     guide->state = GuideDownloadStateTileDownloading;
     guide->deleteMode = true;
-    const auto sparse = std::make_shared<VKGuide>(json(R"({"id": 2, "pages": null})"));
+    const auto sparse = testsupport::recordFromJson<VKGuide>((R"({"id": 2, "pages": null})"));
     VKGuide::saveDataToCatche({guide, sparse, guide});
 
     const VKGuideList read = VKGuide::getGuideListFromCatche();
