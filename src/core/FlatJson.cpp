@@ -483,24 +483,21 @@ qsizetype FlatJson::Value::next() const
     return here == Kind::Array || here == Kind::Object ? node().end : m_index + 1;
 }
 
-// `sample` is the key's keySample() when the key is plain ASCII, else 0.
-bool FlatJson::Value::keyEquals(QLatin1StringView key, quint32 sample) const
-{
-    const Node &raw = node();
-    if (raw.escaped || sample == 0)
-        return toString() == key;
-    return raw.sample == sample
-           && std::memcmp(m_document->m_bytes.constData() + raw.begin, key.data(), size_t(key.size())) == 0;
-}
-
 FlatJson::Value FlatJson::Value::member(QLatin1StringView key) const
 {
     if (!isObject())
         return {};
     const bool ascii = std::all_of(key.data(), key.data() + key.size(), [](char c) { return uchar(c) < 0x80; });
     const quint32 sample = ascii ? keySample(key.data(), key.size()) : 0;
-    for (qsizetype name = node().lastKey; name > m_index; name = m_document->m_nodes[size_t(name)].previousKey) {
-        if (Value(m_document, name).keyEquals(key, sample))
+    const Node *nodes = m_document->m_nodes.data();
+    const char *bytes = m_document->m_bytes.constData();
+    for (qsizetype name = nodes[m_index].lastKey; name > m_index; name = nodes[name].previousKey) {
+        const Node &raw = nodes[name];
+        const bool equal = raw.escaped || sample == 0
+                               ? Value(m_document, name).toString() == key
+                               : raw.sample == sample && raw.end - raw.begin == key.size()
+                                     && std::memcmp(bytes + raw.begin, key.data(), size_t(key.size())) == 0;
+        if (equal)
             return Value(m_document, name + 1);
     }
     return {};

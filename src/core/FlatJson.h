@@ -68,7 +68,6 @@ private:
 
     const Node &node() const;
     qsizetype next() const;
-    bool keyEquals(QLatin1StringView key, quint32 sample) const;
 
     const FlatJson *m_document = nullptr;
     qsizetype m_index = 0;

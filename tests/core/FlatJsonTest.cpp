@@ -288,6 +288,14 @@ TEST(FlatJson, AnswersQuestionsThatDoNotFitTheValue)
                                          root.member(QLatin1StringView("empty")), unset})
         EXPECT_FALSE(value.toScalar().isValid()) << kindName(value.kind());
 
+    // Keys whose lengths differ by 256 but share first, middle and last bytes.
+    const QByteArray longKey = "a" + QByteArray(128, 'x') + "b" + QByteArray(127, 'x') + "b";
+    const FlatJson shortKeyed = FlatJson::parse(R"({"ab":1})");
+    const FlatJson longKeyed = FlatJson::parse("{\"" + longKey + "\":2}");
+    EXPECT_FALSE(shortKeyed.root().contains(QLatin1StringView(longKey)));
+    EXPECT_FALSE(longKeyed.root().contains(QLatin1StringView("ab")));
+    EXPECT_EQ(longKeyed.root().member(QLatin1StringView(longKey)).toScalar(), QVariant(qint64(2)));
+
     QJsonParseError error;
     const FlatJson invalid = FlatJson::parse("[1,", &error);
     EXPECT_FALSE(invalid.isValid());
