@@ -1,5 +1,7 @@
 #include "platform/foundation/BinaryPlistWriter.h"
 
+#include "platform/foundation/PropertyList.h"
+
 #include <QHashFunctions>
 #include <QtEndian>
 
@@ -7,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 namespace platform::foundation {
 
@@ -335,17 +336,13 @@ std::optional<BinaryPlistWriter::Ref> BinaryPlistWriter::addNode(plist_t node)
     }
     case PLIST_ARRAY: {
         std::vector<Ref> items;
-        items.reserve(plist_array_get_size(node));
-        plist_array_iter iter = nullptr;
-        plist_array_new_iter(node, &iter);
-        bool whole = true;
-        for (plist_t child = nullptr; whole && (plist_array_next_item(node, iter, &child), child);) {
+        for (plist_t child : PropertyList::items(node)) {
             const auto item = addNode(child);
-            if ((whole = item.has_value()))
-                items.push_back(*item);
+            if (!item)
+                return std::nullopt;
+            items.push_back(*item);
         }
-        std::free(iter);
-        return whole ? std::optional<Ref>(array(items)) : std::nullopt;
+        return array(items);
     }
     case PLIST_DICT: {
         std::vector<Ref> entries;

@@ -15,8 +15,8 @@
 namespace platform::foundation {
 
 // Builds a binary property list ("bplist00") object by object, then writes
-// it. Texts and numbers are stored once per distinct value; every other
-// object once per call. Large keyed archives are built with it directly: libplist's own
+// it. Texts, numbers, booleans and dates are stored once per distinct value;
+// data, UIDs and containers once per call. Large keyed archives are built with it directly: libplist's own
 // writer slows down sharply with the number of nodes (a catalogue of
 // thousands of guides took seconds), and its node tree costs an allocation
 // per value.

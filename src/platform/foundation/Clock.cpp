@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -71,11 +72,6 @@ QDateTime Clock::now()
     return QDateTime::fromMSecsSinceEpoch(nowMs());
 }
 
-double Clock::nowSeconds()
-{
-    return nowMs() / 1000.0;
-}
-
 void Clock::useManual(qint64 startMs)
 {
     auto &m = manual();
@@ -89,11 +85,6 @@ void Clock::useReal()
     auto &m = manual();
     m.active = false;
     m.pending.clear();
-}
-
-bool Clock::isManual()
-{
-    return manual().active;
 }
 
 void Clock::advance(qint64 ms)

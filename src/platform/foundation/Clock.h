@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -15,12 +14,10 @@ class Clock {
 public:
     static qint64 nowMs();
     static QDateTime now();
-    static double nowSeconds();
 
     // Manual time: "now" stands at startMs and timers fire only from advance().
     static void useManual(qint64 startMs);
     static void useReal();
-    static bool isManual();
     // Moves manual time forward, running every timer that falls due, in order.
     static void advance(qint64 ms);
 };

@@ -16,11 +16,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcArchiver, "tujian.archiver")
 
-std::function<QStringList()> chainOf(const char *name)
-{
-    return [name] { return QStringList{QString::fromLatin1(name), QStringLiteral("NSObject")}; };
-}
-
 } // namespace
 
 KeyedArchiver::KeyedArchiver()
@@ -131,7 +126,7 @@ quint64 KeyedArchiver::addRecord(const KeyedObject &record)
     const quint64 uid = open();
     recordUids_.insert(record.get(), uid);
     record->encode(*this);
-    close(uid, classFor(record->className(), [&record] { return record->classChain(); }));
+    close(uid, classFor(record->className()));
     return uid;
 }
 
@@ -142,7 +137,7 @@ quint64 KeyedArchiver::addDate(const QDateTime &date)
     const quint64 uid = open();
     const double seconds = double(date.toMSecsSinceEpoch() - PropertyList::referenceDateMs) / 1000.0;
     put(QStringLiteral("NS.time"), writer_.real(seconds));
-    close(uid, classFor(QStringLiteral("NSDate"), chainOf("NSDate")));
+    close(uid, classFor(QStringLiteral("NSDate")));
     return uid;
 }
 
@@ -154,7 +149,7 @@ quint64 KeyedArchiver::addArray(const List &list)
     for (const auto &item : list)
         items.append(reference(add(QVariant(item))));
     put(QStringLiteral("NS.objects"), writer_.array(items));
-    close(uid, classFor(QStringLiteral("NSArray"), chainOf("NSArray")));
+    close(uid, classFor(QStringLiteral("NSArray")));
     return uid;
 }
 
@@ -169,7 +164,7 @@ quint64 KeyedArchiver::addDictionary(const QVariantMap &map)
     }
     put(QStringLiteral("NS.keys"), writer_.array(keys));
     put(QStringLiteral("NS.objects"), writer_.array(values));
-    close(uid, classFor(QStringLiteral("NSDictionary"), chainOf("NSDictionary")));
+    close(uid, classFor(QStringLiteral("NSDictionary")));
     return uid;
 }
 
@@ -187,18 +182,16 @@ quint64 KeyedArchiver::addIndexSet(const IndexSet &indexes)
         ranges.push_back(writer_.integer(length));
     }
     put(QStringLiteral("NS.ranges"), writer_.array(ranges));
-    close(uid, classFor(QStringLiteral("NSIndexSet"), chainOf("NSIndexSet")));
+    close(uid, classFor(QStringLiteral("NSIndexSet")));
     return uid;
 }
 
-// Each class is stored once; its chain is asked for only then.
-quint64 KeyedArchiver::classFor(const QString &name, const std::function<QStringList()> &chain)
+// Each class is stored once, as itself derived from NSObject.
+quint64 KeyedArchiver::classFor(const QString &name)
 {
     if (auto known = classUids_.constFind(name); known != classUids_.cend())
         return *known;
-    std::vector<Ref> classes;
-    for (const QString &ancestor : chain())
-        classes.push_back(writer_.text(ancestor));
+    const Ref classes[] = {writer_.text(name), writer_.text(QStringLiteral("NSObject"))};
     const Ref entry[] = {
         writer_.text(QStringLiteral("$classname")), writer_.text(name),
         writer_.text(QStringLiteral("$classes")), writer_.array(classes),

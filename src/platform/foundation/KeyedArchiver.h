@@ -2,13 +2,11 @@
 
 #include "platform/foundation/BinaryPlistWriter.h"
 #include "platform/foundation/KeyedCoding.h"
-#include "platform/foundation/PropertyList.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
 
-#include <functional>
 #include <vector>
 
 namespace platform::foundation {
@@ -62,7 +60,7 @@ private:
     quint64 addArray(const List &list);
     quint64 addDictionary(const QVariantMap &map);
     quint64 addIndexSet(const IndexSet &indexes);
-    quint64 classFor(const QString &name, const std::function<QStringList()> &chain);
+    quint64 classFor(const QString &name);
 
     // A keyed object is stored once its members are known: open() takes its
     // uid, put() adds members, close() stores it. Records nest, so the

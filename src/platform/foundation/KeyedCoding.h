@@ -2,7 +2,6 @@
 
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <set>
@@ -21,8 +20,6 @@ public:
     // The class name stored in the archive; reading looks it up in the
     // caller's table of expected classes.
     virtual QString className() const = 0;
-    // The class and its ancestors, most derived first.
-    virtual QStringList classChain() const { return {className(), QStringLiteral("NSObject")}; }
     virtual void encode(KeyedArchiver &archiver) const = 0;
     virtual void decode(KeyedUnarchiver &unarchiver) = 0;
 };

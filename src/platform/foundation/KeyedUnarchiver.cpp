@@ -4,7 +4,6 @@
 #include "platform/foundation/Value.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -67,26 +66,22 @@ KeyedUnarchiver::KeyedUnarchiver(plist_t objects, const Classes &classes)
 
 QVariant KeyedUnarchiver::unarchiveObject(const QByteArray &data, const Classes &classes)
 {
-    const PlistPtr archive = PropertyList::parse(data);
-    plist_t root = rootUid(archive.get());
-    if (!root)
-        return {};
-    KeyedUnarchiver unarchiver(plist_dict_get_item(archive.get(), "$objects"), classes);
-    QVariant object = unarchiver.objectAt(root);
-    return unarchiver.failed_ ? QVariant() : object;
+    return unarchive(PropertyList::parse(data).get(), classes);
 }
 
 QVariant KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const Classes &classes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return unarchiveObject(file.readAll(), classes);
+    return unarchive(PropertyList::readNode(path).get(), classes);
 }
 
-bool KeyedUnarchiver::containsValue(const QString &key) const
+QVariant KeyedUnarchiver::unarchive(plist_t archive, const Classes &classes)
 {
-    return itemFor(key) != nullptr;
+    plist_t root = rootUid(archive);
+    if (!root)
+        return {};
+    KeyedUnarchiver unarchiver(plist_dict_get_item(archive, "$objects"), classes);
+    QVariant object = unarchiver.objectAt(root);
+    return unarchiver.failed_ ? QVariant() : object;
 }
 
 QVariant KeyedUnarchiver::decodeObject(const QString &key)

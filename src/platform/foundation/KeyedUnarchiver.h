@@ -59,11 +59,12 @@ public:
 
     // For KeyedCoding::decode: values of the record being read. A missing key
     // gives an invalid QVariant (decodeInt: 0).
-    bool containsValue(const QString &key) const;
     QVariant decodeObject(const QString &key);
     qint64 decodeInt(const QString &key);
 
 private:
+    static QVariant unarchive(plist_t archive, const Classes &classes);
+
     // A member of a record's entry: its key node and its value.
     struct Member {
         plist_t key;

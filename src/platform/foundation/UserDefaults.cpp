@@ -78,12 +78,6 @@ QString UserDefaults::stringForKey(const QString &key) const
     return isNumber(value) ? description(value) : QString();
 }
 
-bool UserDefaults::synchronize()
-{
-    QMutexLocker lock(&mutex_);
-    return writeLocked();
-}
-
 void UserDefaults::reload()
 {
     QMutexLocker lock(&mutex_);

@@ -29,8 +29,6 @@ public:
     // Text as it is, a number as its decimal text, anything else empty.
     QString stringForKey(const QString &key) const;
 
-    // Writes the file atomically; false when it could not be written.
-    bool synchronize();
     // Drops what is in memory and reads the file again from the preferences
     // folder as it is now, as a restart would.
     void reload();

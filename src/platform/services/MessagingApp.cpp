@@ -64,11 +64,6 @@ bool MessagingApp::registerApp(const QString &id)
     return true;
 }
 
-QString MessagingApp::registeredAppId()
-{
-    return appId();
-}
-
 bool MessagingApp::handleOpenURL(const QUrl &url, MessagingAppDelegate *delegate)
 {
     const std::optional<MessagingMessage> message = parsed(url);

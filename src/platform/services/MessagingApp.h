@@ -27,7 +27,6 @@ public:
 class MessagingApp {
 public:
     static bool registerApp(const QString &appId);
-    static QString registeredAppId();
     // Parses an address of the registered app id and tells the delegate (which
     // may be null); false when the address is not such a callback.
     static bool handleOpenURL(const QUrl &url, MessagingAppDelegate *delegate);
