@@ -13,7 +13,6 @@ namespace {
 
 int serve(const ServerOptions &options)
 {
-    std::filesystem::create_directories(options.contentDir);
     Catalog catalog = sampleCatalog();
     ContentBuilder builder(options.contentDir, catalog);
     builder.ensureSampleContent();
@@ -41,7 +40,7 @@ int main(int argc, char **argv)
     const std::optional<ServerOptions> options = ServerOptions::parse(argc, argv, error);
     if (!options) {
         std::cerr << "guide-server: " << error
-                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1]\n";
+                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]\n";
         return 2;
     }
     try {

@@ -23,6 +23,16 @@ struct Author {
     std::string intro;
 };
 
+// POI categories. The PDF pages pick their entries and map pins by these.
+namespace poicategory {
+constexpr int kSight = 32;
+constexpr int kTransport = 77;
+constexpr int kFood = 78;
+constexpr int kShopping = 147;
+constexpr int kExperience = 148;
+constexpr int kHotel = 149;
+} // namespace poicategory
+
 struct Poi {
     int id = 0;
     int categoryId = 0;

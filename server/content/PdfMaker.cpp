@@ -35,11 +35,11 @@ std::string poiUri(const char *kind, int poiId)
 QColor categoryColour(int categoryId)
 {
     switch (categoryId) {
-    case 32: return QColor(200, 60, 50);
-    case 77: return QColor(50, 110, 200);
-    case 78: return QColor(230, 140, 30);
-    case 147: return QColor(150, 70, 170);
-    case 149: return QColor(40, 150, 90);
+    case poicategory::kSight: return QColor(200, 60, 50);
+    case poicategory::kTransport: return QColor(50, 110, 200);
+    case poicategory::kFood: return QColor(230, 140, 30);
+    case poicategory::kShopping: return QColor(150, 70, 170);
+    case poicategory::kHotel: return QColor(40, 150, 90);
     default: return QColor(90, 90, 90);
     }
 }
@@ -152,7 +152,7 @@ void PdfMaker::drawSights()
 {
     const qreal y = text(130, qs(guide_.name + "最值得一去的地方。Tap a name for details, or open it on the map."),
                          20, kGrey);
-    poiList(y + 10, {32});
+    poiList(y + 10, {poicategory::kSight});
 }
 
 void PdfMaker::drawMap()
@@ -197,17 +197,17 @@ void PdfMaker::drawFood()
 {
     const qreal y = text(130, qs("在" + guide_.name + "，吃和逛同样重要。Markets, bistros and walks worth your time."),
                          20, kGrey);
-    poiList(y + 10, {78, 147, 148});
+    poiList(y + 10, {poicategory::kFood, poicategory::kShopping, poicategory::kExperience});
 }
 
 void PdfMaker::drawTips()
 {
     qreal y = text(130, QStringLiteral("交通与住宿 Getting around and staying"), 26, kInk, true);
-    y = poiList(y, {77, 149});
+    y = poiList(y, {poicategory::kTransport, poicategory::kHotel});
     y = text(y + 10, QStringLiteral("Carry some cash for small shops, validate your tickets before boarding, and keep "
                                     "a copy of your passport apart from the original."),
              20, kInk);
-    y = linkText(kMargin, y + 10, QStringLiteral("联系编辑 Write to the editors ›"), "mailto:editors@example.com");
+    linkText(kMargin, y + 10, QStringLiteral("联系编辑 Write to the editors ›"), "mailto:editors@example.com");
 }
 
 qreal PdfMaker::text(qreal y, const QString &text, int pixelSize, const QColor &colour, bool bold)

@@ -87,11 +87,18 @@ const City kCities[] = {
        {"维达克港", "Viaduct Harbour", -36.8434, 174.7592}}}},
 };
 
-const City kBenchmarkCity = {
-    99, 1, "基准测试", "Benchmark", "jizhunceshi", 1, "法国", "France", "faguo", "大文件", "a very large guide",
-    48.8566, 2.3522,
-    {{{"埃菲尔铁塔", "Eiffel Tower", 48.8584, 2.2945}, {"卢浮宫", "Louvre Museum", 48.8606, 2.3376},
-      {"巴黎圣母院", "Notre-Dame de Paris", 48.8530, 2.3499}}}};
+// The benchmark guide is Paris with its own id, names and tagline.
+City benchmarkCity()
+{
+    City city = kCities[0];
+    city.id = 99;
+    city.cn = "基准测试";
+    city.en = "Benchmark";
+    city.py = "jizhunceshi";
+    city.taglineCn = "大文件";
+    city.taglineEn = "a very large guide";
+    return city;
+}
 
 // Spread the update times so that the newest order differs from the id order.
 constexpr std::int64_t kFirstUpdate = 1356998400; // 2013-01-01
@@ -110,15 +117,15 @@ std::vector<Poi> poisOf(const City &city)
         double dLng;
     };
     static const Extra extras[] = {
-        {77, "交通", "中央车站", " Central Station", 0.008, -0.006},
-        {78, "餐饮", "老城餐馆", " Old Town Bistro", -0.005, 0.004},
-        {147, "购物", "周末市集", " Weekend Market", 0.003, 0.009},
-        {149, "酒店", "河畔酒店", " Riverside Hotel", -0.007, -0.008},
-        {148, "体验", "城市徒步", " City Walk", 0.001, -0.002},
+        {poicategory::kTransport, "交通", "中央车站", " Central Station", 0.008, -0.006},
+        {poicategory::kFood, "餐饮", "老城餐馆", " Old Town Bistro", -0.005, 0.004},
+        {poicategory::kShopping, "购物", "周末市集", " Weekend Market", 0.003, 0.009},
+        {poicategory::kHotel, "酒店", "河畔酒店", " Riverside Hotel", -0.007, -0.008},
+        {poicategory::kExperience, "体验", "城市徒步", " City Walk", 0.001, -0.002},
     };
     std::vector<Poi> pois;
     for (const Landmark &landmark : city.landmarks)
-        pois.push_back({0, 32, landmark.cn, landmark.en, "目的地", landmark.lat, landmark.lng});
+        pois.push_back({0, poicategory::kSight, landmark.cn, landmark.en, "目的地", landmark.lat, landmark.lng});
     // Guides with an even id also carry a city walk.
     const std::size_t extraCount = city.id % 2 == 0 ? std::size(extras) : std::size(extras) - 1;
     for (std::size_t i = 0; i < extraCount; ++i) {
@@ -206,7 +213,7 @@ Catalog sampleCatalog()
     };
     for (const City &city : kCities)
         catalog.guides.push_back(guideOf(city));
-    catalog.benchmarkGuide = guideOf(kBenchmarkCity);
+    catalog.benchmarkGuide = guideOf(benchmarkCity());
     catalog.benchmarkGuide.updateTime = kFirstUpdate + 20 * kWeek;
     catalog.topics = {
         {1, 1, "本周推荐：巴黎", "在塞纳河畔度过一个慢悠悠的周末。", {1}, 0x7a4f9f},

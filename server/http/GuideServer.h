@@ -19,8 +19,6 @@ struct Response;
 
 namespace guideserver {
 
-class Responder;
-
 // The HTTP side: every request outside /_control is logged, then meets the
 // fault and the canned answer set for its path, then its route.
 class GuideServer {
