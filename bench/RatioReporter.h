@@ -42,7 +42,7 @@ struct Comparison {
     double goal;
 };
 
-// The main() of every benchmark: runs them all, then prints each comparison.
+// The main() of the benchmarks that compare medians: runs them all, then prints each comparison.
 inline int runComparisons(int argc, char **argv, const std::vector<Comparison> &comparisons)
 {
     QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@
 
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
+#include "support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <plist/plist.h>
 
@@ -61,14 +61,13 @@ QJsonObject guideJson(int id)
 }
 
 struct Fixture {
-    QTemporaryDir home;
+    testsupport::TempHome home;
     QByteArray answer;
     std::unique_ptr<VKGuideData> catalogue;
     QString archivePath;
 
     Fixture()
     {
-        qputenv("TUJIAN_HOME", QFile::encodeName(home.path()));
         QJsonArray guides;
         for (int id = 1; id <= kGuides; ++id)
             guides.append(guideJson(id));

@@ -7,59 +7,20 @@
 #include "core/FilePathAttr.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
-#include <cstdio>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 constexpr int kArchiveMegabytes = 200;
 constexpr int kBenchmarkGuideId = 99; // the server's extra guide when asked for a big archive
-
-// The guide server on a free loopback port with its big archive, for the whole run.
-class GuideServer {
-public:
-    GuideServer()
-    {
-        process_.setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
-        process_.setArguments({"--port", "0", "--content", content_.path(), "--big-archive-mb",
-                               QString::number(kArchiveMegabytes)});
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(300000))
-                throw std::runtime_error("the guide server did not start");
-        const QByteArray line = process_.readLine().trimmed();
-        port_ = line.mid(line.lastIndexOf(':') + 1).toInt();
-    }
-    ~GuideServer()
-    {
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-
-    QString archiveUrl() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/files/guides/%2.zip").arg(port_).arg(kBenchmarkGuideId);
-    }
-    QString archivePath() const
-    {
-        return content_.path() + QStringLiteral("/files/guides/%1.zip").arg(kBenchmarkGuideId);
-    }
-
-private:
-    QTemporaryDir content_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 // Ends the event loop when the download has ended.
 class Waiter : public DownloadManageQueueDelegate {
@@ -74,22 +35,24 @@ private:
     QEventLoop loop_;
 };
 
+// The guide server with its big archive, for the whole run.
 struct Fixture {
-    QTemporaryDir home;
-    GuideServer server;
+    testsupport::TempHome home;
+    testsupport::LocalGuideServer server{{QStringLiteral("--big-archive-mb"), QString::number(kArchiveMegabytes)}};
     std::shared_ptr<VKGuide> guide = std::make_shared<VKGuide>();
     qint64 archiveSize = 0;
 
     Fixture()
     {
-        qputenv("TUJIAN_HOME", QFile::encodeName(home.path()));
         guide->guideId = kBenchmarkGuideId;
         guide->guideName = QStringLiteral("基准测试");
-        guide->zipFilePath = server.archiveUrl();
+        guide->zipFilePath = archiveUrl();
         guide->guideUpdateTime = 1;
         VKDownloadData::sharedInstance().addDownloadGuide(guide);
-        archiveSize = QFileInfo(server.archivePath()).size();
+        archiveSize = QFileInfo(server.contentDir() + archive()).size();
     }
+    static QString archive() { return QStringLiteral("/files/guides/%1.zip").arg(kBenchmarkGuideId); }
+    QString archiveUrl() const { return server.baseUrl() + archive(); }
     QString destination() const { return FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(kBenchmarkGuideId); }
 };
 
@@ -118,7 +81,7 @@ void BM_CurlReference(benchmark::State &state)
     const QString target = f.home.path() + QStringLiteral("/curl.zip");
     for (auto _ : state) {
         QFile::remove(target);
-        if (QProcess::execute(QStringLiteral("curl"), {"-s", "-o", target, f.server.archiveUrl()}) != 0
+        if (QProcess::execute(QStringLiteral("curl"), {"-s", "-o", target, f.archiveUrl()}) != 0
             || QFileInfo(target).size() != f.archiveSize)
             state.SkipWithError("curl did not download the archive");
     }

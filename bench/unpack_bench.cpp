@@ -2,12 +2,12 @@
 // against `unzip -o` on the same archive, in the same run.
 
 #include "core/FilePathAttr.h"
+#include "support/TempHome.h"
 
 #include "content/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "RatioReporter.h"
 
@@ -16,7 +16,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 extern char **environ;
@@ -27,14 +26,13 @@ constexpr std::uint64_t kPayloadBytes = 200ull * 1000 * 1000;
 constexpr int kSmallFiles = 200;
 
 struct Fixture {
-    QTemporaryDir home;
+    testsupport::TempHome home;
     QString book;
     QString archive;
     QString unzipTarget;
 
     Fixture()
     {
-        qputenv("TUJIAN_HOME", QFile::encodeName(home.path()));
         book = FilePathAttr::getBookPath();
         archive = book + QStringLiteral("/1.zip");
         unzipTarget = home.path() + QStringLiteral("/unzip");

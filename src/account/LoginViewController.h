@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/LoginViewDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/WeakDelegate.h"
 
 // The login screen, laid by its opener over a black dim view tagged 999 on
 // the window; closing removes both. This first form offers only "取消"; the
@@ -30,7 +30,7 @@ protected:
     void loadView() override;
 
 private:
-    platform::ui::WeakDelegate<LoginViewDelegate> loginDelegate_;
+    platform::foundation::WeakDelegate<LoginViewDelegate> loginDelegate_;
     bool downloadFlag_ = false;
     bool readFlag_ = false;
     bool detail_ = false;

@@ -1,7 +1,6 @@
 #include "account/ShareKitViewController.h"
 
 #include "core/RatingKeys.h"
-#include "core/VKGuide.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/StorePages.h"
 
@@ -43,7 +42,6 @@ void ShareKitViewController::showInTableView()
     }
     connect(table, &QListWidget::itemClicked, this,
             [this, table](QListWidgetItem *item) { didSelectRow(table->row(item)); });
-    table_ = table;
     setView(table);
 }
 

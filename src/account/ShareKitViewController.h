@@ -9,7 +9,6 @@
 #include <memory>
 
 class VKGuide;
-class QListWidget;
 
 // The share-and-act menu shown in a popover by the reader, the detail panel
 // and the more panel. The opener sets the mode and the texts, then calls
@@ -64,5 +63,4 @@ private:
     QString guideID_;
     QPointer<platform::ui::ViewController> currentVC_;
     QPointer<QWidget> popVC_;
-    QPointer<QListWidget> table_;
 };

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "account/ShareKitViewController.h"
 #include "app/UpdateViewController.h"
 #include "core/DataAdapter.h"
 #include "core/PlaceInterface.h"
@@ -18,7 +19,6 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/PushChannel.h"
 #include "platform/services/Settings.h"
-#include "platform/services/StorePages.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -50,9 +50,9 @@ UserDefaults &defaults()
 }
 
 // The object under "data" of an answer, empty when there is none.
-QVariantMap answerData(const QByteArray &answer)
+QVariantMap answerData(const FlatJson &answer)
 {
-    return VKAPIClient::sharedAPIClient().responseJSON(answer).toMap().value(QStringLiteral("data")).toMap();
+    return answer.root().member(QLatin1StringView("data")).toVariant().toMap();
 }
 
 QString nowSecondsText()
@@ -110,7 +110,7 @@ void AppDelegate::sendStartUpQueries()
 {
     auto &client = VKAPIClient::sharedAPIClient();
     client.newVersionCheckSuccess(
-        [](const QByteArray &answer) {
+        [](const QByteArray &, const FlatJson &answer) {
             const bool exist = platform::foundation::boolValue(answerData(answer).value(QStringLiteral("exist")));
             defaults().setObject(kExistAdvanced, exist);
         },
@@ -121,7 +121,7 @@ void AppDelegate::sendStartUpQueries()
                                                      didRegisterForRemoteNotificationsWithDeviceToken(token);
                                                  });
     client.getMobileDownloadLimitSuccess(
-        [](const QByteArray &answer) {
+        [](const QByteArray &, const FlatJson &answer) {
             const QVariantMap data = answerData(answer);
             const QString key = QStringLiteral("mobile_download_limit");
             if (!data.contains(key))
@@ -135,10 +135,7 @@ void AppDelegate::sendStartUpQueries()
 void AppDelegate::buildWindow()
 {
     window_ = std::make_unique<Window>();
-    auto *navigation = new NavigationController(new HomeViewController);
-    navigation->setNavigationBarHidden(true);
-    navigationController_ = navigation;
-    window_->setRootViewController(navigation);
+    window_->setRootViewController(new NavigationController(new HomeViewController));
     window_->makeKeyAndVisible();
     lifecycle_ = new ApplicationLifecycle(this, window_.get(), this);
 }
@@ -276,8 +273,7 @@ void AppDelegate::didDismissWithButtonIndex(AlertView *alertView, int buttonInde
     case kRatingAlertTag:
         AnalyticsRecorder::event(accepted ? QStringLiteral("appstoreclick") : QStringLiteral("appstorecancel"));
         if (accepted) {
-            defaults().setObject(RatingKeys::commentKey(), QStringLiteral("1"));
-            platform::services::StorePages::openReviewPage();
+            ShareKitViewController::commentApp();
         } else {
             defaults().setObject(RatingKeys::rejectKey(), nowSecondsText());
         }

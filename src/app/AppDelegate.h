@@ -17,7 +17,6 @@ namespace platform::services {
 class PushChannel;
 }
 namespace platform::ui {
-class NavigationController;
 class Window;
 } // namespace platform::ui
 
@@ -79,7 +78,6 @@ private:
     void openPushOperation();
 
     std::unique_ptr<platform::ui::Window> window_;
-    QPointer<platform::ui::NavigationController> navigationController_;
     platform::ui::ApplicationLifecycle *lifecycle_ = nullptr;
     platform::services::PushChannel *pushChannel_ = nullptr;
     QString pushUrl_;

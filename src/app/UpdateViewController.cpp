@@ -25,9 +25,9 @@ void UpdateViewController::setUpdateContent(const QString &content)
 
 void UpdateViewController::loadView()
 {
-    auto *view = new QWidget;
+    ViewController::loadView();
+    QWidget *view = this->view();
     view->setObjectName(QStringLiteral("updateView"));
-    view->setGeometry(0, 0, Window::kWidth, Window::kHeight);
     View::setBackgroundColor(view, QColor(240, 240, 240));
 
     const QRect panel(19, 64, Window::kWidth - 38, 308);
@@ -42,7 +42,6 @@ void UpdateViewController::loadView()
     button->setObjectName(QStringLiteral("updateButton"));
     button->setGeometry(Window::kWidth - 138, panel.bottom() + 1 + 20, 120, 43);
     connect(button, &QPushButton::clicked, this, &UpdateViewController::clickUpdateButton);
-    setView(view);
 }
 
 void UpdateViewController::clickUpdateButton()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
 #include <QString>
@@ -21,6 +22,19 @@ public:
     // damaged or holds a class that `classes` does not expect.
     QVariant unarchiveDataFromCache(const QString &name,
                                     const platform::foundation::KeyedUnarchiver::Classes &classes) const;
+
+    // A list of one kind of record, kept and read back as such.
+    template <class Record>
+    void archiveRecords(const QList<std::shared_ptr<Record>> &records, const QString &name)
+    {
+        archiveData(platform::foundation::KeyedArchiver::objects(records), name);
+    }
+    template <class Record>
+    QList<std::shared_ptr<Record>> unarchiveRecords(const QString &name) const
+    {
+        using platform::foundation::KeyedUnarchiver;
+        return KeyedUnarchiver::records<Record>(unarchiveDataFromCache(name, KeyedUnarchiver::classesOf<Record>()));
+    }
 
     static bool isPlainFileName(const QString &name);
 

@@ -117,7 +117,6 @@ void DownloadManageQueue::requestDidFinished(const DownloadRequestPtr &request)
     downloads.setGuideState(GuideDownloadStateDownloaded, guideName);
     if (unlist(request, &DownloadManageQueueDelegate::requestDidFinished))
         platform::services::AnalyticsRecorder::event(QStringLiteral("otherDownloadedSucceed"), guideName);
-    request->cancel();
     downloads.writeDownloadInfoToFile();
     const QVariantMap payload{{QStringLiteral("guideId"), request->userInfo().value(QStringLiteral("guideId"))}};
     auto &center = platform::foundation::NotificationCenter::defaultCenter();

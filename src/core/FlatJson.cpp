@@ -97,20 +97,6 @@ bool scanEscape(const char *&at, const char *end, char32_t &ch)
     }
 }
 
-// Walks a string's characters up to its closing quote (left at `at`), handing
-// each to `put`; false for a malformed or unterminated string.
-template <class Put>
-bool scanCharacters(const char *&at, const char *end, Put put)
-{
-    while (at < end && *at != '"') {
-        char32_t ch;
-        if (*at == '\\' ? !scanEscape(at, end, ch) : !scanUtf8(at, end, ch))
-            return false;
-        put(ch);
-    }
-    return at < end;
-}
-
 // A key's length and first, middle and last bytes: one comparison rules out
 // nearly every other key of a record.
 quint32 keySample(const char *bytes, qsizetype length)
@@ -353,21 +339,17 @@ private:
         Node node(Value::Kind::String);
         node.begin = m_at - m_start;
         const char *at = m_at;
-        // Most texts are plain: check their UTF-8 without decoding it.
-        while (at < m_end && *at != '"' && *at != '\\') {
+        // Only checked here; the text is decoded when a record asks for it.
+        while (at < m_end && *at != '"') {
             char32_t ch;
-            if (uchar(*at) < 0x80)
+            if (*at == '\\') {
+                node.escaped = true;
+                if (!scanEscape(at, m_end, ch))
+                    return fail(QJsonParseError::IllegalEscapeSequence);
+            } else if (uchar(*at) < 0x80) {
                 ++at;
-            else if (!scanUtf8(at, m_end, ch))
+            } else if (!scanUtf8(at, m_end, ch)) {
                 return fail(QJsonParseError::IllegalUTF8String);
-        }
-        if (at < m_end && *at == '\\') {
-            node.escaped = true;
-            at = m_at;
-            if (!scanCharacters(at, m_end, [](char32_t) {})) {
-                m_at = at;
-                return fail(at < m_end ? QJsonParseError::IllegalEscapeSequence
-                                       : QJsonParseError::UnterminatedString);
             }
         }
         m_at = at;

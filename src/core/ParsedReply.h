@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RecordFields.h"
 #include "core/VKAPIClient.h"
 
 #include <QList>
@@ -11,14 +12,15 @@
 template <class Record>
 using RecordsCallback = std::function<void(const QList<std::shared_ptr<Record>> &records)>;
 
-// The client's success callback for a caller that wants records: the raw
-// answer goes through the record's parser first. An empty callback stays
-// empty, so nothing is parsed for nobody.
+// The client's success callback for a caller that wants records: the records
+// are read from the answer's document (see RecordFields::replyObjects). An
+// empty callback stays empty, so nothing is read for nobody.
 template <class Record>
-VKAPIClient::Success parsedReply(RecordsCallback<Record> success,
-                                 QList<std::shared_ptr<Record>> (*parse)(const QByteArray &reply))
+VKAPIClient::Success parsedReply(RecordsCallback<Record> success, QLatin1StringView listMember)
 {
     if (!success)
         return {};
-    return [success = std::move(success), parse](const QByteArray &answer) { success(parse(answer)); };
+    return [success = std::move(success), listMember](const QByteArray &, const FlatJson &document) {
+        success(RecordFields::parseReply<Record>(document, listMember));
+    };
 }

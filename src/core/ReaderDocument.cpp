@@ -105,11 +105,15 @@ QString ReaderDocument::archiveFilePath(const QString &fileName)
 
 void ReaderDocument::removeReaderDocument(const QString &filePath)
 {
-    const auto document = withDocumentFilePath(filePath);
-    if (!document)
-        return;
-    ReaderThumbCache::removeThumbCacheWithGUID(document->guid());
-    const QString archive = archiveFilePath(document->fileName());
+    // A guide without a readable state gets none made only to be removed;
+    // a damaged state beside a PDF goes all the same.
+    QString archive;
+    if (const auto document = unarchiveFromFileName(filePath)) {
+        ReaderThumbCache::removeThumbCacheWithGUID(document->guid());
+        archive = archiveFilePath(document->fileName());
+    } else if (isPDF(filePath)) {
+        archive = archiveFilePath(QFileInfo(filePath).fileName());
+    }
     if (!archive.isEmpty())
         QFile::remove(archive);
 }

@@ -31,7 +31,11 @@ public:
     template <class Record>
     static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember)
     {
-        const FlatJson document = answerDocument(reply);
+        return parseReply<Record>(answerDocument(reply), listMember);
+    }
+    template <class Record>
+    static QList<std::shared_ptr<Record>> parseReply(const FlatJson &document, QLatin1StringView listMember)
+    {
         const QList<FlatJson::Value> objects = replyObjects(document.root(), listMember);
         QList<std::shared_ptr<Record>> records;
         records.reserve(objects.size());

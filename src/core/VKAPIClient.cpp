@@ -78,7 +78,7 @@ void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClien
     if (code != 1)
         fail(failure, domain, code, document.root().toVariant());
     else if (success)
-        success(answer);
+        success(answer, document);
 }
 
 void putWhenPositive(QVariantMap &params, const QString &key, qint64 value)
@@ -94,11 +94,6 @@ VKAPIClient &VKAPIClient::sharedAPIClient()
     // Lives for the whole process, as every screen may hold a request on it.
     static auto *client = new VKAPIClient;
     return *client;
-}
-
-QVariant VKAPIClient::responseJSON(const QByteArray &data) const
-{
-    return parseDocument(data).root().toVariant();
 }
 
 FlatJson VKAPIClient::responseDocument(const QByteArray &data) const

@@ -18,7 +18,9 @@
 // their context (the client itself unless one is given) lives.
 class VKAPIClient : public QObject {
 public:
-    using Success = std::function<void(const QByteArray &answer)>;
+    // A successful answer: its bytes and the document read from them, so that
+    // a caller reading its values need not parse it again.
+    using Success = std::function<void(const QByteArray &answer, const FlatJson &document)>;
     using Failure = std::function<void(const VKAPIError &error)>;
 
     static constexpr const char *kNetNotAvailableDomain = "xpfq_shgxh net Not avilable";
@@ -29,11 +31,8 @@ public:
 
     static VKAPIClient &sharedAPIClient();
 
-    // A parsed object or array; invalid for missing bytes or text that is not
-    // JSON (the parse error is logged).
-    QVariant responseJSON(const QByteArray &data) const;
-    // The same answer as a document, for readers that walk it without
-    // converting every value (an invalid document where responseJSON is invalid).
+    // An answer read as JSON; an invalid document for missing bytes or text
+    // that is not JSON (the parse error is logged).
     FlatJson responseDocument(const QByteArray &data) const;
     bool isAuthenticated() const;
 

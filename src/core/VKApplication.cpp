@@ -4,6 +4,13 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The member of an answer that holds the list of records.
+constexpr QLatin1StringView kListMember("application");
+
+} // namespace
+
 VKApplication::VKApplication(const FlatJson::Value &attribute)
 {
     const FlatJson::Value json = RecordFields::unwrapped(attribute, "application"_L1);
@@ -15,12 +22,12 @@ VKApplication::VKApplication(const FlatJson::Value &attribute)
 
 VKApplicationList VKApplication::parserFromData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKApplication>(reply, "application"_L1);
+    return RecordFields::parseReply<VKApplication>(reply, kListMember);
 }
 
 void VKApplication::getAppListWithSuccess(RecordsCallback<VKApplication> success, VKAPIClient::Failure failure,
                                           QObject *context)
 {
     VKAPIClient::sharedAPIClient().getAppListWithSuccess(
-        parsedReply(std::move(success), &VKApplication::parserFromData), std::move(failure), context);
+        parsedReply<VKApplication>(std::move(success), kListMember), std::move(failure), context);
 }

@@ -41,13 +41,17 @@ VKDownloadData::VKDownloadData()
 
 void VKDownloadData::addDownloadGuide(const std::shared_ptr<VKGuide> &guide)
 {
-    const qint64 id = intValue(guide->guideId);
-    if (std::any_of(downGuideArray_.cbegin(), downGuideArray_.cend(),
-                    [id](const auto &listed) { return intValue(listed->guideId) == id; }))
+    if (findById(intValue(guide->guideId)) != downGuideArray_.cend())
         return;
     downGuideArray_.prepend(guide);
     writeDownloadInfoToFile();
     platform::services::AnalyticsRecorder::event(QStringLiteral("otherDownload"), guide->guideName);
+}
+
+VKGuideList::const_iterator VKDownloadData::findById(qint64 id) const
+{
+    return std::find_if(downGuideArray_.cbegin(), downGuideArray_.cend(),
+                        [id](const auto &listed) { return intValue(listed->guideId) == id; });
 }
 
 void VKDownloadData::setGuideState(qint32 state, const QString &guideName)
@@ -68,9 +72,7 @@ std::shared_ptr<VKGuide> VKDownloadData::getGuideWithName(const QString &guideNa
 
 void VKDownloadData::removeGuideFromData(const VKGuide &guide)
 {
-    const qint64 id = intValue(guide.guideId);
-    const auto found = std::find_if(downGuideArray_.cbegin(), downGuideArray_.cend(),
-                                    [id](const auto &listed) { return intValue(listed->guideId) == id; });
+    const auto found = findById(intValue(guide.guideId));
     if (found != downGuideArray_.cend())
         downGuideArray_.erase(found);
     writeDownloadInfoToFile();

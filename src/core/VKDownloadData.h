@@ -38,5 +38,7 @@ public:
     void writeDownloadInfoToFile() const;
 
 private:
+    VKGuideList::const_iterator findById(qint64 id) const;
+
     VKGuideList downGuideArray_;
 };

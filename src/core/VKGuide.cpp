@@ -14,6 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The member of an answer that holds the list of records.
+constexpr QLatin1StringView kListMember("guide");
+
 const QString catalogueArchive = QStringLiteral("VKguide_all");
 
 const RecordFields::TextField<VKGuide> textFields[] = {
@@ -70,7 +73,7 @@ VKGuide::VKGuide(const FlatJson::Value &attribute)
 
 VKGuideList VKGuide::parseFromeData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuide>(reply, "guide"_L1);
+    return RecordFields::parseReply<VKGuide>(reply, kListMember);
 }
 
 VKGuideList VKGuide::getGuideListFromCatche()
@@ -85,14 +88,12 @@ void VKGuide::saveDataToCatche(const VKGuideList &guides)
 
 VKGuideList VKGuide::listFromArchive(const QString &name)
 {
-    const QVariant graph =
-        DataManager::sharedManager().unarchiveDataFromCache(name, KeyedUnarchiver::classesOf<VKGuide>());
-    return KeyedUnarchiver::records<VKGuide>(graph);
+    return DataManager::sharedManager().unarchiveRecords<VKGuide>(name);
 }
 
 void VKGuide::archiveList(const VKGuideList &guides, const QString &name)
 {
-    DataManager::sharedManager().archiveData(KeyedArchiver::objects(guides), name);
+    DataManager::sharedManager().archiveRecords(guides, name);
 }
 
 void VKGuide::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified,
@@ -100,7 +101,7 @@ void VKGuide::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int or
                                           QObject *context)
 {
     VKAPIClient::sharedAPIClient().getAllGuideListWithCatoryId(
-        catoryId, mobileGuide, orderType, modified, parsedReply(std::move(success), &VKGuide::parseFromeData),
+        catoryId, mobileGuide, orderType, modified, parsedReply<VKGuide>(std::move(success), kListMember),
         std::move(failure), context);
 }
 

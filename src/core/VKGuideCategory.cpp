@@ -11,6 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The member of an answer that holds the list of records.
+constexpr QLatin1StringView kListMember("category");
+
 const QString categoryArchive = QStringLiteral("VKguide_category");
 
 const RecordFields::TextField<VKGuideCategory> textFields[] = {
@@ -38,26 +41,24 @@ VKGuideCategory::VKGuideCategory(const FlatJson::Value &attribute)
 
 VKGuideCategoryList VKGuideCategory::parserFromData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuideCategory>(reply, "category"_L1);
+    return RecordFields::parseReply<VKGuideCategory>(reply, kListMember);
 }
 
 VKGuideCategoryList VKGuideCategory::getGuideCategoryListFromCatche()
 {
-    const QVariant graph = DataManager::sharedManager().unarchiveDataFromCache(
-        categoryArchive, KeyedUnarchiver::classesOf<VKGuideCategory>());
-    return KeyedUnarchiver::records<VKGuideCategory>(graph);
+    return DataManager::sharedManager().unarchiveRecords<VKGuideCategory>(categoryArchive);
 }
 
 void VKGuideCategory::saveDataToCatche(const VKGuideCategoryList &categories)
 {
-    DataManager::sharedManager().archiveData(KeyedArchiver::objects(categories), categoryArchive);
+    DataManager::sharedManager().archiveRecords(categories, categoryArchive);
 }
 
 void VKGuideCategory::getGuideCategoryListMobile(bool mobile, RecordsCallback<VKGuideCategory> successBlock,
                                                  VKAPIClient::Failure failureBlock, QObject *context)
 {
     VKAPIClient::sharedAPIClient().getGuideCategoryListMobile(
-        mobile, parsedReply(std::move(successBlock), &VKGuideCategory::parserFromData), std::move(failureBlock),
+        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember), std::move(failureBlock),
         context);
 }
 

@@ -42,10 +42,6 @@ VKGuideCategoryData::VKGuideCategoryData()
 
 VKGuideCategoryList VKGuideCategoryData::getGuideCategoryListWithSuccess(Success success, Failure failure)
 {
-    if (allGuideCategroryArray_.isEmpty())
-        loadDataFromCatche();
-    if (allGuideCategroryArray_.isEmpty())
-        lastUpdate().setNever();
     if (windowIsOpen())
         return allGuideCategroryArray_;
 
@@ -90,7 +86,7 @@ void VKGuideCategoryData::saveDataToCache(const VKGuideCategoryList &categories)
 bool VKGuideCategoryData::windowIsOpen() const
 {
     const auto last = lastUpdate().msSinceEpoch();
-    if (!last || allGuideCategroryArray_.isEmpty())
+    if (!last)
         return false;
     const qint64 seconds = (platform::foundation::Clock::nowMs() - *last) / 1000;
     return std::abs(seconds) < kWindowSeconds;

@@ -29,7 +29,7 @@ public:
     VKGuideCategoryList getGuideCategoryListWithSuccess(Success success, Failure failure);
 
     void addExtraItems();
-    // Appends the archived categories (callers empty the list first).
+    // Appends the archived categories.
     void loadDataFromCatche();
     void saveDataToCache(const VKGuideCategoryList &categories) const;
 

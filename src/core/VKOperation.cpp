@@ -13,6 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The member of an answer that holds the list of records.
+constexpr QLatin1StringView kListMember("operations");
+
 const RecordFields::TextField<VKOperation> textFields[] = {
     {u"operationTitle"_s, "title"_L1, &VKOperation::operationTitle},
     {u"operationContent"_s, "content"_L1, &VKOperation::operationContent},
@@ -41,21 +44,21 @@ VKOperation::VKOperation(const FlatJson::Value &attribute)
 
 VKOperationList VKOperation::parseFromeData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKOperation>(reply, "operations"_L1);
+    return RecordFields::parseReply<VKOperation>(reply, kListMember);
 }
 
 void VKOperation::getOperationWithCount(unsigned count, RecordsCallback<VKOperation> success,
                                         VKAPIClient::Failure failure, QObject *context)
 {
     VKAPIClient::sharedAPIClient().getOperationWithCount(
-        count, parsedReply(std::move(success), &VKOperation::parseFromeData), std::move(failure), context);
+        count, parsedReply<VKOperation>(std::move(success), kListMember), std::move(failure), context);
 }
 
 void VKOperation::getPushExtendInfoWithId(unsigned id, RecordsCallback<VKOperation> success,
                                           VKAPIClient::Failure failure, QObject *context)
 {
     VKAPIClient::sharedAPIClient().getPushExtendInfoWithId(
-        id, parsedReply(std::move(success), &VKOperation::parseFromeData), std::move(failure), context);
+        id, parsedReply<VKOperation>(std::move(success), kListMember), std::move(failure), context);
 }
 
 std::shared_ptr<VKOperation> VKOperation::copy() const

@@ -25,12 +25,7 @@ DocumentHandle::~DocumentHandle()
     if (closed_)
         return;
     // The last holder may be queued work on the render queue itself.
-    document *doc = doc_;
-    auto &queue = MuPdfDocument::renderQueue();
-    if (queue.isCurrent())
-        doc_close(doc);
-    else
-        queue.async([doc] { doc_close(doc); });
+    MuPdfDocument::onRenderQueue([doc = doc_] { doc_close(doc); });
 }
 
 void DocumentHandle::settle()

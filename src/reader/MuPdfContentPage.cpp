@@ -50,6 +50,8 @@ namespace {
 
 constexpr double kMinimumZoom = 1.0;
 constexpr double kMaximumZoom = 3.0;
+// The step of the zoom buttons: a quarter of the zoom range.
+constexpr double kZoomStep = (kMaximumZoom - kMinimumZoom) * 0.25;
 // Above this zoom the fit image is no longer sharp enough.
 constexpr double kTileZoom = 1.01;
 
@@ -77,12 +79,7 @@ struct Fit {
 void release_pixmap_data(void *info)
 {
     auto *pix = static_cast<fz_pixmap *>(info);
-    auto &queue = MuPdfDocument::renderQueue();
-    auto drop = [pix] { fz_drop_pixmap(MuPdfDocument::engineContext(), pix); };
-    if (queue.isCurrent())
-        drop();
-    else
-        queue.async(drop);
+    MuPdfDocument::onRenderQueue([pix] { fz_drop_pixmap(MuPdfDocument::engineContext(), pix); });
 }
 
 // Wraps the pixmap's samples without copying; the image owns the pixmap.
@@ -160,7 +157,6 @@ MuPdfContentPage::MuPdfContentPage(const QRect &frame, std::shared_ptr<DocumentH
     loadingView_->show();
     layoutIfNeeded();
     loadPage();
-    zoomAmount_ = (maximumZoomScale() - minimumZoomScale()) * 0.25;
     platform::ui::View::setTag(this, page);
 }
 
@@ -291,13 +287,13 @@ void MuPdfContentPage::zoomReset()
 void MuPdfContentPage::zoomIncrement()
 {
     if (zoomScale() < maximumZoomScale())
-        setZoomScale(std::min(zoomScale() + zoomAmount_, maximumZoomScale()), true);
+        setZoomScale(std::min(zoomScale() + kZoomStep, maximumZoomScale()), true);
 }
 
 void MuPdfContentPage::zoomDecrement()
 {
     if (zoomScale() > minimumZoomScale())
-        setZoomScale(std::max(zoomScale() - zoomAmount_, minimumZoomScale()), true);
+        setZoomScale(std::max(zoomScale() - kZoomStep, minimumZoomScale()), true);
 }
 
 void MuPdfContentPage::willRotate()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ZoomScrollView.h"
 #include "reader/DocumentHandle.h"
 #include "reader/MuPdfLink.h"
@@ -79,7 +79,6 @@ private:
     QPointer<PageImageView> imageView_;
     QPointer<PageImageView> tileView_;
     QSizeF pageSize_;
-    double zoomAmount_ = 0;
     QList<MuPdfLink> _links;
-    platform::ui::WeakDelegate<ReaderContentViewDelegate> message_;
+    platform::foundation::WeakDelegate<ReaderContentViewDelegate> message_;
 };

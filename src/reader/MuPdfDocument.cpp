@@ -37,6 +37,15 @@ platform::foundation::SerialQueue &MuPdfDocument::renderQueue()
     return *queue;
 }
 
+void MuPdfDocument::onRenderQueue(std::function<void()> work)
+{
+    auto &queue = renderQueue();
+    if (queue.isCurrent())
+        work();
+    else
+        queue.async(std::move(work));
+}
+
 double MuPdfDocument::screenScale()
 {
     static const double scale = platform::services::DeviceFacts::screenScale();

@@ -30,6 +30,8 @@ public:
 
     static fz_context *engineContext();
     static platform::foundation::SerialQueue &renderQueue();
+    // Runs work at once when already on the render queue, otherwise queues it.
+    static void onRenderQueue(std::function<void()> work);
     static double screenScale();
 
 private:

@@ -5,11 +5,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ExternalOpener.h"
-#include "platform/services/PushChannel.h"
-#include "platform/services/Settings.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QRegularExpression>
@@ -25,20 +23,9 @@ namespace {
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
-        qputenv("TUJIAN_PUSH_SOCKET", (home.path() + "/push").toUtf8());
-        platform::services::Settings::reload();
-        UserDefaults::standard().reload();
-        platform::ui::Animation::setEnabled(false);
-    }
+    void SetUp() override { UserDefaults::standard().reload(); }
 
-    void TearDown() override
-    {
-        Clock::useReal();
-        platform::ui::Animation::setEnabled(true);
-    }
+    void TearDown() override { Clock::useReal(); }
 
     static UserDefaults &defaults() { return UserDefaults::standard(); }
 
@@ -47,20 +34,14 @@ protected:
     {
         auto delegate = std::make_unique<AppDelegate>();
         delegate->didFinishLaunchingWithOptions({});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen(awaitPath) > 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(awaitPath).empty(); }, 5000));
         return delegate;
-    }
-
-    int seen(const QString &path) const
-    {
-        int count = 0;
-        for (const auto &request : server.requests())
-            count += request.path == path;
-        return count;
     }
 
     testsupport::TempHome home;
     LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
+    testsupport::ScopedSetting pushSocket{"PUSH_SOCKET", (home.path() + "/push").toUtf8()};
 };
 
 TEST_F(AppDelegateTest, FirstLaunchSeedsDefaultsAndRunsMigrationOnce)
@@ -149,7 +130,7 @@ TEST_F(AppDelegateTest, LaunchRegistersThePushToken)
     }
 }
 
-TEST_F(AppDelegateTest, DeviceTokenText)
+TEST(AppDelegateText, DeviceTokenText)
 {
     EXPECT_EQ(AppDelegate::deviceTokenText(QByteArray::fromHex("0123456789abcdef01")), "01234567 89abcdef 01");
 }

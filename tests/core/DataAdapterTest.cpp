@@ -7,7 +7,7 @@
 #include "platform/foundation/Value.h"
 #include "support/TempHome.h"
 
-#include "StoreFixture.h"
+#include "RecordIds.h"
 
 #include <gtest/gtest.h>
 

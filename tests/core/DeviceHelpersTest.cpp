@@ -4,6 +4,7 @@
 #include "core/VKColorUtils.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Settings.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QNetworkInterface>
@@ -14,27 +15,9 @@
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
 using platform::services::Settings;
+using testsupport::ScopedSetting;
 
 namespace {
-
-// Sets TUJIAN_<name> for the lifetime of the object.
-class ScopedSetting {
-public:
-    ScopedSetting(const char *name, const QByteArray &value)
-        : variable_(QByteArray("TUJIAN_") + name)
-    {
-        qputenv(variable_.constData(), value);
-        Settings::reload();
-    }
-    ~ScopedSetting()
-    {
-        qunsetenv(variable_.constData());
-        Settings::reload();
-    }
-
-private:
-    QByteArray variable_;
-};
 
 // An interface of this machine with a hardware address, if there is one.
 QString interfaceWithAddress()

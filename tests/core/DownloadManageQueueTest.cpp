@@ -4,6 +4,7 @@
 #include "core/VKGuide.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/ImageCache.h"
+#include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -21,6 +22,7 @@ using platform::foundation::NotificationCenter;
 using platform::net::DownloadRequestPtr;
 using platform::net::ImageCache;
 using testsupport::Fault;
+using testsupport::readFile;
 
 namespace {
 
@@ -72,20 +74,6 @@ protected:
 
     QByteArray served(int id) const { return readFile(server.contentDir() + archivePath(id)); }
     static QByteArray downloaded(int id) { return readFile(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(id)); }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    std::vector<testsupport::RecordedRequest> requestsFor(const QString &path) const
-    {
-        std::vector<testsupport::RecordedRequest> found;
-        for (const auto &request : server.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
 
     testsupport::TempHome home;
     testsupport::LocalGuideServer server;
@@ -123,7 +111,7 @@ TEST_F(DownloadManageQueueTest, FinishedGuideIsArchivedBeforeBothNotifications)
     EXPECT_FLOAT_EQ(watcher.progress, 1.0f);
     EXPECT_TRUE(downloaded(1) == served(1));
 
-    const auto transfers = requestsFor(archivePath(1));
+    const auto transfers = server.requestsTo(archivePath(1));
     ASSERT_EQ(transfers.size(), 1u);
     EXPECT_EQ(transfers[0].query.value("modified"), "100125");
     EXPECT_TRUE(waitFor([&guide] { return ImageCache::shared().contains(guide->downloadFullCoverUrl()); }))
@@ -139,7 +127,7 @@ TEST_F(DownloadManageQueueTest, FullCoverAlreadyCachedIsNotFetchedAgain)
     Watcher watcher;
     queue(*guide, &watcher);
     ASSERT_TRUE(waitFor([&watcher] { return watcher.heard.size() == 2; }));
-    EXPECT_EQ(requestsFor("/files/covers/3/2048_1536.jpg").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/files/covers/3/2048_1536.jpg").size(), 1u);
 }
 
 TEST_F(DownloadManageQueueTest, SecondGuideStartsWhenTheFirstHasFinished)
@@ -183,7 +171,7 @@ TEST_F(DownloadManageQueueTest, DownloadOutlivesItsDelegateAndTheNextOneTakesItO
     EXPECT_FLOAT_EQ(current.progress, 1.0f);
     EXPECT_TRUE(passedOver.heard.empty());
     EXPECT_EQ(passedOver.progress, -1);
-    EXPECT_EQ(requestsFor(archivePath(1)).size(), 1u);
+    EXPECT_EQ(server.requestsTo(archivePath(1)).size(), 1u);
     EXPECT_TRUE(downloaded(1) == served(1));
 }
 

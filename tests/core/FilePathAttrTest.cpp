@@ -1,6 +1,7 @@
 #include "core/FileOperation.h"
 #include "core/FilePathAttr.h"
 
+#include "support/Files.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <sys/xattr.h>
 
 #include <vector>
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -57,20 +61,6 @@ void writeZip(const QString &path, const std::vector<ZipEntry> &entries)
             bytes.replace(QByteArray(entry.name).replace('\0', kNulStandIn), entry.name);
     }
     file.seek(0);
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 

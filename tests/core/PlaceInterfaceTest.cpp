@@ -4,53 +4,31 @@
 #include "core/RequestURL.h"
 #include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
-#include <QNetworkInterface>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using platform::services::Settings;
 using testsupport::LocalGuideServer;
+using testsupport::ScopedSetting;
 
 namespace {
 
 class PlaceInterfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
-        Settings::reload();
-    }
-    void TearDown() override
-    {
-        qunsetenv("TUJIAN_SERVER");
-        qunsetenv("TUJIAN_NETWORK_INTERFACE");
-        Settings::reload();
-    }
-
-    // Points the device id at an interface of this machine; false when there is none.
-    bool useRealInterface()
-    {
-        for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-            qputenv("TUJIAN_NETWORK_INTERFACE", interface.name().toUtf8());
-            Settings::reload();
-            if (getDeviceId() && interface.hardwareAddress() != "00:00:00:00:00:00")
-                return true;
-        }
-        return false;
-    }
-
     testsupport::TempHome home;
     LocalGuideServer server;
+    ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
 };
 
 } // namespace
 
 TEST_F(PlaceInterfaceTest, RequestsCarryDeviceIdAndAuthKey)
 {
-    if (!useRealInterface())
+    if (!getDeviceId())
         GTEST_SKIP() << "no network interface with a hardware address";
     const QString id = *getDeviceId();
     const QString key = *Authkey::getAuthKeyP();
@@ -79,8 +57,7 @@ TEST_F(PlaceInterfaceTest, RequestsCarryDeviceIdAndAuthKey)
 
 TEST_F(PlaceInterfaceTest, WithoutDeviceIdNothingIsSent)
 {
-    qputenv("TUJIAN_NETWORK_INTERFACE", "no-such-if0");
-    Settings::reload();
+    ScopedSetting interface("NETWORK_INTERFACE", "no-such-if0");
     EXPECT_EQ(RequestURL::userTrack(), std::nullopt);
     EXPECT_EQ(RequestURL::submitDevice(), std::nullopt);
 

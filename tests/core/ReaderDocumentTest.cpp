@@ -5,6 +5,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "support/Files.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using platform::foundation::PlistPtr;
 using platform::foundation::PropertyList;
+using testsupport::writeFile;
 
 namespace {
 
@@ -44,14 +46,6 @@ public:
 private:
     QVariantMap values_;
 };
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 bool hasUuidShape(const QString &guid)
 {

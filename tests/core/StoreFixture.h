@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/VKGuide.h"
-#include "core/VKGuideCategory.h"
+#include "RecordIds.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Value.h"
 #include "platform/net/Reachability.h"
-#include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QJsonArray>
@@ -17,26 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
-inline qint64 idOf(const VKGuide &guide)
-{
-    return platform::foundation::intValue(guide.guideId);
-}
-inline qint64 idOf(const VKGuideCategory &category)
-{
-    return platform::foundation::intValue(category.categoryId);
-}
-
-// The ids of a list of records, in order.
-template <class Record>
-QList<qint64> idsOf(const QList<std::shared_ptr<Record>> &records)
-{
-    QList<qint64> ids;
-    for (const auto &record : records)
-        ids.append(idOf(*record));
-    return ids;
-}
+#include <functional>
+#include <vector>
 
 // The stores' tests: a fresh home, the local guide server as the open API,
 // the network up and a manual clock.
@@ -47,8 +27,6 @@ public:
 protected:
     void SetUp() override
     {
-        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
-        platform::services::Settings::reload();
         platform::foundation::UserDefaults::standard().reload();
         platform::net::Reachability::setOverride(platform::net::NetworkStatus::ReachableViaWiFi);
         platform::foundation::Clock::useManual(kStartMs);
@@ -57,8 +35,6 @@ protected:
     {
         platform::foundation::Clock::useReal();
         platform::net::Reachability::setOverride(std::nullopt);
-        qunsetenv("TUJIAN_SERVER");
-        platform::services::Settings::reload();
     }
 
 public:
@@ -89,13 +65,12 @@ protected:
     std::vector<QMap<QString, QString>> queriesTo(const QString &path) const
     {
         std::vector<QMap<QString, QString>> queries;
-        for (const auto &request : server.requests()) {
-            if (request.path.endsWith(u'/' + path))
-                queries.push_back(request.query);
-        }
+        for (const auto &request : server.requestsTo("/api/" + path))
+            queries.push_back(request.query);
         return queries;
     }
 
     testsupport::TempHome home;
     testsupport::LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
 };

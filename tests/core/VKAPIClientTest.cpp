@@ -3,6 +3,7 @@
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QTest>
@@ -51,7 +52,7 @@ struct Outcome {
 
     VKAPIClient::Success success()
     {
-        return [this](const QByteArray &bytes) { answer = bytes, ++calls; };
+        return [this](const QByteArray &bytes, const FlatJson &) { answer = bytes, ++calls; };
     }
     VKAPIClient::Failure failure()
     {
@@ -66,8 +67,6 @@ class VKAPIClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8());
-        Settings::reload();
         Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         Keychain::remove("access_token");
     }
@@ -75,8 +74,6 @@ protected:
     {
         Reachability::setOverride(std::nullopt);
         Keychain::remove("access_token");
-        qunsetenv("TUJIAN_SERVER");
-        Settings::reload();
     }
 
     // Sends one request and waits for its callback.
@@ -88,28 +85,30 @@ protected:
         return outcome;
     }
 
-    // The parameters of the last request, the head apart from the rest.
+    // The parameters of a request, the head apart from the rest.
     struct Sent {
         Query head;
         Query rest;
     };
-    Sent lastSent() const
+    static Sent sentBy(const testsupport::RecordedRequest &request)
     {
-        const auto requests = server.requests();
         Sent sent;
-        if (requests.empty())
-            return sent;
-        const auto &last = requests.back();
-        const Query &parameters = last.method == "GET" ? last.query : last.form;
+        const Query &parameters = request.method == "GET" ? request.query : request.form;
         for (const auto &[key, value] : parameters.asKeyValueRange()) {
             const bool isHead = key == "client_id" || key == "client_secret" || key == "oauth_token";
             (isHead ? sent.head : sent.rest)[key] = value;
         }
         return sent;
     }
+    Sent lastSent() const
+    {
+        const auto requests = server.requests();
+        return requests.empty() ? Sent{} : sentBy(requests.back());
+    }
 
     testsupport::TempHome home;
     LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
     VKAPIClient client;
 };
 
@@ -165,10 +164,11 @@ TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
         c.call(client, outcome.success(), outcome.failure());
         ASSERT_TRUE(outcome.wait());
         EXPECT_TRUE(outcome.answer);
-        ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_EQ(server.requests()[0].method, c.method);
-        EXPECT_EQ(server.requests()[0].path, "/api/" + c.path);
-        const Sent sent = lastSent();
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].method, c.method);
+        EXPECT_EQ(requests[0].path, "/api/" + c.path);
+        const Sent sent = sentBy(requests[0]);
         EXPECT_EQ(sent.rest, c.parameters);
         EXPECT_EQ(sent.head, (Query{{"client_id", "xpfq_shgxh"}, {"client_secret", Settings::value("CLIENT_SECRET")}}));
     }
@@ -238,8 +238,9 @@ TEST_F(VKAPIClientTest, OfflineFailsAtOnceAndSendsNothing)
     Reachability::setOverride(NetworkStatus::ReachableViaWWAN);
     server.setAnswer("/api/app/out_relations", 200, R"({"status": 1})");
     send("app/out_relations", "GET");
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].path, "/api/app/out_relations");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/api/app/out_relations");
     EXPECT_EQ(outcome.calls, 1);
 }
 

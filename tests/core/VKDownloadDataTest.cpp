@@ -4,7 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "support/TempHome.h"
 
-#include "StoreFixture.h"
+#include "RecordIds.h"
 
 #include <QFile>
 

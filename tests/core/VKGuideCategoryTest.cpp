@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-
-} // namespace
-
 TEST(VKGuideCategory, CountsAreReadDifferently)
 {
     const VKGuideCategory bare = *testsupport::recordFromJson<VKGuideCategory>(R"({"id": "4"})");

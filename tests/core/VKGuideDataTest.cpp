@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "StoreFixture.h"
+#include "support/DeferredDeletes.h"
 #include "support/JsonRecord.h"
 
 #include <QDateTime>
@@ -269,11 +270,11 @@ TEST_F(VKGuideDataTest, ThePanelStackOwnsViewControllersOnly)
     EXPECT_EQ(data.getControllersArray().last().get(), second.data());
 
     data.getControllersArray().removeLast();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::runDeferredDeletes();
     EXPECT_TRUE(second.isNull());
     EXPECT_FALSE(first.isNull());
     data.removeAllControllersArray();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::runDeferredDeletes();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(data.getControllersArray().isEmpty());
 }

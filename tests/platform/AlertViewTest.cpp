@@ -1,7 +1,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Window.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "platform/net/DownloadQueue.h"
+#include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -16,6 +16,8 @@
 using namespace platform::net;
 using testsupport::Fault;
 using testsupport::LocalGuideServer;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -31,20 +33,6 @@ public:
     std::vector<float> fractions;
     std::function<void(float)> onProgress;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.section(u'/', 0, -2));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class DownloadQueueTest : public ::testing::Test {
 protected:
@@ -80,11 +68,8 @@ protected:
     // The Range header of the last request for name, if any.
     QString lastRange(const QString &name) const
     {
-        QString range;
-        for (const auto &recorded : server.requests())
-            if (recorded.path == path(name))
-                range = recorded.headers.value("range");
-        return range;
+        const auto recorded = server.requestsTo(path(name));
+        return recorded.empty() ? QString() : recorded.back().headers.value("range");
     }
 
     testsupport::TempHome home;

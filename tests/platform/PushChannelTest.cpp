@@ -1,5 +1,6 @@
 #include "platform/foundation/Folders.h"
 #include "platform/services/PushChannel.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -17,9 +18,6 @@ namespace {
 // Each test listens on a socket of its own, apart from any running program.
 class PushChannelTest : public ::testing::Test {
 protected:
-    void SetUp() override { qputenv("TUJIAN_PUSH_SOCKET", (socketDir.path() + "/push").toUtf8()); }
-    void TearDown() override { qunsetenv("TUJIAN_PUSH_SOCKET"); }
-
     static bool sendFromAnotherThread(const QByteArray &json)
     {
         bool sent = false;
@@ -29,6 +27,7 @@ protected:
 
     testsupport::TempHome home;
     QTemporaryDir socketDir;
+    testsupport::ScopedSetting pushSocket{"PUSH_SOCKET", (socketDir.path() + "/push").toUtf8()};
 };
 
 } // namespace

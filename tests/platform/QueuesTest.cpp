@@ -2,7 +2,6 @@
 #include "platform/foundation/Queues.h"
 
 #include <QCoreApplication>
-#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/DeferredDeletes.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 using namespace platform::ui;
+using testsupport::runDeferredDeletes;
 
 namespace {
 
@@ -45,7 +45,6 @@ protected:
     {
         home = new Recorder("home", log);
         navigation = new NavigationController(home);
-        navigation->setNavigationBarHidden(true);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
         log.clear();
@@ -58,11 +57,6 @@ protected:
     Recorder *home = nullptr;
     NavigationController *navigation = nullptr;
 };
-
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 

@@ -1,14 +1,14 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "support/DeferredDeletes.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
 using platform::ui::View;
 using platform::ui::ViewController;
+using testsupport::runDeferredDeletes;
 
 namespace {
 
@@ -17,11 +17,6 @@ QWidget *tagged(QWidget *parent, int tag)
     auto *view = new QWidget(parent);
     View::setTag(view, tag);
     return view;
-}
-
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

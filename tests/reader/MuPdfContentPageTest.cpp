@@ -2,7 +2,6 @@
 #include "ReaderTestSupport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "reader/MuPdfContentPage.h"
@@ -32,13 +31,11 @@ class MuPdfContentPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::ui::Animation::setEnabled(false);
         host_.resize(768, 1024);
         host_.show();
     }
     void TearDown() override
     {
-        platform::ui::Animation::setEnabled(true);
         if (doc_)
             doc_->close();
         readertest::settle();

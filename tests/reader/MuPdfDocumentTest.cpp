@@ -1,10 +1,9 @@
 #include "ReaderTestSupport.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/MuPdfDocument.h"
+#include "support/DeferredDeletes.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,12 +18,7 @@ namespace {
 
 class MuPdfDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::ui::Animation::setEnabled(false);
-        window_.makeKeyAndVisible();
-    }
-    void TearDown() override { platform::ui::Animation::setEnabled(true); }
+    void SetUp() override { window_.makeKeyAndVisible(); }
 
     // The texts of the alert on top, title first; empty when none shows.
     QStringList alertTexts()
@@ -42,13 +36,13 @@ protected:
         ASSERT_TRUE(box);
         QTest::keyClicks(box->findChild<QLineEdit *>(), password);
         QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("alertButton%1").arg(button)), Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::runDeferredDeletes();
     }
     // The reader's last word to its bridge, which ends the bridge too.
     static void closeAndExpectGone(QPointer<MuPdfDocument> bridge)
     {
         bridge->closeDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::runDeferredDeletes();
         EXPECT_FALSE(bridge);
     }
     MuPdfContentPage *pageView(std::shared_ptr<DocumentHandle> doc, int page)

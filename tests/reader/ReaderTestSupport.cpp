@@ -2,6 +2,7 @@
 
 #include "ReaderFixtures.h"
 #include "reader/MuPdfDocument.h"
+#include "support/DeferredDeletes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,7 +26,7 @@ void settle()
     for (int round = 0; round < 4; ++round) {
         MuPdfDocument::renderQueue().drain();
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::runDeferredDeletes();
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,7 @@ class ServerTest : public ::testing::Test {
 protected:
     httplib::Client client(int readTimeoutSeconds = 10) const
     {
-        httplib::Client client("127.0.0.1", QUrl(server.baseUrl()).port());
+        httplib::Client client("127.0.0.1", server.port());
         client.set_read_timeout(readTimeoutSeconds);
         client.set_url_encode(false);
         return client;

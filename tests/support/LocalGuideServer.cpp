@@ -61,13 +61,14 @@ const char *faultName(Fault fault)
 
 } // namespace
 
-LocalGuideServer::LocalGuideServer()
+LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
     : process_(std::make_unique<QProcess>())
 {
     if (!dir_.isValid())
         throw std::runtime_error("guide server: no temporary content folder");
     process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
-    process_->setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"), contentDir()});
+    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"), contentDir()};
+    process_->setArguments(arguments + extraArguments);
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test binary that dies must not leave its servers behind.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
@@ -101,6 +102,16 @@ std::vector<RecordedRequest> LocalGuideServer::requests() const
                             entry.value("body").toString().toUtf8()});
     }
     return requests;
+}
+
+std::vector<RecordedRequest> LocalGuideServer::requestsTo(const QString &path) const
+{
+    std::vector<RecordedRequest> matching;
+    for (RecordedRequest &request : requests()) {
+        if (request.path == path)
+            matching.push_back(std::move(request));
+    }
+    return matching;
 }
 
 void LocalGuideServer::clearRequests()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,22 +30,26 @@ enum class Fault { None, Drop, Error500, Html, Stall };
 
 // The local guide server (server/guide-server) on 127.0.0.1 with a free port
 // and a fresh content folder of its own, for as long as the object lives.
-// Point the program at it with
-//   qputenv("TUJIAN_SERVER", server.baseUrl().toUtf8()); platform::services::Settings::reload();
+// Point the program at it with a member declared after the server:
+//   testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
 // Throws std::runtime_error when the server does not come up.
 class LocalGuideServer {
 public:
-    LocalGuideServer();
+    // extraArguments go to the server after its port and content folder.
+    explicit LocalGuideServer(const QStringList &extraArguments = {});
     ~LocalGuideServer();
     LocalGuideServer(const LocalGuideServer &) = delete;
     LocalGuideServer &operator=(const LocalGuideServer &) = delete;
 
     // "http://127.0.0.1:PORT"; still the same after stop().
     QString baseUrl() const;
+    int port() const { return port_; }
     // The server's content folder; its served files are under "files".
     QString contentDir() const;
 
     std::vector<RecordedRequest> requests() const;
+    // The requests whose path is exactly path (e.g. "/api/guide/get_all"), in order.
+    std::vector<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests();
     // From now on answers requests for path (e.g. "/api/guide/get_all") with this.
     void setAnswer(const QString &path, int httpStatus, const QByteArray &body,

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-namespace platform::ui {
+namespace platform::foundation {
 
 // A delegate held without ownership. When the delegate is also a QObject it
 // reads as nullptr once that object is gone; any other delegate must outlive
@@ -24,4 +24,4 @@ private:
     bool tracked_;
 };
 
-} // namespace platform::ui
+} // namespace platform::foundation

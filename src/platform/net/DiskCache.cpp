@@ -14,12 +14,15 @@ DiskCache::DiskCache(QString folderName)
 {
 }
 
-QString DiskCache::pathFor(const QString &key) const
+QString DiskCache::folder() const
 {
     // The Caches folder is looked up each time: tests move it between cases.
-    const QString folder = foundation::Folders::caches() + u'/' + folderName_;
-    QDir().mkpath(folder);
-    return folder + u'/' + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return foundation::Folders::caches() + u'/' + folderName_;
+}
+
+QString DiskCache::pathFor(const QString &key) const
+{
+    return folder() + u'/' + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 std::optional<QByteArray> DiskCache::read(const QString &key) const
@@ -37,6 +40,8 @@ bool DiskCache::contains(const QString &key) const
 
 void DiskCache::write(const QString &key, const QByteArray &bytes) const
 {
+    // Made on the first write only: lookups in a missing folder simply miss.
+    QDir().mkpath(folder());
     QSaveFile file(pathFor(key));
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();

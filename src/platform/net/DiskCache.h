@@ -20,6 +20,7 @@ public:
     void remove(const QString &key) const;
 
 private:
+    QString folder() const;
     QString pathFor(const QString &key) const;
 
     QString folderName_;

@@ -29,7 +29,6 @@ public:
     // A suspended queue starts nothing new; the running download goes on.
     void suspend();
     void resume();
-    bool isSuspended() const { return suspended_; }
 
 private:
     void scheduleNext();

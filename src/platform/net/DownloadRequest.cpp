@@ -12,11 +12,6 @@ namespace {
 // Body bytes are gathered to this size before they go to disk.
 constexpr qsizetype kWriteBuffer = 4 * 1024 * 1024;
 
-bool isSuccess(int status)
-{
-    return status >= 200 && status < 300;
-}
-
 // Of "bytes FIRST-LAST/TOTAL": FIRST and TOTAL (-1 for "*"); nothing when the
 // value is not of that form.
 std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray &value)
@@ -90,10 +85,10 @@ bool DownloadRequest::begin(const HttpResponse &head)
     const bool resuming = resumedFrom_ > 0;
     const std::optional<std::pair<qint64, qint64>> range = contentRange(head.header("Content-Range"));
     const bool accepted = resuming ? head.statusCode == 206 && range && range->first == resumedFrom_
-                                   : isSuccess(head.statusCode);
+                                   : head.isSuccess();
     if (!accepted) {
         // The server would not continue from these bytes: start afresh next time.
-        if (resuming && (head.statusCode == 416 || isSuccess(head.statusCode)))
+        if (resuming && (head.statusCode == 416 || head.isSuccess()))
             QFile::remove(temporaryPath_);
         end(State::Failed);
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/WeakDelegate.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -44,9 +44,7 @@ public:
     DownloadRequest(const DownloadRequest &) = delete;
     DownloadRequest &operator=(const DownloadRequest &) = delete;
 
-    const QUrl &url() const { return url_; }
     const QString &destinationPath() const { return destinationPath_; }
-    const QString &temporaryPath() const { return temporaryPath_; }
     State state() const { return state_; }
 
     const QVariantMap &userInfo() const { return userInfo_; }
@@ -78,7 +76,7 @@ private:
     QString destinationPath_;
     QString temporaryPath_;
     QVariantMap userInfo_;
-    ui::WeakDelegate<DownloadRequestDelegate> delegate_;
+    foundation::WeakDelegate<DownloadRequestDelegate> delegate_;
     State state_ = State::Waiting;
 
     Ended ended_;

@@ -22,6 +22,8 @@ struct HttpResponse {
 
     // The first header of that name, in any case; empty when there is none.
     QByteArray header(const QByteArray &name) const;
+    // A 2xx status.
+    bool isSuccess() const { return statusCode >= 200 && statusCode < 300; }
 };
 
 // The request never got a whole answer: no connection, time-out, dropped

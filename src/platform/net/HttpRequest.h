@@ -10,8 +10,8 @@
 
 namespace platform::net {
 
-// What to send. Built by the factory functions; fields stay open so a later
-// kind of request (a ranged file download) can set its own headers.
+// What to send. Built by the factory functions; fields stay open so that
+// DownloadRequest can add its own headers (Range, Accept-Encoding).
 struct HttpRequest {
     enum class Method { Get, Post };
     enum class Redirects { Follow, DoNotFollow };

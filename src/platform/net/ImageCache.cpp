@@ -75,9 +75,7 @@ void ImageCache::fetch(const QString &url, QObject *context, Success success, Fa
     };
     HttpClient::send(HttpRequest::get(QUrl(url)), context,
                      {[this, url, success, fail](const HttpResponse &response) {
-                          const QImage image = response.statusCode >= 200 && response.statusCode < 300
-                                                   ? QImage::fromData(response.body)
-                                                   : QImage();
+                          const QImage image = response.isSuccess() ? QImage::fromData(response.body) : QImage();
                           if (image.isNull())
                               return fail();
                           keep(url, image);

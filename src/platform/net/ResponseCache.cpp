@@ -38,11 +38,6 @@ std::optional<Entry> decoded(const QByteArray &bytes)
     return entry;
 }
 
-bool isGood(const HttpResponse &response)
-{
-    return response.statusCode >= 200 && response.statusCode < 300;
-}
-
 } // namespace
 
 ResponseCache::ResponseCache()
@@ -92,7 +87,7 @@ HttpCallbacks ResponseCache::serving(const QUrl &url, HttpRequest::CacheUse use,
     const auto failed = callbacks.failed;
     return {
         [this, url, use, finished](const HttpResponse &response) {
-            if (isGood(response))
+            if (response.isSuccess())
                 store(url, response, use.lifetimeSeconds);
             const std::optional<HttpResponse> kept =
                 response.statusCode >= 500 ? cachedResponse(url) : std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,7 +62,7 @@ private:
 
     QString title_;
     QString message_;
-    WeakDelegate<AlertViewDelegate> delegate_;
+    foundation::WeakDelegate<AlertViewDelegate> delegate_;
     QStringList buttonTitles_;
     int tag_ = 0;
     Style style_ = Style::Default;

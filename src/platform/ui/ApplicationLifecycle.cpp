@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 
 namespace platform::ui {
 

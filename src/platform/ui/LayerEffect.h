@@ -7,7 +7,8 @@
 namespace platform::ui {
 
 // A view's opacity and drop shadow in one graphics effect, since a QWidget
-// carries only one. Set through View; it removes itself when it does nothing,
+// carries only one. The opacity is set through View::setAlpha, the shadow
+// through setShadow; it removes itself when it does nothing,
 // so plain views (web views among them) render without an offscreen pass.
 class LayerEffect : public QGraphicsEffect {
     Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 
 #include <QEvent>
 
@@ -69,10 +68,8 @@ QList<ViewController *> NavigationController::viewControllers() const
 
 void NavigationController::loadView()
 {
-    auto *view = new QWidget;
-    view->setGeometry(0, 0, Window::kWidth, Window::kHeight);
-    view->installEventFilter(this);
-    setView(view);
+    ViewController::loadView();
+    view_->installEventFilter(this);
     if (ViewController *top = topViewController())
         transition(nullptr, top, 1, false, [] {});
 }

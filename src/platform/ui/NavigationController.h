@@ -11,7 +11,7 @@ namespace platform::ui {
 
 // A stack of view controllers whose top fills the navigation controller's
 // clear view. It owns the controllers on its stack and deletes one when it is
-// popped. No bar is drawn; the hidden flag is kept for the screens that ask.
+// popped. No navigation bar is drawn.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:
@@ -24,9 +24,6 @@ public:
     ViewController *topViewController() const;
     QList<ViewController *> viewControllers() const;
 
-    void setNavigationBarHidden(bool hidden) { navigationBarHidden_ = hidden; }
-    bool isNavigationBarHidden() const { return navigationBarHidden_; }
-
 protected:
     void loadView() override;
     QList<ViewController *> appearanceChildren() const override;
@@ -38,7 +35,6 @@ private:
                     std::function<void()> done);
 
     QList<QPointer<ViewController>> stack_;
-    bool navigationBarHidden_ = false;
 };
 
 } // namespace platform::ui

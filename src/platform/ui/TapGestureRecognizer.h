@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 
 #include <QEvent>
 #include <QObject>
@@ -38,7 +38,7 @@ public:
 // reports a two-finger tap.
 class TapGestureRecognizer : public QObject {
 public:
-    enum class State { Possible, Ended, Failed };
+    enum class State { Possible, Ended };
     using Action = std::function<void(TapGestureRecognizer *recognizer)>;
 
     explicit TapGestureRecognizer(Action action, QObject *parent = nullptr);
@@ -75,7 +75,7 @@ private:
 
     Action action_;
     QPointer<QWidget> view_;
-    WeakDelegate<TapGestureRecognizerDelegate> delegate_;
+    foundation::WeakDelegate<TapGestureRecognizerDelegate> delegate_;
     QPointer<TapGestureRecognizer> mustFail_;
     std::vector<QPointer<TapGestureRecognizer>> dependents_;
     int tapsRequired_ = 1;

@@ -48,16 +48,15 @@ void View::removeFromSuperview(QWidget *view)
 {
     if (!view)
         return;
-    if (ViewController *controller = ViewController::owning(view)) {
+    ViewController *controller = ViewController::owning(view);
+    if (controller)
         controller->setOnScreen(false);
-        view->hide();
-        view->setParent(nullptr);
-        return;
-    }
-    // Detached now so that a tag lookup no longer finds it before deletion.
+    // Detached now so that a tag lookup no longer finds it before deletion;
+    // a controller's view stays its controller's.
     view->hide();
     view->setParent(nullptr);
-    view->deleteLater();
+    if (!controller)
+        view->deleteLater();
 }
 
 bool View::removeViewWithTag(QWidget *root, int tag)

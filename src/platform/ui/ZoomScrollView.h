@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -100,7 +100,7 @@ private:
     void endInteractiveZoom();
 
     QWidget *content_;
-    WeakDelegate<ZoomScrollViewDelegate> delegate_;
+    foundation::WeakDelegate<ZoomScrollViewDelegate> delegate_;
     QSizeF contentSize_;
     QPointF contentOffset_;
     double zoomScale_ = 1;
