@@ -82,7 +82,7 @@ TEST_F(AppDelegateTest, DownloadLimitAnswers)
         if (c.stored == 33)
             QTest::qWait(500); // nothing changes; give the answer time to arrive
         else
-            QTest::qWaitFor([&] { return defaults().integerForKey("mobileDownloadLimit") == c.stored; }, 5000);
+            (void)QTest::qWaitFor([&] { return defaults().integerForKey("mobileDownloadLimit") == c.stored; }, 5000);
         EXPECT_EQ(defaults().integerForKey("mobileDownloadLimit"), c.stored) << c.data.constData();
     }
 }
@@ -102,7 +102,7 @@ TEST_F(AppDelegateTest, MapEditionFlagFollowsTheAnswer)
         server.clearRequests();
         server.setAnswer("/api/app/exist_advanced", 200, c.answer);
         auto delegate = launch("/api/app/exist_advanced");
-        QTest::qWaitFor([&] { return defaults().boolForKey("existAdvanced") == c.stored; }, 5000);
+        (void)QTest::qWaitFor([&] { return defaults().boolForKey("existAdvanced") == c.stored; }, 5000);
         EXPECT_EQ(defaults().boolForKey("existAdvanced"), c.stored) << c.answer.constData();
     }
 }
