@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+
+#include "app/AppLogging.h"
 #include "platform/services/PushChannel.h"
 #include "reader/PlatformPdfDocument.h"
 
@@ -16,7 +18,7 @@ QByteArray readPayload(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Cannot read the push payload file");
+        qCWarning(lcApp, "cannot read the push payload file");
         return {};
     }
     return file.readAll();

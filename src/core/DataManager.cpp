@@ -1,5 +1,6 @@
 #include "core/DataManager.h"
 
+#include "core/CoreLogging.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
 
@@ -19,7 +20,7 @@ void DataManager::archiveData(const QVariant &data, const QString &intoCache)
 {
     const QString path = pathFor(intoCache);
     if (!path.isEmpty() && !KeyedArchiver::archiveRootObject(data, path))
-        qDebug() << "could not write archive" << intoCache;
+        qCWarning(lcCore) << "could not write archive" << intoCache;
 }
 
 QVariant DataManager::unarchiveDataFromCache(const QString &name, const KeyedUnarchiver::Classes &classes) const
@@ -36,7 +37,7 @@ bool DataManager::isPlainFileName(const QString &name)
 QString DataManager::pathFor(const QString &name)
 {
     if (!isPlainFileName(name)) {
-        qWarning() << "refused archive name" << name;
+        qCWarning(lcCore) << "refused archive name" << name;
         return {};
     }
     return Folders::applicationSupport() + u'/' + name;

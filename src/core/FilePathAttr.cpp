@@ -1,5 +1,6 @@
 #include "core/FilePathAttr.h"
 
+#include "core/CoreLogging.h"
 #include "core/DataManager.h"
 #include "core/ZipExtractor.h"
 #include "platform/foundation/Folders.h"
@@ -61,7 +62,7 @@ bool FilePathAttr::addSkipBackupAttributeToItemAtURL(const QUrl &url)
     const QByteArray path = QFile::encodeName(url.toLocalFile());
     if (::setxattr(path.constData(), "user.xdg.robots.backup", kValue, sizeof kValue - 1, 0) == 0)
         return true;
-    qDebug("Error excluding %s from backup %s", qPrintable(url.fileName()), std::strerror(errno));
+    qCWarning(lcCore, "cannot exclude %s from backup: %s", qPrintable(url.fileName()), std::strerror(errno));
     return false;
 }
 

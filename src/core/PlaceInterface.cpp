@@ -1,5 +1,6 @@
 #include "core/PlaceInterface.h"
 
+#include "core/CoreLogging.h"
 #include "core/DeviceHelpers.h"
 #include "core/RequestURL.h"
 #include "platform/net/HttpClient.h"
@@ -16,7 +17,7 @@ const QString kAppId = QStringLiteral("5");
 void post(const std::optional<QString> &address, const QList<HttpRequest::FormField> &fields)
 {
     if (!address) {
-        qDebug("place request skipped: no device id");
+        qCDebug(lcCore, "place request skipped: no device id");
         return;
     }
     platform::net::HttpClient::send(

@@ -1,5 +1,6 @@
 #include "core/Toast.h"
 
+#include "core/CoreLogging.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
@@ -83,7 +84,7 @@ QPointF getPositionFor(const QWidget *host, const QVariant &position, const QSiz
         if (is("bottomCenter"))
             return {w / 2, h * 7 / 16};
     }
-    qWarning().noquote() << "Error: Invalid position for toast.";
+    qCWarning(lcCore) << "invalid position for a toast";
     return bottom;
 }
 

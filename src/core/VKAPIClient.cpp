@@ -1,5 +1,6 @@
 #include "core/VKAPIClient.h"
 
+#include "core/CoreLogging.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
@@ -60,7 +61,7 @@ FlatJson parseDocument(const QByteArray &data)
     QJsonParseError error;
     FlatJson document = FlatJson::parse(data, &error);
     if (error.error != QJsonParseError::NoError)
-        qDebug().noquote() << QStringLiteral("Error---%1").arg(error.errorString());
+        qCWarning(lcCore).noquote() << QStringLiteral("Error---%1").arg(error.errorString());
     return document;
 }
 
@@ -138,8 +139,8 @@ void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params
                       },
                       [path, isGet, failure](const platform::net::TransportError &) {
                           if (!isGet)
-                              qDebug().noquote() << QStringLiteral("--------请求错误---------");
-                          qDebug().noquote() << "request failed:" << path;
+                              qCWarning(lcCore).noquote() << QStringLiteral("--------请求错误---------");
+                          qCWarning(lcCore).noquote() << "request failed:" << path;
                           fail(failure, kNetworkErrorDomain, kNetworkErrorCode);
                       }});
 }

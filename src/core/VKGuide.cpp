@@ -1,5 +1,6 @@
 #include "core/VKGuide.h"
 
+#include "core/CoreLogging.h"
 #include "core/DataManager.h"
 #include "core/RecordFields.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -62,7 +63,7 @@ VKGuide::VKGuide(const FlatJson::Value &attribute)
     guideId = RecordFields::integer(json, "id"_L1);
     guideSize = RecordFields::realOrAbsent(json, "size"_L1);
     if (!guideUpdateTime.isValid())
-        qDebug() << "update_time Null";
+        qCDebug(lcCore) << "update_time Null";
     otherGuideArray = RecordFields::splitIds(json, "other_guide_ids"_L1);
     const FlatJson::Value pad = json.member("pad_guide"_L1);
     if (pad.isObject()) {

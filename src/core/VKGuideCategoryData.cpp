@@ -1,5 +1,6 @@
 #include "core/VKGuideCategoryData.h"
 
+#include "core/CoreLogging.h"
 #include "core/UpdateStamp.h"
 #include "platform/foundation/Clock.h"
 
@@ -54,7 +55,7 @@ VKGuideCategoryList VKGuideCategoryData::getGuideCategoryListWithSuccess(Success
             success(allGuideCategroryArray_);
         },
         [this, success, failure](const VKAPIError &error) {
-            qDebug().noquote() << QStringLiteral("获取网络数据失败") << error.domain << error.code;
+            qCDebug(lcCore).noquote() << QStringLiteral("获取网络数据失败") << error.domain << error.code;
             fillWith(VKGuideCategory::getGuideCategoryListFromCatche());
             success(allGuideCategroryArray_);
             if (failure)

@@ -1,5 +1,6 @@
 #include "core/ZipExtractor.h"
 
+#include "core/CoreLogging.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcUnzip, "tujian.unzip")
 
 // Guide archives are mostly one large PDF: big reads and writes keep the
 // copy loop cheap.
@@ -98,7 +98,7 @@ bool extractCurrent(unzFile zip, const QString &target, char *buffer)
         return false;
     const QString path = entryPath(target, entry.name);
     if (path.isEmpty() || entry.symlink) {
-        qCWarning(lcUnzip) << "skipped archive entry" << entry.name;
+        qCWarning(lcCore) << "skipped archive entry" << entry.name;
         return true;
     }
     if (entry.name.endsWith('/'))

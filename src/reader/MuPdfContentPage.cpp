@@ -1,5 +1,6 @@
 #include "reader/MuPdfContentPage.h"
 
+#include "reader/ReaderLogging.h"
 #include "platform/foundation/Queues.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -10,7 +11,6 @@
 #include <QMouseEvent>
 
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -179,13 +179,13 @@ void MuPdfContentPage::loadPage()
     MuPdfDocument::renderQueue().async([request] {
         const int number = request.number;
         if (request.published->cancelled()) {
-            std::printf("cancel page %d\n", number);
+            qCDebug(lcReader, "cancel page %d", number);
             return;
         }
         document *doc = request.doc->engineDocument();
         if (!doc)
             return;
-        std::printf("render page %d\n", number);
+        qCDebug(lcReader, "render page %d", number);
         float w, h;
         doc_page_size(doc, number, &w, &h);
         if (request.published->cancelled())
@@ -236,7 +236,7 @@ void MuPdfContentPage::resizeImage()
     const QSizeF image = imageView_->imageSize();
     if (std::abs(fitFactor() - 1) > 0.1) {
         imageView_->resize(fittedImageSize());
-        std::printf("resized view; queuing up a reload (%d)\n", number_);
+        qCDebug(lcReader, "resized view; queuing up a reload (%d)", number_);
         // Behind every render already queued, so the check sees their images.
         QPointer<MuPdfContentPage> self(this);
         MuPdfDocument::renderQueue().async([self] {
@@ -326,13 +326,13 @@ void MuPdfContentPage::loadTile()
     Request request{doc_, published_, this, number_, size()};
     MuPdfDocument::renderQueue().async([request, frame, scale, area] {
         if (!request.published->isCurrentTile(frame, scale)) {
-            std::printf("cancel tile\n");
+            qCDebug(lcReader, "cancel tile");
             return;
         }
         document *doc = request.doc->engineDocument();
         if (!doc)
             return;
-        std::printf("render tile\n");
+        qCDebug(lcReader, "render tile");
         float w, h;
         doc_page_size(doc, request.number, &w, &h);
         const Fit fit(request.bounds, w, h);
@@ -347,7 +347,7 @@ void MuPdfContentPage::loadTile()
 void MuPdfContentPage::showTile(const QImage &image, const QRectF &frame, double scale)
 {
     if (!published_->isCurrentTile(frame, scale)) {
-        std::printf("discard tile\n");
+        qCDebug(lcReader, "discard tile");
         return;
     }
     dropTile();

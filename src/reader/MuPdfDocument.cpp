@@ -1,11 +1,11 @@
 #include "reader/MuPdfDocument.h"
 
+#include "reader/ReaderLogging.h"
 #include "platform/services/DeviceFacts.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include <cstdio>
 
 namespace {
 
@@ -55,7 +55,7 @@ double MuPdfDocument::screenScale()
 std::shared_ptr<DocumentHandle> MuPdfDocument::openDocument(const QString &path)
 {
     _filename = path;
-    std::printf("open document '%s'\n", path.toUtf8().constData());
+    qCDebug(lcReader) << "open document" << path;
     _doc = DocumentHandle::open(path);
     if (!_doc) {
         (new platform::ui::AlertView("Cannot open document", path, nullptr, "Okay"))->show();
@@ -95,7 +95,7 @@ void MuPdfDocument::clickedButtonAtIndex(platform::ui::AlertView *alertView, int
 void MuPdfDocument::onPasswordCancel()
 {
     _filename.clear();
-    std::printf("close document (password cancel)\n");
+    qCDebug(lcReader) << "close document (password cancel)";
     if (_doc)
         _doc->close();
     _doc.reset();

@@ -1,6 +1,6 @@
 #include "reader/document.h"
 
-#include <cstdio>
+#include "reader/ReaderLogging.h"
 #include <cstring>
 
 namespace {
@@ -127,7 +127,7 @@ void doc_select_page(document *doc, int number)
         dropCachedPages(doc);
         loadPage(doc, number);
     }
-    fz_catch(ctx) std::fprintf(stderr, "cannot load page %d", number);
+    fz_catch(ctx) qCWarning(lcReader, "cannot load page %d: %s", number, fz_caught_message(ctx));
 }
 
 void doc_page_size(document *doc, int number, float *width, float *height)
@@ -149,7 +149,7 @@ void doc_render_page(document *doc, int number, fz_device *dev, fz_matrix ctm, f
     fz_context *ctx = doc->engine_context;
     if (fz_page *page = cachedPage(doc)) {
         fz_try(ctx) fz_run_page(ctx, page, dev, ctm, cookie);
-        fz_catch(ctx) std::fprintf(stderr, "cannot draw page %d", number);
+        fz_catch(ctx) qCWarning(lcReader, "cannot draw page %d: %s", number, fz_caught_message(ctx));
     }
     fz_flush_warnings(ctx);
 }

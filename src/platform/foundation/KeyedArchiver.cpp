@@ -1,5 +1,6 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
@@ -14,7 +15,6 @@ namespace platform::foundation {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcArchiver, "tujian.archiver")
 
 } // namespace
 
@@ -110,7 +110,7 @@ quint64 KeyedArchiver::addScalar(const QVariant &value)
     default:
         if (isNumber(value))
             return shared(writer_.integer(intValue(value)));
-        qCWarning(lcArchiver) << "cannot archive a value of type" << value.metaType().name();
+        qCWarning(lcFoundation) << "cannot archive a value of type" << value.metaType().name();
         return 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
@@ -10,7 +11,6 @@ namespace platform::foundation {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcDefaults, "tujian.defaults")
 
 } // namespace
 
@@ -90,7 +90,7 @@ bool UserDefaults::writeLocked() const
 {
     const bool written = PropertyList::write(path_, values_);
     if (!written)
-        qCWarning(lcDefaults) << "could not write" << path_;
+        qCWarning(lcFoundation) << "could not write" << path_;
     return written;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/services/AnalyticsRecorder.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 
@@ -23,7 +24,7 @@ void append(QJsonObject entry)
     entry.insert(QStringLiteral("at"), foundation::Clock::nowMs());
     QFile file(foundation::Folders::caches() + QStringLiteral("/analytics.jsonl"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning("AnalyticsRecorder: cannot write %s", qPrintable(file.fileName()));
+        qCWarning(lcServices, "AnalyticsRecorder: cannot write %s", qPrintable(file.fileName()));
         return;
     }
     file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');

@@ -1,5 +1,6 @@
 #include "platform/services/ExternalOpener.h"
 
+#include "platform/foundation/Logging.h"
 #include <QDesktopServices>
 
 namespace platform::services {
@@ -19,7 +20,7 @@ bool ExternalOpener::openURL(const QUrl &url)
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         // The scheme only: the rest of an address may carry tokens.
-        qWarning("ExternalOpener: refused an address of scheme \"%s\"", qPrintable(scheme));
+        qCWarning(lcServices, "ExternalOpener: refused an address of scheme \"%s\"", qPrintable(scheme));
         return false;
     }
     if (testHook())

@@ -1,5 +1,7 @@
 #include "platform/services/Keychain.h"
 
+#include "platform/foundation/Logging.h"
+
 // GLib's headers use "signals" as a field name, which Qt defines as a macro.
 #pragma push_macro("signals")
 #undef signals
@@ -29,7 +31,7 @@ QHash<QString, QString> memory;
 // from then on the session keeps its values in memory.
 void fallBack(GError *error)
 {
-    qWarning("Keychain: no Secret Service (%s); secrets are kept in memory for this session only",
+    qCWarning(lcServices, "Keychain: no Secret Service (%s); secrets are kept in memory for this session only",
              error ? error->message : "unknown error");
     g_clear_error(&error);
     inMemory = true;

@@ -1,5 +1,6 @@
 #include "platform/services/PushChannel.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Queues.h"
 #include "platform/services/Settings.h"
@@ -43,7 +44,7 @@ QByteArray PushChannel::deviceToken()
                                           kTokenBytes / sizeof(quint32));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(token) != kTokenBytes || !file.commit()) {
-        qWarning("PushChannel: cannot store the device token in %s", qPrintable(path));
+        qCWarning(lcServices, "PushChannel: cannot store the device token in %s", qPrintable(path));
         return {};
     }
     return token;
@@ -85,7 +86,7 @@ bool PushChannel::listen()
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
-        qWarning("PushChannel: cannot listen on %s: %s", qPrintable(path),
+        qCWarning(lcServices, "PushChannel: cannot listen on %s: %s", qPrintable(path),
                  qPrintable(server_->errorString()));
         delete server_;
         server_ = nullptr;
@@ -105,7 +106,7 @@ void PushChannel::takeConnection()
                 return; // another program's probe
             const QJsonDocument payload = QJsonDocument::fromJson(data);
             if (!payload.isObject()) {
-                qWarning("PushChannel: dropped a payload that is not a JSON object");
+                qCWarning(lcServices, "PushChannel: dropped a payload that is not a JSON object");
                 return;
             }
             emit payloadReceived(payload.object().toVariantMap());

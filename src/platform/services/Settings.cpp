@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
 
 #include <QHash>
@@ -98,7 +99,7 @@ QString Settings::value(const QString &name)
         return *stored;
     if (auto fallback = builtIn(name))
         return expanded(*fallback);
-    qWarning("Settings: no setting named %s", qPrintable(name));
+    qCWarning(lcServices, "Settings: no setting named %s", qPrintable(name));
     return {};
 }
 

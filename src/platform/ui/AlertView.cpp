@@ -1,5 +1,6 @@
 #include "platform/ui/AlertView.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/View.h"
@@ -51,7 +52,7 @@ void AlertView::show()
 {
     Window *window = Window::keyWindow();
     if (!window) {
-        qWarning() << "AlertView: no window to show" << title_ << message_;
+        qCWarning(lcUi) << "AlertView: no window to show" << title_;
         deleteLater();
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -114,7 +115,7 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     controller->setParent(this);
     QWidget *host = hostWindow();
     if (!host || presented_) {
-        qWarning() << "ViewController: cannot present" << controller << (presented_ ? "over another" : "without a window");
+        qCWarning(lcUi) << "ViewController: cannot present" << controller << (presented_ ? "over another" : "without a window");
         controller->deleteLater();
         return;
     }
