@@ -1,22 +1,15 @@
 #include "platform/foundation/KeyedArchiver.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QVarLengthArray>
 
-#include <algorithm>
-
 namespace platform::foundation {
-
-namespace {
-
-
-} // namespace
 
 KeyedArchiver::KeyedArchiver()
 {
@@ -32,13 +25,7 @@ QByteArray KeyedArchiver::archivedData(const QVariant &root)
 bool KeyedArchiver::archiveRootObject(const QVariant &root, const QString &path)
 {
     KeyedArchiver archiver;
-    const QByteArrayList pieces = archiver.finish(root);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = std::all_of(pieces.cbegin(), pieces.cend(),
-                                     [&file](const QByteArray &piece) { return file.write(piece) == piece.size(); });
-    return written && file.commit();
+    return AtomicFile::write(path, archiver.finish(root));
 }
 
 QByteArrayList KeyedArchiver::finish(const QVariant &root)

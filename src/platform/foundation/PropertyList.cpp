@@ -1,11 +1,11 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BinaryPlistWriter.h"
 #include "platform/foundation/Value.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <limits>
@@ -228,10 +228,7 @@ PlistPtr PropertyList::readNode(const QString &path)
 bool PropertyList::writeNode(const QString &path, plist_t node, Format format)
 {
     const QByteArray bytes = serialize(node, format);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !bytes.isEmpty() && AtomicFile::write(path, bytes);
 }
 
 QVariant PropertyList::read(const QString &path)

@@ -1,11 +1,11 @@
 #include "platform/net/DiskCache.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform::net {
 
@@ -42,9 +42,7 @@ void DiskCache::write(const QString &key, const QByteArray &bytes) const
 {
     // Made on the first write only: lookups in a missing folder simply miss.
     QDir().mkpath(folder());
-    QSaveFile file(pathFor(key));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    foundation::AtomicFile::write(pathFor(key), bytes);
 }
 
 void DiskCache::remove(const QString &key) const

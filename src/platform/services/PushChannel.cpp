@@ -1,5 +1,6 @@
 #include "platform/services/PushChannel.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Queues.h"
@@ -12,7 +13,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -42,8 +42,7 @@ QByteArray PushChannel::deviceToken()
     QByteArray token(kTokenBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()),
                                           kTokenBytes / sizeof(quint32));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(token) != kTokenBytes || !file.commit()) {
+    if (!foundation::AtomicFile::write(path, token)) {
         qCWarning(lcServices, "PushChannel: cannot store the device token in %s", qPrintable(path));
         return {};
     }
