@@ -4,26 +4,45 @@
 #include "core/DataManager.h"
 #include "core/ZipExtractor.h"
 #include "platform/foundation/Folders.h"
+#include "platform/services/Settings.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 using platform::foundation::Folders;
+using platform::services::Settings;
 
 namespace {
+
+// Room left on the disk for everything else the program stores once a guide
+// is unpacked (the download list, reader states, thumbnails).
+constexpr quint64 kFreeSpaceMarginBytes = 256ull << 20;
 
 QString ensuredSubfolder(const char *name)
 {
     const QString path = FilePathAttr::getDocPath() + u'/' + QLatin1String(name);
     QDir().mkpath(path);
     return path;
+}
+
+// What an unpacking into folder may write: the configured limit, and no more
+// than the disk holds beyond the margin. A limit or a free space that cannot
+// be read allows nothing.
+quint64 unpackBudget(const QString &folder)
+{
+    const quint64 limit = Settings::value(QStringLiteral("UNPACK_LIMIT_BYTES")).toULongLong();
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    const quint64 room = available > qint64(kFreeSpaceMarginBytes) ? quint64(available) - kFreeSpaceMarginBytes : 0;
+    return std::min(limit, room);
 }
 
 } // namespace
@@ -72,11 +91,13 @@ bool FilePathAttr::unCompressZipFile(const QString &guideId)
         return false;
     const QString book = getBookPath();
     const QString archive = book + u'/' + guideId + QStringLiteral(".zip");
-    const QString target = book + u'/' + guideId + QStringLiteral("/pdf");
-    if (!QFileInfo::exists(archive) || QFileInfo::exists(target) || !QDir().mkpath(target))
+    const QString guideFolder = book + u'/' + guideId;
+    const QString target = guideFolder + QStringLiteral("/pdf");
+    if (!QFileInfo::exists(archive) || QFileInfo::exists(target))
         return false;
-    if (ZipExtractor::extractAll(archive, target))
+    const bool madeGuideFolder = !QFileInfo::exists(guideFolder);
+    if (QDir().mkpath(target) && ZipExtractor::extractAll(archive, target, unpackBudget(book)))
         return true;
-    QDir(target).removeRecursively();
+    QDir(madeGuideFolder ? guideFolder : target).removeRecursively();
     return false;
 }

@@ -24,8 +24,11 @@ public:
     static bool addSkipBackupAttributeToItemAtURL(const QUrl &url);
 
     // Unpacks book/<guideId>.zip into book/<guideId>/pdf when the archive
-    // exists and that folder does not. A failed unpacking removes the folder
-    // again, so a half-unpacked guide never passes for an unpacked one. The
-    // archive is left for the caller to delete.
+    // exists and that folder does not. The archive may declare no more than
+    // UNPACK_LIMIT_BYTES, nor more than the free space of the book folder less
+    // a margin. A failed unpacking removes what it made (the "pdf" folder, and
+    // the guide's folder when it was not there before), so a half-unpacked
+    // guide never passes for an unpacked one. The archive is left for the
+    // caller to delete.
     static bool unCompressZipFile(const QString &guideId);
 };

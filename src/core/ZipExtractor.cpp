@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <minizip/unzip.h>
 
@@ -12,11 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
-
 
 // Guide archives are mostly one large PDF: big reads and writes keep the
 // copy loop cheap.
@@ -28,25 +31,17 @@ struct ArchiveCloser {
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
 struct Entry {
+    unz64_file_pos position{};
     QByteArray name;
+    // Where the entry is written; empty when its name is refused.
+    QString path;
+    // The uncompressed size the central directory declares.
+    quint64 size = 0;
     bool symlink = false;
-};
 
-bool readEntry(unzFile zip, Entry *entry)
-{
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
-    // One byte more than the name, so minizip has room for its terminating NUL.
-    QByteArray name(qsizetype(info.size_filename) + 1, Qt::Uninitialized);
-    if (unzGetCurrentFileInfo64(zip, nullptr, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
-    name.truncate(qsizetype(info.size_filename));
-    entry->name = name;
-    // Whatever system made the archive, a link mode in the upper bits is refused.
-    entry->symlink = ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
-    return true;
-}
+    bool kept() const { return !path.isEmpty() && !symlink; }
+    bool folder() const { return name.endsWith('/'); }
+};
 
 // The path the entry is written to, or empty when the name is refused.
 QString entryPath(const QString &target, const QByteArray &name)
@@ -55,6 +50,56 @@ QString entryPath(const QString &target, const QByteArray &name)
         return {};
     const QString path = QDir::cleanPath(target + u'/' + QString::fromUtf8(name));
     return path.startsWith(target + u'/') ? path : QString();
+}
+
+bool readEntry(unzFile zip, const QString &target, Entry *entry)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+        || unzGetFilePos64(zip, &entry->position) != UNZ_OK)
+        return false;
+    // One byte more than the name, so minizip has room for its terminating NUL.
+    QByteArray name(qsizetype(info.size_filename) + 1, Qt::Uninitialized);
+    if (unzGetCurrentFileInfo64(zip, nullptr, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name.truncate(qsizetype(info.size_filename));
+    entry->name = name;
+    entry->path = entryPath(target, name);
+    entry->size = info.uncompressed_size;
+    // Whatever system made the archive, a link mode in the upper bits is refused.
+    entry->symlink = ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
+    // A stored entry whose data is longer or shorter than its declared size is damaged.
+    return info.compression_method != 0 || info.compressed_size == info.uncompressed_size;
+}
+
+// Every entry of the central directory, read before anything is written;
+// nothing when the archive is damaged, repeats a path or declares too much.
+std::optional<std::vector<Entry>> listEntries(unzFile zip, const QString &target, quint64 maxBytes)
+{
+    std::vector<Entry> entries;
+    QSet<QString> paths;
+    quint64 declared = 0;
+    for (int step = unzGoToFirstFile(zip); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(zip)) {
+        Entry entry;
+        if (step != UNZ_OK || !readEntry(zip, target, &entry))
+            return std::nullopt;
+        // A later entry must not replace what an earlier one wrote.
+        const QString key = entry.path.isEmpty() ? QString::fromUtf8(entry.name) : entry.path;
+        if (paths.contains(key)) {
+            qCWarning(lcCore) << "archive repeats entry" << entry.name;
+            return std::nullopt;
+        }
+        paths.insert(key);
+        if (entry.kept() && !entry.folder()) {
+            if (entry.size > maxBytes - declared) {
+                qCWarning(lcCore) << "archive declares more than" << maxBytes << "bytes";
+                return std::nullopt;
+            }
+            declared += entry.size;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -71,53 +116,59 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-bool writeFile(unzFile zip, const QString &path, char *buffer)
+bool copyData(unzFile zip, int fd, const Entry &entry, char *buffer)
+{
+    quint64 copied = 0;
+    for (;;) {
+        const int read = unzReadCurrentFile(zip, buffer, kBufferSize);
+        if (read <= 0)
+            return read == 0;
+        copied += quint64(read);
+        if (copied > entry.size) {
+            qCWarning(lcCore) << "archive entry holds more than it declares" << entry.name;
+            return false;
+        }
+        if (!writeAll(fd, buffer, read))
+            return false;
+    }
+}
+
+bool writeFile(unzFile zip, const Entry &entry, char *buffer)
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    while (ok) {
-        const int read = unzReadCurrentFile(zip, buffer, kBufferSize);
-        if (read <= 0) {
-            ok = read == 0;
-            break;
-        }
-        ok = writeAll(fd, buffer, read);
-    }
+    const int fd = ::open(QFile::encodeName(entry.path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && copyData(zip, fd, entry, buffer);
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
     // Closing an entry that was read to its end verifies its checksum.
     return unzCloseCurrentFile(zip) == UNZ_OK && ok;
 }
 
-bool extractCurrent(unzFile zip, const QString &target, char *buffer)
+bool extractEntry(unzFile zip, const Entry &entry, char *buffer)
 {
-    Entry entry;
-    if (!readEntry(zip, &entry))
-        return false;
-    const QString path = entryPath(target, entry.name);
-    if (path.isEmpty() || entry.symlink) {
+    if (!entry.kept()) {
         qCWarning(lcCore) << "skipped archive entry" << entry.name;
         return true;
     }
-    if (entry.name.endsWith('/'))
-        return QDir().mkpath(path);
-    return QDir().mkpath(QFileInfo(path).path()) && writeFile(zip, path, buffer);
+    if (entry.folder())
+        return QDir().mkpath(entry.path);
+    return unzGoToFilePos64(zip, &entry.position) == UNZ_OK && QDir().mkpath(QFileInfo(entry.path).path())
+        && writeFile(zip, entry, buffer);
 }
 
 } // namespace
 
-bool ZipExtractor::extractAll(const QString &archivePath, const QString &targetFolder)
+bool ZipExtractor::extractAll(const QString &archivePath, const QString &targetFolder, quint64 maxBytes)
 {
     const Archive zip(unzOpen64(QFile::encodeName(archivePath).constData()));
     if (!zip)
         return false;
-    const QString target = QDir::cleanPath(targetFolder);
+    const auto entries = listEntries(zip.get(), QDir::cleanPath(targetFolder), maxBytes);
+    if (!entries)
+        return false;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    for (int step = unzGoToFirstFile(zip.get()); step != UNZ_END_OF_LIST_OF_FILE; step = unzGoToNextFile(zip.get())) {
-        if (step != UNZ_OK || !extractCurrent(zip.get(), target, buffer.get()))
-            return false;
-    }
-    return true;
+    return std::all_of(entries->cbegin(), entries->cend(),
+                       [&](const Entry &entry) { return extractEntry(zip.get(), entry, buffer.get()); });
 }

@@ -9,6 +9,9 @@
 class ZipExtractor {
 public:
     // True when the archive opened and every entry kept was written whole
-    // (its checksum verified). The archive is closed on every way out.
-    static bool extractAll(const QString &archivePath, const QString &targetFolder);
+    // (its checksum verified). Nothing is written when two entries land on
+    // the same path (the archive is damaged) or when the sizes the entries
+    // declare add up to more than maxBytes; an entry that holds more than it
+    // declares stops the unpacking. The archive is closed on every way out.
+    static bool extractAll(const QString &archivePath, const QString &targetFolder, quint64 maxBytes);
 };

@@ -1,13 +1,16 @@
 #include "core/FileOperation.h"
 #include "core/FilePathAttr.h"
+#include "core/ZipExtractor.h"
 
 #include "support/Files.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <optional>
 #include <vector>
 
 using testsupport::readFile;
@@ -28,7 +32,47 @@ struct ZipEntry {
     QByteArray data;
     bool symlink = false;
     bool compressed = true;
+    // When set, the central directory declares this size in place of the data's.
+    std::optional<quint64> declaredSize;
 };
+
+// Raw deflate, as a zip entry holds it.
+QByteArray deflated(const QByteArray &data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// An entry whose declared size is a lie is written raw, with the checksum of all its data.
+void addEntry(zipFile zip, const ZipEntry &entry, const QByteArray &name)
+{
+    zip_fileinfo info{};
+    if (entry.symlink)
+        info.external_fa = uLong(S_IFLNK | 0777) << 16;
+    const bool raw = entry.declaredSize.has_value();
+    const QByteArray data = raw && entry.compressed ? deflated(entry.data) : entry.data;
+    const bool zip64 = raw && *entry.declaredSize > 0xffffffffu;
+    ASSERT_EQ(zipOpenNewFileInZip2_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                      entry.compressed ? Z_DEFLATED : 0,
+                                      entry.compressed ? Z_DEFAULT_COMPRESSION : 0, raw, zip64),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())), ZIP_OK);
+    if (!raw) {
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+        return;
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(entry.data.constData()), uInt(entry.data.size()));
+    ASSERT_EQ(zipCloseFileInZipRaw64(zip, *entry.declaredSize, crc), ZIP_OK);
+}
 
 // minizip takes names as C strings: a NUL in a name is written as a stand-in
 // byte and patched in afterwards.
@@ -38,19 +82,8 @@ void writeZip(const QString &path, const std::vector<ZipEntry> &entries)
 {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
-    for (const ZipEntry &entry : entries) {
-        zip_fileinfo info{};
-        if (entry.symlink)
-            info.external_fa = uLong(S_IFLNK | 0777) << 16;
-        QByteArray name = entry.name;
-        name.replace('\0', kNulStandIn);
-        const int method = entry.compressed ? Z_DEFLATED : 0;
-        ASSERT_EQ(zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                        entry.compressed ? Z_DEFAULT_COMPRESSION : 0, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
+    for (const ZipEntry &entry : entries)
+        addEntry(zip, entry, QByteArray(entry.name).replace('\0', kNulStandIn));
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 
     QFile file(path);
@@ -68,7 +101,8 @@ class FilePathAttrTest : public ::testing::Test {
 protected:
     QString book() const { return FilePathAttr::getBookPath(); }
     QString archive() const { return book() + QStringLiteral("/1234.zip"); }
-    QString target() const { return book() + QStringLiteral("/1234/pdf"); }
+    QString guideFolder() const { return book() + QStringLiteral("/1234"); }
+    QString target() const { return guideFolder() + QStringLiteral("/pdf"); }
 
     // Every file and link under the home folder, relative to it.
     QStringList filesUnderHome() const
@@ -177,12 +211,96 @@ TEST_F(FilePathAttrTest, FailedUnpackingLeavesNoHalfGuide)
         writeFile(archive(), damage.apply(good));
 
         EXPECT_FALSE(FilePathAttr::unCompressZipFile(QStringLiteral("1234")));
-        EXPECT_FALSE(QFileInfo::exists(target()));
+        EXPECT_FALSE(QFileInfo::exists(guideFolder()));
         EXPECT_TRUE(QFile::exists(archive()));
 
         writeFile(archive(), good);
         EXPECT_TRUE(FilePathAttr::unCompressZipFile(QStringLiteral("1234")));
-        QDir(book() + QStringLiteral("/1234")).removeRecursively();
+        QDir(guideFolder()).removeRecursively();
+    }
+}
+
+TEST_F(FilePathAttrTest, FailedUnpackingKeepsAGuideFolderItDidNotMake)
+{
+    writeFile(guideFolder() + QStringLiteral("/cover.jpg"), "jpeg");
+    writeZip(archive(), {{"index.pdf", "first"}, {"index.pdf", "second"}});
+
+    EXPECT_FALSE(FilePathAttr::unCompressZipFile(QStringLiteral("1234")));
+    EXPECT_EQ(QDir(guideFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"cover.jpg"});
+}
+
+// Refused archives are refused from their central directory, before any entry is written.
+TEST_F(FilePathAttrTest, RefusedArchivesWriteNothing)
+{
+    const QByteArray payload = QByteArray("page ").repeated(400);
+    struct Case {
+        const char *name;
+        std::vector<ZipEntry> entries;
+        quint64 maxBytes = 1u << 20;
+    };
+    const std::vector<Case> cases = {
+        {"repeated name", {{"index.pdf", "first"}, {"menu.json", "[]"}, {"index.pdf", "second"}}},
+        {"repeated path", {{"index.pdf", "first"}, {"a/../index.pdf", "second"}}},
+        {"repeated folder", {{"images/", ""}, {"images/", ""}}},
+        {"more than the limit", {{"menu.json", "[]"}, {"index.pdf", payload}}, quint64(payload.size()) + 1},
+        {"stored entry longer than declared", {{"menu.json", "[]"}, {"index.pdf", payload, false, false, 100}}},
+    };
+    const QString out = home.path() + QStringLiteral("/out");
+    for (const Case &refused : cases) {
+        SCOPED_TRACE(refused.name);
+        writeZip(archive(), refused.entries);
+        ASSERT_TRUE(QDir().mkpath(out));
+        EXPECT_FALSE(ZipExtractor::extractAll(archive(), out, refused.maxBytes));
+        EXPECT_TRUE(QDir(out).isEmpty());
+    }
+
+    writeZip(archive(), {{"menu.json", "[]"}, {"index.pdf", payload}});
+    EXPECT_TRUE(ZipExtractor::extractAll(archive(), out, quint64(payload.size()) + 2));
+}
+
+TEST_F(FilePathAttrTest, AnEntryNeverWritesMoreThanItDeclares)
+{
+    const QString out = home.path() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    writeZip(archive(), {{"index.pdf", QByteArray("page ").repeated(4000), false, true, 100}});
+
+    EXPECT_FALSE(ZipExtractor::extractAll(archive(), out, 1u << 20));
+    EXPECT_LE(QFileInfo(out + QStringLiteral("/index.pdf")).size(), 100);
+}
+
+// Entries that each declare nearly 4 GiB (the most this minizip reads back)
+// and together more than the book folder's free space.
+std::vector<ZipEntry> entriesPastTheFreeSpace(const QString &folder)
+{
+    constexpr quint64 kDeclared = 0xfffffffeu;
+    std::vector<ZipEntry> entries;
+    for (quint64 i = 0; i <= quint64(QStorageInfo(folder).bytesAvailable()) / kDeclared; ++i)
+        entries.push_back({"part" + QByteArray::number(i), "page", false, true, kDeclared});
+    return entries;
+}
+
+TEST_F(FilePathAttrTest, UnpackingIsBoundByTheLimitAndTheFreeSpace)
+{
+    const QByteArray payload = QByteArray("page ").repeated(400);
+    struct Case {
+        const char *name;
+        QByteArray limit;
+        std::vector<ZipEntry> entries;
+        bool unpacked;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", "2002", {{"menu.json", "[]"}, {"index.pdf", payload}}, true},
+        {"past the limit", "2001", {{"menu.json", "[]"}, {"index.pdf", payload}}, false},
+        {"past the free space", "18446744073709551615", entriesPastTheFreeSpace(book()), false},
+        {"unreadable limit", "lots", {{"menu.json", "[]"}}, false},
+    };
+    for (const Case &bound : cases) {
+        SCOPED_TRACE(bound.name);
+        const testsupport::ScopedSetting limit("UNPACK_LIMIT_BYTES", bound.limit);
+        writeZip(archive(), bound.entries);
+        EXPECT_EQ(FilePathAttr::unCompressZipFile(QStringLiteral("1234")), bound.unpacked);
+        EXPECT_EQ(QFileInfo::exists(guideFolder()), bound.unpacked);
+        QDir(guideFolder()).removeRecursively();
     }
 }
 

@@ -44,6 +44,8 @@ const Default kDefaults[] = {
     {"DEVICE_MODEL", "iPad"},
     {"SCREEN_SCALE", "1"},
     {"BUNDLE_VERSION", TUJIAN_BUNDLE_VERSION},
+    // The most an unpacked guide may take: 4 GiB.
+    {"UNPACK_LIMIT_BYTES", "4294967296"},
 };
 
 std::optional<QString> builtIn(const QString &name)
