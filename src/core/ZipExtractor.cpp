@@ -121,8 +121,9 @@ bool copyData(unzFile zip, int fd, const Entry &entry, char *buffer)
     quint64 copied = 0;
     for (;;) {
         const int read = unzReadCurrentFile(zip, buffer, kBufferSize);
+        // minizip checks the checksum only when the entry yields all it declared.
         if (read <= 0)
-            return read == 0;
+            return read == 0 && copied == entry.size;
         copied += quint64(read);
         if (copied > entry.size) {
             qCWarning(lcCore) << "archive entry holds more than it declares" << entry.name;

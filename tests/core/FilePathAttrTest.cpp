@@ -258,14 +258,18 @@ TEST_F(FilePathAttrTest, RefusedArchivesWriteNothing)
     EXPECT_TRUE(ZipExtractor::extractAll(archive(), out, quint64(payload.size()) + 2));
 }
 
-TEST_F(FilePathAttrTest, AnEntryNeverWritesMoreThanItDeclares)
+TEST_F(FilePathAttrTest, AnEntryMustYieldExactlyWhatItDeclares)
 {
     const QString out = home.path() + QStringLiteral("/out");
     QDir().mkpath(out);
-    writeZip(archive(), {{"index.pdf", QByteArray("page ").repeated(4000), false, true, 100}});
+    const QByteArray data = QByteArray("page ").repeated(4000);
+    for (const quint64 declared : {quint64(100), quint64(data.size()) + 100}) {
+        SCOPED_TRACE(declared);
+        writeZip(archive(), {{"index.pdf", data, false, true, declared}});
 
-    EXPECT_FALSE(ZipExtractor::extractAll(archive(), out, 1u << 20));
-    EXPECT_LE(QFileInfo(out + QStringLiteral("/index.pdf")).size(), 100);
+        EXPECT_FALSE(ZipExtractor::extractAll(archive(), out, 1u << 20));
+        EXPECT_LE(QFileInfo(out + QStringLiteral("/index.pdf")).size(), qint64(declared));
+    }
 }
 
 // Entries that each declare nearly 4 GiB (the most this minizip reads back)
