@@ -1,5 +1,7 @@
 #include "http/Responder.h"
 
+#include "http/ControlState.h"
+
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -96,6 +98,13 @@ void Responder::send(int status, std::string body, const std::string &contentTyp
                                        const std::size_t allowed = cut->allowed(offset, length);
                                        return allowed > 0 && sink.write(text->data() + offset, allowed);
                                    });
+}
+
+void Responder::canned(const CannedAnswer &answer)
+{
+    if (!answer.location.empty())
+        response_.set_header("Location", answer.location);
+    send(answer.status, answer.body, answer.contentType);
 }
 
 void Responder::json(const nlohmann::json &body)
