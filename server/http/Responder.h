@@ -25,7 +25,9 @@ public:
     void canned(const CannedAnswer &answer);
     void json(const nlohmann::json &body);
     void notFound();
-    // Streams a file; answers byte ranges (206) so downloads can resume.
+    // Streams a file with its validators (ETag, Last-Modified); answers byte
+    // ranges (206) so downloads can resume, unless If-Range names another
+    // version of the file: then the whole file comes (200).
     void file(const std::filesystem::path &path);
 
 private:
