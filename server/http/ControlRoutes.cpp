@@ -22,7 +22,8 @@ void setAnswer(const httplib::Request &request, Responder &responder, ControlSta
     if (path.empty() || status < 100 || status > 599)
         return badRequest(responder, "answer needs a path and an HTTP status");
     const std::string type = request.get_param_value("content_type");
-    control.setAnswer(path, {status, request.get_param_value("body"), type.empty() ? "application/json" : type});
+    control.setAnswer(path, {status, request.get_param_value("body"), type.empty() ? "application/json" : type,
+                             request.get_param_value("location")});
     responder.json({{"status", "ok"}});
 }
 

@@ -17,6 +17,8 @@ struct CannedAnswer {
     int status = 200;
     std::string body;
     std::string contentType;
+    // Sent as the Location header when not empty, for redirects.
+    std::string location;
 };
 
 // What tests told the server through /_control: answers that replace a

@@ -75,7 +75,7 @@ void GuideServer::answer(const httplib::Request &request, httplib::Response &res
     if (fault == Fault::Html)
         return responder.send(200, kHtmlPage, "text/html; charset=utf-8");
     if (const std::optional<CannedAnswer> canned = control_.answer(request.path))
-        return responder.send(canned->status, canned->body, canned->contentType);
+        return responder.canned(*canned);
     if (!routes_.dispatch(request, responder))
         responder.notFound();
 }

@@ -1,5 +1,7 @@
 #include "http/Responder.h"
 
+#include "http/ControlState.h"
+
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -7,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -73,6 +77,37 @@ bool unsatisfiable(const httplib::Request &request, std::size_t size)
     return static_cast<std::size_t>(first) >= size;
 }
 
+// The file's version: size, modification time to the nanosecond and inode, so
+// that a file replaced in place, even by one of the same size, gets a new tag.
+std::string entityTag(const struct stat &info)
+{
+    return "\"" + std::to_string(info.st_size) + '-' + std::to_string(info.st_mtim.tv_sec) + '.'
+        + std::to_string(info.st_mtim.tv_nsec) + '-' + std::to_string(info.st_ino) + "\"";
+}
+
+// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"), whatever the locale.
+std::string httpDate(std::time_t seconds)
+{
+    static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[parts.tm_wday], parts.tm_mday,
+                  months[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return text;
+}
+
+// A range may be answered unless If-Range names another version of the file.
+bool rangeStillApplies(const httplib::Request &request, const std::string &etag, const std::string &modified)
+{
+    if (!request.has_header("If-Range"))
+        return true;
+    const std::string asked = request.get_header_value("If-Range");
+    return asked == etag || asked == modified;
+}
+
 } // namespace
 
 Responder::Responder(const httplib::Request &request, httplib::Response &response, bool dropMidBody)
@@ -98,6 +133,13 @@ void Responder::send(int status, std::string body, const std::string &contentTyp
                                    });
 }
 
+void Responder::canned(const CannedAnswer &answer)
+{
+    if (!answer.location.empty())
+        response_.set_header("Location", answer.location);
+    send(answer.status, answer.body, answer.contentType);
+}
+
 void Responder::json(const nlohmann::json &body)
 {
     send(200, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -117,6 +159,16 @@ void Responder::file(const std::filesystem::path &path)
         return notFound();
     const auto size = static_cast<std::size_t>(info.st_size);
     response_.set_header("Accept-Ranges", "bytes");
+    const std::string etag = entityTag(info);
+    const std::string modified = httpDate(info.st_mtim.tv_sec);
+    response_.set_header("ETag", etag);
+    response_.set_header("Last-Modified", modified);
+    if (!rangeStillApplies(request_, etag, modified)) {
+        // The HTTP layer cuts the body to the ranges of the request it parsed
+        // and hands handlers as const; that request is its own, not a const
+        // object, and without ranges the whole file goes out as a 200.
+        const_cast<httplib::Request &>(request_).ranges.clear();
+    }
     if (unsatisfiable(request_, size)) {
         response_.status = 416;
         response_.set_header("Content-Range", "bytes */" + std::to_string(size));

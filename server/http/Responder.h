@@ -12,6 +12,8 @@ struct Response;
 
 namespace guideserver {
 
+struct CannedAnswer;
+
 // Writes one answer. When the request's path carries the "drop" fault, the
 // answer's headers promise the whole body but the connection is cut half-way
 // through it, so clients see a transfer that breaks mid-body.
@@ -20,9 +22,12 @@ public:
     Responder(const httplib::Request &request, httplib::Response &response, bool dropMidBody);
 
     void send(int status, std::string body, const std::string &contentType);
+    void canned(const CannedAnswer &answer);
     void json(const nlohmann::json &body);
     void notFound();
-    // Streams a file; answers byte ranges (206) so downloads can resume.
+    // Streams a file with its validators (ETag, Last-Modified); answers byte
+    // ranges (206) so downloads can resume, unless If-Range names another
+    // version of the file: then the whole file comes (200).
     void file(const std::filesystem::path &path);
 
 private:

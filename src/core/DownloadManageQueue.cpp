@@ -3,6 +3,7 @@
 #include "core/FilePathAttr.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
+#include "core/ZipArchiveCheck.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
@@ -44,12 +45,16 @@ DownloadManageQueue::DownloadManageQueue()
 DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
 {
     // The "25" after the update time is part of the address the server knows.
-    const QString address =
-        guide.zipFilePath + QStringLiteral("?modified=") + description(guide.guideUpdateTime) + QStringLiteral("25");
+    const QString edition = description(guide.guideUpdateTime);
+    const QString address = platform::net::HttpRequest::withQuery(
+        guide.zipFilePath, {{QStringLiteral("modified"), edition + QStringLiteral("25")}});
     const QString id = QString::number(intValue(guide.guideId));
     auto request = std::make_shared<DownloadRequest>(QUrl(address),
                                                      FilePathAttr::getBookPath() + u'/' + id + QStringLiteral(".zip"),
                                                      FilePathAttr::getTempPath() + u'/' + id + QStringLiteral(".zip.tmp"));
+    // A partial of an older edition never gets the new edition's tail.
+    request->setEdition(edition);
+    request->setCompletionCheck(&ZipArchiveCheck::opens);
     request->setUserInfo({
         {QStringLiteral("guideId"), guide.guideId},
         {QStringLiteral("guideName"), guide.guideName},

@@ -21,7 +21,7 @@ void post(const std::optional<QString> &address, const QList<HttpRequest::FormFi
         return;
     }
     platform::net::HttpClient::send(
-        HttpRequest::formPost(QUrl(*address, QUrl::TolerantMode), fields, HttpRequest::Redirects::DoNotFollow),
+        HttpRequest::formPost(QUrl(*address, QUrl::TolerantMode), fields, HttpRequest::Redirects::SameOrigin),
         QCoreApplication::instance(), {});
 }
 

@@ -41,13 +41,6 @@ Parameters requestParameters(const QVariantMap &params)
     return all;
 }
 
-// Escapes what may not stand in an address (spaces, non-ASCII letters) and
-// leaves the reserved characters as they are.
-QUrl addressOf(const QString &text)
-{
-    return QUrl(text, QUrl::TolerantMode);
-}
-
 void fail(const VKAPIClient::Failure &failure, const char *domain, qint64 code, const QVariant &description = {})
 {
     if (failure)
@@ -109,10 +102,7 @@ bool VKAPIClient::isAuthenticated() const
 
 QString VKAPIClient::stringFromBaseURL(const QString &url, const QVariantMap &params) const
 {
-    QStringList pairs;
-    for (const auto &[key, value] : requestParameters(params))
-        pairs.append(key + u'=' + value);
-    return url + u'?' + pairs.join(u'&');
+    return HttpRequest::withQuery(url, requestParameters(params));
 }
 
 void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params, const QString &method,
@@ -127,11 +117,12 @@ void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params
     if (!isGet && method != QLatin1String("POST"))
         return;
 
-    // The address holds the client secret and the token: only the path is logged.
+    // The address holds the client secret and the token: only the path is
+    // logged, and redirects stay on this server.
+    const auto redirects = HttpRequest::Redirects::SameOrigin;
     const HttpRequest request =
-        isGet ? HttpRequest::get(addressOf(stringFromBaseURL(address, params)), kGetTimeoutMs)
-              : HttpRequest::formPost(addressOf(address), requestParameters(params),
-                                      HttpRequest::Redirects::Follow);
+        isGet ? HttpRequest::get(QUrl(stringFromBaseURL(address, params)), redirects, kGetTimeoutMs)
+              : HttpRequest::formPost(QUrl(address), requestParameters(params), redirects);
     const char *domain = isGet ? kGetDomain : kPostDomain;
     HttpClient::send(request, context ? context : this,
                      {[domain, success, failure](const platform::net::HttpResponse &response) {

@@ -39,7 +39,8 @@ public:
     // method is "GET" or "POST"; any other text sends nothing.
     void sendRequestPath(const QString &path, const QVariantMap &params, const QString &method,
                          Success success, Failure failure, QObject *context = nullptr);
-    // url + "?" + "key=value" joined by "&", head parameters first; nothing escaped.
+    // url + "?" + "key=value" joined by "&", head parameters first; every key
+    // and value percent-encoded.
     QString stringFromBaseURL(const QString &url, const QVariantMap &params) const;
 
     void getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock,

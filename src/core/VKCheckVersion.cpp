@@ -21,11 +21,12 @@ VKCheckVersion::VKCheckVersion(QObject *parent)
 void VKCheckVersion::checkVersion(Result result)
 {
     result_ = std::move(result);
-    const QString address = Settings::value(QStringLiteral("API_BASE"))
-        + QStringLiteral("app/verify_version?client_id=%1&client_secret=%2&version=%3")
-              .arg(Settings::value(QStringLiteral("CLIENT_ID")),
-                   Settings::value(QStringLiteral("CLIENT_SECRET")), getBundleVersion());
-    HttpClient::send(HttpRequest::get(QUrl(address, QUrl::TolerantMode)), this,
+    const QString address = HttpRequest::withQuery(
+        Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/verify_version"),
+        {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+         {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
+         {QStringLiteral("version"), getBundleVersion()}});
+    HttpClient::send(HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin), this,
                      {[this](const platform::net::HttpResponse &response) {
                           const QJsonObject answer = QJsonDocument::fromJson(response.body).object();
                           const QVariantMap data = answer.value(QStringLiteral("data")).toObject().toVariantMap();

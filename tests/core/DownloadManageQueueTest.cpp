@@ -202,6 +202,46 @@ TEST_F(DownloadManageQueueTest, AnswerThatIsNotTheArchiveFailsWithState3)
     }
 }
 
+TEST_F(DownloadManageQueueTest, ANewEditionOnTheServerIsDownloadedWholeNotJoinedToTheOldPartial)
+{
+    for (const bool updateTimeChanged : {false, true}) {
+        SCOPED_TRACE(updateTimeChanged ? "new update time" : "same update time");
+        QFile::remove(FilePathAttr::getBookPath() + "/1.zip");
+        testsupport::writeFile(server.contentDir() + archivePath(1), readFile(server.contentDir() + "/files/guides/3.zip"));
+        const auto guide = listedGuide(1);
+        server.setFault(archivePath(1), Fault::Drop);
+        Watcher cut;
+        queue(*guide, &cut);
+        ASSERT_TRUE(waitFor([&cut] { return cut.heard.size() == 2; }));
+        ASSERT_GT(QFile(FilePathAttr::getTempPath() + "/1.zip.tmp").size(), 0);
+
+        server.setFault(archivePath(1), Fault::None);
+        testsupport::writeFile(server.contentDir() + archivePath(1), readFile(server.contentDir() + "/files/guides/2.zip"));
+        if (updateTimeChanged)
+            guide->guideUpdateTime = 5000;
+        Watcher resumed;
+        queue(*guide, &resumed);
+        ASSERT_TRUE(waitFor([&resumed] { return resumed.heard.size() == 2; }));
+        EXPECT_EQ(resumed.heard, (std::vector<std::string>{"start", "finish"}));
+        EXPECT_TRUE(downloaded(1) == served(1));
+        EXPECT_EQ(server.requestsTo(archivePath(1)).back().headers.contains("range"), !updateTimeChanged);
+    }
+}
+
+TEST_F(DownloadManageQueueTest, AFileThatIsNotAZipNeverReplacesTheGuide)
+{
+    const auto guide = listedGuide(1);
+    testsupport::writeFile(FilePathAttr::getBookPath() + "/1.zip", "the guide on disk");
+    server.setAnswer(archivePath(1), 200, QByteArray(4096, 'z'), "application/zip");
+    Watcher watcher;
+    queue(*guide, &watcher);
+    ASSERT_TRUE(waitFor([&watcher] { return watcher.heard.size() == 2; }));
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"start", "fail"}));
+    EXPECT_EQ(guide->state, GuideDownloadStatePaused);
+    EXPECT_EQ(downloaded(1), "the guide on disk");
+    EXPECT_FALSE(QFile::exists(FilePathAttr::getTempPath() + "/1.zip.tmp"));
+}
+
 TEST_F(DownloadManageQueueTest, CancelledDownloadLetsTheNextRunAndCanBeQueuedAgain)
 {
     const auto first = listedGuide(1);

@@ -3,6 +3,7 @@
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -18,32 +19,9 @@ using platform::net::Reachability;
 using platform::services::Keychain;
 using platform::services::Settings;
 using testsupport::LocalGuideServer;
+using testsupport::LogCapture;
 
 namespace {
-
-// Collects log lines for as long as it lives.
-class LogCapture {
-public:
-    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous_);
-        lines().clear();
-    }
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-    qsizetype count(const QString &prefix) const
-    {
-        return std::count_if(lines().begin(), lines().end(), [&](const QString &l) { return l.startsWith(prefix); });
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
-    QtMessageHandler previous_ = nullptr;
-};
 
 struct Outcome {
     std::optional<QByteArray> answer;
@@ -174,11 +152,23 @@ TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
     }
 }
 
-TEST_F(VKAPIClientTest, GetAddressIsEscapedAsAWhole)
+TEST_F(VKAPIClientTest, TypedTextsReachTheServerExactly)
 {
+    const testsupport::ScopedSetting secret{"CLIENT_SECRET", "s3+cr&t=#%"};
+    const QString texts[] = {
+        "new york", "北京 故宫", "C# tips", "a&b=c", "x=y", "1+1", "100%", "%41", "a/b?c", "🗺️ 旅行", " ",
+    };
     server.setAnswer("/api/guide/search", 200, R"({"status": 1})");
-    send("guide/search", "GET", {{"keyword", "new york 北京"}});
-    EXPECT_EQ(lastSent().rest, (Query{{"keyword", "new york 北京"}}));
+    for (const QString &method : {"GET", "POST"}) {
+        for (const QString &text : texts) {
+            SCOPED_TRACE(qPrintable(method + ' ' + text));
+            server.clearRequests();
+            send("guide/search", method, {{"keyword", text}, {"page", 2}});
+            const Sent sent = lastSent();
+            EXPECT_EQ(sent.rest, (Query{{"keyword", text}, {"page", "2"}}));
+            EXPECT_EQ(sent.head.value("client_secret"), "s3+cr&t=#%");
+        }
+    }
 }
 
 TEST_F(VKAPIClientTest, SuccessHandsOverTheExactBytes)

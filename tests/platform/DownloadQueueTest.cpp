@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,21 +38,32 @@ public:
 class DownloadQueueTest : public ::testing::Test {
 protected:
     // Random bytes the server serves at /files/test/name.
-    QByteArray serve(const QString &name, qsizetype size)
+    QByteArray serve(const QString &name, qsizetype size, quint32 seed = 42)
     {
         QByteArray bytes(size, Qt::Uninitialized);
-        QRandomGenerator generator(42);
+        QRandomGenerator generator(seed);
         generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
         writeFile(server.contentDir() + "/files/test/" + name, bytes);
         return bytes;
     }
     static QString path(const QString &name) { return "/files/test/" + name; }
 
-    DownloadRequestPtr request(const QString &name)
+    DownloadRequestPtr request(const QString &name, const QString &edition = "1", const QString &query = {},
+                               const QString &temporaryPath = {})
     {
-        auto made = std::make_shared<DownloadRequest>(QUrl(server.baseUrl() + path(name)), destination(), temporary());
+        auto made = std::make_shared<DownloadRequest>(QUrl(server.baseUrl() + path(name) + query), destination(),
+                                                      temporaryPath.isEmpty() ? temporary() : temporaryPath);
+        made->setEdition(edition);
         made->setDelegate(&recorder);
         return made;
+    }
+    // A download of name cut half-way by the server: its partial file and record stay.
+    qint64 leavePartial(const QString &name)
+    {
+        server.setFault(path(name), Fault::Drop);
+        EXPECT_EQ(run(request(name)), "failed");
+        server.setFault(path(name), Fault::None);
+        return QFile(temporary()).size();
     }
     QString destination() const { return home.path() + "/book/1.zip"; }
     QString temporary() const { return home.path() + "/temp/1.zip.tmp"; }
@@ -65,11 +77,11 @@ protected:
         return ended ? events.back() : "nothing";
     }
 
-    // The Range header of the last request for name, if any.
-    QString lastRange(const QString &name) const
+    // A header of the last request for name, if any.
+    QString lastHeader(const QString &name, const QString &header = "range") const
     {
         const auto recorded = server.requestsTo(path(name));
-        return recorded.empty() ? QString() : recorded.back().headers.value("range");
+        return recorded.empty() ? QString() : recorded.back().headers.value(header);
     }
 
     testsupport::TempHome home;
@@ -103,7 +115,7 @@ TEST_F(DownloadQueueTest, CancelKeepsThePartialFileAndTheNextRequestResumesIt)
 
     recorder = {};
     ASSERT_EQ(run(request("big.bin")), "finished");
-    EXPECT_EQ(lastRange("big.bin"), QStringLiteral("bytes=%1-").arg(partial.size()));
+    EXPECT_EQ(lastHeader("big.bin"), QStringLiteral("bytes=%1-").arg(partial.size()));
     EXPECT_TRUE(readFile(destination()) == file);
     EXPECT_FALSE(QFile::exists(temporary()));
     ASSERT_FALSE(recorder.fractions.empty());
@@ -123,7 +135,7 @@ TEST_F(DownloadQueueTest, DroppedConnectionResumesToAByteIdenticalFile)
 
     server.setFault(path("drop.bin"), Fault::None);
     ASSERT_EQ(run(request("drop.bin")), "finished");
-    EXPECT_EQ(lastRange("drop.bin"), QStringLiteral("bytes=%1-").arg(partial));
+    EXPECT_EQ(lastHeader("drop.bin"), QStringLiteral("bytes=%1-").arg(partial));
     EXPECT_TRUE(readFile(destination()) == file);
 }
 
@@ -132,32 +144,116 @@ TEST_F(DownloadQueueTest, AnswersThatAreNotTheFileFail)
     const qsizetype size = 64 * 1024;
     struct Case {
         const char *name;
-        qsizetype onDisk;                // bytes in the temporary file before the request
+        bool resuming;
         std::function<void(const QString &path)> steer;
         bool partialKept;
     };
     const Case cases[] = {
-        {"missing", 0, [this](const QString &p) { QFile::remove(server.contentDir() + p); }, false},
-        {"error", 0, [this](const QString &p) { server.setFault(p, Fault::Error500); }, false},
-        // The server's error and canned bodies are short; a range within them
-        // keeps the server from turning the answer into a 416.
-        {"error-on-resume", 10, [this](const QString &p) { server.setFault(p, Fault::Error500); }, true},
-        {"whole-body-for-a-range", 2, [this](const QString &p) { server.setAnswer(p, 200, "whole", "application/zip"); },
+        {"missing", false, [this](const QString &p) { QFile::remove(server.contentDir() + p); }, false},
+        {"error", false, [this](const QString &p) { server.setFault(p, Fault::Error500); }, false},
+        // The server's error body is short; a range within it keeps the server
+        // from turning the answer into a 416.
+        {"error-on-resume", true,
+         [this](const QString &p) {
+             QFile(temporary()).resize(10);
+             server.setFault(p, Fault::Error500);
+         },
+         true},
+        // The record claims a longer file of the same version: the server cannot serve the range.
+        {"range-beyond-the-end", true,
+         [this, size](const QString &) {
+             ResumeRecord record = *ResumeRecord::read(temporary());
+             record.total = size + 100;
+             record.write(temporary());
+             writeFile(temporary(), QByteArray(size + 10, 'x'));
+         },
          false},
-        {"range-beyond-the-end", size + 10, [](const QString &) {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
-        const QByteArray file = serve(name, size);
-        QFile::remove(temporary());
-        if (c.onDisk > 0)
-            writeFile(temporary(), QByteArray(c.onDisk, 'x'));
+        serve(name, size);
+        if (c.resuming)
+            ASSERT_GT(leavePartial(name), 0);
         c.steer(path(name));
+        const qint64 partial = QFile(temporary()).size();
         EXPECT_EQ(run(request(name)), "failed");
         EXPECT_FALSE(QFile::exists(destination()));
         EXPECT_EQ(QFile::exists(temporary()), c.partialKept);
         if (c.partialKept)
-            EXPECT_EQ(QFile(temporary()).size(), c.onDisk);
+            EXPECT_EQ(QFile(temporary()).size(), partial);
+        EXPECT_EQ(lastHeader(name).isEmpty(), !c.resuming);
+        server.setFault(path(name), Fault::None);
     }
+}
+
+TEST_F(DownloadQueueTest, APartialOfAnotherFileIsNeverContinued)
+{
+    struct Case {
+        const char *name;
+        bool fileReplaced;
+        QString edition;
+        QString query;
+        bool rangeAsked; // with the old file's validator, which the server no longer honours
+    };
+    const Case cases[] = {
+        {"new file at the same address", true, "1", {}, true},
+        {"new edition", true, "2", {}, false},
+        {"new address", true, "1", "?modified=225", false},
+        {"no record beside the partial", false, "1", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = "edition.bin";
+        QByteArray wanted = serve(name, 3 * 1024 * 1024 + 5);
+        ASSERT_GT(leavePartial(name), 0);
+        const std::optional<ResumeRecord> record = ResumeRecord::read(temporary());
+        ASSERT_TRUE(record);
+        if (c.fileReplaced)
+            wanted = serve(name, 3 * 1024 * 1024 + 9, 7);
+        else
+            ResumeRecord::remove(temporary());
+        ASSERT_EQ(run(request(name, c.edition, c.query)), "finished");
+        EXPECT_TRUE(readFile(destination()) == wanted);
+        EXPECT_EQ(!lastHeader(name).isEmpty(), c.rangeAsked);
+        if (c.rangeAsked)
+            EXPECT_EQ(lastHeader(name, "if-range"), QString::fromLatin1(record->etag));
+        EXPECT_FALSE(QFile::exists(temporary()));
+        EXPECT_FALSE(ResumeRecord::read(temporary()));
+        QFile::remove(destination());
+    }
+}
+
+TEST_F(DownloadQueueTest, TheOldFileStaysUntilTheNewOneIsWholeAndInPlace)
+{
+    const QByteArray file = serve("new.bin", 256 * 1024);
+    QTemporaryDir otherFileSystem("/dev/shm/download-test-XXXXXX");
+    struct Case {
+        const char *name;
+        std::function<void(DownloadRequest &)> steer;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"cut short", [this](DownloadRequest &) { server.setFault(path("new.bin"), Fault::Drop); }, false},
+        {"fails its check", [](DownloadRequest &r) { r.setCompletionCheck([](const QString &) { return false; }); },
+         false},
+        {"passes its check", [](DownloadRequest &r) { r.setCompletionCheck([](const QString &) { return true; }); },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(destination(), "old");
+        const DownloadRequestPtr made = request("new.bin");
+        c.steer(*made);
+        EXPECT_EQ(run(made), c.finished ? "finished" : "failed");
+        EXPECT_EQ(readFile(destination()), c.finished ? file : QByteArray("old"));
+        server.setFault(path("new.bin"), Fault::None);
+        QFile::remove(temporary());
+        ResumeRecord::remove(temporary());
+    }
+
+    // A rename across file systems fails; the whole download waits in its temporary file.
+    writeFile(destination(), "old");
+    ASSERT_EQ(run(request("new.bin", "1", {}, otherFileSystem.path() + "/1.zip.tmp")), "failed");
+    EXPECT_EQ(readFile(destination()), "old");
 }

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 
@@ -10,6 +11,7 @@
 
 using namespace platform::net;
 using testsupport::LocalGuideServer;
+using testsupport::LogCapture;
 
 namespace {
 
@@ -65,19 +67,85 @@ TEST_F(HttpClientTest, AnyHttpStatusIsAWholeAnswer)
     }
 }
 
-TEST_F(HttpClientTest, FormPostEscapesEveryField)
+TEST_F(HttpClientTest, QueryAndFormCarryEveryKeyAndValueExactly)
 {
-    const QString awkward = QStringLiteral("a b&c=d+e%f 途笺");
-    Outcome outcome;
-    HttpClient::send(HttpRequest::formPost(url("/api/guide_com/add"), {{"content", awkward}, {"k y", "v"}},
-                                           HttpRequest::Redirects::Follow),
-                     &context, outcome.callbacks());
-    ASSERT_TRUE(outcome.waitForAnswer());
+    const QString awkward = QStringLiteral("C# a b&c=d+e%f/g?h 途笺 🧭");
+    const QList<HttpRequest::FormField> fields{{"content", awkward}, {"k y+&=", "v"}};
+    const QMap<QString, QString> expected{{"content", awkward}, {"k y+&=", "v"}};
+    Outcome got;
+    HttpClient::send(HttpRequest::get(QUrl(HttpRequest::withQuery(url("/api/search").toString(), fields))), &context,
+                     got.callbacks());
+    ASSERT_TRUE(got.waitForAnswer());
+    Outcome posted;
+    HttpClient::send(HttpRequest::formPost(url("/api/guide_com/add"), fields, HttpRequest::Redirects::Follow),
+                     &context, posted.callbacks());
+    ASSERT_TRUE(posted.waitForAnswer());
     const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].form.value("content"), awkward);
-    EXPECT_EQ(requests[0].form.value("k y"), "v");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].query, expected);
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].form, expected);
+}
+
+TEST_F(HttpClientTest, SameOriginRequestsFollowRedirectsOnlyToTheirOwnServer)
+{
+    LocalGuideServer other;
+    struct Case {
+        const char *name;
+        HttpRequest::Method method;
+        HttpRequest::Redirects redirects;
+        int status;
+        bool toOther;
+        bool followed;
+    };
+    using enum HttpRequest::Method;
+    using enum HttpRequest::Redirects;
+    const Case cases[] = {
+        {"same server, GET", Get, SameOrigin, 302, false, true},
+        {"same server, POST re-sent", Post, SameOrigin, 307, false, true},
+        {"other server, GET", Get, SameOrigin, 302, true, false},
+        {"other server, POST re-sent", Post, SameOrigin, 307, true, false},
+        {"other server, plain GET", Get, Follow, 302, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        other.clearRequests();
+        LocalGuideServer &target = c.toOther ? other : server;
+        target.setAnswer("/api/target", 200, "{\"there\": 1}");
+        server.setRedirect("/api/moved", c.status, target.baseUrl() + "/api/target?oauth_token=t");
+        const QUrl moved = url("/api/moved?client_secret=s");
+        const HttpRequest request = c.method == Get ? HttpRequest::get(moved, c.redirects)
+                                                    : HttpRequest::formPost(moved, {{"client_secret", "s"}}, c.redirects);
+        Outcome outcome;
+        HttpClient::send(request, &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        const auto reached = target.requestsTo("/api/target");
+        if (c.followed) {
+            ASSERT_TRUE(outcome.response);
+            EXPECT_EQ(outcome.response->body, "{\"there\": 1}");
+            ASSERT_EQ(reached.size(), 1u);
+            if (c.method == Post)
+                EXPECT_EQ(reached[0].form.value("client_secret"), "s");
+        } else {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->code, QNetworkReply::InsecureRedirectError);
+            EXPECT_TRUE(reached.empty());
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ATimedOutRequestFailsWithoutReadingTheClosedReply)
+{
+    testsupport::LogCapture log;
+    server.setFault("/api/stalled", testsupport::Fault::Stall);
+    Outcome outcome;
+    HttpClient::send(HttpRequest::get(url("/api/stalled"), HttpRequest::Redirects::Follow, 200), &context,
+                     outcome.callbacks());
+    ASSERT_TRUE(outcome.waitForAnswer());
+    EXPECT_TRUE(outcome.error);
+    EXPECT_EQ(log.countContaining("device not open"), 0) << qPrintable(LogCapture::lines().join('\n'));
+    server.setFault("/api/stalled", testsupport::Fault::None);
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreErrorsNotAnswers)

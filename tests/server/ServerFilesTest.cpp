@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "support/Files.h"
 
 #include <QJsonArray>
 
@@ -87,6 +88,41 @@ TEST_F(ServerFiles, RangesAnswerPartialContentWithTheExactBytes)
         EXPECT_EQ(result->get_header_value("Content-Range"), test.contentRange) << test.range;
         EXPECT_EQ(result->body, archive.substr(test.from, test.length)) << test.range;
     }
+}
+
+TEST_F(ServerFiles, IfRangeResumesOnlyTheSameVersionOfTheFile)
+{
+    const std::string archive = servedFile("guides/1.zip");
+    const httplib::Result first = client().Get("/files/guides/1.zip");
+    ASSERT_TRUE(first);
+    const std::string etag = first->get_header_value("ETag");
+    const std::string modified = first->get_header_value("Last-Modified");
+    ASSERT_TRUE(etag.starts_with('"')) << etag;
+    ASSERT_TRUE(modified.ends_with(" GMT")) << modified;
+    const struct {
+        std::string ifRange;
+        int status;
+        std::size_t from;
+    } cases[] = {
+        {etag, 206, 100},
+        {modified, 206, 100},
+        {"\"another-version\"", 200, 0},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 200, 0},
+    };
+    for (const auto &test : cases) {
+        const httplib::Result result = client().Get("/files/guides/1.zip", {{"Range", "bytes=100-"}, {"If-Range", test.ifRange}});
+        ASSERT_TRUE(result) << test.ifRange;
+        EXPECT_EQ(result->status, test.status) << test.ifRange;
+        EXPECT_EQ(result->body, archive.substr(test.from)) << test.ifRange;
+    }
+
+    // Written anew with the same bytes, the file is another version.
+    QFile::remove(server.contentDir() + "/files/guides/1.zip");
+    testsupport::writeFile(server.contentDir() + "/files/guides/1.zip", QByteArray::fromStdString(archive));
+    const httplib::Result rewritten = client().Get("/files/guides/1.zip", {{"Range", "bytes=100-"}, {"If-Range", etag}});
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->status, 200);
+    EXPECT_NE(rewritten->get_header_value("ETag"), etag);
 }
 
 TEST_F(ServerFiles, AnArchiveHoldsTheBookletItsCatalogueEntryDescribes)

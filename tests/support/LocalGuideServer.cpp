@@ -129,6 +129,12 @@ void LocalGuideServer::setAnswer(const QString &path, int httpStatus, const QByt
           {"content_type", contentType.toStdString()}});
 }
 
+void LocalGuideServer::setRedirect(const QString &path, int httpStatus, const QString &location)
+{
+    post(port_, "/_control/answer",
+         {{"path", path.toStdString()}, {"status", std::to_string(httpStatus)}, {"location", location.toStdString()}});
+}
+
 void LocalGuideServer::setFault(const QString &path, Fault fault)
 {
     post(port_, "/_control/fault", {{"path", path.toStdString()}, {"fault", faultName(fault)}});

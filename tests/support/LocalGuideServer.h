@@ -54,6 +54,8 @@ public:
     // From now on answers requests for path (e.g. "/api/guide/get_all") with this.
     void setAnswer(const QString &path, int httpStatus, const QByteArray &body,
                    const QString &contentType = QStringLiteral("application/json"));
+    // From now on answers requests for path with a redirect (301, 302, 307 ...) to location.
+    void setRedirect(const QString &path, int httpStatus, const QString &location);
     void setFault(const QString &path, Fault fault);
     void stop();
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ResumeRecord.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,16 +29,22 @@ public:
 };
 
 // One file download, run by a DownloadQueue. The body goes to the temporary
-// file, which becomes the destination once whole. A download that broke off
-// leaves its bytes there, and the next request with that temporary file
-// resumes after them with a byte range.
+// file, which takes the destination's place once whole. A download that broke
+// off leaves its bytes there with a ResumeRecord of the file they belong to;
+// the next request with that temporary file, the same address and edition
+// resumes after them with a byte range tied to the server's validator
+// (If-Range). Any mismatch starts from zero.
 //
-// Only a 2xx answer is written, and a resume only when the server answers 206
-// from the byte asked for; anything else fails. A temporary file the server
-// will not resume (416, or the whole body instead of the range) is removed.
+// Only a 2xx answer is written. On a resume, a 200 is the whole (changed)
+// file and is written from the start; a 206 must continue the recorded file
+// from the byte asked for. A download is finished only when its size matches
+// the announced one and the completion check passes; a failure at the end
+// leaves the old destination in place.
 class DownloadRequest {
 public:
     enum class State { Waiting, Running, Finished, Failed, Cancelled };
+    // Whether the whole file at path is what was wanted.
+    using CompletionCheck = std::function<bool(const QString &path)>;
 
     DownloadRequest(QUrl url, QString destinationPath, QString temporaryPath);
     ~DownloadRequest();
@@ -46,6 +53,10 @@ public:
 
     const QString &destinationPath() const { return destinationPath_; }
     State state() const { return state_; }
+
+    // Set before the request is queued.
+    void setEdition(const QString &edition) { edition_ = edition; }
+    void setCompletionCheck(CompletionCheck check) { check_ = std::move(check); }
 
     const QVariantMap &userInfo() const { return userInfo_; }
     void setUserInfo(const QVariantMap &userInfo) { userInfo_ = userInfo; }
@@ -65,9 +76,14 @@ private:
     // Called by the queue; ended hears how the download ended, cancelling included.
     void start(QObject *context, Ended ended);
 
+    qint64 resumableBytes();
     bool begin(const HttpResponse &head);
+    bool continuesRecord(const HttpResponse &head) const;
+    void startRecord(const HttpResponse &head);
     bool take(const QByteArray &bytes);
     void complete();
+    bool replaceDestination();
+    void discardPartial();
     void end(State state);
     bool flush();
     void reportProgress();
@@ -75,6 +91,8 @@ private:
     QUrl url_;
     QString destinationPath_;
     QString temporaryPath_;
+    QString edition_;
+    CompletionCheck check_;
     QVariantMap userInfo_;
     foundation::WeakDelegate<DownloadRequestDelegate> delegate_;
     State state_ = State::Waiting;
@@ -83,6 +101,7 @@ private:
     HttpHandle transfer_;
     QFile file_;
     QByteArray buffer_;
+    ResumeRecord record_;
     qint64 resumedFrom_ = 0; // bytes on disk when the transfer began
     qint64 received_ = 0;
     qint64 total_ = -1;      // the whole file's size; -1 when the server did not say

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/foundation/Logging.h"
 #include "platform/net/ResponseCache.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ struct HttpHandle::Call {
     HttpStreamCallbacks stream;
     bool stopped = false;
     bool headReported = false;
+    bool redirectRefused = false;
     QPointer<QNetworkReply> reply;
 
     void stop()
@@ -64,8 +66,36 @@ QNetworkRequest networkRequest(const HttpRequest &request)
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      request.redirects == HttpRequest::Redirects::Follow
                          ? QNetworkRequest::NoLessSafeRedirectPolicy
-                         : QNetworkRequest::ManualRedirectPolicy);
+                         : QNetworkRequest::UserVerifiedRedirectPolicy);
     return out;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
+}
+
+// Scheme, host and port: the part of an address that never carries a secret.
+QString originOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+// Each hop is held against the address the request was made for, so a chain
+// of redirects cannot wander off one step at a time.
+void verifyRedirects(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &origin)
+{
+    QNetworkReply *reply = call->reply;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [call, reply, origin](const QUrl &target) {
+        const QUrl next = reply->url().resolved(target);
+        if (sameOrigin(origin, next)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        qCWarning(lcNet).noquote() << "redirect from" << originOf(origin) << "to" << originOf(next) << "refused";
+        call->redirectRefused = true;
+        reply->abort();
+    });
 }
 
 // Qt reports 4xx and 5xx answers as errors too; they are whole answers all the
@@ -93,8 +123,10 @@ HttpResponse head(const QNetworkReply &reply)
     return {reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), {}, reply.rawHeaderPairs()};
 }
 
-TransportError transportError(const QNetworkReply &reply)
+TransportError transportError(const HttpHandle::Call &call, const QNetworkReply &reply)
 {
+    if (call.redirectRefused)
+        return {QNetworkReply::InsecureRedirectError, QStringLiteral("redirect to another origin refused")};
     return {reply.error(), reply.errorString()};
 }
 
@@ -106,12 +138,14 @@ void deliver(HttpHandle::Call &call, QNetworkReply &reply)
     if (!callbacks.finished && !callbacks.failed)
         return; // cancelled: an aborted reply has nothing to read
     HttpResponse response = head(reply);
-    response.body = reply.readAll();
-    if (isWholeAnswer(reply) && !isCutShort(reply, response.body)) {
+    // A reply aborted by its time-out or a refused redirect is closed: nothing to read.
+    if (reply.isOpen())
+        response.body = reply.readAll();
+    if (!call.redirectRefused && isWholeAnswer(reply) && !isCutShort(reply, response.body)) {
         if (callbacks.finished)
             callbacks.finished(response);
     } else if (callbacks.failed) {
-        callbacks.failed(transportError(reply));
+        callbacks.failed(transportError(call, reply));
     }
 }
 
@@ -126,7 +160,7 @@ bool passBody(HttpHandle::Call &call, QNetworkReply &reply)
         if (started && !started(head(reply)))
             call.stop();
     }
-    while (!call.stopped && reply.bytesAvailable() > 0) {
+    while (!call.stopped && reply.isOpen() && reply.bytesAvailable() > 0) {
         const QByteArray bytes = reply.readAll();
         const auto received = call.stream.received;
         if (received && !received(bytes))
@@ -143,11 +177,11 @@ void deliverStream(HttpHandle::Call &call, QNetworkReply &reply)
         return;
     const HttpStreamCallbacks callbacks = std::exchange(call.stream, {});
     call.stopped = true;
-    if (isWholeAnswer(reply)) {
+    if (!call.redirectRefused && isWholeAnswer(reply)) {
         if (callbacks.finished)
             callbacks.finished();
     } else if (callbacks.failed) {
-        callbacks.failed(transportError(reply));
+        callbacks.failed(transportError(call, reply));
     }
 }
 
@@ -163,6 +197,8 @@ std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *con
                       ? manager()->get(networkRequest(request))
                       : manager()->post(networkRequest(request), request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
+    if (request.redirects == HttpRequest::Redirects::SameOrigin)
+        verifyRedirects(call, request.url);
     return call;
 }
 

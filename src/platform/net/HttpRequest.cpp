@@ -2,10 +2,11 @@
 
 namespace platform::net {
 
-HttpRequest HttpRequest::get(const QUrl &url, int timeoutMs)
+HttpRequest HttpRequest::get(const QUrl &url, Redirects redirects, int timeoutMs)
 {
     HttpRequest request;
     request.url = url;
+    request.redirects = redirects;
     request.timeoutMs = timeoutMs;
     return request;
 }
@@ -20,11 +21,24 @@ HttpRequest HttpRequest::formPost(const QUrl &url, const QList<FormField> &field
     request.timeoutMs = timeoutMs;
     request.headers.append(qMakePair(QByteArray("Content-Type"),
                                       QByteArray("application/x-www-form-urlencoded; charset=utf-8")));
+    request.body = encodedFields(fields);
+    return request;
+}
+
+QByteArray HttpRequest::encodedFields(const QList<FormField> &fields)
+{
     QByteArrayList pairs;
     for (const FormField &field : fields)
         pairs.append(QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second));
-    request.body = pairs.join('&');
-    return request;
+    return pairs.join('&');
+}
+
+QString HttpRequest::withQuery(const QString &address, const QList<FormField> &fields)
+{
+    if (fields.isEmpty())
+        return address;
+    const QChar joint = address.contains(u'?') ? u'&' : u'?';
+    return address + joint + QString::fromLatin1(encodedFields(fields));
 }
 
 } // namespace platform::net

@@ -14,17 +14,28 @@ namespace platform::net {
 // DownloadRequest can add its own headers (Range, Accept-Encoding).
 struct HttpRequest {
     enum class Method { Get, Post };
-    enum class Redirects { Follow, DoNotFollow };
+    // SameOrigin is for requests that carry a secret or a token: a redirect
+    // to another scheme, host or port would hand it over, so it is refused and
+    // the request fails as a transport error.
+    enum class Redirects { Follow, SameOrigin };
 
     // A form field, in the order it goes into the body.
     using FormField = QPair<QString, QString>;
 
     static constexpr int kDefaultTimeoutMs = 60000;
 
-    static HttpRequest get(const QUrl &url, int timeoutMs = kDefaultTimeoutMs);
+    static HttpRequest get(const QUrl &url, Redirects redirects = Redirects::Follow,
+                           int timeoutMs = kDefaultTimeoutMs);
     // application/x-www-form-urlencoded body, UTF-8, every key and value escaped.
     static HttpRequest formPost(const QUrl &url, const QList<FormField> &fields,
                                 Redirects redirects, int timeoutMs = kDefaultTimeoutMs);
+
+    // "key=value" joined by "&", every key and value percent-encoded as UTF-8
+    // ("+", "&", "=", "#" and "%" included), so the server reads back exactly
+    // these texts. The one encoding of queries and form bodies.
+    static QByteArray encodedFields(const QList<FormField> &fields);
+    // address with fields added to its query.
+    static QString withQuery(const QString &address, const QList<FormField> &fields);
 
     Method method = Method::Get;
     QUrl url;
