@@ -1,9 +1,10 @@
 #include "platform/net/ResumeRecord.h"
 
+#include "platform/foundation/AtomicFile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace platform::net {
 
@@ -43,9 +44,7 @@ bool ResumeRecord::write(const QString &partialPath) const
                              {QStringLiteral("total"), total},
                              {QStringLiteral("etag"), QString::fromLatin1(etag)},
                              {QStringLiteral("lastModified"), QString::fromLatin1(lastModified)}};
-    QSaveFile file(recordPath(partialPath));
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) >= 0
-        && file.commit();
+    return foundation::AtomicFile::write(recordPath(partialPath), QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 void ResumeRecord::remove(const QString &partialPath)
