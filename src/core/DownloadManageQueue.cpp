@@ -36,7 +36,7 @@ DownloadManageQueue &DownloadManageQueue::defaultManage()
 }
 
 DownloadManageQueue::DownloadManageQueue()
-    : downloadQueue({[this](const DownloadRequestPtr &request) { requestDidStart(request); },
+    : downloadQueue_({[this](const DownloadRequestPtr &request) { requestDidStart(request); },
                      [this](const DownloadRequestPtr &request) { requestDidFinished(request); },
                      [this](const DownloadRequestPtr &request) { requestDidFail(request); }})
 {
@@ -70,28 +70,28 @@ DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
 DownloadRequestPtr DownloadManageQueue::addRequest(const DownloadRequestPtr &request,
                                                    DownloadManageQueueDelegate *delegate)
 {
-    if (const DownloadRequestPtr listed = requestList.value(request->destinationPath())) {
+    if (const DownloadRequestPtr listed = requestList_.value(request->destinationPath())) {
         listed->setDelegate(delegate);
         return listed;
     }
     const auto listedGuide = VKDownloadData::sharedInstance().getGuideWithName(guideNameOf(request));
-    requestList.insert(request->destinationPath(), request);
+    requestList_.insert(request->destinationPath(), request);
     request->setDelegate(delegate);
-    downloadQueue.add(request);
+    downloadQueue_.add(request);
     if (listedGuide && listedGuide->state == GuideDownloadStateTileDownloading)
-        downloadQueue.resume();
+        downloadQueue_.resume();
     return nullptr;
 }
 
 void DownloadManageQueue::cancelRequest(const DownloadRequestPtr &request)
 {
-    const DownloadRequestPtr listed = requestList.value(request->destinationPath());
+    const DownloadRequestPtr listed = requestList_.value(request->destinationPath());
     if (!listed)
         return;
-    downloadQueue.suspend();
+    downloadQueue_.suspend();
     listed->cancel();
-    requestList.remove(request->destinationPath());
-    downloadQueue.resume();
+    requestList_.remove(request->destinationPath());
+    downloadQueue_.resume();
 }
 
 void DownloadManageQueue::requestDidStart(const DownloadRequestPtr &request)
@@ -115,7 +115,7 @@ void DownloadManageQueue::prefetchCover(const QVariantMap &userInfo)
 
 void DownloadManageQueue::requestDidFinished(const DownloadRequestPtr &request)
 {
-    downloadQueue.resume();
+    downloadQueue_.resume();
     const QString guideName = guideNameOf(request);
     VKDownloadData &downloads = VKDownloadData::sharedInstance();
     // Set before the delegate hears of it: a tile re-renders from the list.
@@ -138,13 +138,13 @@ void DownloadManageQueue::requestDidFail(const DownloadRequestPtr &request)
 bool DownloadManageQueue::unlist(const DownloadRequestPtr &request,
                                  void (DownloadManageQueueDelegate::*tell)(const DownloadRequestPtr &))
 {
-    const DownloadRequestPtr listed = requestList.value(request->destinationPath());
+    const DownloadRequestPtr listed = requestList_.value(request->destinationPath());
     if (!listed)
         return false;
     DownloadManageQueueDelegate *delegate = delegateOf(listed);
     if (delegate)
         (delegate->*tell)(request);
     listed->cancel();
-    requestList.remove(request->destinationPath());
+    requestList_.remove(request->destinationPath());
     return delegate != nullptr;
 }

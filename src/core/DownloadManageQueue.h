@@ -61,6 +61,6 @@ private:
                 void (DownloadManageQueueDelegate::*tell)(const platform::net::DownloadRequestPtr &));
     void prefetchCover(const QVariantMap &userInfo);
 
-    QHash<QString, platform::net::DownloadRequestPtr> requestList;
-    platform::net::DownloadQueue downloadQueue;
+    QHash<QString, platform::net::DownloadRequestPtr> requestList_;
+    platform::net::DownloadQueue downloadQueue_;
 };
