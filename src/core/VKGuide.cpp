@@ -9,6 +9,7 @@
 
 #include <QDebug>
 
+using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using namespace Qt::StringLiterals;
@@ -56,16 +57,16 @@ const RecordFields::IntegerField<VKGuide> numberFields[] = {
 
 } // namespace
 
-VKGuide::VKGuide(const FlatJson::Value &attribute)
+VKGuide::VKGuide(const JsonValue &attribute)
 {
-    const FlatJson::Value json = RecordFields::unwrapped(attribute, "guide"_L1);
+    const JsonValue json = RecordFields::unwrapped(attribute, "guide"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     guideId = RecordFields::integer(json, "id"_L1);
     guideSize = RecordFields::realOrAbsent(json, "size"_L1);
     if (!guideUpdateTime.isValid())
         qCDebug(lcCore) << "update_time Null";
     otherGuideArray = RecordFields::splitIds(json, "other_guide_ids"_L1);
-    const FlatJson::Value pad = json.member("pad_guide"_L1);
+    const JsonValue pad = json.member("pad_guide"_L1);
     if (pad.isObject()) {
         zipFilePath = RecordFields::text(pad, "file"_L1);
         padUpdateTime = pad.member("update_time"_L1).toScalar();

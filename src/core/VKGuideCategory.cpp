@@ -5,6 +5,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
+using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using namespace Qt::StringLiterals;
@@ -31,9 +32,9 @@ const RecordFields::IntegerField<VKGuideCategory> numberFields[] = {
 
 } // namespace
 
-VKGuideCategory::VKGuideCategory(const FlatJson::Value &attribute)
+VKGuideCategory::VKGuideCategory(const JsonValue &attribute)
 {
-    const FlatJson::Value json = RecordFields::unwrapped(attribute, "category"_L1);
+    const JsonValue json = RecordFields::unwrapped(attribute, "category"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     categoryId = RecordFields::integer(json, "id"_L1);
     mobileGuideCount = RecordFields::integer(json, "mobile_guide_count"_L1);

@@ -52,7 +52,7 @@ struct Outcome {
 
     VKAPIClient::Success success()
     {
-        return [this](const QByteArray &bytes, const FlatJson &) { answer = bytes, ++calls; };
+        return [this](const QByteArray &bytes, const platform::foundation::JsonValue &) { answer = bytes, ++calls; };
     }
     VKAPIClient::Failure failure()
     {
