@@ -64,12 +64,18 @@ JsonValue parseDocument(const QByteArray &data)
     return document;
 }
 
-// An answer without "status" reaches neither callback. Only a failure needs the whole answer as
+// An answer that is not JSON (an error page, an empty body) fails as the
+// network would, so that no caller waits for it; a JSON answer without
+// "status" reaches neither callback. Only a failure needs the whole answer as
 // values: converting a catalogue answer took twice as long as parsing it.
 void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClient::Success &success,
                   const VKAPIClient::Failure &failure)
 {
     const JsonValue document = parseDocument(answer);
+    if (document.isUndefined()) {
+        fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
+        return;
+    }
     const JsonValue status = document.member(QLatin1StringView("status"));
     if (status.isUndefined())
         return;
