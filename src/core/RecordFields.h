@@ -22,27 +22,35 @@ class KeyedUnarchiver;
 class RecordFields {
 public:
     using JsonValue = platform::foundation::JsonValue;
+    // Whether a record read from an answer is kept; null keeps every one.
+    template <class Record>
+    using Keep = bool (*)(const Record &record);
 
     // The JSON objects that are records in an answer: "data" when present,
     // then an array's elements, an object's `listMember` elements (none when
     // that member is not an array), or the object itself. Only objects are kept.
     static QList<JsonValue> replyObjects(const JsonValue &root, QLatin1StringView listMember);
 
-    // One record per object of an answer (see replyObjects), read with the
-    // open-API client's responseDocument.
+    // One record per object of an answer (see replyObjects) that `keep`
+    // keeps, read with the open-API client's responseDocument.
     template <class Record>
-    static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember)
+    static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember,
+                                                     Keep<Record> keep = nullptr)
     {
-        return parseReply<Record>(answerDocument(reply), listMember);
+        return parseReply<Record>(answerDocument(reply), listMember, keep);
     }
     template <class Record>
-    static QList<std::shared_ptr<Record>> parseReply(const JsonValue &root, QLatin1StringView listMember)
+    static QList<std::shared_ptr<Record>> parseReply(const JsonValue &root, QLatin1StringView listMember,
+                                                     Keep<Record> keep = nullptr)
     {
         const QList<JsonValue> objects = replyObjects(root, listMember);
         QList<std::shared_ptr<Record>> records;
         records.reserve(objects.size());
-        for (const JsonValue &object : objects)
-            records.append(std::make_shared<Record>(object));
+        for (const JsonValue &object : objects) {
+            auto record = std::make_shared<Record>(object);
+            if (!keep || keep(*record))
+                records.append(std::move(record));
+        }
         return records;
     }
 

@@ -21,6 +21,12 @@ constexpr QLatin1StringView kListMember("guide");
 
 const QString catalogueArchive = QStringLiteral("VKguide_all");
 
+// An answer without a usable guide must not become a guide 0 in the catalogue.
+bool hasPositiveId(const VKGuide &guide)
+{
+    return platform::foundation::intValue(guide.guideId) > 0;
+}
+
 const RecordFields::TextField<VKGuide> textFields[] = {
     {u"guideName"_s, "name"_L1, &VKGuide::guideName},
     {u"guideNameEn"_s, "enname"_L1, &VKGuide::guideNameEn},
@@ -75,7 +81,7 @@ VKGuide::VKGuide(const JsonValue &attribute)
 
 VKGuideList VKGuide::parseFromeData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuide>(reply, kListMember);
+    return RecordFields::parseReply<VKGuide>(reply, kListMember, hasPositiveId);
 }
 
 VKGuideList VKGuide::getGuideListFromCatche()
@@ -103,7 +109,7 @@ void VKGuide::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int or
                                           QObject *context)
 {
     VKAPIClient::sharedAPIClient().getAllGuideListWithCatoryId(
-        catoryId, mobileGuide, orderType, modified, parsedReply<VKGuide>(std::move(success), kListMember),
+        catoryId, mobileGuide, orderType, modified, parsedReply<VKGuide>(std::move(success), kListMember, hasPositiveId),
         std::move(failure), context);
 }
 

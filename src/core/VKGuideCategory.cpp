@@ -4,6 +4,7 @@
 #include "core/RecordFields.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Value.h"
 
 using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
@@ -16,6 +17,12 @@ namespace {
 constexpr QLatin1StringView kListMember("category");
 
 const QString categoryArchive = QStringLiteral("VKguide_category");
+
+// An answer without a usable category must not become a category 0.
+bool hasPositiveId(const VKGuideCategory &category)
+{
+    return platform::foundation::intValue(category.categoryId) > 0;
+}
 
 const RecordFields::TextField<VKGuideCategory> textFields[] = {
     {u"categoryName"_s, "catename"_L1, &VKGuideCategory::categoryName},
@@ -42,7 +49,7 @@ VKGuideCategory::VKGuideCategory(const JsonValue &attribute)
 
 VKGuideCategoryList VKGuideCategory::parserFromData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuideCategory>(reply, kListMember);
+    return RecordFields::parseReply<VKGuideCategory>(reply, kListMember, hasPositiveId);
 }
 
 VKGuideCategoryList VKGuideCategory::getGuideCategoryListFromCatche()
@@ -59,7 +66,7 @@ void VKGuideCategory::getGuideCategoryListMobile(bool mobile, RecordsCallback<VK
                                                  VKAPIClient::Failure failureBlock, QObject *context)
 {
     VKAPIClient::sharedAPIClient().getGuideCategoryListMobile(
-        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember), std::move(failureBlock),
+        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember, hasPositiveId), std::move(failureBlock),
         context);
 }
 
