@@ -107,7 +107,7 @@ void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
     state.counters["ratio"] = referenceMs > 0 ? oursMs / referenceMs : 0;
 }
 
-// Goal: ratio <= 3.
+// Goal: ratio <= 2.7 (simdjson reads the answer; Qt's parser is the reference).
 void BM_RefreshVsJsonParse(benchmark::State &state)
 {
     Fixture &f = fixture();

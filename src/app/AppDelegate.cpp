@@ -27,6 +27,7 @@
 #include <QUrl>
 
 using platform::foundation::Clock;
+using platform::foundation::JsonValue;
 using platform::foundation::UserDefaults;
 using platform::services::AnalyticsRecorder;
 using platform::services::PushChannel;
@@ -50,9 +51,9 @@ UserDefaults &defaults()
 }
 
 // The object under "data" of an answer, empty when there is none.
-QVariantMap answerData(const FlatJson &answer)
+QVariantMap answerData(const JsonValue &answer)
 {
-    return answer.root().member(QLatin1StringView("data")).toVariant().toMap();
+    return answer.member(QLatin1StringView("data")).toVariant().toMap();
 }
 
 QString nowSecondsText()
@@ -110,7 +111,7 @@ void AppDelegate::sendStartUpQueries()
 {
     auto &client = VKAPIClient::sharedAPIClient();
     client.newVersionCheckSuccess(
-        [](const QByteArray &, const FlatJson &answer) {
+        [](const QByteArray &, const JsonValue &answer) {
             const bool exist = platform::foundation::boolValue(answerData(answer).value(QStringLiteral("exist")));
             defaults().setObject(kExistAdvanced, exist);
         },
@@ -121,7 +122,7 @@ void AppDelegate::sendStartUpQueries()
                                                      didRegisterForRemoteNotificationsWithDeviceToken(token);
                                                  });
     client.getMobileDownloadLimitSuccess(
-        [](const QByteArray &, const FlatJson &answer) {
+        [](const QByteArray &, const JsonValue &answer) {
             const QVariantMap data = answerData(answer);
             const QString key = QStringLiteral("mobile_download_limit");
             if (!data.contains(key))

@@ -1,13 +1,13 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppLogging.h"
+#include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
 #include "reader/PlatformPdfDocument.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QJsonDocument>
 #include <QUrl>
 
 using platform::services::PushChannel;
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         // A running program takes the payload; otherwise this launch carries it.
         if (PushChannel::sendToRunning(payload))
             return 0;
-        launchOptions.insert(QStringLiteral("remoteNotification"), QJsonDocument::fromJson(payload).toVariant());
+        launchOptions.insert(QStringLiteral("remoteNotification"), platform::foundation::JsonValue::parse(payload).toVariant());
     }
 
     installReaderDocumentPageCounter();

@@ -6,6 +6,7 @@
 #include "platform/foundation/Value.h"
 
 
+using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using namespace Qt::StringLiterals;
@@ -17,10 +18,10 @@ bool isText(const QVariant &value)
     return value.metaType().id() == QMetaType::QString;
 }
 
-QList<FlatJson::Value> objectsOnly(const FlatJson::Value &array)
+QList<JsonValue> objectsOnly(const JsonValue &array)
 {
-    QList<FlatJson::Value> objects = array.elements();
-    objects.removeIf([](const FlatJson::Value &value) { return !value.isObject(); });
+    QList<JsonValue> objects = array.elements();
+    objects.removeIf([](const JsonValue &value) { return !value.isObject(); });
     return objects;
 }
 
@@ -38,14 +39,14 @@ bool RecordFields::isNumberOrText(const QVariant &value)
     return platform::foundation::isNumber(value) || isText(value);
 }
 
-FlatJson RecordFields::answerDocument(const QByteArray &reply)
+RecordFields::JsonValue RecordFields::answerDocument(const QByteArray &reply)
 {
     return VKAPIClient::sharedAPIClient().responseDocument(reply);
 }
 
-QList<FlatJson::Value> RecordFields::replyObjects(const FlatJson::Value &root, QLatin1StringView listMember)
+QList<RecordFields::JsonValue> RecordFields::replyObjects(const JsonValue &root, QLatin1StringView listMember)
 {
-    FlatJson::Value json = root;
+    JsonValue json = root;
     if (json.contains("data"_L1))
         json = json.member("data"_L1);
     if (json.isArray())
@@ -54,38 +55,38 @@ QList<FlatJson::Value> RecordFields::replyObjects(const FlatJson::Value &root, Q
         return {};
     if (!json.contains(listMember))
         return {json};
-    const FlatJson::Value members = json.member(listMember);
-    return members.isArray() ? objectsOnly(members) : QList<FlatJson::Value>();
+    const JsonValue members = json.member(listMember);
+    return members.isArray() ? objectsOnly(members) : QList<JsonValue>();
 }
 
-FlatJson::Value RecordFields::unwrapped(const FlatJson::Value &object, QLatin1StringView wrapper)
+RecordFields::JsonValue RecordFields::unwrapped(const JsonValue &object, QLatin1StringView wrapper)
 {
-    const FlatJson::Value inner = object.member(wrapper);
-    if (inner.kind() == FlatJson::Value::Kind::Undefined)
+    const JsonValue inner = object.member(wrapper);
+    if (inner.isUndefined())
         return object;
-    return inner.isObject() ? inner : FlatJson::Value();
+    return inner.isObject() ? inner : JsonValue();
 }
 
-qint64 RecordFields::integer(const FlatJson::Value &object, QLatin1StringView key)
+qint64 RecordFields::integer(const JsonValue &object, QLatin1StringView key)
 {
     return platform::foundation::intValue(object.member(key).toScalar());
 }
 
-QVariant RecordFields::integerOrAbsent(const FlatJson::Value &object, QLatin1StringView key)
+QVariant RecordFields::integerOrAbsent(const JsonValue &object, QLatin1StringView key)
 {
     const QVariant value = object.member(key).toScalar();
     return value.isValid() ? QVariant(platform::foundation::intValue(value)) : QVariant();
 }
 
-QVariant RecordFields::realOrAbsent(const FlatJson::Value &object, QLatin1StringView key)
+QVariant RecordFields::realOrAbsent(const JsonValue &object, QLatin1StringView key)
 {
     const QVariant value = object.member(key).toScalar();
     return value.isValid() ? QVariant(platform::foundation::doubleValue(value)) : QVariant();
 }
 
-QString RecordFields::text(const FlatJson::Value &object, QLatin1StringView key)
+QString RecordFields::text(const JsonValue &object, QLatin1StringView key)
 {
-    const FlatJson::Value value = object.member(key);
+    const JsonValue value = object.member(key);
     return value.isString() ? value.toString() : textOf(value.toScalar());
 }
 
@@ -94,9 +95,9 @@ QString RecordFields::text(const QVariantMap &object, const QString &key)
     return textOf(object.value(key));
 }
 
-QStringList RecordFields::splitIds(const FlatJson::Value &object, QLatin1StringView key)
+QStringList RecordFields::splitIds(const JsonValue &object, QLatin1StringView key)
 {
-    const FlatJson::Value value = object.member(key);
+    const JsonValue value = object.member(key);
     return value.isString() ? value.toString().split(u',') : QStringList();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FlatJson.h"
+#include "platform/foundation/JsonValue.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,46 +21,56 @@ class KeyedUnarchiver;
 // when absent.
 class RecordFields {
 public:
+    using JsonValue = platform::foundation::JsonValue;
+    // Whether a record read from an answer is kept; null keeps every one.
+    template <class Record>
+    using Keep = bool (*)(const Record &record);
+
     // The JSON objects that are records in an answer: "data" when present,
     // then an array's elements, an object's `listMember` elements (none when
     // that member is not an array), or the object itself. Only objects are kept.
-    static QList<FlatJson::Value> replyObjects(const FlatJson::Value &root, QLatin1StringView listMember);
+    static QList<JsonValue> replyObjects(const JsonValue &root, QLatin1StringView listMember);
 
-    // One record per object of an answer (see replyObjects), read with the
-    // open-API client's responseDocument.
+    // One record per object of an answer (see replyObjects) that `keep`
+    // keeps, read with the open-API client's responseDocument.
     template <class Record>
-    static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember)
+    static QList<std::shared_ptr<Record>> parseReply(const QByteArray &reply, QLatin1StringView listMember,
+                                                     Keep<Record> keep = nullptr)
     {
-        return parseReply<Record>(answerDocument(reply), listMember);
+        return parseReply<Record>(answerDocument(reply), listMember, keep);
     }
     template <class Record>
-    static QList<std::shared_ptr<Record>> parseReply(const FlatJson &document, QLatin1StringView listMember)
+    static QList<std::shared_ptr<Record>> parseReply(const JsonValue &root, QLatin1StringView listMember,
+                                                     Keep<Record> keep = nullptr)
     {
-        const QList<FlatJson::Value> objects = replyObjects(document.root(), listMember);
+        const QList<JsonValue> objects = replyObjects(root, listMember);
         QList<std::shared_ptr<Record>> records;
         records.reserve(objects.size());
-        for (const FlatJson::Value &object : objects)
-            records.append(std::make_shared<Record>(object));
+        for (const JsonValue &object : objects) {
+            auto record = std::make_shared<Record>(object);
+            if (!keep || keep(*record))
+                records.append(std::move(record));
+        }
         return records;
     }
 
     // The object itself, or its `wrapper` member when it has one (undefined
     // when that member is not an object).
-    static FlatJson::Value unwrapped(const FlatJson::Value &object, QLatin1StringView wrapper);
+    static JsonValue unwrapped(const JsonValue &object, QLatin1StringView wrapper);
 
     static bool isNumberOrText(const QVariant &value);
 
     // A number or text member as qint64 (leading-integer rule); 0 otherwise.
-    static qint64 integer(const FlatJson::Value &object, QLatin1StringView key);
+    static qint64 integer(const JsonValue &object, QLatin1StringView key);
     // A number or text member as qint64 (leading-integer rule); absent otherwise.
-    static QVariant integerOrAbsent(const FlatJson::Value &object, QLatin1StringView key);
+    static QVariant integerOrAbsent(const JsonValue &object, QLatin1StringView key);
     // A number or text member as double; absent otherwise.
-    static QVariant realOrAbsent(const FlatJson::Value &object, QLatin1StringView key);
+    static QVariant realOrAbsent(const JsonValue &object, QLatin1StringView key);
     // A text member; a number as its decimal text; null otherwise.
-    static QString text(const FlatJson::Value &object, QLatin1StringView key);
+    static QString text(const JsonValue &object, QLatin1StringView key);
     static QString text(const QVariantMap &object, const QString &key);
     // A text member split at every ","; empty (absent) when it is not text.
-    static QStringList splitIds(const FlatJson::Value &object, QLatin1StringView key);
+    static QStringList splitIds(const JsonValue &object, QLatin1StringView key);
 
     // Archiving: absent values leave the key out; reading keeps only values
     // of the field's kind.
@@ -87,7 +97,7 @@ public:
     };
 
     template <class Record, class Texts, class Integers>
-    static void readJson(Record &record, const FlatJson::Value &json, const Texts &texts, const Integers &integers)
+    static void readJson(Record &record, const JsonValue &json, const Texts &texts, const Integers &integers)
     {
         for (const auto &field : texts) {
             if (!field.jsonKey.isNull())
@@ -120,5 +130,5 @@ public:
     }
 
 private:
-    static FlatJson answerDocument(const QByteArray &reply);
+    static JsonValue answerDocument(const QByteArray &reply);
 };

@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QUrl>
 
+using platform::foundation::JsonValue;
 using platform::net::HttpClient;
 using platform::net::HttpRequest;
 using platform::services::Settings;
@@ -47,30 +48,33 @@ void fail(const VKAPIClient::Failure &failure, const char *domain, qint64 code, 
         failure({QString::fromUtf8(domain), code, description});
 }
 
-FlatJson parseDocument(const QByteArray &data)
+JsonValue parseDocument(const QByteArray &data)
 {
-    if (data.isNull())
-        return {};
-    QJsonParseError error;
-    FlatJson document = FlatJson::parse(data, &error);
-    if (error.error != QJsonParseError::NoError)
-        qCWarning(lcCore).noquote() << QStringLiteral("Error---%1").arg(error.errorString());
+    QString error;
+    JsonValue document = JsonValue::parse(data, &error);
+    if (document.isUndefined())
+        qCWarning(lcCore).noquote() << QStringLiteral("Error---%1").arg(error);
     return document;
 }
 
-// An answer without "status" reaches neither callback. Only a failure needs
-// the whole answer as values: converting a catalogue answer took twice as
-// long as parsing it.
+// An answer that is not JSON (an error page, an empty body) fails as the
+// network would, so that no caller waits for it; a JSON answer without
+// "status" reaches neither callback. Only a failure needs the whole answer as
+// values: converting a catalogue answer took twice as long as parsing it.
 void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClient::Success &success,
                   const VKAPIClient::Failure &failure)
 {
-    const FlatJson document = parseDocument(answer);
-    const FlatJson::Value status = document.root().member(QLatin1StringView("status"));
-    if (status.kind() == FlatJson::Value::Kind::Undefined)
+    const JsonValue document = parseDocument(answer);
+    if (document.isUndefined()) {
+        fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
+        return;
+    }
+    const JsonValue status = document.member(QLatin1StringView("status"));
+    if (status.isUndefined())
         return;
     const qint64 code = platform::foundation::intValue(status.toScalar());
     if (code != 1)
-        fail(failure, domain, code, document.root().toVariant());
+        fail(failure, domain, code, document.toVariant());
     else if (success)
         success(answer, document);
 }
@@ -90,7 +94,7 @@ VKAPIClient &VKAPIClient::sharedAPIClient()
     return *client;
 }
 
-FlatJson VKAPIClient::responseDocument(const QByteArray &data) const
+JsonValue VKAPIClient::responseDocument(const QByteArray &data) const
 {
     return parseDocument(data);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FlatJson.h"
+#include "platform/foundation/JsonValue.h"
 #include "core/VKAPIError.h"
 
 #include <QByteArray>
@@ -13,14 +13,15 @@
 
 // The client of the open API, a JSON service over HTTP. Every request carries
 // the client credentials and, while one is stored, the user's access token;
-// an answer whose "status" is 1 reaches the success callback as its raw bytes.
+// an answer whose "status" is 1 reaches the success callback as its raw bytes
+// and an answer that is not JSON the failure callback as a network error.
 // Callbacks run on the main thread, at most one per request, and only while
 // their context (the client itself unless one is given) lives.
 class VKAPIClient : public QObject {
 public:
     // A successful answer: its bytes and the document read from them, so that
     // a caller reading its values need not parse it again.
-    using Success = std::function<void(const QByteArray &answer, const FlatJson &document)>;
+    using Success = std::function<void(const QByteArray &answer, const platform::foundation::JsonValue &document)>;
     using Failure = std::function<void(const VKAPIError &error)>;
 
     static constexpr const char *kNetNotAvailableDomain = "xpfq_shgxh net Not avilable";
@@ -31,9 +32,9 @@ public:
 
     static VKAPIClient &sharedAPIClient();
 
-    // An answer read as JSON; an invalid document for missing bytes or text
-    // that is not JSON (the parse error is logged).
-    FlatJson responseDocument(const QByteArray &data) const;
+    // An answer read as JSON; undefined for text that is not JSON (the parse
+    // error is logged).
+    platform::foundation::JsonValue responseDocument(const QByteArray &data) const;
     bool isAuthenticated() const;
 
     // method is "GET" or "POST"; any other text sends nothing.

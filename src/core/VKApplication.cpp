@@ -2,6 +2,7 @@
 
 #include "core/RecordFields.h"
 
+using platform::foundation::JsonValue;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -11,9 +12,9 @@ constexpr QLatin1StringView kListMember("application");
 
 } // namespace
 
-VKApplication::VKApplication(const FlatJson::Value &attribute)
+VKApplication::VKApplication(const JsonValue &attribute)
 {
-    const FlatJson::Value json = RecordFields::unwrapped(attribute, "application"_L1);
+    const JsonValue json = RecordFields::unwrapped(attribute, "application"_L1);
     applicationTitle = RecordFields::text(json, "title"_L1);
     externalAppLink = RecordFields::text(json, "link"_L1);
     applicationThumb = RecordFields::text(json, "thumb"_L1);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ParsedReply.h"
+#include "platform/foundation/JsonValue.h"
 
-#include "core/FlatJson.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -18,7 +18,7 @@ class VKApplication {
 public:
     VKApplication() = default;
     // A record from the open API's JSON (or its {"application": {...}} wrapper).
-    explicit VKApplication(const FlatJson::Value &attribute);
+    explicit VKApplication(const platform::foundation::JsonValue &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKApplicationList parserFromData(const QByteArray &reply);

@@ -1,14 +1,14 @@
 #include "core/VKCheckVersion.h"
 
 #include "core/DeviceHelpers.h"
+#include "platform/foundation/JsonValue.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Settings.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUrl>
 
+using platform::foundation::JsonValue;
 using platform::net::HttpClient;
 using platform::net::HttpRequest;
 using platform::services::Settings;
@@ -28,9 +28,9 @@ void VKCheckVersion::checkVersion(Result result)
          {QStringLiteral("version"), getBundleVersion()}});
     HttpClient::send(HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin), this,
                      {[this](const platform::net::HttpResponse &response) {
-                          const QJsonObject answer = QJsonDocument::fromJson(response.body).object();
-                          const QVariantMap data = answer.value(QStringLiteral("data")).toObject().toVariantMap();
-                          if (answer.contains(QStringLiteral("data")))
+                          const JsonValue answer = JsonValue::parse(response.body);
+                          const QVariantMap data = answer.member(QLatin1StringView("data")).toVariant().toMap();
+                          if (answer.contains(QLatin1StringView("data")))
                               finish(platform::foundation::boolValue(data.value(QStringLiteral("over"))),
                                      data.value(QStringLiteral("warning_version")).toString(),
                                      data.value(QStringLiteral("warning_url")).toString(),

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 
+using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using namespace Qt::StringLiterals;
@@ -19,6 +20,12 @@ namespace {
 constexpr QLatin1StringView kListMember("guide");
 
 const QString catalogueArchive = QStringLiteral("VKguide_all");
+
+// An answer without a usable guide must not become a guide 0 in the catalogue.
+bool hasPositiveId(const VKGuide &guide)
+{
+    return platform::foundation::intValue(guide.guideId) > 0;
+}
 
 const RecordFields::TextField<VKGuide> textFields[] = {
     {u"guideName"_s, "name"_L1, &VKGuide::guideName},
@@ -56,16 +63,16 @@ const RecordFields::IntegerField<VKGuide> numberFields[] = {
 
 } // namespace
 
-VKGuide::VKGuide(const FlatJson::Value &attribute)
+VKGuide::VKGuide(const JsonValue &attribute)
 {
-    const FlatJson::Value json = RecordFields::unwrapped(attribute, "guide"_L1);
+    const JsonValue json = RecordFields::unwrapped(attribute, "guide"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     guideId = RecordFields::integer(json, "id"_L1);
     guideSize = RecordFields::realOrAbsent(json, "size"_L1);
     if (!guideUpdateTime.isValid())
         qCDebug(lcCore) << "update_time Null";
     otherGuideArray = RecordFields::splitIds(json, "other_guide_ids"_L1);
-    const FlatJson::Value pad = json.member("pad_guide"_L1);
+    const JsonValue pad = json.member("pad_guide"_L1);
     if (pad.isObject()) {
         zipFilePath = RecordFields::text(pad, "file"_L1);
         padUpdateTime = pad.member("update_time"_L1).toScalar();
@@ -74,7 +81,7 @@ VKGuide::VKGuide(const FlatJson::Value &attribute)
 
 VKGuideList VKGuide::parseFromeData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuide>(reply, kListMember);
+    return RecordFields::parseReply<VKGuide>(reply, kListMember, hasPositiveId);
 }
 
 VKGuideList VKGuide::getGuideListFromCatche()
@@ -102,7 +109,7 @@ void VKGuide::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int or
                                           QObject *context)
 {
     VKAPIClient::sharedAPIClient().getAllGuideListWithCatoryId(
-        catoryId, mobileGuide, orderType, modified, parsedReply<VKGuide>(std::move(success), kListMember),
+        catoryId, mobileGuide, orderType, modified, parsedReply<VKGuide>(std::move(success), kListMember, hasPositiveId),
         std::move(failure), context);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ParsedReply.h"
+#include "platform/foundation/JsonValue.h"
 #include "platform/foundation/KeyedCoding.h"
 
-#include "core/FlatJson.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,7 +32,7 @@ class VKGuide : public platform::foundation::KeyedCoding {
 public:
     VKGuide() = default;
     // A record from the open API's guide JSON (or its {"guide": {...}} wrapper).
-    explicit VKGuide(const FlatJson::Value &attribute);
+    explicit VKGuide(const platform::foundation::JsonValue &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKGuideList parseFromeData(const QByteArray &reply);

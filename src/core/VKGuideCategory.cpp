@@ -4,7 +4,9 @@
 #include "core/RecordFields.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Value.h"
 
+using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using namespace Qt::StringLiterals;
@@ -15,6 +17,12 @@ namespace {
 constexpr QLatin1StringView kListMember("category");
 
 const QString categoryArchive = QStringLiteral("VKguide_category");
+
+// An answer without a usable category must not become a category 0.
+bool hasPositiveId(const VKGuideCategory &category)
+{
+    return platform::foundation::intValue(category.categoryId) > 0;
+}
 
 const RecordFields::TextField<VKGuideCategory> textFields[] = {
     {u"categoryName"_s, "catename"_L1, &VKGuideCategory::categoryName},
@@ -31,9 +39,9 @@ const RecordFields::IntegerField<VKGuideCategory> numberFields[] = {
 
 } // namespace
 
-VKGuideCategory::VKGuideCategory(const FlatJson::Value &attribute)
+VKGuideCategory::VKGuideCategory(const JsonValue &attribute)
 {
-    const FlatJson::Value json = RecordFields::unwrapped(attribute, "category"_L1);
+    const JsonValue json = RecordFields::unwrapped(attribute, "category"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     categoryId = RecordFields::integer(json, "id"_L1);
     mobileGuideCount = RecordFields::integer(json, "mobile_guide_count"_L1);
@@ -41,7 +49,7 @@ VKGuideCategory::VKGuideCategory(const FlatJson::Value &attribute)
 
 VKGuideCategoryList VKGuideCategory::parserFromData(const QByteArray &reply)
 {
-    return RecordFields::parseReply<VKGuideCategory>(reply, kListMember);
+    return RecordFields::parseReply<VKGuideCategory>(reply, kListMember, hasPositiveId);
 }
 
 VKGuideCategoryList VKGuideCategory::getGuideCategoryListFromCatche()
@@ -58,7 +66,7 @@ void VKGuideCategory::getGuideCategoryListMobile(bool mobile, RecordsCallback<VK
                                                  VKAPIClient::Failure failureBlock, QObject *context)
 {
     VKAPIClient::sharedAPIClient().getGuideCategoryListMobile(
-        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember), std::move(failureBlock),
+        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember, hasPositiveId), std::move(failureBlock),
         context);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ParsedReply.h"
+#include "platform/foundation/JsonValue.h"
 #include "platform/foundation/KeyedCoding.h"
 
-#include "core/FlatJson.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -19,7 +19,7 @@ class VKGuideCategory : public platform::foundation::KeyedCoding {
 public:
     VKGuideCategory() = default;
     // A record from the open API's category JSON (or its {"category": {...}} wrapper).
-    explicit VKGuideCategory(const FlatJson::Value &attribute);
+    explicit VKGuideCategory(const platform::foundation::JsonValue &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKGuideCategoryList parserFromData(const QByteArray &reply);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
 using namespace Qt::StringLiterals;
@@ -32,9 +33,9 @@ const QString idsKey = QStringLiteral("operationIds");
 
 } // namespace
 
-VKOperation::VKOperation(const FlatJson::Value &attribute)
+VKOperation::VKOperation(const JsonValue &attribute)
 {
-    const FlatJson::Value json = RecordFields::unwrapped(attribute, "operation"_L1);
+    const JsonValue json = RecordFields::unwrapped(attribute, "operation"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
     // A 32-bit value; out-of-range text saturates rather than wrapping.
     const qint64 type = RecordFields::integer(json, "open_type"_L1);

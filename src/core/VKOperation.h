@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ParsedReply.h"
+#include "platform/foundation/JsonValue.h"
 #include "platform/foundation/KeyedCoding.h"
 
-#include "core/FlatJson.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ public:
 
     VKOperation() = default;
     // A record from the open API's JSON (or its {"operation": {...}} wrapper).
-    explicit VKOperation(const FlatJson::Value &attribute);
+    explicit VKOperation(const platform::foundation::JsonValue &attribute);
 
     // The records of an answer; never fails, possibly empty.
     static VKOperationList parseFromeData(const QByteArray &reply);

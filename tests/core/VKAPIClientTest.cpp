@@ -30,7 +30,7 @@ struct Outcome {
 
     VKAPIClient::Success success()
     {
-        return [this](const QByteArray &bytes, const FlatJson &) { answer = bytes, ++calls; };
+        return [this](const QByteArray &bytes, const platform::foundation::JsonValue &) { answer = bytes, ++calls; };
     }
     VKAPIClient::Failure failure()
     {
@@ -204,16 +204,31 @@ TEST_F(VKAPIClientTest, ServerErrorsCarryTheDomainStatusAndAnswer)
     }
 }
 
-TEST_F(VKAPIClientTest, HtmlAnswerReachesNoCallbackAndLogsOnce)
+TEST_F(VKAPIClientTest, AnswerThatIsNotJsonFailsOnceAsANetworkError)
 {
-    LogCapture log;
-    server.setFault("/api/guide/get_all", testsupport::Fault::Html);
-    Outcome outcome;
-    client.sendRequestPath("guide/get_all", {}, "GET", outcome.success(), outcome.failure());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.count("Error---") > 0; }, 20000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(log.count("Error---"), 1);
-    EXPECT_EQ(outcome.calls, 0);
+    struct Case {
+        const char *name;
+        QString method;
+        std::function<void(LocalGuideServer &)> serve;
+    };
+    const Case cases[] = {
+        {"html page", "GET", [](LocalGuideServer &s) { s.setFault("/api/guide_com/add", testsupport::Fault::Html); }},
+        {"500 page", "GET", [](LocalGuideServer &s) { s.setFault("/api/guide_com/add", testsupport::Fault::Error500); }},
+        {"empty body", "POST", [](LocalGuideServer &s) { s.setAnswer("/api/guide_com/add", 200, ""); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve(server);
+        LogCapture log;
+        const Outcome outcome = send("guide_com/add", c.method);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, "xpfq_shgxh 网络访问错误");
+        EXPECT_EQ(outcome.error->code, 100000000);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(log.count("Error---"), 1);
+        server.setFault("/api/guide_com/add", testsupport::Fault::None);
+    }
 }
 
 TEST_F(VKAPIClientTest, OfflineFailsAtOnceAndSendsNothing)

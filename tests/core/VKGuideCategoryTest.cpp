@@ -31,6 +31,8 @@ TEST(VKGuideCategory, ParsesAnswersByTheirShape)
         {R"({"data": [{"id": 1}, {"id": 2}, {"id": 3}]})", 3},
         {R"({"data": {"id": 1}})", 1},
         {R"({"data": 5})", 0},
+        {R"({"status": 1})", 0},
+        {R"({"data": [{"id": 0}, {"category": {"id": "2"}}, {"catename": "无"}]})", 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(VKGuideCategory::parserFromData(c.reply).size(), c.count) << c.reply;

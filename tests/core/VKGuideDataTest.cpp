@@ -131,16 +131,20 @@ TEST_F(VKGuideDataTest, AnAnswerReplacesGuidesOfItsIdsAndTheStampAdvances)
     EXPECT_EQ(idsOf(VKGuide::getGuideListFromCatche()), merged);
     EXPECT_EQ(stamp().toMSecsSinceEpoch(), kStartMs);
 
-    // An empty answer to the next, incremental request changes nothing but the stamp.
-    platform::foundation::Clock::advance(60'000);
-    server.setAnswer("/api/guide/get_all", 200, answer({}));
-    reported = refreshNewest(data);
-    EXPECT_FALSE(reported.changed);
-    EXPECT_EQ(idsOf(*reported.guides), merged.first(12));
-    EXPECT_EQ(stamp().toMSecsSinceEpoch(), kStartMs + 60'000);
+    // An answer without a usable guide to the next, incremental requests changes nothing but the stamp.
+    for (const QByteArray &empty : {answer({}), QByteArray(R"({"status": 1})")}) {
+        SCOPED_TRACE(empty.constData());
+        platform::foundation::Clock::advance(60'000);
+        server.setAnswer("/api/guide/get_all", 200, empty);
+        reported = refreshNewest(data);
+        EXPECT_FALSE(reported.changed);
+        EXPECT_EQ(idsOf(*reported.guides), merged.first(12));
+        EXPECT_EQ(idsOf(VKGuide::getGuideListFromCatche()), merged);
+    }
+    EXPECT_EQ(stamp().toMSecsSinceEpoch(), kStartMs + 120'000);
 
     const auto queries = queriesTo(QStringLiteral("guide/get_all"));
-    ASSERT_EQ(queries.size(), 2u);
+    ASSERT_EQ(queries.size(), 3u);
     EXPECT_EQ(queries[0].value(QStringLiteral("modified")), QString::number(lastRefreshMs / 1000));
     EXPECT_EQ(queries[1].value(QStringLiteral("modified")), QString::number(kStartMs / 1000));
 }

@@ -93,6 +93,11 @@ TEST(VKGuide, ParsesAnswersByTheirShape)
         {R"([{"id": 4}])", {4}},
         {R"(<html>error</html>)", {}},
         {"", {}},
+        // Only a positive id makes a guide: no empty guide 0 from an answer without data.
+        {R"({"status": 1})", {}},
+        {R"({"status": 1, "data": {}})", {}},
+        {R"({"data": [{"id": 0}, {"id": -3}, {"id": "x"}, {"name": "no id"}, {"guide": {"id": "12"}}, {"id": 2.5}]})",
+         {12, 2}},
     };
     for (const auto &c : cases) {
         QList<qint64> ids;

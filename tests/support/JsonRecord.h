@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FlatJson.h"
+#include "platform/foundation/JsonValue.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -14,8 +14,7 @@ namespace testsupport {
 template <class Record>
 std::shared_ptr<Record> recordFromJson(const QByteArray &text)
 {
-    const FlatJson document = FlatJson::parse(text);
-    return std::make_shared<Record>(document.root());
+    return std::make_shared<Record>(platform::foundation::JsonValue::parse(text));
 }
 
 template <class Record>

@@ -3,13 +3,12 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/JsonValue.h"
 #include "platform/foundation/Queues.h"
 #include "platform/services/Settings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
@@ -103,19 +102,19 @@ void PushChannel::takeConnection()
             const QByteArray data = socket->readAll();
             if (data.isEmpty())
                 return; // another program's probe
-            const QJsonDocument payload = QJsonDocument::fromJson(data);
+            const foundation::JsonValue payload = foundation::JsonValue::parse(data);
             if (!payload.isObject()) {
                 qCWarning(lcServices, "PushChannel: dropped a payload that is not a JSON object");
                 return;
             }
-            emit payloadReceived(payload.object().toVariantMap());
+            emit payloadReceived(payload.toVariant().toMap());
         });
     }
 }
 
 bool PushChannel::sendToRunning(const QByteArray &json)
 {
-    if (!QJsonDocument::fromJson(json).isObject())
+    if (!foundation::JsonValue::parse(json).isObject())
         return false;
     QLocalSocket socket;
     socket.connectToServer(socketPath());
