@@ -1,12 +1,16 @@
 #include "platform/net/ResumeRecord.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonValue.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace platform::net {
+
+using foundation::JsonValue;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,14 +31,14 @@ std::optional<ResumeRecord> ResumeRecord::read(const QString &partialPath)
     QFile file(recordPath(partialPath));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-    if (object.isEmpty())
+    const JsonValue object = JsonValue::parse(file.readAll());
+    if (!object.isObject())
         return std::nullopt;
-    return ResumeRecord{object.value(QStringLiteral("address")).toString(),
-                        object.value(QStringLiteral("edition")).toString(),
-                        object.value(QStringLiteral("total")).toInteger(-1),
-                        object.value(QStringLiteral("etag")).toString().toLatin1(),
-                        object.value(QStringLiteral("lastModified")).toString().toLatin1()};
+    const QVariant total = object.member("total"_L1).toScalar();
+    return ResumeRecord{object.member("address"_L1).toString(), object.member("edition"_L1).toString(),
+                        total.typeId() == QMetaType::LongLong ? total.toLongLong() : -1,
+                        object.member("etag"_L1).toString().toLatin1(),
+                        object.member("lastModified"_L1).toString().toLatin1()};
 }
 
 bool ResumeRecord::write(const QString &partialPath) const
