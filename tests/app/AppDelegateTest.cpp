@@ -27,8 +27,6 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override { UserDefaults::standard().reload(); }
 
-    void TearDown() override { Clock::useReal(); }
-
     static UserDefaults &defaults() { return UserDefaults::standard(); }
 
     // Launches and waits until the server has seen the path asked for.
