@@ -2,39 +2,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-// Console output as usual, keeping the median real time of each benchmark so
-// that main() can print how ours compares with its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // ours / reference, or 0 when either did not run.
-    double ratio(const std::string &ours, const std::string &reference) const
-    {
-        const auto a = medians_.find(ours);
-        const auto b = medians_.find(reference);
-        return a == medians_.end() || b == medians_.end() || b->second <= 0 ? 0 : a->second / b->second;
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
-// One line of the closing summary: the median of ours over the median of its reference.
+// One line of a benchmark's closing summary: how ours compares with its
+// reference. With a reference named, the medians of the two benchmarks' real
+// times; without one, ours timed both in turn and reports the "ratio" counter
+// (its median over repetitions).
 struct Comparison {
     const char *label;
     const char *ours;
@@ -42,15 +19,64 @@ struct Comparison {
     double goal;
 };
 
-// The main() of the benchmarks that compare medians: runs them all, then prints each comparison.
+// Shows the runs as --benchmark_format and --benchmark_color ask (no colour
+// codes when the output is not a terminal) and keeps what the summary needs.
+class RatioReporter : public benchmark::BenchmarkReporter {
+public:
+    RatioReporter()
+        : display_(benchmark::CreateDefaultDisplayReporter())
+    {
+    }
+
+    bool ReportContext(const Context &context) override { return display_->ReportContext(context); }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration)
+                continue;
+            // A median, when there are repetitions, comes after the runs it sums up.
+            const std::string &name = run.run_name.function_name;
+            times_[name] = run.GetAdjustedRealTime();
+            if (const auto counter = run.counters.find("ratio"); counter != run.counters.end())
+                ratios_[name] = counter->second.value;
+        }
+        display_->ReportRuns(runs);
+    }
+
+    void Finalize() override { display_->Finalize(); }
+
+    // ours / reference, or 0 when either did not run.
+    double ratio(const Comparison &c) const
+    {
+        if (!c.reference)
+            return valueOf(ratios_, c.ours);
+        const double reference = valueOf(times_, c.reference);
+        return reference > 0 ? valueOf(times_, c.ours) / reference : 0;
+    }
+
+private:
+    static double valueOf(const std::map<std::string, double> &values, const std::string &name)
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? 0 : found->second;
+    }
+
+    std::unique_ptr<benchmark::BenchmarkReporter> display_;
+    std::map<std::string, double> times_;
+    std::map<std::string, double> ratios_;
+};
+
+// Runs the benchmarks the command line selects, then prints one line per
+// comparison: "label: ratio (goal <= g)". Make the Qt application first.
 inline int runComparisons(int argc, char **argv, const std::vector<Comparison> &comparisons)
 {
-    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Comparison &c : comparisons)
-        std::printf("%s (medians): %.3f (goal <= %.2f)\n", c.label, reporter.ratio(c.ours, c.reference), c.goal);
+        std::printf("%s: %.3f (goal <= %.2f)\n", c.label, reporter.ratio(c), c.goal);
     benchmark::Shutdown();
     return 0;
 }

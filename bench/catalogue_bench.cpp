@@ -3,6 +3,7 @@
 //   refresh (parse, merge, sort, archive)  vs  QJsonDocument::fromJson of the answer
 //   loading "VKguide_all"                  vs  reading the file and plist_from_bin
 
+#include "RatioReporter.h"
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
 #include "support/TempHome.h"
@@ -151,8 +152,7 @@ BENCHMARK(BM_LoadVsPlistRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Rep
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runComparisons(argc, argv,
+                          {{"catalogue refresh / JSON parse (in turn)", "BM_RefreshVsJsonParse", nullptr, 3},
+                           {"catalogue load / plist read (in turn)", "BM_LoadVsPlistRead", nullptr, 2}});
 }

@@ -10,6 +10,7 @@
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -95,5 +96,7 @@ BENCHMARK(BM_CurlReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 
 int main(int argc, char **argv)
 {
-    return runComparisons(argc, argv, {{"download queue / curl -o", "BM_DownloadQueue", "BM_CurlReference", 1.1}});
+    QCoreApplication app(argc, argv);
+    return runComparisons(argc, argv,
+                          {{"download queue / curl -o (medians)", "BM_DownloadQueue", "BM_CurlReference", 1.1}});
 }

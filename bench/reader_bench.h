@@ -3,6 +3,7 @@
 // What the reader benchmarks share: a Qt application on the offscreen
 // platform, and a way to let queued page drawing finish.
 
+#include "RatioReporter.h"
 #include "reader/MuPdfDocument.h"
 
 #include <QApplication>
@@ -31,14 +32,11 @@ void settleUntil(Done done)
     }
 }
 
-inline int run(int argc, char **argv)
+inline int run(int argc, char **argv, const std::vector<Comparison> &comparisons = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runComparisons(argc, argv, comparisons);
 }
 
 } // namespace readerbench

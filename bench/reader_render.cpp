@@ -119,5 +119,7 @@ BENCHMARK(BM_ZoomedTile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return readerbench::run(argc, argv);
+    return readerbench::run(argc, argv,
+                            {{"page render / mutool draw (in turn)", "BM_PageAtReaderSize", nullptr, 1.5},
+                             {"zoomed tile / mutool draw (in turn)", "BM_ZoomedTile", nullptr, 1.5}});
 }

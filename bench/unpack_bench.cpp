@@ -6,6 +6,7 @@
 
 #include "content/ZipWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -94,5 +95,7 @@ BENCHMARK(BM_UnzipReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char **argv)
 {
-    return runComparisons(argc, argv, {{"unpacking / unzip -o", "BM_UnCompressZipFile", "BM_UnzipReference", 1.1}});
+    QCoreApplication app(argc, argv);
+    return runComparisons(argc, argv,
+                          {{"unpacking / unzip -o (medians)", "BM_UnCompressZipFile", "BM_UnzipReference", 1.1}});
 }

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <iostream>
+
 namespace guideserver {
 
 namespace {
@@ -18,10 +20,18 @@ constexpr const char *kHtmlPage =
     "<!DOCTYPE html>\n<html><head><title>Service unavailable</title></head>"
     "<body><h1>Service unavailable</h1><p>Please try again later.</p></body></html>\n";
 
+// What the answer's headers promised: a streamed body has no text of its own.
+std::size_t bodyBytes(const httplib::Response &response)
+{
+    const std::string length = response.get_header_value("Content-Length");
+    return length.empty() ? response.body.size() : std::stoull(length);
+}
+
 } // namespace
 
 GuideServer::GuideServer(const Catalog &catalog, const std::filesystem::path &filesRoot)
     : http_(std::make_unique<httplib::Server>())
+    , access_(std::cerr)
     , api_(catalog, filesRoot)
     , files_(filesRoot)
 {
@@ -37,6 +47,9 @@ GuideServer::GuideServer(const Catalog &catalog, const std::filesystem::path &fi
     http_->Get(".*", handler);
     http_->Post(".*", handler);
     http_->Delete(".*", handler);
+    http_->set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+        access_.write(request.method, request.path, response.status, bodyBytes(response));
+    });
 }
 
 GuideServer::~GuideServer() = default;

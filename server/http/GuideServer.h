@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Catalog.h"
+#include "http/AccessLog.h"
 #include "http/ApiRoutes.h"
 #include "http/ControlState.h"
 #include "http/FileRoutes.h"
@@ -20,7 +21,8 @@ struct Response;
 namespace guideserver {
 
 // The HTTP side: every request outside /_control is logged, then meets the
-// fault and the canned answer set for its path, then its route.
+// fault and the canned answer set for its path, then its route. Every answer,
+// /_control included, gets a line in the access log on stderr.
 class GuideServer {
 public:
     GuideServer(const Catalog &catalog, const std::filesystem::path &filesRoot);
@@ -36,6 +38,7 @@ private:
     void answer(const httplib::Request &request, httplib::Response &response);
 
     std::unique_ptr<httplib::Server> http_;
+    AccessLog access_;
     RequestLog log_;
     ControlState control_;
     ApiRoutes api_;

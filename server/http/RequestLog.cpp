@@ -2,17 +2,45 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
 namespace guideserver {
 
 namespace {
 
-nlohmann::json fieldsOf(const std::string &encoded)
+// Form-encoded text: "+" is a space and "%XX" a byte; a "%" without two
+// hexadecimal digits after it stays as it is.
+std::string decoded(std::string_view text)
 {
-    httplib::Params params;
-    httplib::detail::parse_query_text(encoded, params);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char byte = 0;
+        const char *hex = text.data() + i + 1;
+        if (text[i] == '%' && i + 2 < text.size() && std::from_chars(hex, hex + 2, byte, 16).ptr == hex + 2) {
+            out += static_cast<char>(byte);
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+// "a=1&b=2" as a JSON object; the first of repeated keys counts.
+nlohmann::json fieldsOf(std::string_view encoded)
+{
     nlohmann::json fields = nlohmann::json::object();
-    for (const auto &[key, value] : params)
-        fields.emplace(key, value); // the first of repeated keys
+    while (!encoded.empty()) {
+        const std::string_view pair = encoded.substr(0, encoded.find('&'));
+        encoded.remove_prefix(std::min(encoded.size(), pair.size() + 1));
+        const std::size_t equals = pair.find('=');
+        const std::string key = decoded(pair.substr(0, equals));
+        if (!key.empty())
+            fields.emplace(key, equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1)));
+    }
     return fields;
 }
 

@@ -296,10 +296,12 @@ void AppDelegate::didDismissWithButtonIndex(AlertView *alertView, int buttonInde
 
 void AppDelegate::checkVersion()
 {
-    auto *checker = new VKCheckVersion;
-    checker->checkVersion([this, guard = QPointer<AppDelegate>(this)](bool over, const QString &, const QString &address,
-                                                                      const QString &notice) {
-        if (!guard)
+    // Activations close together each ask; only the newest question's answer
+    // counts, so an older answer arriving late cannot undo a newer one.
+    const quint64 check = ++versionChecks_;
+    auto *checker = new VKCheckVersion(this);
+    checker->checkVersion([this, check](bool over, const QString &, const QString &address, const QString &notice) {
+        if (check != versionChecks_)
             return;
         if (over)
             showUpdateScreen(address, notice);

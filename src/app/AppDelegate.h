@@ -83,4 +83,5 @@ private:
     QString pushUrl_;
     std::shared_ptr<VKOperation> operation_;
     QPointer<UpdateViewController> updateVC_;
+    quint64 versionChecks_ = 0;
 };

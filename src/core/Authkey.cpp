@@ -8,8 +8,13 @@ std::optional<QString> Authkey::getAuthKeyP()
     const std::optional<QString> deviceId = getDeviceId();
     if (!deviceId)
         return std::nullopt;
+    return authKeyForDeviceId(*deviceId);
+}
+
+QString Authkey::authKeyForDeviceId(const QString &deviceId)
+{
     // The cut position is shared with the place interface.
-    const QString digest = getMD5String(*deviceId);
+    const QString digest = getMD5String(deviceId);
     const int cut = platform::services::Settings::intValue(QStringLiteral("AUTH_KEY_CUT"));
     return getMD5String(digest.mid(cut) + digest.left(cut));
 }

@@ -10,4 +10,6 @@ class Authkey {
 public:
     // 32 upper-case hexadecimal digits; nothing when the device id cannot be read.
     static std::optional<QString> getAuthKeyP();
+    // The key for this device id.
+    static QString authKeyForDeviceId(const QString &deviceId);
 };

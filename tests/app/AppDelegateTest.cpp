@@ -7,6 +7,7 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
+#include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -17,6 +18,7 @@
 
 using platform::foundation::Clock;
 using platform::foundation::UserDefaults;
+using State = platform::ui::ApplicationLifecycle::State;
 using testsupport::LocalGuideServer;
 
 namespace {
@@ -24,8 +26,6 @@ namespace {
 class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override { UserDefaults::standard().reload(); }
-
-    void TearDown() override { Clock::useReal(); }
 
     static UserDefaults &defaults() { return UserDefaults::standard(); }
 
@@ -79,10 +79,7 @@ TEST_F(AppDelegateTest, DownloadLimitAnswers)
         server.clearRequests();
         server.setAnswer("/api/guide/get_mobile_download_limit", 200, R"({"status": 1, "data": )" + c.data + "}");
         auto delegate = launch();
-        if (c.stored == 33)
-            QTest::qWait(500); // nothing changes; give the answer time to arrive
-        else
-            (void)QTest::qWaitFor([&] { return defaults().integerForKey("mobileDownloadLimit") == c.stored; }, 5000);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
         EXPECT_EQ(defaults().integerForKey("mobileDownloadLimit"), c.stored) << c.data.constData();
     }
 }
@@ -102,7 +99,7 @@ TEST_F(AppDelegateTest, MapEditionFlagFollowsTheAnswer)
         server.clearRequests();
         server.setAnswer("/api/app/exist_advanced", 200, c.answer);
         auto delegate = launch("/api/app/exist_advanced");
-        (void)QTest::qWaitFor([&] { return defaults().boolForKey("existAdvanced") == c.stored; }, 5000);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
         EXPECT_EQ(defaults().boolForKey("existAdvanced"), c.stored) << c.answer.constData();
     }
 }
@@ -192,6 +189,33 @@ TEST_F(AppDelegateTest, VersionCheckCoversAndUncoversTheWindow)
     server.setAnswer("/api/app/verify_version", 200, "<html>oops</html>", "text/html");
     delegate->applicationDidBecomeActive();
     EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() == nullptr; }, 5000));
+}
+
+TEST_F(AppDelegateTest, AnOlderVersionAnswerArrivingLateIsDropped)
+{
+    const QString path = "/api/app/verify_version";
+    const auto overAt = [](const char *address) {
+        return QByteArray(R"({"status": 0, "data": {"over": true, "warning_url": ")") + address + R"("}})";
+    };
+    auto delegate = launch();
+    // The window's own activation checks too; let that check end first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->lifecycle()->state() == State::Active; }, 5000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    server.setAnswer(path, 200, overAt("http://127.0.0.1/old"));
+    server.setFault(path, testsupport::Fault::Stall);
+    delegate->applicationDidBecomeActive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(path).empty(); }, 5000));
+    {
+        // The newer check reaches the server under another spelling of the path, which does not stall.
+        testsupport::ScopedSetting apiBase{"API_BASE", (server.baseUrl() + "/api//").toUtf8()};
+        server.setAnswer("/api//app/verify_version", 200, overAt("http://127.0.0.1/new"));
+        delegate->applicationDidBecomeActive();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() != nullptr; }, 5000));
+
+    server.setFault(path, testsupport::Fault::None);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(delegate->updateVC()->updateURL(), "http://127.0.0.1/new");
 }
 
 } // namespace

@@ -3,18 +3,15 @@
 #include "core/DeviceHelpers.h"
 #include "core/VKColorUtils.h"
 #include "platform/net/Reachability.h"
-#include "platform/services/Settings.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QNetworkInterface>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
-using platform::services::Settings;
 using testsupport::ScopedSetting;
 
 namespace {
@@ -56,14 +53,20 @@ TEST(DeviceHelpers, DeviceIdAndAuthKeyComeFromTheConfiguredInterface)
     const QString address = QNetworkInterface::interfaceFromName(name).hardwareAddress();
     EXPECT_EQ(getDeviceId(), deviceIdFromHardwareAddress(address));
 
-    const auto key = Authkey::getAuthKeyP();
-    ASSERT_TRUE(key);
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(*key).hasMatch()) << qPrintable(*key);
-    EXPECT_EQ(Authkey::getAuthKeyP(), key);
-    // The digest of the device id, cut and turned round, digested again.
-    const QString digest = getMD5String(*getDeviceId());
-    const int cut = Settings::intValue("AUTH_KEY_CUT");
-    EXPECT_EQ(*key, getMD5String(digest.mid(cut) + digest.left(cut)));
+    EXPECT_EQ(Authkey::getAuthKeyP(), Authkey::authKeyForDeviceId(*getDeviceId()));
+}
+
+TEST(DeviceHelpers, AuthKeyOfKnownDeviceIds)
+{
+    testsupport::TempHome home;
+    // Worked out apart from the program: the device id's digest, cut after 11 digits and
+    // turned round, digested again.
+    const std::pair<QString, QString> cases[] = {
+        {"0:1E:C2:A4:5:FF", "2C19ECDD3749487824C979CFEEF26886"},
+        {"2:FC:0:0:0:1", "C538EFF296F8546CD8725FFC864A0F69"},
+    };
+    for (const auto &[deviceId, key] : cases)
+        EXPECT_EQ(Authkey::authKeyForDeviceId(deviceId), key) << qPrintable(deviceId);
 }
 
 TEST(DeviceHelpers, NoInterfaceMeansNoDeviceIdAndNoAuthKey)

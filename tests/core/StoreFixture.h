@@ -31,11 +31,7 @@ protected:
         platform::net::Reachability::setOverride(platform::net::NetworkStatus::ReachableViaWiFi);
         platform::foundation::Clock::useManual(kStartMs);
     }
-    void TearDown() override
-    {
-        platform::foundation::Clock::useReal();
-        platform::net::Reachability::setOverride(std::nullopt);
-    }
+    void TearDown() override { platform::net::Reachability::setOverride(std::nullopt); }
 
 public:
     static void goOffline()

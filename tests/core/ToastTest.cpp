@@ -28,7 +28,6 @@ protected:
         Clock::useManual(1'000'000);
         window.makeKeyAndVisible();
     }
-    void TearDown() override { Clock::useReal(); }
 
     QWidget *toast() { return View::viewWithTag(&window, Toast::kToastTag); }
     QWidget *activity() { return View::viewWithTag(&window, Toast::kActivityTag); }

@@ -54,7 +54,6 @@ TEST(Clock, ManualTimeFiresTimersInDueOrderAndCancels)
     EXPECT_EQ(Clock::nowMs(), 2999);
     Clock::advance(1);
     EXPECT_EQ(fired, std::vector<int>({1, 2}));
-    Clock::useReal();
 }
 
 TEST(Clock, TimerBoundToContextDiesWithIt)
@@ -66,5 +65,4 @@ TEST(Clock, TimerBoundToContextDiesWithIt)
     delete context;
     Clock::advance(10);
     EXPECT_FALSE(fired);
-    Clock::useReal();
 }

@@ -32,7 +32,6 @@ protected:
                           [&outcome](const TransportError &) { outcome = "failed"; }});
         return QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 20000) ? *outcome : "no answer";
     }
-    void TearDown() override { Clock::useReal(); }
 
     testsupport::TempHome home;
     LocalGuideServer server;

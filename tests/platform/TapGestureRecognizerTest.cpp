@@ -36,7 +36,6 @@ protected:
             r->setDelegate(this);
         }
     }
-    ~TapGestureRecognizerTest() override { Clock::useReal(); }
 
     bool shouldReceiveTouch(TapGestureRecognizer *, QWidget *touchedView) override
     {

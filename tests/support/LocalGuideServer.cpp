@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,6 +60,12 @@ const char *faultName(Fault fault)
     return "none";
 }
 
+std::string stderrText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 } // namespace
 
 LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
@@ -69,14 +76,17 @@ LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
     process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
     const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"), contentDir()};
     process_->setArguments(arguments + extraArguments);
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A file rather than a pipe: a pipe nobody reads would hold the server up
+    // once full, and the access log would crowd the tests' own output.
+    process_->setStandardErrorFile(stderrFile());
     // A test binary that dies must not leave its servers behind.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start();
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!process_->canReadLine())
         if (!process_->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString() + ")");
+            throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString()
+                                     + ")\n" + stderrText(stderrFile()));
     const QByteArray line = process_->readLine().trimmed();
     if (!line.startsWith(kListening))
         throw std::runtime_error("guide server: unexpected first line " + line.toStdString());
@@ -88,6 +98,8 @@ LocalGuideServer::~LocalGuideServer() { stop(); }
 QString LocalGuideServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
 QString LocalGuideServer::contentDir() const { return dir_.path(); }
+
+QString LocalGuideServer::stderrFile() const { return dir_.filePath(QStringLiteral("stderr.log")); }
 
 std::vector<RecordedRequest> LocalGuideServer::requests() const
 {

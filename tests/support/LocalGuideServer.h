@@ -46,6 +46,9 @@ public:
     int port() const { return port_; }
     // The server's content folder; its served files are under "files".
     QString contentDir() const;
+    // Where the server's standard error goes: its access log, one line per
+    // request, and anything it says when it fails.
+    QString stderrFile() const;
 
     std::vector<RecordedRequest> requests() const;
     // The requests whose path is exactly path (e.g. "/api/guide/get_all"), in order.

@@ -1,8 +1,19 @@
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A test that switched to manual time gets real time back however it ended,
+// so a failed check never leaves fake time to the tests after it.
+class RealClockAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { platform::foundation::Clock::useReal(); }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -12,5 +23,6 @@ int main(int argc, char **argv)
     // Screens finish their animations at once so that tests never wait.
     platform::ui::Animation::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RealClockAfterEachTest);
     return RUN_ALL_TESTS();
 }

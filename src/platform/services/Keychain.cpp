@@ -31,8 +31,10 @@ QHash<QString, QString> memory;
 // from then on the session keeps its values in memory.
 void fallBack(GError *error)
 {
-    qCWarning(lcServices, "Keychain: no Secret Service (%s); secrets are kept in memory for this session only",
-             error ? error->message : "unknown error");
+    qCWarning(lcServices, "No keyring (Secret Service) found: sign-ins are kept in memory only, "
+                          "until the program closes.");
+    // The reason is for whoever turns debug lines on; the warning stays one plain line.
+    qCDebug(lcServices, "Keychain: Secret Service call failed: %s", error ? error->message : "unknown error");
     g_clear_error(&error);
     inMemory = true;
 }

@@ -1,0 +1,17 @@
+#include "support/NetworkIdle.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <QTest>
+
+namespace testsupport {
+
+bool waitForNetworkIdle(int timeoutMs)
+{
+    // Replies belong to the network manager, itself a child of the
+    // application; the client deletes each one later, after its callback.
+    return QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty(); },
+                           timeoutMs);
+}
+
+} // namespace testsupport

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace testsupport {
+
+// Waits until the program's HTTP client has no request left in flight and
+// every finished one has been delivered and deleted. Use it where a check
+// reads what an answer did or did not change. False on time-out.
+bool waitForNetworkIdle(int timeoutMs = 5000);
+
+} // namespace testsupport
