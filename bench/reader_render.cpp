@@ -14,51 +14,67 @@
 namespace {
 
 constexpr QSize kReaderSize(768, 1024);
-// Page 1 of the guide fitted to the reader: 612 x 792 points.
+// A page of 612 x 792 points (the guide's first, every manual page) fitted
+// to the reader.
 constexpr QSize kFitSize(768, 993);
 // Pages the tool draws per sample; also our steps between samples.
 constexpr int kReferencePages = 100;
 
+constexpr int kManualPages = 6;
+
 struct Fixture {
-    Fixture() { readerfixtures::writeGuide(path); }
+    Fixture()
+    {
+        readerfixtures::writeGuide(guide);
+        readerfixtures::writeManual(manual, kManualPages);
+    }
     QTemporaryDir dir;
-    QString path = dir.filePath("guide.pdf");
+    QString guide = dir.filePath("guide.pdf");
+    QString manual = dir.filePath("manual.pdf");
 };
 
-const QString &guidePath()
+const Fixture &fixture()
 {
-    static Fixture fixture;
-    return fixture.path;
+    static Fixture f;
+    return f;
 }
 
-// The engine tool's own per-page time, from its timing report, for page 1 drawn
-// at exactly size.
-double mutoolMsPerPage(QSize size)
+// What the engine's tool draws for one sample: pages of file, one-based, at
+// exactly size in colour, as we draw them.
+struct Reference {
+    QString file;
+    QList<int> pages;
+    QSize size;
+};
+
+// The engine tool's own per-page time, from its timing report.
+double mutoolMsPerPage(const Reference &reference)
 {
     QStringList pages;
     for (int i = 0; i < kReferencePages; ++i)
-        pages << "1";
+        pages << QString::number(reference.pages[i % reference.pages.size()]);
     QProcess mutool;
     mutool.setProcessChannelMode(QProcess::MergedChannels);
-    mutool.start("mutool", {"draw", "-s", "t", "-F", "pnm", "-o", "/dev/null", "-w", QString::number(size.width()),
-                            "-h", QString::number(size.height()), "-f", guidePath(), pages.join(',')});
+    mutool.start("mutool", {"draw", "-s", "t", "-c", "rgb", "-F", "pnm", "-o", "/dev/null", "-w",
+                            QString::number(reference.size.width()), "-h", QString::number(reference.size.height()),
+                            "-f", reference.file, pages.join(',')});
     mutool.waitForFinished(-1);
     const auto match = QRegularExpression(R"(total (\d+)ms.*/ (\d+) pages)").match(QString(mutool.readAll()));
     return match.hasMatch() ? match.captured(1).toDouble() / match.captured(2).toDouble() : 0;
 }
 
 // Times step() in the benchmark's loop and, every so often in between, the
-// tool drawing the same page at referenceSize, so that both meet the same
-// machine load. pixelShare: how much of the tool's drawing one step covers.
+// tool drawing the same pages, so that both meet the same machine load.
+// pixelShare: how much of the tool's drawing one step covers.
 template<typename Step>
-void compareWithMutool(benchmark::State &state, QSize referenceSize, double pixelShare, Step step)
+void compareWithMutool(benchmark::State &state, const Reference &reference, double pixelShare, Step step)
 {
-    double ours = 0, reference = 0;
+    double ours = 0, referenceMs = 0;
     qint64 steps = 0, samples = 0;
     for (auto _ : state) {
         if (steps++ % kReferencePages == 0) {
             state.PauseTiming();
-            reference += mutoolMsPerPage(referenceSize);
+            referenceMs += mutoolMsPerPage(reference);
             ++samples;
             state.ResumeTiming();
         }
@@ -67,7 +83,7 @@ void compareWithMutool(benchmark::State &state, QSize referenceSize, double pixe
         step();
         ours += timer.nsecsElapsed() / 1e6;
     }
-    const double oursMs = ours / steps, mutoolMs = reference / samples;
+    const double oursMs = ours / steps, mutoolMs = referenceMs / samples;
     state.counters["ours_ms"] = oursMs;
     state.counters["mutool_ms"] = mutoolMs;
     state.counters["ratio"] = oursMs / mutoolMs;
@@ -76,8 +92,8 @@ void compareWithMutool(benchmark::State &state, QSize referenceSize, double pixe
 }
 
 struct ShownPage {
-    ShownPage()
-        : doc(DocumentHandle::open(guidePath())), view(new MuPdfContentPage(QRect(QPoint(), kReaderSize), doc, 1, &host))
+    explicit ShownPage(const QString &file, int number = 1)
+        : doc(DocumentHandle::open(file)), view(new MuPdfContentPage(QRect(QPoint(), kReaderSize), doc, number, &host))
     {
         readerbench::settleUntil([this] { return view->imageView() != nullptr; });
     }
@@ -88,26 +104,50 @@ struct ShownPage {
     MuPdfContentPage *view;
 };
 
+// The page shown drawn again, as after a resize or on coming back to it.
+void redrawShownPage(ShownPage &page)
+{
+    const qint64 shown = page.view->imageView()->image().cacheKey();
+    page.view->loadPage();
+    readerbench::settleUntil([&] { return page.view->imageView()->image().cacheKey() != shown; });
+}
+
 void BM_PageAtReaderSize(benchmark::State &state)
 {
-    ShownPage page;
-    compareWithMutool(state, kFitSize, 1.0, [&] {
-        const qint64 shown = page.view->imageView()->image().cacheKey();
-        page.view->loadPage();
-        readerbench::settleUntil([&] { return page.view->imageView()->image().cacheKey() != shown; });
-    });
+    ShownPage page(fixture().guide);
+    compareWithMutool(state, {fixture().guide, {1}, kFitSize}, 1.0, [&] { redrawShownPage(page); });
 }
 BENCHMARK(BM_PageAtReaderSize)->Unit(benchmark::kMillisecond);
 
+void BM_ManualPageRevisited(benchmark::State &state)
+{
+    ShownPage page(fixture().manual);
+    compareWithMutool(state, {fixture().manual, {1}, kFitSize}, 1.0, [&] { redrawShownPage(page); });
+}
+BENCHMARK(BM_ManualPageRevisited)->Unit(benchmark::kMillisecond);
+
+// Turning through the manual: each page is a new view of a page not loaded.
+void BM_ManualPageTurns(benchmark::State &state)
+{
+    ShownPage first(fixture().manual);
+    int number = 1;
+    compareWithMutool(state, {fixture().manual, {1, 2, 3, 4, 5, 6}, kFitSize}, 1.0, [&] {
+        number = number % kManualPages + 1;
+        MuPdfContentPage view(QRect(QPoint(), kReaderSize), first.doc, number, &first.host);
+        readerbench::settleUntil([&] { return view.imageView() != nullptr; });
+    });
+}
+BENCHMARK(BM_ManualPageTurns)->Unit(benchmark::kMillisecond);
+
 void BM_ZoomedTile(benchmark::State &state)
 {
-    ShownPage page;
+    ShownPage page(fixture().guide);
     page.view->setZoomScale(2.0, false);
     page.view->setContentOffset({100, 200});
     // The tool draws the whole page at the tile's resolution.
     const QSize whole = kFitSize * 2;
     const double share = double(kReaderSize.width() * kReaderSize.height()) / (whole.width() * whole.height());
-    compareWithMutool(state, whole, share, [&] {
+    compareWithMutool(state, {fixture().guide, {1}, whole}, share, [&] {
         QPointer<QWidget> shown = page.view->tileView();
         page.view->loadTile();
         readerbench::settleUntil([&] { return !shown && page.view->tileView(); });

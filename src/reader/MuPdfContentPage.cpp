@@ -186,6 +186,10 @@ void MuPdfContentPage::loadPage()
         if (!doc)
             return;
         qCDebug(lcReader, "render page %d", number);
+        if (!doc_select_page(doc, number)) {
+            request.deliver([](MuPdfContentPage *view) { view->showFailure(); });
+            return;
+        }
         float w, h;
         doc_page_size(doc, number, &w, &h);
         if (request.published->cancelled())
@@ -202,6 +206,12 @@ void MuPdfContentPage::loadPage()
         const QList<MuPdfLink> links = MuPdfLink::linksOfPage(doc->engine_context, &doc->pdf_cached_page->super);
         request.deliver([links](MuPdfContentPage *view) { view->setLinks(links); });
     });
+}
+
+void MuPdfContentPage::showFailure()
+{
+    failed_ = true;
+    displayImage(PageImageView::failedPageImage(size(), MuPdfDocument::screenScale()));
 }
 
 void MuPdfContentPage::displayImage(const QImage &image)
@@ -318,7 +328,7 @@ void MuPdfContentPage::loadTile()
     const QRectF frame = QRectF(contentOffset(), size()).intersected(imageFrame);
     const double scale = zoomScale();
     published_->setTile(frame, scale);
-    if (scale < kTileZoom || !doc_)
+    if (scale < kTileZoom || !doc_ || failed_)
         return;
     const QPointF offset = contentOffset();
     const QRectF area(offset.x() < imageFrame.x() ? 0 : frame.x(), offset.y() < imageFrame.y() ? 0 : frame.y(),
@@ -373,10 +383,8 @@ QUrl MuPdfContentPage::singleTap(platform::ui::TapGestureRecognizer *recognizer)
     for (const MuPdfLink &link : _links) {
         const QRectF r(gx * link.rect.x() + dx, gy * link.rect.y() + dy, gx * link.rect.width(),
                        gy * link.rect.height());
-        if (r.contains(point)) {
-            const QUrl url(link.linkUrl, QUrl::StrictMode);
-            return url.isValid() ? url : QUrl();
-        }
+        if (r.contains(point))
+            return link.url();
     }
     return {};
 }

@@ -45,6 +45,8 @@ public:
     void removeFromSuperview();
 
     QSizeF pageSize() const { return pageSize_; }
+    // The page could not be loaded; a placeholder stands in its place.
+    bool pageFailed() const { return failed_; }
     const QList<MuPdfLink> &links() const { return _links; }
     PageImageView *imageView() const { return imageView_; }
     PageImageView *tileView() const { return tileView_; }
@@ -63,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void showFailure();
     void reloadIfStillResized();
     void showTile(const QImage &image, const QRectF &frame, double scale);
     void dropTile();
@@ -79,6 +82,7 @@ private:
     QPointer<PageImageView> imageView_;
     QPointer<PageImageView> tileView_;
     QSizeF pageSize_;
+    bool failed_ = false;
     QList<MuPdfLink> _links;
     platform::foundation::WeakDelegate<ReaderContentViewDelegate> message_;
 };

@@ -1,12 +1,22 @@
 #include "reader/MuPdfLink.h"
 
+#include <QByteArray>
+
 #include <cstring>
 
 namespace {
 
-bool isAddress(fz_context *ctx, const char *uri)
+// Only web and mail addresses may leave the reader; any other scheme (files,
+// scripts, other programs) is dropped however it is spelt. Links within the
+// document ("#page=") carry no scheme and are dropped too.
+bool isAddress(const char *uri)
 {
-    return uri && fz_is_external_link(ctx, uri) && std::strncmp(uri, "file:", 5) != 0;
+    if (!uri)
+        return false;
+    for (const char *scheme : {"http:", "https:", "mailto:"})
+        if (qstrnicmp(uri, scheme, std::strlen(scheme)) == 0)
+            return true;
+    return false;
 }
 
 QString asciiText(const char *text)
@@ -27,11 +37,19 @@ QList<MuPdfLink> MuPdfLink::linksOfPage(fz_context *ctx, fz_page *page)
     fz_try(ctx) first = fz_load_links(ctx, page);
     fz_catch(ctx) return links;
     for (fz_link *link = first; link; link = link->next) {
-        if (!isAddress(ctx, link->uri))
+        if (!isAddress(link->uri))
             continue;
         const fz_rect r = link->rect;
         links.append({asciiText(link->uri), QRectF(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0)});
     }
     fz_drop_link(ctx, first);
     return links;
+}
+
+QUrl MuPdfLink::url() const
+{
+    // Real guides carry raw spaces in their addresses; the tolerant reading
+    // percent-encodes them instead of rejecting the address.
+    const QUrl parsed(linkUrl, QUrl::TolerantMode);
+    return parsed.isValid() ? parsed : QUrl();
 }

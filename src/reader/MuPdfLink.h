@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 
 // One address link of a page.
 struct MuPdfLink {
@@ -13,8 +14,11 @@ struct MuPdfLink {
     // In page points, from the page's top-left corner.
     QRectF rect;
 
-    // The page's address links in the engine's order. Links to a page of the
-    // document ("#page=...") and to files ("file:...") carry no address the
-    // reader can follow and are left out. Render queue only.
+    // The address to open, or an empty URL when there is none.
+    QUrl url() const;
+
+    // The page's http, https and mailto links in the engine's order (the
+    // scheme in any case); links of any other kind are left out. Render queue
+    // only.
     static QList<MuPdfLink> linksOfPage(fz_context *ctx, fz_page *page);
 };

@@ -9,6 +9,9 @@ class PageImageView : public QWidget {
     Q_OBJECT
 public:
     PageImageView(const QImage &image, QWidget *parent);
+    // What stands for a page that cannot be loaded: a grey panel of size
+    // points, drawn at scale, that says so.
+    static QImage failedPageImage(QSize points, double scale);
 
     void setImage(const QImage &image);
     const QImage &image() const { return image_; }

@@ -1,6 +1,7 @@
 #include "reader/PlatformPdfDocument.h"
 
 #include "core/ReaderDocument.h"
+#include "reader/PageTree.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ Cache &cache()
 PlatformPdfDocument::PlatformPdfDocument(pdf_document *doc)
     : doc_(doc)
 {
+    fz_context *ctx = counterContext();
+    fz_try(ctx) pageCount_ = PageTree::repairCounts(ctx, doc_);
+    fz_catch(ctx) pageCount_ = 0;
 }
 
 PlatformPdfDocument::~PlatformPdfDocument()
@@ -35,12 +39,7 @@ PlatformPdfDocument::~PlatformPdfDocument()
 
 int PlatformPdfDocument::numberOfPages() const
 {
-    fz_context *ctx = counterContext();
-    int count = 0;
-    fz_var(count);
-    fz_try(ctx) count = pdf_count_pages(ctx, doc_);
-    fz_catch(ctx) count = 0;
-    return count;
+    return pageCount_;
 }
 
 namespace {

@@ -16,6 +16,7 @@ public:
     PlatformPdfDocument(const PlatformPdfDocument &) = delete;
     PlatformPdfDocument &operator=(const PlatformPdfDocument &) = delete;
 
+    // The pages the file's page tree really holds, counted on opening.
     int numberOfPages() const;
 
 private:
@@ -23,6 +24,7 @@ private:
     explicit PlatformPdfDocument(pdf_document *doc);
 
     pdf_document *doc_;
+    int pageCount_ = 0;
 };
 
 // The document at fileUrl, unlocked with the empty password or else with

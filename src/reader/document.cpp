@@ -1,5 +1,6 @@
 #include "reader/document.h"
 
+#include "reader/PageTree.h"
 #include "reader/ReaderLogging.h"
 #include <cstring>
 
@@ -50,8 +51,12 @@ void dropCachedPages(document *doc)
 void loadPage(document *doc, int number)
 {
     fz_context *ctx = doc->engine_context;
-    if (doc->pdf_doc)
+    if (doc->pdf_doc) {
+        // A leaf of the tree that is not a page would load as a blank one.
+        if (!pdf_is_dict(ctx, pdf_lookup_page_obj(ctx, doc->pdf_doc, number)))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "no page object");
         doc->pdf_cached_page = pdf_load_page(ctx, doc->pdf_doc, number);
+    }
     else if (doc->xps_doc)
         doc->xps_cached_page = fz_load_page(ctx, doc->xps_doc, number);
     else if (doc->cbz_doc)
@@ -112,22 +117,23 @@ int doc_page_count(document *doc)
         return 1;
     int count = 0;
     fz_var(count);
-    fz_try(ctx) count = fz_count_pages(ctx, any);
+    fz_try(ctx) count = doc->pdf_doc ? PageTree::repairCounts(ctx, doc->pdf_doc) : fz_count_pages(ctx, any);
     fz_catch(ctx) count = 0;
     return count;
 }
 
-void doc_select_page(document *doc, int number)
+int doc_select_page(document *doc, int number)
 {
-    if (number == doc->cached_page_number)
-        return;
-    fz_context *ctx = doc->engine_context;
-    fz_try(ctx) {
-        doc->cached_page_number = number;
-        dropCachedPages(doc);
-        loadPage(doc, number);
+    if (number != doc->cached_page_number) {
+        fz_context *ctx = doc->engine_context;
+        fz_try(ctx) {
+            doc->cached_page_number = number;
+            dropCachedPages(doc);
+            loadPage(doc, number);
+        }
+        fz_catch(ctx) qCWarning(lcReader, "cannot load page %d: %s", number, fz_caught_message(ctx));
     }
-    fz_catch(ctx) qCWarning(lcReader, "cannot load page %d: %s", number, fz_caught_message(ctx));
+    return cachedPage(doc) != nullptr;
 }
 
 void doc_page_size(document *doc, int number, float *width, float *height)

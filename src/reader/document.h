@@ -23,7 +23,10 @@ document *doc_open(fz_context *ctx, const char *filename);
 void doc_close(document *doc);
 int doc_is_locked(document *doc);
 int doc_unlock(document *doc, const char *password);
+// For a PDF the pages its page tree really holds, whatever the file claims;
+// walks the tree, so it is asked once when the document becomes readable.
 int doc_page_count(document *doc);
-void doc_select_page(document *doc, int number);
+// Loads the page unless it is the loaded one; 0 when it cannot be loaded.
+int doc_select_page(document *doc, int number);
 void doc_page_size(document *doc, int number, float *width, float *height);
 void doc_render_page(document *doc, int number, fz_device *dev, fz_matrix ctm, fz_cookie *cookie);

@@ -93,30 +93,37 @@ TEST_F(DocumentEngineTest, MeasuresEachPageInPoints)
     doc_close(cbz);
 }
 
-TEST_F(DocumentEngineTest, APageThatCannotLoadMeasuresAnInchAndDrawsNothing)
+TEST_F(DocumentEngineTest, CountsThePagesTheTreeHoldsNotThoseItClaims)
 {
-    document *doc = open(files_.path("missing-page.pdf"));
+    using readerfixtures::Overstated;
+    document *doc = open(files_.path("overstated.pdf"));
     ASSERT_TRUE(doc);
-    ASSERT_EQ(doc_page_count(doc), 2);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    ASSERT_EQ(doc_page_count(doc), Overstated::pageCount);
+    // The pages below the branch that overstates its count are found by number.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc_select_page(doc, i), 1) << i;
         float w = 0, h = 0;
-        doc_page_size(doc, 1, &w, &h);
-        EXPECT_EQ(QSizeF(w, h), QSizeF(72, 72));
+        doc_page_size(doc, i, &w, &h);
+        EXPECT_EQ(QSizeF(w, h), Overstated::pageSize(i)) << i;
+    }
+    // The lost page and the claimed ones past the tree fail to load, again
+    // when asked twice; they measure an inch and draw nothing.
+    for (int number : {Overstated::lostPage - 1, Overstated::lostPage - 1, 10, Overstated::claimedCount - 1}) {
+        EXPECT_EQ(doc_select_page(doc, number), 0) << number;
+        float w = 0, h = 0;
+        doc_page_size(doc, number, &w, &h);
+        EXPECT_EQ(QSizeF(w, h), QSizeF(72, 72)) << number;
     }
     fz_pixmap *pix = fz_new_pixmap_with_bbox(ctx_, fz_device_rgb(ctx_), fz_make_irect(0, 0, 20, 20), nullptr, 1);
     fz_clear_pixmap_with_value(ctx_, pix, 255);
     fz_device *dev = fz_new_draw_device(ctx_, fz_identity, pix);
-    doc_render_page(doc, 1, dev, fz_identity, nullptr);
+    doc_render_page(doc, Overstated::lostPage - 1, dev, fz_identity, nullptr);
     fz_close_device(ctx_, dev);
     fz_drop_device(ctx_, dev);
     const unsigned char *samples = fz_pixmap_samples(ctx_, pix);
     const int bytes = fz_pixmap_stride(ctx_, pix) * fz_pixmap_height(ctx_, pix);
     EXPECT_TRUE(std::all_of(samples, samples + bytes, [](unsigned char b) { return b == 255; }));
     fz_drop_pixmap(ctx_, pix);
-
-    float w = 0, h = 0;
-    doc_page_size(doc, 0, &w, &h);
-    EXPECT_EQ(QSizeF(w, h), QSizeF(200, 100));
     doc_close(doc);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "reader/MuPdfContentPage.h"
+#include "reader/MuPdfDocument.h"
 
 #include <QApplication>
 #include <QTest>
@@ -181,6 +182,26 @@ TEST_F(MuPdfContentPageTest, WithoutADrawablePageOnlyTheSpinnerShows)
     }
 }
 
+TEST_F(MuPdfContentPageTest, APageThatCannotLoadShowsAPlaceholderAndNoTile)
+{
+    using readerfixtures::Overstated;
+    open("overstated.pdf");
+    ASSERT_EQ(doc_->pageCount(), Overstated::pageCount);
+    MuPdfContentPage *shown = shownPage(Overstated::lostPage - 1);
+    EXPECT_FALSE(shown->pageFailed());
+    EXPECT_EQ(readertest::asRgb(shown->imageView()->image()).pixelColor(0, 0), QColor(Qt::white));
+
+    MuPdfContentPage *lost = shownPage(Overstated::lostPage);
+    EXPECT_TRUE(lost->pageFailed());
+    EXPECT_FALSE(lost->findChild<platform::ui::ActivityIndicatorView *>());
+    const QImage placeholder = PageImageView::failedPageImage(lost->size(), MuPdfDocument::screenScale());
+    EXPECT_TRUE(readertest::asRgb(lost->imageView()->image()) == readertest::asRgb(placeholder));
+    lost->setZoomScale(2.0, false);
+    lost->loadTile();
+    readertest::settle();
+    EXPECT_FALSE(lost->tileView());
+}
+
 TEST_F(MuPdfContentPageTest, ARemovedViewNeverShowsItsImage)
 {
     open("guide.pdf");
@@ -284,6 +305,7 @@ TEST_F(MuPdfContentPageTest, ATapAnswersWithTheFirstAddressLinkUnderIt)
     ASSERT_TRUE(readertest::waitUntil([view] { return !view->links().isEmpty(); }));
     Tapper tapper(view);
     const auto links = Guide::uriLinks();
+    const auto foreign = Guide::foreignSchemeLinks();
     const struct {
         QPointF point;
         QUrl url;
@@ -292,6 +314,9 @@ TEST_F(MuPdfContentPageTest, ATapAnswersWithTheFirstAddressLinkUnderIt)
         {links[1].rect.center(), QUrl(links[1].uri)},
         {links[4].rect.center(), QUrl(links[4].uri)},
         {links[5].rect.center(), QUrl(links[5].uri)},
+        {links[6].rect.center(), QUrl("http://guides.example.org/UPPER")},
+        // The raw space is sent percent-encoded.
+        {links[7].rect.center(), QUrl::fromEncoded("http://guides.example.org/old%20town/map")},
         // Where two links overlap the first in the page's order wins.
         {{160, 230}, QUrl(links[2].uri)},
         {{250, 250}, QUrl(links[3].uri)},
@@ -299,6 +324,9 @@ TEST_F(MuPdfContentPageTest, ATapAnswersWithTheFirstAddressLinkUnderIt)
         {Guide::fileLinkRect().center(), QUrl()},
         {Guide::launchLinkRect().center(), QUrl()},
         {Guide::nonAsciiLinkRect().center(), QUrl()},
+        {foreign[0].rect.center(), QUrl()},
+        {foreign[1].rect.center(), QUrl()},
+        {foreign[2].rect.center(), QUrl()},
         {Guide::emptyArea().center(), QUrl()},
     };
     for (const auto &c : cases)

@@ -32,7 +32,7 @@ TEST_F(PlatformPdfDocumentTest, CountsPagesAndKeepsTheLastDocumentUntilReleased)
     EXPECT_NE(again, first);
 
     // Another file replaces the cached one.
-    EXPECT_TRUE(open_cg_document(url("missing-page.pdf")));
+    EXPECT_TRUE(open_cg_document(url("overstated.pdf")));
     EXPECT_NE(open_cg_document(url("guide.pdf")), again);
 }
 
@@ -61,15 +61,21 @@ TEST_F(PlatformPdfDocumentTest, OpensALockedPdfOnlyWithTheEmptyOrTheGivenPasswor
     }
 }
 
-TEST_F(PlatformPdfDocumentTest, ANewReaderStateCountsItsPagesWithTheEngine)
+TEST_F(PlatformPdfDocumentTest, ANewReaderStateCountsThePagesTheTreeHolds)
 {
     testsupport::TempHome home;
     installReaderDocumentPageCounter();
-    const QString pdf = platform::foundation::Folders::applicationSupport() + "/1234.pdf";
-    ASSERT_TRUE(QFile::copy(files_.path("guide.pdf"), pdf));
-    auto state = ReaderDocument::withDocumentFilePath(pdf);
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->pageCount(), QVariant(3));
+    const struct {
+        const char *fixture;
+        int pages;
+    } cases[] = {{"guide.pdf", 3}, {"overstated.pdf", readerfixtures::Overstated::pageCount}};
+    for (const auto &c : cases) {
+        const QString pdf = platform::foundation::Folders::applicationSupport() + "/" + c.fixture;
+        ASSERT_TRUE(QFile::copy(files_.path(c.fixture), pdf));
+        auto state = ReaderDocument::withDocumentFilePath(pdf);
+        ASSERT_TRUE(state) << c.fixture;
+        EXPECT_EQ(state->pageCount(), QVariant(c.pages)) << c.fixture;
+    }
     ReaderDocument::setPageCounter({});
 }
 

@@ -16,7 +16,7 @@ GuideFolder::GuideFolder()
     readerfixtures::writeEncryptedGuide(path("1234.pdf"), password);
     readerfixtures::writeComicBook(path("pack.zip"));
     readerfixtures::writeDamagedPdf(path("damaged.pdf"));
-    readerfixtures::writePdfWithMissingPage(path("missing-page.pdf"));
+    readerfixtures::writeOverstatedPdf(path("overstated.pdf"));
 }
 
 void settle()

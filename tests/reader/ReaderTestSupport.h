@@ -10,7 +10,7 @@ namespace readertest {
 
 // The reader's documents, drawn afresh into a folder of their own: guide.pdf,
 // the same guide locked as 1234.pdf, the comic book pack.zip, damaged.pdf and
-// missing-page.pdf.
+// overstated.pdf.
 class GuideFolder {
 public:
     static constexpr const char *password = "secret";
