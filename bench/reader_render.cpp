@@ -160,6 +160,8 @@ BENCHMARK(BM_ZoomedTile)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return readerbench::run(argc, argv,
-                            {{"page render / mutool draw (in turn)", "BM_PageAtReaderSize", nullptr, 1.5},
-                             {"zoomed tile / mutool draw (in turn)", "BM_ZoomedTile", nullptr, 1.5}});
+                            {{"page render / mutool draw (in turn)", "BM_PageAtReaderSize", nullptr, 1.1},
+                             {"manual page revisited / mutool draw (in turn)", "BM_ManualPageRevisited", nullptr, 1.1},
+                             {"manual page turns / mutool draw (in turn)", "BM_ManualPageTurns", nullptr, 1.1},
+                             {"zoomed tile / mutool draw (in turn)", "BM_ZoomedTile", nullptr, 1.1}});
 }
