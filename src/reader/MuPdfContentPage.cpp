@@ -371,7 +371,7 @@ void MuPdfContentPage::showTile(const QImage &image, const QRectF &frame, double
 QUrl MuPdfContentPage::singleTap(platform::ui::TapGestureRecognizer *recognizer)
 {
     using State = platform::ui::TapGestureRecognizer::State;
-    if (recognizer->state() != State::Ended || _links.isEmpty())
+    if (recognizer->state() != State::Ended || links_.isEmpty())
         return {};
     const QPointF point = recognizer->locationInView(contentView());
     const QSizeF content = contentSize();
@@ -380,7 +380,7 @@ QUrl MuPdfContentPage::singleTap(platform::ui::TapGestureRecognizer *recognizer)
     const double gy = std::floor(pageSize_.height() * g) / pageSize_.height();
     const double dx = content.width() < width() ? (width() - content.width()) * 0.5 : 0;
     const double dy = content.height() < height() ? (height() - content.height()) * 0.5 : 0;
-    for (const MuPdfLink &link : _links) {
+    for (const MuPdfLink &link : links_) {
         const QRectF r(gx * link.rect.x() + dx, gy * link.rect.y() + dy, gx * link.rect.width(),
                        gy * link.rect.height());
         if (r.contains(point))

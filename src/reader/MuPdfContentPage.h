@@ -47,7 +47,7 @@ public:
     QSizeF pageSize() const { return pageSize_; }
     // The page could not be loaded; a placeholder stands in its place.
     bool pageFailed() const { return failed_; }
-    const QList<MuPdfLink> &links() const { return _links; }
+    const QList<MuPdfLink> &links() const { return links_; }
     PageImageView *imageView() const { return imageView_; }
     PageImageView *tileView() const { return tileView_; }
 
@@ -69,7 +69,7 @@ private:
     void reloadIfStillResized();
     void showTile(const QImage &image, const QRectF &frame, double scale);
     void dropTile();
-    void setLinks(QList<MuPdfLink> links) { _links = std::move(links); }
+    void setLinks(QList<MuPdfLink> links) { links_ = std::move(links); }
     // The page image's size in points fitted into the bounds, and the factor
     // between its width and the image's.
     QSize fittedImageSize() const;
@@ -83,6 +83,6 @@ private:
     QPointer<PageImageView> tileView_;
     QSizeF pageSize_;
     bool failed_ = false;
-    QList<MuPdfLink> _links;
+    QList<MuPdfLink> links_;
     platform::foundation::WeakDelegate<ReaderContentViewDelegate> message_;
 };

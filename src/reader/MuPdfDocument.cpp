@@ -54,29 +54,29 @@ double MuPdfDocument::screenScale()
 
 std::shared_ptr<DocumentHandle> MuPdfDocument::openDocument(const QString &path)
 {
-    _filename = path;
+    filename_ = path;
     qCDebug(lcReader) << "open document" << path;
-    _doc = DocumentHandle::open(path);
-    if (!_doc) {
+    doc_ = DocumentHandle::open(path);
+    if (!doc_) {
         (new platform::ui::AlertView("Cannot open document", path, nullptr, "Okay"))->show();
         return nullptr;
     }
-    if (_doc->isLocked())
+    if (doc_->isLocked())
         askForPassword("'%@' needs a password:");
-    return _doc;
+    return doc_;
 }
 
 void MuPdfDocument::closeDocument()
 {
-    if (_doc)
-        _doc->close();
-    _doc.reset();
+    if (doc_)
+        doc_->close();
+    doc_.reset();
     deleteLater();
 }
 
 void MuPdfDocument::askForPassword(const QString &format)
 {
-    const QString message = QString(format).replace("%@", QFileInfo(_filename).fileName());
+    const QString message = QString(format).replace("%@", QFileInfo(filename_).fileName());
     auto *alert = new platform::ui::AlertView("Password Protected", message, this, "Cancel", {"Done"});
     alert->setAlertViewStyle(platform::ui::AlertView::Style::SecureTextInput);
     alert->show();
@@ -88,15 +88,15 @@ void MuPdfDocument::clickedButtonAtIndex(platform::ui::AlertView *alertView, int
     alertView->dismissWithClickedButtonIndex(buttonIndex, true);
     if (buttonIndex != kDoneButton)
         onPasswordCancel();
-    else if (!_doc->unlock(password))
+    else if (!doc_->unlock(password))
         askForPassword("Wrong password for '%@'. Try again:");
 }
 
 void MuPdfDocument::onPasswordCancel()
 {
-    _filename.clear();
+    filename_.clear();
     qCDebug(lcReader) << "close document (password cancel)";
-    if (_doc)
-        _doc->close();
-    _doc.reset();
+    if (doc_)
+        doc_->close();
+    doc_.reset();
 }

@@ -35,6 +35,6 @@ public:
     static double screenScale();
 
 private:
-    std::shared_ptr<DocumentHandle> _doc;
-    QString _filename;
+    std::shared_ptr<DocumentHandle> doc_;
+    QString filename_;
 };

@@ -20,7 +20,7 @@ QImage PageImageView::failedPageImage(QSize points, double scale)
     painter.setPen(QPen(QColor(0x99, 0x99, 0x99), 2, Qt::DashLine));
     painter.drawRect(frame.adjusted(8, 8, -8, -8));
     painter.setPen(QColor(0x55, 0x55, 0x55));
-    painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("This page cannot be shown."));
+    painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("本页无法显示"));
     return image;
 }
 
