@@ -89,7 +89,7 @@ Fixture &fixture()
 
 // Times ours and its reference in turn, so that both meet the same machine
 // load; ratio: ours over the reference, summed over the iterations.
-template<typename Ours, typename Reference>
+template <typename Ours, typename Reference>
 void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
 {
     double oursMs = 0, referenceMs = 0;

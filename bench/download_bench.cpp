@@ -54,7 +54,10 @@ struct Fixture {
     }
     static QString archive() { return QStringLiteral("/files/guides/%1.zip").arg(kBenchmarkGuideId); }
     QString archiveUrl() const { return server.baseUrl() + archive(); }
-    QString destination() const { return FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(kBenchmarkGuideId); }
+    QString destination() const
+    {
+        return FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(kBenchmarkGuideId);
+    }
 };
 
 Fixture &fixture()

@@ -23,7 +23,7 @@ inline void settle()
 // Runs the main thread's event loop until done(), as the program does: drawn
 // images reach the views through it, without waiting for the rest of the
 // queue's work.
-template<typename Done>
+template <typename Done>
 void settleUntil(Done done)
 {
     while (!done()) {

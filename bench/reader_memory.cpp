@@ -2,8 +2,8 @@
 // its neighbours as page views, while watching the process's resident memory.
 
 #include "ReaderFixtures.h"
-#include "reader_bench.h"
 #include "reader/MuPdfContentPage.h"
+#include "reader_bench.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,7 +28,11 @@ double residentMiB()
 // The reader's window of at most three page views around the current page.
 class PageWindow {
 public:
-    explicit PageWindow(std::shared_ptr<DocumentHandle> doc) : doc_(std::move(doc)) { host_.resize(768 * 3, 1024); }
+    explicit PageWindow(std::shared_ptr<DocumentHandle> doc)
+        : doc_(std::move(doc))
+    {
+        host_.resize(768 * 3, 1024);
+    }
 
     void show(int page)
     {

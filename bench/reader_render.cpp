@@ -2,8 +2,8 @@
 // drawing of the same page at the same resolution, in the same run.
 
 #include "ReaderFixtures.h"
-#include "reader_bench.h"
 #include "reader/MuPdfContentPage.h"
+#include "reader_bench.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -66,7 +66,7 @@ double mutoolMsPerPage(const Reference &reference)
 // Times step() in the benchmark's loop and, every so often in between, the
 // tool drawing the same pages, so that both meet the same machine load.
 // pixelShare: how much of the tool's drawing one step covers.
-template<typename Step>
+template <typename Step>
 void compareWithMutool(benchmark::State &state, const Reference &reference, double pixelShare, Step step)
 {
     double ours = 0, referenceMs = 0;
@@ -93,7 +93,8 @@ void compareWithMutool(benchmark::State &state, const Reference &reference, doub
 
 struct ShownPage {
     explicit ShownPage(const QString &file, int number = 1)
-        : doc(DocumentHandle::open(file)), view(new MuPdfContentPage(QRect(QPoint(), kReaderSize), doc, number, &host))
+        : doc(DocumentHandle::open(file))
+        , view(new MuPdfContentPage(QRect(QPoint(), kReaderSize), doc, number, &host))
     {
         readerbench::settleUntil([this] { return view->imageView() != nullptr; });
     }

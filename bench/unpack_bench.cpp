@@ -72,9 +72,13 @@ void BM_UnzipReference(benchmark::State &state)
     Fixture &f = fixture();
     const QByteArray archive = QFile::encodeName(f.archive);
     const QByteArray target = QFile::encodeName(f.unzipTarget);
-    char *argv[] = {const_cast<char *>("unzip"), const_cast<char *>("-o"), const_cast<char *>("-q"),
-                    const_cast<char *>(archive.constData()), const_cast<char *>("-d"),
-                    const_cast<char *>(target.constData()), nullptr};
+    char *argv[] = {const_cast<char *>("unzip"),
+                    const_cast<char *>("-o"),
+                    const_cast<char *>("-q"),
+                    const_cast<char *>(archive.constData()),
+                    const_cast<char *>("-d"),
+                    const_cast<char *>(target.constData()),
+                    nullptr};
     for (auto _ : state) {
         state.PauseTiming();
         QDir(f.unzipTarget).removeRecursively();

@@ -6,7 +6,7 @@ namespace guideserver {
 
 namespace {
 
-template<typename Number>
+template <typename Number>
 bool readNumber(const std::string &text, Number &number)
 {
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);

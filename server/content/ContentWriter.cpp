@@ -109,6 +109,9 @@ void ContentWriter::writeWebPage(const std::string &name, const std::string &tit
         throw std::runtime_error("cannot write " + path.string());
 }
 
-std::filesystem::path ContentWriter::pathOf(const std::string &relative) const { return root_ / relative; }
+std::filesystem::path ContentWriter::pathOf(const std::string &relative) const
+{
+    return root_ / relative;
+}
 
 } // namespace guideserver

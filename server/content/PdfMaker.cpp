@@ -25,7 +25,10 @@ const QColor kInk(40, 40, 40);
 const QColor kGrey(120, 120, 120);
 const QColor kLinkBlue(20, 90, 200);
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 std::string poiUri(const char *kind, int poiId)
 {
@@ -35,12 +38,18 @@ std::string poiUri(const char *kind, int poiId)
 QColor categoryColour(int categoryId)
 {
     switch (categoryId) {
-    case poicategory::kSight: return QColor(200, 60, 50);
-    case poicategory::kTransport: return QColor(50, 110, 200);
-    case poicategory::kFood: return QColor(230, 140, 30);
-    case poicategory::kShopping: return QColor(150, 70, 170);
-    case poicategory::kHotel: return QColor(40, 150, 90);
-    default: return QColor(90, 90, 90);
+    case poicategory::kSight:
+        return QColor(200, 60, 50);
+    case poicategory::kTransport:
+        return QColor(50, 110, 200);
+    case poicategory::kFood:
+        return QColor(230, 140, 30);
+    case poicategory::kShopping:
+        return QColor(150, 70, 170);
+    case poicategory::kHotel:
+        return QColor(40, 150, 90);
+    default:
+        return QColor(90, 90, 90);
     }
 }
 
@@ -60,9 +69,9 @@ std::string PdfMaker::make()
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(72); // one painter unit is one PDF point
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kWidth, kHeight), QPageSize::Point, QString(),
-                                                   QPageSize::ExactMatch),
-                                         QPageLayout::Portrait, QMarginsF()));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(kWidth, kHeight), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF()));
         writer.setTitle(qs(guide_.nameEn));
         writer.setCreator(QStringLiteral("guide-server"));
         QPainter painter(&writer);
@@ -94,13 +103,27 @@ void PdfMaker::drawPage(const Page &page, int number)
         painter_->drawText(QRectF(0, kHeight - 50, kWidth, 30), Qt::AlignCenter, QStringLiteral("– %1 –").arg(number));
     }
     switch (page.kind) {
-    case PageKind::Cover: drawCover(); break;
-    case PageKind::Contents: drawContents(); break;
-    case PageKind::Overview: drawOverview(); break;
-    case PageKind::Sights: drawSights(); break;
-    case PageKind::Map: drawMap(); break;
-    case PageKind::Food: drawFood(); break;
-    case PageKind::Tips: drawTips(); break;
+    case PageKind::Cover:
+        drawCover();
+        break;
+    case PageKind::Contents:
+        drawContents();
+        break;
+    case PageKind::Overview:
+        drawOverview();
+        break;
+    case PageKind::Sights:
+        drawSights();
+        break;
+    case PageKind::Map:
+        drawMap();
+        break;
+    case PageKind::Food:
+        drawFood();
+        break;
+    case PageKind::Tips:
+        drawTips();
+        break;
     }
 }
 
@@ -139,9 +162,10 @@ void PdfMaker::drawOverview()
 {
     qreal y = text(130, qs("关于" + guide_.name), 30, kInk, true);
     y = text(y, qs(guide_.brief), 22, kInk);
-    y = text(y + 10, qs(guide_.nameEn + ", " + guide_.taglineEn + ", rewards slow travel. This guide walks you to "
-                        + guide_.pois[0].enName + ", " + guide_.pois[1].enName + " and " + guide_.pois[2].enName
-                        + ", tells you where to eat and shop, and how to get around."),
+    y = text(y + 10,
+             qs(guide_.nameEn + ", " + guide_.taglineEn + ", rewards slow travel. This guide walks you to "
+                + guide_.pois[0].enName + ", " + guide_.pois[1].enName + " and " + guide_.pois[2].enName
+                + ", tells you where to eat and shop, and how to get around."),
              20, kInk);
     y = text(y + 10, qs("国家 Country：" + guide_.countryCn + " " + guide_.countryEn), 20, kGrey);
     linkText(kMargin, y + 20, qs("更多" + guide_.name + "资讯 More about " + guide_.nameEn + " ›"),
@@ -150,8 +174,8 @@ void PdfMaker::drawOverview()
 
 void PdfMaker::drawSights()
 {
-    const qreal y = text(130, qs(guide_.name + "最值得一去的地方。Tap a name for details, or open it on the map."),
-                         20, kGrey);
+    const qreal y =
+        text(130, qs(guide_.name + "最值得一去的地方。Tap a name for details, or open it on the map."), 20, kGrey);
     poiList(y + 10, {poicategory::kSight});
 }
 
@@ -186,17 +210,18 @@ void PdfMaker::drawMap()
         painter_->setPen(kInk);
         painter_->setFont(font(17));
         QRectF label;
-        painter_->drawText(QRectF(at.x() + 16, at.y() - 12, 220, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                           qs(poi.cnName), &label);
+        painter_->drawText(QRectF(at.x() + 16, at.y() - 12, 220, 24), Qt::AlignLeft | Qt::AlignVCenter, qs(poi.cnName),
+                           &label);
         addLink(label.united(QRectF(at.x() - 12, at.y() - 12, 24, 24)), poiUri("map", poi.id));
     }
-    text(area.bottom() + 20, QStringLiteral("点一个地点，在地图上查看它。Tap a place to see it on the map."), 18, kGrey);
+    text(area.bottom() + 20, QStringLiteral("点一个地点，在地图上查看它。Tap a place to see it on the map."), 18,
+         kGrey);
 }
 
 void PdfMaker::drawFood()
 {
-    const qreal y = text(130, qs("在" + guide_.name + "，吃和逛同样重要。Markets, bistros and walks worth your time."),
-                         20, kGrey);
+    const qreal y =
+        text(130, qs("在" + guide_.name + "，吃和逛同样重要。Markets, bistros and walks worth your time."), 20, kGrey);
     poiList(y + 10, {poicategory::kFood, poicategory::kShopping, poicategory::kExperience});
 }
 
@@ -204,8 +229,9 @@ void PdfMaker::drawTips()
 {
     qreal y = text(130, QStringLiteral("交通与住宿 Getting around and staying"), 26, kInk, true);
     y = poiList(y, {poicategory::kTransport, poicategory::kHotel});
-    y = text(y + 10, QStringLiteral("Carry some cash for small shops, validate your tickets before boarding, and keep "
-                                    "a copy of your passport apart from the original."),
+    y = text(y + 10,
+             QStringLiteral("Carry some cash for small shops, validate your tickets before boarding, and keep "
+                            "a copy of your passport apart from the original."),
              20, kInk);
     linkText(kMargin, y + 10, QStringLiteral("联系编辑 Write to the editors ›"), "mailto:editors@example.com");
 }
@@ -281,6 +307,9 @@ QFont PdfMaker::font(int pixelSize, bool bold) const
     return font;
 }
 
-QString PdfMaker::guideName() const { return qs(guide_.name + " " + guide_.nameEn + " · 途笺"); }
+QString PdfMaker::guideName() const
+{
+    return qs(guide_.name + " " + guide_.nameEn + " · 途笺");
+}
 
 } // namespace guideserver

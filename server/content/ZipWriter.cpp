@@ -74,8 +74,8 @@ void ZipWriter::open(const std::string &name, bool compress, bool large)
 {
     zip_fileinfo info{};
     info.tmz_date = {0, 0, 12, 1, 0, 2013}; // a fixed date keeps archives reproducible
-    check(zipOpenNewFileInZip64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                compress ? Z_DEFLATED : 0, compress ? Z_DEFAULT_COMPRESSION : 0, large ? 1 : 0),
+    check(zipOpenNewFileInZip64(zip_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, compress ? Z_DEFLATED : 0,
+                                compress ? Z_DEFAULT_COMPRESSION : 0, large ? 1 : 0),
           "add an entry");
 }
 
@@ -84,6 +84,9 @@ void ZipWriter::write(std::string_view data)
     check(zipWriteInFileInZip(zip_, data.data(), static_cast<unsigned>(data.size())), "write an entry");
 }
 
-void ZipWriter::close() { check(zipCloseFileInZip(zip_), "close an entry"); }
+void ZipWriter::close()
+{
+    check(zipCloseFileInZip(zip_), "close an entry");
+}
 
 } // namespace guideserver

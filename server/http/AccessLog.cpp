@@ -32,7 +32,7 @@ AccessLog::AccessLog(std::ostream &out)
 void AccessLog::write(const std::string &method, const std::string &path, int status, std::size_t bytes)
 {
     const std::string line = printable(method) + ' ' + printable(withoutAuthKey(path)) + ' ' + std::to_string(status)
-        + ' ' + std::to_string(bytes);
+                             + ' ' + std::to_string(bytes);
     std::lock_guard lock(mutex_);
     out_ << line << std::endl;
 }

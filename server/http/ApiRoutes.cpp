@@ -45,8 +45,9 @@ void ApiRoutes::install(Router &router) const
                    });
     };
     answer("app/exist_advanced", [](auto &, auto &) { return nlohmann::json{{"exist", false}}; });
-    answer("guide/get_mobile_download_limit",
-           [](auto &, auto &) { return nlohmann::json{{"mobile_download_limit", 5}}; });
+    answer("guide/get_mobile_download_limit", [](auto &, auto &) {
+        return nlohmann::json{{"mobile_download_limit", 5}};
+    });
     answer("app/verify_version", [](auto &, auto &) {
         return nlohmann::json{{"over", false}, {"warning_version", ""}, {"warning_url", ""}, {"warning_content", ""}};
     });

@@ -120,7 +120,10 @@ nlohmann::json CatalogJson::app(const OtherApp &app) const
     };
 }
 
-std::string CatalogJson::fileUrl(const std::string &relative) const { return baseUrl_ + "/files/" + relative; }
+std::string CatalogJson::fileUrl(const std::string &relative) const
+{
+    return baseUrl_ + "/files/" + relative;
+}
 
 double CatalogJson::sizeInMegabytes(const Guide &guide) const
 {

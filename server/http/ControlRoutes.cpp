@@ -13,7 +13,10 @@ namespace guideserver {
 
 namespace {
 
-void badRequest(Responder &responder, const std::string &why) { responder.send(400, why, "text/plain"); }
+void badRequest(Responder &responder, const std::string &why)
+{
+    responder.send(400, why, "text/plain");
+}
 
 void setAnswer(const httplib::Request &request, Responder &responder, ControlState &control)
 {
@@ -41,8 +44,9 @@ void setFault(const httplib::Request &request, Responder &responder, ControlStat
 
 void ControlRoutes::install(Router &router, RequestLog &log, ControlState &control)
 {
-    router.add({"GET"}, "/_control/health",
-               [](const auto &, const auto &, Responder &responder) { responder.json({{"status", "ok"}}); });
+    router.add({"GET"}, "/_control/health", [](const auto &, const auto &, Responder &responder) {
+        responder.json({{"status", "ok"}});
+    });
     router.add({"GET"}, "/_control/requests",
                [&log](const auto &, const auto &, Responder &responder) { responder.json(log.toJson()); });
     router.add({"DELETE"}, "/_control/requests", [&log](const auto &, const auto &, Responder &responder) {

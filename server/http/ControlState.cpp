@@ -14,7 +14,7 @@ constexpr auto kLongestStall = std::chrono::minutes(10);
 std::optional<Fault> faultNamed(const std::string &name)
 {
     static const std::map<std::string, Fault> names = {
-        {"none", Fault::None}, {"drop", Fault::Drop}, {"error500", Fault::Error500},
+        {"none", Fault::None}, {"drop", Fault::Drop},   {"error500", Fault::Error500},
         {"html", Fault::Html}, {"stall", Fault::Stall},
     };
     const auto found = names.find(name);

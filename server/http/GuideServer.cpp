@@ -16,9 +16,8 @@ namespace {
 constexpr std::size_t kWorkers = 64;
 
 // What a captive portal or a broken proxy hands out instead of JSON.
-constexpr const char *kHtmlPage =
-    "<!DOCTYPE html>\n<html><head><title>Service unavailable</title></head>"
-    "<body><h1>Service unavailable</h1><p>Please try again later.</p></body></html>\n";
+constexpr const char *kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Service unavailable</title></head>"
+                                  "<body><h1>Service unavailable</h1><p>Please try again later.</p></body></html>\n";
 
 // What the answer's headers promised: a streamed body has no text of its own.
 std::size_t bodyBytes(const httplib::Response &response)
@@ -61,7 +60,10 @@ int GuideServer::bind(const std::string &host, int port)
     return http_->bind_to_port(host, port) ? port : -1;
 }
 
-void GuideServer::run() { http_->listen_after_bind(); }
+void GuideServer::run()
+{
+    http_->listen_after_bind();
+}
 
 void GuideServer::handle(const httplib::Request &request, httplib::Response &response)
 {

@@ -79,8 +79,8 @@ nlohmann::json headersOf(const httplib::Request &request)
 void RequestLog::record(const httplib::Request &request)
 {
     nlohmann::json entry = {
-        {"method", request.method},   {"path", request.path},         {"query", queryOf(request)},
-        {"form", formOf(request)},    {"headers", headersOf(request)}, {"body", request.body},
+        {"method", request.method}, {"path", request.path},          {"query", queryOf(request)},
+        {"form", formOf(request)},  {"headers", headersOf(request)}, {"body", request.body},
     };
     std::lock_guard lock(mutex_);
     entries_.push_back(std::move(entry));

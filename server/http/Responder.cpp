@@ -24,7 +24,7 @@ constexpr std::size_t kChunk = 256 * 1024;
 std::string contentTypeOf(const std::filesystem::path &path)
 {
     static const std::map<std::string, std::string> types = {
-        {".zip", "application/zip"}, {".jpg", "image/jpeg"}, {".png", "image/png"},
+        {".zip", "application/zip"},           {".jpg", "image/jpeg"},        {".png", "image/png"},
         {".html", "text/html; charset=utf-8"}, {".json", "application/json"}, {".pdf", "application/pdf"},
     };
     const auto found = types.find(path.extension().string());
@@ -82,7 +82,7 @@ bool unsatisfiable(const httplib::Request &request, std::size_t size)
 std::string entityTag(const struct stat &info)
 {
     return "\"" + std::to_string(info.st_size) + '-' + std::to_string(info.st_mtim.tv_sec) + '.'
-        + std::to_string(info.st_mtim.tv_nsec) + '-' + std::to_string(info.st_ino) + "\"";
+           + std::to_string(info.st_mtim.tv_nsec) + '-' + std::to_string(info.st_ino) + "\"";
 }
 
 // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"), whatever the locale.
@@ -142,11 +142,13 @@ void Responder::canned(const CannedAnswer &answer)
 
 void Responder::json(const nlohmann::json &body)
 {
-    send(200, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-         "application/json; charset=utf-8");
+    send(200, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
-void Responder::notFound() { send(404, "Not Found", "text/plain"); }
+void Responder::notFound()
+{
+    send(404, "Not Found", "text/plain");
+}
 
 void Responder::file(const std::filesystem::path &path)
 {

@@ -65,7 +65,10 @@ Database::Database(const std::filesystem::path &path)
     createSchema();
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database()
+{
+    sqlite3_close(db_);
+}
 
 void Database::execute(const char *sql)
 {
@@ -77,6 +80,9 @@ void Database::execute(const char *sql)
     }
 }
 
-void Database::createSchema() { execute(kSchema); }
+void Database::createSchema()
+{
+    execute(kSchema);
+}
 
 } // namespace guideserver

@@ -117,10 +117,9 @@ void AppDelegate::sendStartUpQueries()
         },
         nullptr, this);
     pushChannel_->setBadgeNumber(0);
-    pushChannel_->registerForRemoteNotifications(PushChannel::Badge | PushChannel::Sound | PushChannel::Alert,
-                                                 [this](const QByteArray &token) {
-                                                     didRegisterForRemoteNotificationsWithDeviceToken(token);
-                                                 });
+    pushChannel_->registerForRemoteNotifications(
+        PushChannel::Badge | PushChannel::Sound | PushChannel::Alert,
+        [this](const QByteArray &token) { didRegisterForRemoteNotificationsWithDeviceToken(token); });
     client.getMobileDownloadLimitSuccess(
         [](const QByteArray &, const JsonValue &answer) {
             const QVariantMap data = answerData(answer);
@@ -182,9 +181,9 @@ void AppDelegate::onResp(const platform::services::MessagingMessage &response)
 {
     using Kind = platform::services::MessagingMessage::Kind;
     if (response.kind == Kind::SendMessageResponse) {
-        const QString text = response.errCode == 0 ? QStringLiteral("发送成功")
-            : response.errCode == -2               ? QStringLiteral("发送取消")
-                                                   : QStringLiteral("发送失败");
+        const QString text = response.errCode == 0    ? QStringLiteral("发送成功")
+                             : response.errCode == -2 ? QStringLiteral("发送取消")
+                                                      : QStringLiteral("发送失败");
         Toast::hideToast(window_.get());
         Toast::makeToast(window_.get(), text, 1.5, QStringLiteral("center"), false);
     } else if (response.kind == Kind::AuthResponse) {

@@ -33,8 +33,8 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("push"), QStringLiteral("Hand a push payload (JSON) to the program."),
-                      QStringLiteral("FILE")});
+    parser.addOption(
+        {QStringLiteral("push"), QStringLiteral("Hand a push payload (JSON) to the program."), QStringLiteral("FILE")});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("Addresses handed back by the messaging app."));
     parser.process(app);
 
@@ -44,7 +44,8 @@ int main(int argc, char **argv)
         // A running program takes the payload; otherwise this launch carries it.
         if (PushChannel::sendToRunning(payload))
             return 0;
-        launchOptions.insert(QStringLiteral("remoteNotification"), platform::foundation::JsonValue::parse(payload).toVariant());
+        launchOptions.insert(QStringLiteral("remoteNotification"),
+                             platform::foundation::JsonValue::parse(payload).toVariant());
     }
 
     installReaderDocumentPageCounter();

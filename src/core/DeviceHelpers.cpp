@@ -61,13 +61,13 @@ bool isLandscapeOrientation()
 QString getDeviceModelName()
 {
     static const QHash<QString, QString> names{
-        {"iPhone1,1", "iPhone 1G"},        {"iPhone1,2", "iPhone 3G"},
-        {"iPhone2,1", "iPhone 3GS"},       {"iPhone3,1", "iPhone 4 (GSM)"},
-        {"iPhone3,2", "iPhone 4 (CDMA)"},  {"iPod1,1", "iPod Touch 1G"},
-        {"iPod2,1", "iPod Touch 2G"},      {"iPod3,1", "iPod Touch 3G"},
-        {"iPod4,1", "iPod Touch 4G"},      {"iPad1,1", "iPad"},
-        {"iPad2,1", "iPad 2 (WiFi)"},      {"iPad2,2", "iPad 2 (GSM)"},
-        {"iPad2,3", "iPad 2 (CDMA)"},      {"i386", "Simulator"},
+        {"iPhone1,1", "iPhone 1G"},       {"iPhone1,2", "iPhone 3G"},
+        {"iPhone2,1", "iPhone 3GS"},      {"iPhone3,1", "iPhone 4 (GSM)"},
+        {"iPhone3,2", "iPhone 4 (CDMA)"}, {"iPod1,1", "iPod Touch 1G"},
+        {"iPod2,1", "iPod Touch 2G"},     {"iPod3,1", "iPod Touch 3G"},
+        {"iPod4,1", "iPod Touch 4G"},     {"iPad1,1", "iPad"},
+        {"iPad2,1", "iPad 2 (WiFi)"},     {"iPad2,2", "iPad 2 (GSM)"},
+        {"iPad2,3", "iPad 2 (CDMA)"},     {"i386", "Simulator"},
     };
     const QString model = DeviceFacts::modelId();
     return names.value(model, model);

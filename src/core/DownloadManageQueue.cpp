@@ -37,8 +37,8 @@ DownloadManageQueue &DownloadManageQueue::defaultManage()
 
 DownloadManageQueue::DownloadManageQueue()
     : downloadQueue_({[this](const DownloadRequestPtr &request) { requestDidStart(request); },
-                     [this](const DownloadRequestPtr &request) { requestDidFinished(request); },
-                     [this](const DownloadRequestPtr &request) { requestDidFail(request); }})
+                      [this](const DownloadRequestPtr &request) { requestDidFinished(request); },
+                      [this](const DownloadRequestPtr &request) { requestDidFail(request); }})
 {
 }
 
@@ -49,9 +49,9 @@ DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
     const QString address = platform::net::HttpRequest::withQuery(
         guide.zipFilePath, {{QStringLiteral("modified"), edition + QStringLiteral("25")}});
     const QString id = QString::number(intValue(guide.guideId));
-    auto request = std::make_shared<DownloadRequest>(QUrl(address),
-                                                     FilePathAttr::getBookPath() + u'/' + id + QStringLiteral(".zip"),
-                                                     FilePathAttr::getTempPath() + u'/' + id + QStringLiteral(".zip.tmp"));
+    auto request = std::make_shared<DownloadRequest>(
+        QUrl(address), FilePathAttr::getBookPath() + u'/' + id + QStringLiteral(".zip"),
+        FilePathAttr::getTempPath() + u'/' + id + QStringLiteral(".zip.tmp"));
     // A partial of an older edition never gets the new edition's tail.
     request->setEdition(edition);
     request->setCompletionCheck(&ZipArchiveCheck::opens);

@@ -22,7 +22,7 @@ VKAPIClient::Success parsedReply(RecordsCallback<Record> success, QLatin1StringV
     if (!success)
         return {};
     return [success = std::move(success), listMember, keep](const QByteArray &,
-                                                           const platform::foundation::JsonValue &document) {
+                                                            const platform::foundation::JsonValue &document) {
         success(RecordFields::parseReply<Record>(document, listMember, keep));
     };
 }

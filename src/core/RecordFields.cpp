@@ -5,7 +5,6 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Value.h"
 
-
 using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;

@@ -13,7 +13,7 @@
 namespace platform::foundation {
 class KeyedArchiver;
 class KeyedUnarchiver;
-}
+} // namespace platform::foundation
 
 // How the server's records read their JSON and keep their fields in keyed
 // archives. A record's optional number is a QVariant (invalid when absent, so
@@ -75,7 +75,8 @@ public:
     // Archiving: absent values leave the key out; reading keeps only values
     // of the field's kind.
     static void encodeText(platform::foundation::KeyedArchiver &archiver, const QString &value, const QString &key);
-    static void encodeTextList(platform::foundation::KeyedArchiver &archiver, const QStringList &value, const QString &key);
+    static void encodeTextList(platform::foundation::KeyedArchiver &archiver, const QStringList &value,
+                               const QString &key);
     static void encodeNumber(platform::foundation::KeyedArchiver &archiver, const QVariant &value, const QString &key);
     static QString decodeText(platform::foundation::KeyedUnarchiver &unarchiver, const QString &key);
     static QVariant decodeNumber(platform::foundation::KeyedUnarchiver &unarchiver, const QString &key);
@@ -110,8 +111,8 @@ public:
     }
 
     template <class Record, class Texts, class Numbers>
-    static void encodeFields(const Record &record, platform::foundation::KeyedArchiver &archiver,
-                             const Texts &texts, const Numbers &numbers)
+    static void encodeFields(const Record &record, platform::foundation::KeyedArchiver &archiver, const Texts &texts,
+                             const Numbers &numbers)
     {
         for (const auto &field : texts)
             encodeText(archiver, record.*field.member, field.archiveKey);
@@ -120,8 +121,8 @@ public:
     }
 
     template <class Record, class Texts, class Numbers>
-    static void decodeFields(Record &record, platform::foundation::KeyedUnarchiver &unarchiver,
-                             const Texts &texts, const Numbers &numbers)
+    static void decodeFields(Record &record, platform::foundation::KeyedUnarchiver &unarchiver, const Texts &texts,
+                             const Numbers &numbers)
     {
         for (const auto &field : texts)
             record.*field.member = decodeText(unarchiver, field.archiveKey);

@@ -121,8 +121,7 @@ void showToast(QWidget *host, QWidget *toast, double duration, const QVariant &p
 
 } // namespace
 
-void Toast::makeToast(QWidget *host, const QString &message, double duration, const QVariant &position,
-                      bool isShadow)
+void Toast::makeToast(QWidget *host, const QString &message, double duration, const QVariant &position, bool isShadow)
 {
     showToast(host, makeViewForMessage(host, message, isShadow), duration, position);
 }

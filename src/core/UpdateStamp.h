@@ -8,7 +8,10 @@
 // The epoch stands for "never".
 class UpdateStamp {
 public:
-    explicit UpdateStamp(QString key) : key_(std::move(key)) {}
+    explicit UpdateStamp(QString key)
+        : key_(std::move(key))
+    {
+    }
 
     // Milliseconds since the epoch; nothing when the default is not a date.
     std::optional<qint64> msSinceEpoch() const;

@@ -140,8 +140,7 @@ void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params
                       }});
 }
 
-void VKAPIClient::getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock,
-                                             QObject *context)
+void VKAPIClient::getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock, QObject *context)
 {
     sendRequestPath(QStringLiteral("guide_clazz/get_list"), {{QStringLiteral("mobile_guide"), int(mobile)}},
                     QStringLiteral("GET"), std::move(successBlock), std::move(failureBlock), context);
@@ -158,8 +157,8 @@ void VKAPIClient::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, in
                     std::move(failure), context);
 }
 
-void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId,
-                                          Success success, Failure failure, QObject *context)
+void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId, Success success,
+                                          Failure failure, QObject *context)
 {
     QVariantMap params;
     putWhenPositive(params, QStringLiteral("guide_id"), guideId);
@@ -171,8 +170,8 @@ void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int 
                     std::move(failure), context);
 }
 
-void VKAPIClient::submitCommentWithGuideId(int guideId, const QString &content, Success success,
-                                           Failure failure, QObject *context)
+void VKAPIClient::submitCommentWithGuideId(int guideId, const QString &content, Success success, Failure failure,
+                                           QObject *context)
 {
     sendRequestPath(QStringLiteral("guide_com/add"),
                     {{QStringLiteral("guide_id"), guideId}, {QStringLiteral("content"), content}},
@@ -201,8 +200,8 @@ void VKAPIClient::getPushExtendInfoWithId(unsigned id, Success success, Failure 
 
 void VKAPIClient::getMobileDownloadLimitSuccess(Success success, Failure failure, QObject *context)
 {
-    sendRequestPath(QStringLiteral("guide/get_mobile_download_limit"), {}, QStringLiteral("GET"),
-                    std::move(success), std::move(failure), context);
+    sendRequestPath(QStringLiteral("guide/get_mobile_download_limit"), {}, QStringLiteral("GET"), std::move(success),
+                    std::move(failure), context);
 }
 
 void VKAPIClient::newVersionCheckSuccess(Success success, Failure failure, QObject *context)
@@ -211,8 +210,7 @@ void VKAPIClient::newVersionCheckSuccess(Success success, Failure failure, QObje
                     std::move(failure), context);
 }
 
-void VKAPIClient::getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure,
-                                        QObject *context)
+void VKAPIClient::getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure, QObject *context)
 {
     sendRequestPath(QStringLiteral("poi/get_info_with_comment"),
                     {{QStringLiteral("poi_id"), poiId}, {QStringLiteral("count"), count}}, QStringLiteral("GET"),

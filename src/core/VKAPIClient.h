@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/JsonValue.h"
 #include "core/VKAPIError.h"
+#include "platform/foundation/JsonValue.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -38,27 +38,24 @@ public:
     bool isAuthenticated() const;
 
     // method is "GET" or "POST"; any other text sends nothing.
-    void sendRequestPath(const QString &path, const QVariantMap &params, const QString &method,
-                         Success success, Failure failure, QObject *context = nullptr);
+    void sendRequestPath(const QString &path, const QVariantMap &params, const QString &method, Success success,
+                         Failure failure, QObject *context = nullptr);
     // url + "?" + "key=value" joined by "&", head parameters first; every key
     // and value percent-encoded.
     QString stringFromBaseURL(const QString &url, const QVariantMap &params) const;
 
     void getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock,
                                     QObject *context = nullptr);
-    void getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified,
-                                     Success success, Failure failure, QObject *context = nullptr);
-    void getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId,
-                                 Success success, Failure failure, QObject *context = nullptr);
-    void submitCommentWithGuideId(int guideId, const QString &content, Success success,
-                                  Failure failure, QObject *context = nullptr);
+    void getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified, Success success,
+                                     Failure failure, QObject *context = nullptr);
+    void getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId, Success success,
+                                 Failure failure, QObject *context = nullptr);
+    void submitCommentWithGuideId(int guideId, const QString &content, Success success, Failure failure,
+                                  QObject *context = nullptr);
     void getAppListWithSuccess(Success success, Failure failure, QObject *context = nullptr);
-    void getOperationWithCount(unsigned count, Success success, Failure failure,
-                               QObject *context = nullptr);
-    void getPushExtendInfoWithId(unsigned id, Success success, Failure failure,
-                                 QObject *context = nullptr);
+    void getOperationWithCount(unsigned count, Success success, Failure failure, QObject *context = nullptr);
+    void getPushExtendInfoWithId(unsigned id, Success success, Failure failure, QObject *context = nullptr);
     void getMobileDownloadLimitSuccess(Success success, Failure failure, QObject *context = nullptr);
     void newVersionCheckSuccess(Success success, Failure failure, QObject *context = nullptr);
-    void getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure,
-                               QObject *context = nullptr);
+    void getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure, QObject *context = nullptr);
 };

@@ -29,6 +29,6 @@ VKApplicationList VKApplication::parserFromData(const QByteArray &reply)
 void VKApplication::getAppListWithSuccess(RecordsCallback<VKApplication> success, VKAPIClient::Failure failure,
                                           QObject *context)
 {
-    VKAPIClient::sharedAPIClient().getAppListWithSuccess(
-        parsedReply<VKApplication>(std::move(success), kListMember), std::move(failure), context);
+    VKAPIClient::sharedAPIClient().getAppListWithSuccess(parsedReply<VKApplication>(std::move(success), kListMember),
+                                                         std::move(failure), context);
 }

@@ -21,11 +21,11 @@ VKCheckVersion::VKCheckVersion(QObject *parent)
 void VKCheckVersion::checkVersion(Result result)
 {
     result_ = std::move(result);
-    const QString address = HttpRequest::withQuery(
-        Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/verify_version"),
-        {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-         {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-         {QStringLiteral("version"), getBundleVersion()}});
+    const QString address =
+        HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/verify_version"),
+                               {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
+                                {QStringLiteral("version"), getBundleVersion()}});
     HttpClient::send(HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin), this,
                      {[this](const platform::net::HttpResponse &response) {
                           const JsonValue answer = JsonValue::parse(response.body);

@@ -11,8 +11,8 @@
 class VKCheckVersion : public QObject {
     Q_OBJECT
 public:
-    using Result = std::function<void(bool over, const QString &version, const QString &address,
-                                      const QString &notice)>;
+    using Result =
+        std::function<void(bool over, const QString &version, const QString &address, const QString &notice)>;
 
     explicit VKCheckVersion(QObject *parent = nullptr);
 

@@ -109,8 +109,8 @@ void VKGuide::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int or
                                           QObject *context)
 {
     VKAPIClient::sharedAPIClient().getAllGuideListWithCatoryId(
-        catoryId, mobileGuide, orderType, modified, parsedReply<VKGuide>(std::move(success), kListMember, hasPositiveId),
-        std::move(failure), context);
+        catoryId, mobileGuide, orderType, modified,
+        parsedReply<VKGuide>(std::move(success), kListMember, hasPositiveId), std::move(failure), context);
 }
 
 std::shared_ptr<VKGuide> VKGuide::copy() const

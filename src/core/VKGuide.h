@@ -14,8 +14,8 @@
 // The download state of a guide (VKGuide::state); the same numbers are used
 // by the download list, the download queue and the tiles.
 enum GuideDownloadState : int {
-    GuideDownloadStateNone = 0,            // not downloaded
-    GuideDownloadStateDownloading = 1,     // downloading, as the download list records it
+    GuideDownloadStateNone = 0,        // not downloaded
+    GuideDownloadStateDownloading = 1, // downloading, as the download list records it
     GuideDownloadStateDownloaded = 2,
     GuideDownloadStatePaused = 3,          // paused or failed
     GuideDownloadStateTileDownloading = 4, // downloading, as the driving tile records it

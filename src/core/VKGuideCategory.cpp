@@ -66,8 +66,8 @@ void VKGuideCategory::getGuideCategoryListMobile(bool mobile, RecordsCallback<VK
                                                  VKAPIClient::Failure failureBlock, QObject *context)
 {
     VKAPIClient::sharedAPIClient().getGuideCategoryListMobile(
-        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember, hasPositiveId), std::move(failureBlock),
-        context);
+        mobile, parsedReply<VKGuideCategory>(std::move(successBlock), kListMember, hasPositiveId),
+        std::move(failureBlock), context);
 }
 
 QString VKGuideCategory::className() const

@@ -67,8 +67,10 @@ VKGuideCategoryList VKGuideCategoryData::getGuideCategoryListWithSuccess(Success
 void VKGuideCategoryData::addExtraItems()
 {
     allGuideCategroryArray_.prepend(builtIn(kNewestCategoryId, QStringLiteral("推荐途笺"), QStringLiteral("new")));
-    allGuideCategroryArray_.append(builtIn(kDownloadedCategoryId, QStringLiteral("已下载途笺"), QStringLiteral("Download")));
-    allGuideCategroryArray_.append(builtIn(kBookmarkCategoryId, QStringLiteral("我的书签"), QStringLiteral("Bookmark")));
+    allGuideCategroryArray_.append(
+        builtIn(kDownloadedCategoryId, QStringLiteral("已下载途笺"), QStringLiteral("Download")));
+    allGuideCategroryArray_.append(
+        builtIn(kBookmarkCategoryId, QStringLiteral("我的书签"), QStringLiteral("Bookmark")));
     allGuideCategroryArray_.append(builtIn(kMoreCategoryId, QStringLiteral("更多内容"), QStringLiteral("More Info")));
 }
 

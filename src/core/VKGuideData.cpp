@@ -94,7 +94,8 @@ VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback succ
         removeLegacyReaderStatesOfDownloads();
         modified = 0;
     }
-    refresh(kNewestOrder, modified, [this] { return newestList(); }, std::move(successBlock), true);
+    refresh(
+        kNewestOrder, modified, [this] { return newestList(); }, std::move(successBlock), true);
     return newestList();
 }
 
@@ -102,8 +103,9 @@ VKGuideList VKGuideData::getGuidesListbyCategory(const VKGuideCategory &category
 {
     loadWhenEmpty();
     const qint64 categoryId = intValue(category.categoryId);
-    refresh(kCategoryOrder, modifiedSinceLastUpdate(), [this, categoryId] { return guidesOfCategory(categoryId); },
-            std::move(successBlock), false);
+    refresh(
+        kCategoryOrder, modifiedSinceLastUpdate(), [this, categoryId] { return guidesOfCategory(categoryId); },
+        std::move(successBlock), false);
     return guidesOfCategory(categoryId);
 }
 
@@ -142,8 +144,9 @@ std::shared_ptr<VKGuide> VKGuideData::getGuideById(qint32 guideId)
 {
     if (allGuideArray_.isEmpty())
         loadDataFromCatche();
-    const auto found = std::find_if(allGuideArray_.cbegin(), allGuideArray_.cend(),
-                                    [guideId](const auto &guide) { return qint32(intValue(guide->guideId)) == guideId; });
+    const auto found = std::find_if(allGuideArray_.cbegin(), allGuideArray_.cend(), [guideId](const auto &guide) {
+        return qint32(intValue(guide->guideId)) == guideId;
+    });
     return found == allGuideArray_.cend() ? nullptr : *found;
 }
 

@@ -20,7 +20,7 @@ class VKOperation : public platform::foundation::KeyedCoding {
 public:
     // What opening the topic does (openType).
     enum OpenType : int {
-        OpenGuideDetail = 1,  // the detail panel of its first guide
+        OpenGuideDetail = 1, // the detail panel of its first guide
         OpenTopicScreen = 2,
         OpenInAppBrowser = 3, // operationUrl in the in-app browser
         OpenOutside = 4,      // operationUrl handed to the desktop
@@ -39,8 +39,8 @@ public:
                                       VKAPIClient::Failure failure, QObject *context = nullptr);
     // Asks the open API for a pushed topic ("app/get_push_extend"); either
     // callback may be empty.
-    static void getPushExtendInfoWithId(unsigned id, RecordsCallback<VKOperation> success,
-                                        VKAPIClient::Failure failure, QObject *context = nullptr);
+    static void getPushExtendInfoWithId(unsigned id, RecordsCallback<VKOperation> success, VKAPIClient::Failure failure,
+                                        QObject *context = nullptr);
 
     // A topic sharing this one's values.
     std::shared_ptr<VKOperation> copy() const;

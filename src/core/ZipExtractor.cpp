@@ -138,8 +138,8 @@ bool writeFile(unzFile zip, const Entry &entry, char *buffer)
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
-    const int fd = ::open(QFile::encodeName(entry.path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(entry.path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && copyData(zip, fd, entry, buffer);
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
@@ -156,7 +156,7 @@ bool extractEntry(unzFile zip, const Entry &entry, char *buffer)
     if (entry.folder())
         return QDir().mkpath(entry.path);
     return unzGoToFilePos64(zip, &entry.position) == UNZ_OK && QDir().mkpath(QFileInfo(entry.path).path())
-        && writeFile(zip, entry, buffer);
+           && writeFile(zip, entry, buffer);
 }
 
 } // namespace

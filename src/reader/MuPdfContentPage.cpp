@@ -1,12 +1,12 @@
 #include "reader/MuPdfContentPage.h"
 
-#include "reader/ReaderLogging.h"
 #include "platform/foundation/Queues.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "reader/MuPdfDocument.h"
 #include "reader/PageImageView.h"
+#include "reader/ReaderLogging.h"
 
 #include <QMouseEvent>
 
@@ -103,7 +103,8 @@ fz_pixmap *drawPage(document *doc, int number, fz_matrix ctm, fz_irect box)
     fz_device *dev = nullptr;
     fz_var(pix);
     fz_var(dev);
-    fz_try(ctx) {
+    fz_try(ctx)
+    {
         pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
         fz_clear_pixmap_with_value(ctx, pix, 255);
         dev = fz_new_draw_device(ctx, fz_identity, pix);
@@ -111,7 +112,8 @@ fz_pixmap *drawPage(document *doc, int number, fz_matrix ctm, fz_irect box)
         fz_close_device(ctx, dev);
     }
     fz_always(ctx) fz_drop_device(ctx, dev);
-    fz_catch(ctx) {
+    fz_catch(ctx)
+    {
         fz_drop_pixmap(ctx, pix);
         return nullptr;
     }
@@ -133,7 +135,7 @@ struct Request {
     int number;
     QSizeF bounds;
 
-    template<typename Fn>
+    template <typename Fn>
     void deliver(Fn fn) const
     {
         onMain([view = view, fn = std::move(fn)] {
@@ -146,13 +148,16 @@ struct Request {
 } // namespace
 
 MuPdfContentPage::MuPdfContentPage(const QRect &frame, std::shared_ptr<DocumentHandle> doc, int page, QWidget *parent)
-    : ZoomScrollView(parent), doc_(std::move(doc)), number_(page - 1), published_(std::make_shared<Published>())
+    : ZoomScrollView(parent)
+    , doc_(std::move(doc))
+    , number_(page - 1)
+    , published_(std::make_shared<Published>())
 {
     setGeometry(frame);
     setDelegate(this);
     resetZoomAnimated(false);
-    loadingView_ = new platform::ui::ActivityIndicatorView(platform::ui::ActivityIndicatorView::Style::WhiteLarge,
-                                                          contentView());
+    loadingView_ =
+        new platform::ui::ActivityIndicatorView(platform::ui::ActivityIndicatorView::Style::WhiteLarge, contentView());
     loadingView_->startAnimating();
     loadingView_->show();
     layoutIfNeeded();
@@ -195,7 +200,8 @@ void MuPdfContentPage::loadPage()
         if (request.published->cancelled())
             return;
         const Fit fit(request.bounds, w, h);
-        const QImage image = drawImage(doc, number, fz_scale(fit.sx, fit.sy), fz_make_irect(0, 0, fit.width, fit.height));
+        const QImage image =
+            drawImage(doc, number, fz_scale(fit.sx, fit.sy), fz_make_irect(0, 0, fit.width, fit.height));
         request.deliver([image, w, h](MuPdfContentPage *view) {
             view->pageSize_ = QSizeF(w, h);
             if (!image.isNull())
@@ -347,8 +353,8 @@ void MuPdfContentPage::loadTile()
         doc_page_size(doc, request.number, &w, &h);
         const Fit fit(request.bounds, w, h);
         const double ss = MuPdfDocument::screenScale();
-        const fz_irect box = fz_round_rect(fz_make_rect(area.left() * ss, area.top() * ss, area.right() * ss,
-                                                        area.bottom() * ss));
+        const fz_irect box =
+            fz_round_rect(fz_make_rect(area.left() * ss, area.top() * ss, area.right() * ss, area.bottom() * ss));
         const QImage image = drawImage(doc, request.number, fz_scale(scale * fit.sx, scale * fit.sy), box);
         request.deliver([image, frame, scale](MuPdfContentPage *view) { view->showTile(image, frame, scale); });
     });

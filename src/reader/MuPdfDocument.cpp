@@ -1,11 +1,10 @@
 #include "reader/MuPdfDocument.h"
 
-#include "reader/ReaderLogging.h"
 #include "platform/services/DeviceFacts.h"
+#include "reader/ReaderLogging.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
-
 
 namespace {
 

@@ -56,8 +56,7 @@ void loadPage(document *doc, int number)
         if (!pdf_is_dict(ctx, pdf_lookup_page_obj(ctx, doc->pdf_doc, number)))
             fz_throw(ctx, FZ_ERROR_GENERIC, "no page object");
         doc->pdf_cached_page = pdf_load_page(ctx, doc->pdf_doc, number);
-    }
-    else if (doc->xps_doc)
+    } else if (doc->xps_doc)
         doc->xps_cached_page = fz_load_page(ctx, doc->xps_doc, number);
     else if (doc->cbz_doc)
         doc->cbz_cached_page = fz_load_page(ctx, doc->cbz_doc, number);
@@ -70,7 +69,8 @@ document *doc_open(fz_context *ctx, const char *filename)
     auto *doc = static_cast<document *>(fz_calloc(ctx, 1, sizeof(document)));
     doc->engine_context = ctx;
     doc->cached_page_number = -1;
-    fz_try(ctx) {
+    fz_try(ctx)
+    {
         if (pathHas(filename, ".pdf", ".PDF"))
             doc->pdf_doc = pdf_open_document(ctx, filename);
         else if (pathHas(filename, ".xps", ".XPS"))
@@ -80,7 +80,8 @@ document *doc_open(fz_context *ctx, const char *filename)
         else
             fz_throw(ctx, FZ_ERROR_GENERIC, "unknown document format");
     }
-    fz_catch(ctx) {
+    fz_catch(ctx)
+    {
         doc_close(doc);
         return nullptr;
     }
@@ -126,7 +127,8 @@ int doc_select_page(document *doc, int number)
 {
     if (number != doc->cached_page_number) {
         fz_context *ctx = doc->engine_context;
-        fz_try(ctx) {
+        fz_try(ctx)
+        {
             doc->cached_page_number = number;
             dropCachedPages(doc);
             loadPage(doc, number);

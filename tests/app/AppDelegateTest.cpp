@@ -30,7 +30,8 @@ protected:
     static UserDefaults &defaults() { return UserDefaults::standard(); }
 
     // Launches and waits until the server has seen the path asked for.
-    std::unique_ptr<AppDelegate> launch(const QString &awaitPath = QStringLiteral("/api/guide/get_mobile_download_limit"))
+    std::unique_ptr<AppDelegate>
+    launch(const QString &awaitPath = QStringLiteral("/api/guide/get_mobile_download_limit"))
     {
         auto delegate = std::make_unique<AppDelegate>();
         delegate->didFinishLaunchingWithOptions({});

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::foundation::PropertyList;
 using platform::foundation::intValue;
+using platform::foundation::PropertyList;
 
 namespace {
 

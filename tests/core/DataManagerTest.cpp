@@ -60,14 +60,15 @@ TEST(DataManager, ArchivesOfEveryRecordAreReadableByPlistutil)
     ASSERT_TRUE(dump.waitForFinished());
     ASSERT_EQ(dump.exitCode(), 0);
     const QByteArray xml = dump.readAllStandardOutput();
-    for (const char *expected : {"<string>VKGuide</string>", "<string>VKGuideCategory</string>",
-                                 "<string>VKOperation</string>", "<key>guideState</key>",
-                                 "<key>categoryId</key>", "<key>operationIds</key>"})
+    for (const char *expected :
+         {"<string>VKGuide</string>", "<string>VKGuideCategory</string>", "<string>VKOperation</string>",
+          "<key>guideState</key>", "<key>categoryId</key>", "<key>operationIds</key>"})
         EXPECT_TRUE(xml.contains(expected)) << expected;
 
     // Read back only with the classes this archive may hold.
     const auto all = KeyedUnarchiver::classesOf<VKGuide, VKGuideCategory, VKOperation>();
     EXPECT_EQ(DataManager::sharedManager().unarchiveDataFromCache(u"mixed"_qs, all).toList().size(), 3);
     EXPECT_FALSE(DataManager::sharedManager()
-                     .unarchiveDataFromCache(u"mixed"_qs, KeyedUnarchiver::classesOf<VKGuide>()).isValid());
+                     .unarchiveDataFromCache(u"mixed"_qs, KeyedUnarchiver::classesOf<VKGuide>())
+                     .isValid());
 }

@@ -1,6 +1,6 @@
+#include "core/DeviceHelpers.h"
 #include "core/Authkey.h"
 #include "core/CheckNetStatus.h"
-#include "core/DeviceHelpers.h"
 #include "core/VKColorUtils.h"
 #include "platform/net/Reachability.h"
 #include "support/ScopedSetting.h"
@@ -32,11 +32,8 @@ QString interfaceWithAddress()
 TEST(DeviceHelpers, DeviceIdDropsLeadingZerosInUpperCase)
 {
     const std::pair<QString, std::optional<QString>> cases[] = {
-        {"00:1E:C2:A4:05:FF", "0:1E:C2:A4:5:FF"},
-        {"02:fc:00:00:00:01", "2:FC:0:0:0:1"},
-        {"", std::nullopt},
-        {"00:1E:C2:A4:05", std::nullopt},
-        {"00:1E:C2:A4:05:GG", std::nullopt},
+        {"00:1E:C2:A4:05:FF", "0:1E:C2:A4:5:FF"}, {"02:fc:00:00:00:01", "2:FC:0:0:0:1"}, {"", std::nullopt},
+        {"00:1E:C2:A4:05", std::nullopt},         {"00:1E:C2:A4:05:GG", std::nullopt},
     };
     for (const auto &[address, id] : cases)
         EXPECT_EQ(deviceIdFromHardwareAddress(address), id) << qPrintable(address);
@@ -106,8 +103,8 @@ TEST(DeviceHelpers, FontsAndVersionFollowTheSystemVersion)
 TEST(DeviceHelpers, ModelNamesFromTheTableOrAsTheyAre)
 {
     testsupport::TempHome home;
-    for (const auto &[id, name] : {std::pair{"iPad2,1", "iPad 2 (WiFi)"}, std::pair{"i386", "Simulator"},
-                                   std::pair{"iPad3,1", "iPad3,1"}}) {
+    for (const auto &[id, name] :
+         {std::pair{"iPad2,1", "iPad 2 (WiFi)"}, std::pair{"i386", "Simulator"}, std::pair{"iPad3,1", "iPad3,1"}}) {
         ScopedSetting model("DEVICE_MODEL", id);
         EXPECT_EQ(getDeviceModelName(), name);
     }

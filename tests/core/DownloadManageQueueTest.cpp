@@ -73,7 +73,10 @@ protected:
     static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 30000); }
 
     QByteArray served(int id) const { return readFile(server.contentDir() + archivePath(id)); }
-    static QByteArray downloaded(int id) { return readFile(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(id)); }
+    static QByteArray downloaded(int id)
+    {
+        return readFile(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(id));
+    }
 
     testsupport::TempHome home;
     testsupport::LocalGuideServer server;
@@ -207,7 +210,8 @@ TEST_F(DownloadManageQueueTest, ANewEditionOnTheServerIsDownloadedWholeNotJoined
     for (const bool updateTimeChanged : {false, true}) {
         SCOPED_TRACE(updateTimeChanged ? "new update time" : "same update time");
         QFile::remove(FilePathAttr::getBookPath() + "/1.zip");
-        testsupport::writeFile(server.contentDir() + archivePath(1), readFile(server.contentDir() + "/files/guides/3.zip"));
+        testsupport::writeFile(server.contentDir() + archivePath(1),
+                               readFile(server.contentDir() + "/files/guides/3.zip"));
         const auto guide = listedGuide(1);
         server.setFault(archivePath(1), Fault::Drop);
         Watcher cut;
@@ -216,7 +220,8 @@ TEST_F(DownloadManageQueueTest, ANewEditionOnTheServerIsDownloadedWholeNotJoined
         ASSERT_GT(QFile(FilePathAttr::getTempPath() + "/1.zip.tmp").size(), 0);
 
         server.setFault(archivePath(1), Fault::None);
-        testsupport::writeFile(server.contentDir() + archivePath(1), readFile(server.contentDir() + "/files/guides/2.zip"));
+        testsupport::writeFile(server.contentDir() + archivePath(1),
+                               readFile(server.contentDir() + "/files/guides/2.zip"));
         if (updateTimeChanged)
             guide->guideUpdateTime = 5000;
         Watcher resumed;

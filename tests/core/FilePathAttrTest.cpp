@@ -1,5 +1,5 @@
-#include "core/FileOperation.h"
 #include "core/FilePathAttr.h"
+#include "core/FileOperation.h"
 #include "core/ZipExtractor.h"
 
 #include "support/Files.h"
@@ -62,8 +62,8 @@ void addEntry(zipFile zip, const ZipEntry &entry, const QByteArray &name)
     const QByteArray data = raw && entry.compressed ? deflated(entry.data) : entry.data;
     const bool zip64 = raw && *entry.declaredSize > 0xffffffffu;
     ASSERT_EQ(zipOpenNewFileInZip2_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      entry.compressed ? Z_DEFLATED : 0,
-                                      entry.compressed ? Z_DEFAULT_COMPRESSION : 0, raw, zip64),
+                                      entry.compressed ? Z_DEFLATED : 0, entry.compressed ? Z_DEFAULT_COMPRESSION : 0,
+                                      raw, zip64),
               ZIP_OK);
     ASSERT_EQ(zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())), ZIP_OK);
     if (!raw) {
@@ -146,10 +146,8 @@ TEST_F(FilePathAttrTest, SizeOfFile)
 TEST_F(FilePathAttrTest, UnpacksAGuideAndKeepsTheArchive)
 {
     const QByteArray pdf = QByteArray("%PDF-1.4\n").repeated(5000);
-    writeZip(archive(), {{"index.pdf", pdf},
-                         {"menu.json", "[]", false, false},
-                         {"images/", ""},
-                         {"images/cover.jpg", "jpeg"}});
+    writeZip(archive(),
+             {{"index.pdf", pdf}, {"menu.json", "[]", false, false}, {"images/", ""}, {"images/cover.jpg", "jpeg"}});
 
     ASSERT_TRUE(FilePathAttr::unCompressZipFile(QStringLiteral("1234")));
     EXPECT_EQ(readFile(target() + QStringLiteral("/index.pdf")), pdf);
@@ -186,9 +184,9 @@ TEST_F(FilePathAttrTest, HostileEntriesAreSkipped)
                          {"index.pdf", "%PDF"}});
 
     ASSERT_TRUE(FilePathAttr::unCompressZipFile(QStringLiteral("1234")));
-    EXPECT_EQ(filesUnderHome(), (QStringList{"ApplicationSupport/book/1234.zip",
-                                             "ApplicationSupport/book/1234/pdf/index.pdf",
-                                             "ApplicationSupport/book/1234/pdf/inside"}));
+    EXPECT_EQ(filesUnderHome(),
+              (QStringList{"ApplicationSupport/book/1234.zip", "ApplicationSupport/book/1234/pdf/index.pdf",
+                           "ApplicationSupport/book/1234/pdf/inside"}));
     EXPECT_EQ(readFile(target() + QStringLiteral("/inside")), "kept");
 }
 

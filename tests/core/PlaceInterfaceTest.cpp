@@ -1,6 +1,6 @@
+#include "core/PlaceInterface.h"
 #include "core/Authkey.h"
 #include "core/DeviceHelpers.h"
-#include "core/PlaceInterface.h"
 #include "core/RequestURL.h"
 #include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"

@@ -151,8 +151,8 @@ TEST_F(ReaderDocumentTest, SavedPageIsClampedToThePages)
         QVariantMap values{{"PageNumber", c.saved}};
         if (c.pageCount.isValid())
             values.insert("PageCount", c.pageCount);
-        ASSERT_TRUE(KeyedArchiver::archiveRootObject(
-            KeyedArchiver::object(std::make_shared<PartialState>(values)), archive));
+        ASSERT_TRUE(
+            KeyedArchiver::archiveRootObject(KeyedArchiver::object(std::make_shared<PartialState>(values)), archive));
         const auto loaded = ReaderDocument::unarchiveFromFileName(pdf);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->pageNumber(), c.opened) << c.saved;
@@ -188,7 +188,8 @@ TEST_F(ReaderDocumentTest, DamagedArchiveReadsAsNothingAndIsReplaced)
         KeyedArchiver::archivedData(QStringLiteral("a string root")),
         KeyedArchiver::archivedData(QVariantList{1, 2}),
         KeyedArchiver::archivedData(
-            KeyedArchiver::object(std::make_shared<PartialState>(QVariantMap{{"PageNumber", 4}}))).left(60),
+            KeyedArchiver::object(std::make_shared<PartialState>(QVariantMap{{"PageNumber", 4}})))
+            .left(60),
     };
     for (const QByteArray &bytes : damaged) {
         writeFile(archive, bytes);

@@ -53,9 +53,7 @@ const RequestCase requestCases[] = {
      {{"category_id", "2"}, {"mobile_guide", "0"}, {"order_type", "1"}, {"modified", "99"}},
      5},
     {"guide_clazz/get_list",
-     [](Outcome &o) {
-         VKGuideCategory::getGuideCategoryListMobile(false, o.success<VKGuideCategory>(), o.failure());
-     },
+     [](Outcome &o) { VKGuideCategory::getGuideCategoryListMobile(false, o.success<VKGuideCategory>(), o.failure()); },
      {{"mobile_guide", "0"}},
      4},
     {"app/out_relations",

@@ -34,10 +34,7 @@ protected:
     void TearDown() override { platform::net::Reachability::setOverride(std::nullopt); }
 
 public:
-    static void goOffline()
-    {
-        platform::net::Reachability::setOverride(platform::net::NetworkStatus::NotReachable);
-    }
+    static void goOffline() { platform::net::Reachability::setOverride(platform::net::NetworkStatus::NotReachable); }
     static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 20000); }
 
     // The open API's envelope around a list.

@@ -36,7 +36,10 @@ struct Outcome {
     {
         return [this](const VKAPIError &e) { error = e, ++calls; };
     }
-    bool wait() { return QTest::qWaitFor([this] { return calls > 0; }, 20000); }
+    bool wait()
+    {
+        return QTest::qWaitFor([this] { return calls > 0; }, 20000);
+    }
 };
 
 using Query = QMap<QString, QString>;
@@ -103,36 +106,71 @@ TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
         Query parameters;
     };
     const Case cases[] = {
-        {"categories", [](auto &c, auto s, auto f) { c.getGuideCategoryListMobile(true, s, f); }, "GET",
-         "guide_clazz/get_list", {{"mobile_guide", "1"}}},
-        {"guides, defaults", [](auto &c, auto s, auto f) { c.getAllGuideListWithCatoryId(0, true, 0, 0, s, f); },
-         "GET", "guide/get_all", {{"mobile_guide", "1"}, {"order_type", "1"}}},
+        {"categories",
+         [](auto &c, auto s, auto f) { c.getGuideCategoryListMobile(true, s, f); },
+         "GET",
+         "guide_clazz/get_list",
+         {{"mobile_guide", "1"}}},
+        {"guides, defaults",
+         [](auto &c, auto s, auto f) { c.getAllGuideListWithCatoryId(0, true, 0, 0, s, f); },
+         "GET",
+         "guide/get_all",
+         {{"mobile_guide", "1"}, {"order_type", "1"}}},
         {"guides, all set",
-         [](auto &c, auto s, auto f) { c.getAllGuideListWithCatoryId(7, false, 3, 1400000000, s, f); }, "GET",
+         [](auto &c, auto s, auto f) { c.getAllGuideListWithCatoryId(7, false, 3, 1400000000, s, f); },
+         "GET",
          "guide/get_all",
          {{"category_id", "7"}, {"mobile_guide", "0"}, {"order_type", "3"}, {"modified", "1400000000"}}},
         {"comments, counts left out",
-         [](auto &c, auto s, auto f) { c.getCommentListByGuideId(5, 0, -1, 0, -3, s, f); }, "GET",
-         "guide_com/get_list", {{"guide_id", "5"}}},
-        {"comments, all set", [](auto &c, auto s, auto f) { c.getCommentListByGuideId(5, 20, 2, 9, 11, s, f); },
-         "GET", "guide_com/get_list",
+         [](auto &c, auto s, auto f) { c.getCommentListByGuideId(5, 0, -1, 0, -3, s, f); },
+         "GET",
+         "guide_com/get_list",
+         {{"guide_id", "5"}}},
+        {"comments, all set",
+         [](auto &c, auto s, auto f) { c.getCommentListByGuideId(5, 20, 2, 9, 11, s, f); },
+         "GET",
+         "guide_com/get_list",
          {{"guide_id", "5"}, {"count", "20"}, {"page", "2"}, {"since_id", "9"}, {"max_id", "11"}}},
-        {"comment post", [](auto &c, auto s, auto f) { c.submitCommentWithGuideId(3, "很好 & = + 100%", s, f); },
-         "POST", "guide_com/add", {{"guide_id", "3"}, {"content", "很好 & = + 100%"}}},
-        {"applications", [](auto &c, auto s, auto f) { c.getAppListWithSuccess(s, f); }, "GET",
-         "app/out_relations", {}},
-        {"topics, no count", [](auto &c, auto s, auto f) { c.getOperationWithCount(0, s, f); }, "GET",
-         "operation/get_top", {}},
-        {"topics", [](auto &c, auto s, auto f) { c.getOperationWithCount(4, s, f); }, "GET", "operation/get_top",
+        {"comment post",
+         [](auto &c, auto s, auto f) { c.submitCommentWithGuideId(3, "很好 & = + 100%", s, f); },
+         "POST",
+         "guide_com/add",
+         {{"guide_id", "3"}, {"content", "很好 & = + 100%"}}},
+        {"applications",
+         [](auto &c, auto s, auto f) { c.getAppListWithSuccess(s, f); },
+         "GET",
+         "app/out_relations",
+         {}},
+        {"topics, no count",
+         [](auto &c, auto s, auto f) { c.getOperationWithCount(0, s, f); },
+         "GET",
+         "operation/get_top",
+         {}},
+        {"topics",
+         [](auto &c, auto s, auto f) { c.getOperationWithCount(4, s, f); },
+         "GET",
+         "operation/get_top",
          {{"count", "4"}}},
-        {"push extension", [](auto &c, auto s, auto f) { c.getPushExtendInfoWithId(0, s, f); }, "GET",
-         "app/get_push_extend", {{"id", "0"}}},
-        {"download limit", [](auto &c, auto s, auto f) { c.getMobileDownloadLimitSuccess(s, f); }, "GET",
-         "guide/get_mobile_download_limit", {}},
-        {"map edition", [](auto &c, auto s, auto f) { c.newVersionCheckSuccess(s, f); }, "GET",
-         "app/exist_advanced", {}},
-        {"poi", [](auto &c, auto s, auto f) { c.getPoiInfoWithComment(12, 0, s, f); }, "GET",
-         "poi/get_info_with_comment", {{"poi_id", "12"}, {"count", "0"}}},
+        {"push extension",
+         [](auto &c, auto s, auto f) { c.getPushExtendInfoWithId(0, s, f); },
+         "GET",
+         "app/get_push_extend",
+         {{"id", "0"}}},
+        {"download limit",
+         [](auto &c, auto s, auto f) { c.getMobileDownloadLimitSuccess(s, f); },
+         "GET",
+         "guide/get_mobile_download_limit",
+         {}},
+        {"map edition",
+         [](auto &c, auto s, auto f) { c.newVersionCheckSuccess(s, f); },
+         "GET",
+         "app/exist_advanced",
+         {}},
+        {"poi",
+         [](auto &c, auto s, auto f) { c.getPoiInfoWithComment(12, 0, s, f); },
+         "GET",
+         "poi/get_info_with_comment",
+         {{"poi_id", "12"}, {"count", "0"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +226,8 @@ TEST_F(VKAPIClientTest, ServerErrorsCarryTheDomainStatusAndAnswer)
         int status;
         QString domain;
     };
-    for (const Case &c : {Case{"GET", 200, 0, "vesk_travel"}, Case{"POST", 200, 0, "xpfq_Shgxh"},
-                          Case{"GET", 500, 3, "vesk_travel"}}) {
+    for (const Case &c :
+         {Case{"GET", 200, 0, "vesk_travel"}, Case{"POST", 200, 0, "xpfq_Shgxh"}, Case{"GET", 500, 3, "vesk_travel"}}) {
         SCOPED_TRACE(qPrintable(c.method + QString::number(c.httpStatus)));
         server.setAnswer("/api/guide_com/add", c.httpStatus,
                          QStringLiteral(R"({"status": %1, "data": null})").arg(c.status).toUtf8());
@@ -213,7 +251,8 @@ TEST_F(VKAPIClientTest, AnswerThatIsNotJsonFailsOnceAsANetworkError)
     };
     const Case cases[] = {
         {"html page", "GET", [](LocalGuideServer &s) { s.setFault("/api/guide_com/add", testsupport::Fault::Html); }},
-        {"500 page", "GET", [](LocalGuideServer &s) { s.setFault("/api/guide_com/add", testsupport::Fault::Error500); }},
+        {"500 page", "GET",
+         [](LocalGuideServer &s) { s.setFault("/api/guide_com/add", testsupport::Fault::Error500); }},
         {"empty body", "POST", [](LocalGuideServer &s) { s.setAnswer("/api/guide_com/add", 200, ""); }},
     };
     for (const Case &c : cases) {

@@ -45,8 +45,9 @@ TEST_F(VKCheckVersionTest, TheQueryCarriesTheTextsExactly)
     EXPECT_EQ(check(), true);
     const auto sent = server.requestsTo(kPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].query, (QMap<QString, QString>{
-                                 {"client_id", "xpfq_shgxh"}, {"client_secret", "s3+cr&t=#%"}, {"version", "2.0 beta+1"}}));
+    EXPECT_EQ(sent[0].query,
+              (QMap<QString, QString>{
+                  {"client_id", "xpfq_shgxh"}, {"client_secret", "s3+cr&t=#%"}, {"version", "2.0 beta+1"}}));
 }
 
 TEST_F(VKCheckVersionTest, ARedirectToAnotherServerIsNotFollowed)

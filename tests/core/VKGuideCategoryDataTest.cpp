@@ -32,9 +32,9 @@ class VKGuideCategoryDataTest : public StoreFixture {
 protected:
     void serveThree()
     {
-        server.setAnswer("/api/guide_clazz/get_list", 200,
-                         answer({QJsonObject{{"id", 5}, {"catename", "欧洲"}}, QJsonObject{{"id", 6}},
-                                 QJsonObject{{"id", 7}}}));
+        server.setAnswer(
+            "/api/guide_clazz/get_list", 200,
+            answer({QJsonObject{{"id", 5}, {"catename", "欧洲"}}, QJsonObject{{"id", 6}}, QJsonObject{{"id", 7}}}));
     }
 };
 
@@ -54,7 +54,8 @@ TEST_F(VKGuideCategoryDataTest, FirstStartOfflineShowsTheBuiltInEntries)
     const struct {
         const char *name;
         const char *nameEn;
-    } builtIns[] = {{"推荐途笺", "new"}, {"已下载途笺", "Download"}, {"我的书签", "Bookmark"}, {"更多内容", "More Info"}};
+    } builtIns[] = {
+        {"推荐途笺", "new"}, {"已下载途笺", "Download"}, {"我的书签", "Bookmark"}, {"更多内容", "More Info"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(now[i]->categoryName, QString::fromUtf8(builtIns[i].name));
         EXPECT_EQ(now[i]->categoryNameEn, QLatin1String(builtIns[i].nameEn));

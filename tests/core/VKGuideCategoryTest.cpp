@@ -13,8 +13,8 @@ TEST(VKGuideCategory, CountsAreReadDifferently)
     EXPECT_FALSE(bare.guideCount.isValid());
     EXPECT_TRUE(bare.categoryName.isNull());
 
-    const VKGuideCategory wrapped =
-        *testsupport::recordFromJson<VKGuideCategory>(R"({"category": {"id": 2, "infocount": "11", "mobile_guide_count": [1]}})");
+    const VKGuideCategory wrapped = *testsupport::recordFromJson<VKGuideCategory>(
+        R"({"category": {"id": 2, "infocount": "11", "mobile_guide_count": [1]}})");
     EXPECT_EQ(wrapped.categoryId, QVariant(qint64(2)));
     EXPECT_EQ(wrapped.guideCount, QVariant(qint64(11)));
     EXPECT_EQ(wrapped.mobileGuideCount, QVariant(qint64(0)));

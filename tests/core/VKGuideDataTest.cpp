@@ -1,7 +1,7 @@
+#include "core/VKGuideData.h"
 #include "core/DataManager.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideCategory.h"
-#include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ViewController.h"
@@ -17,8 +17,8 @@
 #include <optional>
 
 using platform::foundation::Folders;
-using platform::foundation::UserDefaults;
 using platform::foundation::intValue;
+using platform::foundation::UserDefaults;
 
 namespace {
 
@@ -49,7 +49,10 @@ protected:
     }
 
     static QDateTime stamp() { return UserDefaults::standard().object(kStampKey).toDateTime(); }
-    static void setStamp(qint64 ms) { UserDefaults::standard().setObject(kStampKey, QDateTime::fromMSecsSinceEpoch(ms)); }
+    static void setStamp(qint64 ms)
+    {
+        UserDefaults::standard().setObject(kStampKey, QDateTime::fromMSecsSinceEpoch(ms));
+    }
 
     Reported refreshNewest(VKGuideData &data)
     {
@@ -236,8 +239,8 @@ TEST_F(VKGuideDataTest, SearchMatchesNamesCountriesAndTypeInAnyCase)
         const char *key;
         QList<qint64> found;
     } cases[] = {
-        {"par", {1}}, {"PARIS", {1}}, {"巴", {1}}, {"fran", {1}}, {"walk", {1}},
-        {"FAGUO", {3}}, {"G2", {2}}, {"", {1, 2, 3}}, {"zzz", {}},
+        {"par", {1}},   {"PARIS", {1}}, {"巴", {1}},     {"fran", {1}}, {"walk", {1}},
+        {"FAGUO", {3}}, {"G2", {2}},    {"", {1, 2, 3}}, {"zzz", {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(idsOf(data.getGuidesListByKey(QString::fromUtf8(c.key))), c.found) << c.key;

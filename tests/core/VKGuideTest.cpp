@@ -37,7 +37,9 @@ TEST(VKGuide, ReadsJsonFieldsByTheirKindRules)
     const Field size = [](const VKGuide &g) { return g.guideSize; };
     const Field category = [](const VKGuide &g) { return g.guideCategoryId; };
     const Field name = [](const VKGuide &g) { return g.guideName.isNull() ? QVariant() : QVariant(g.guideName); };
-    const Field others = [](const VKGuide &g) { return g.otherGuideArray.isEmpty() ? QVariant() : QVariant(g.otherGuideArray); };
+    const Field others = [](const VKGuide &g) {
+        return g.otherGuideArray.isEmpty() ? QVariant() : QVariant(g.otherGuideArray);
+    };
     const Field zip = [](const VKGuide &g) { return g.zipFilePath.isNull() ? QVariant() : QVariant(g.zipFilePath); };
     const Field padTime = [](const VKGuide &g) { return g.padUpdateTime; };
     const struct {

@@ -26,7 +26,10 @@ struct Outcome {
         return {[this](const HttpResponse &r) { response = r, ++calls; },
                 [this](const TransportError &e) { error = e, ++calls; }};
     }
-    bool waitForAnswer() { return QTest::qWaitFor([this] { return calls > 0; }, 20000); }
+    bool waitForAnswer()
+    {
+        return QTest::qWaitFor([this] { return calls > 0; }, 20000);
+    }
 };
 
 class HttpClientTest : public ::testing::Test {
@@ -77,8 +80,8 @@ TEST_F(HttpClientTest, QueryAndFormCarryEveryKeyAndValueExactly)
                      got.callbacks());
     ASSERT_TRUE(got.waitForAnswer());
     Outcome posted;
-    HttpClient::send(HttpRequest::formPost(url("/api/guide_com/add"), fields, HttpRequest::Redirects::Follow),
-                     &context, posted.callbacks());
+    HttpClient::send(HttpRequest::formPost(url("/api/guide_com/add"), fields, HttpRequest::Redirects::Follow), &context,
+                     posted.callbacks());
     ASSERT_TRUE(posted.waitForAnswer());
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -115,8 +118,9 @@ TEST_F(HttpClientTest, SameOriginRequestsFollowRedirectsOnlyToTheirOwnServer)
         target.setAnswer("/api/target", 200, "{\"there\": 1}");
         server.setRedirect("/api/moved", c.status, target.baseUrl() + "/api/target?oauth_token=t");
         const QUrl moved = url("/api/moved?client_secret=s");
-        const HttpRequest request = c.method == Get ? HttpRequest::get(moved, c.redirects)
-                                                    : HttpRequest::formPost(moved, {{"client_secret", "s"}}, c.redirects);
+        const HttpRequest request = c.method == Get
+                                        ? HttpRequest::get(moved, c.redirects)
+                                        : HttpRequest::formPost(moved, {{"client_secret", "s"}}, c.redirects);
         Outcome outcome;
         HttpClient::send(request, &context, outcome.callbacks());
         ASSERT_TRUE(outcome.waitForAnswer());
@@ -160,8 +164,7 @@ TEST_F(HttpClientTest, TransportFailuresAreErrorsNotAnswers)
     const QUrl closed = url("/api/ping");
     server.stop();
     Outcome refused;
-    HttpClient::send(HttpRequest::formPost(closed, {}, HttpRequest::Redirects::Follow), &context,
-                     refused.callbacks());
+    HttpClient::send(HttpRequest::formPost(closed, {}, HttpRequest::Redirects::Follow), &context, refused.callbacks());
     ASSERT_TRUE(refused.waitForAnswer());
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code, QNetworkReply::ConnectionRefusedError);

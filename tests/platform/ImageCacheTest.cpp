@@ -65,8 +65,8 @@ TEST_F(ImageCacheTest, AnswerThatIsNoImageFailsAndIsNotKept)
     server.setAnswer("/files/test/page.png", 200, "<html></html>", "text/html");
     ImageCache cache;
     bool failed = false;
-    cache.fetch(url, &context, [](const QImage &) { ADD_FAILURE() << "no image expected"; },
-                [&failed] { failed = true; });
+    cache.fetch(
+        url, &context, [](const QImage &) { ADD_FAILURE() << "no image expected"; }, [&failed] { failed = true; });
     ASSERT_TRUE(waitFor([&failed] { return failed; }));
     EXPECT_FALSE(cache.contains(url));
 }

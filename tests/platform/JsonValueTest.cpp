@@ -15,16 +15,21 @@ namespace {
 std::string shape(const JsonValue &value)
 {
     switch (value.kind()) {
-    case Kind::Undefined: return "undefined";
-    case Kind::Null: return "null";
-    case Kind::Bool: return value.toScalar().toBool() ? "true" : "false";
-    case Kind::Integer: return 'i' + std::to_string(value.toScalar().toLongLong());
+    case Kind::Undefined:
+        return "undefined";
+    case Kind::Null:
+        return "null";
+    case Kind::Bool:
+        return value.toScalar().toBool() ? "true" : "false";
+    case Kind::Integer:
+        return 'i' + std::to_string(value.toScalar().toLongLong());
     case Kind::Real: {
         char digits[32];
         const auto end = std::to_chars(digits, digits + sizeof digits, value.toScalar().toDouble()).ptr;
         return 'd' + std::string(digits, end);
     }
-    case Kind::String: return '"' + value.toString().toStdString() + '"';
+    case Kind::String:
+        return '"' + value.toString().toStdString() + '"';
     case Kind::Array: {
         std::string text = "[";
         for (const JsonValue &element : value.elements())
@@ -35,7 +40,8 @@ std::string shape(const JsonValue &value)
         std::string text = "{";
         for (const QString &key : value.toVariant().toMap().keys()) {
             const QByteArray name = key.toLatin1();
-            text += (text.size() > 1 ? "," : "") + name.toStdString() + ':' + shape(value.member(QLatin1StringView(name)));
+            text +=
+                (text.size() > 1 ? "," : "") + name.toStdString() + ':' + shape(value.member(QLatin1StringView(name)));
         }
         return text + '}';
     }
@@ -61,15 +67,34 @@ void expectShapes(std::initializer_list<Case> cases)
 TEST(JsonValue, MalformedJsonIsNotADocument)
 {
     expectShapes({
-        {"", "undefined"}, {"  ", "undefined"}, {"<html><body>500</body></html>", "undefined"},
-        {"[1,]", "undefined"}, {"[,1]", "undefined"}, {"[1 2]", "undefined"}, {"[1]]", "undefined"},
-        {R"({"a":1,})", "undefined"}, {R"({"a"})", "undefined"}, {R"({'a':1})", "undefined"}, {R"({"a":1)", "undefined"},
-        {"[01]", "undefined"}, {"[.5]", "undefined"}, {"[+1]", "undefined"}, {"[1e]", "undefined"},
-        {"[NaN]", "undefined"}, {"[1e400]", "undefined"}, {"[tru]", "undefined"}, {"[True]", "undefined"},
-        {"[\"\x01\"]", "undefined"}, {"[\"\xC0\x80\"]", "undefined"}, {"[\"\xFF\"]", "undefined"},
-        {R"(["\ud800"])", "undefined"}, {R"(["\x"])", "undefined"}, {R"(["abc)", "undefined"},
+        {"", "undefined"},
+        {"  ", "undefined"},
+        {"<html><body>500</body></html>", "undefined"},
+        {"[1,]", "undefined"},
+        {"[,1]", "undefined"},
+        {"[1 2]", "undefined"},
+        {"[1]]", "undefined"},
+        {R"({"a":1,})", "undefined"},
+        {R"({"a"})", "undefined"},
+        {R"({'a':1})", "undefined"},
+        {R"({"a":1)", "undefined"},
+        {"[01]", "undefined"},
+        {"[.5]", "undefined"},
+        {"[+1]", "undefined"},
+        {"[1e]", "undefined"},
+        {"[NaN]", "undefined"},
+        {"[1e400]", "undefined"},
+        {"[tru]", "undefined"},
+        {"[True]", "undefined"},
+        {"[\"\x01\"]", "undefined"},
+        {"[\"\xC0\x80\"]", "undefined"},
+        {"[\"\xFF\"]", "undefined"},
+        {R"(["\ud800"])", "undefined"},
+        {R"(["\x"])", "undefined"},
+        {R"(["abc)", "undefined"},
         // A long integer does not rescue a document that is broken elsewhere.
-        {"[123456789012345678901234567890,]", "undefined"}, {"[0123456789012345678901234567890]", "undefined"},
+        {"[123456789012345678901234567890,]", "undefined"},
+        {"[0123456789012345678901234567890]", "undefined"},
     });
 
     QString error;
@@ -101,7 +126,9 @@ TEST(JsonValue, ReadsStringsStructureAndRepeatedKeys)
         {R"({"a":{"x":1},"a":[2]})", "{a:[i2]}"},
         {" { \"a\" : [ ] , \"\" : {} } ", "{:{},a:[]}"},
         {"\xEF\xBB\xBF[]", "[]"},
-        {"1", "i1"}, {R"("x")", "\"x\""}, {"null", "null"},
+        {"1", "i1"},
+        {R"("x")", "\"x\""},
+        {"null", "null"},
     });
 }
 

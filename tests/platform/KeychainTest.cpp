@@ -28,9 +28,17 @@ TEST(Keychain, ValueLivesInTheSecretService)
         GTEST_SKIP() << "no Secret Service in this session (run under tests/with-keyring.sh)";
 
     // Ask the service directly, past the program's own code.
-    const SecretSchema schema = {"org.tujian.Keychain", SECRET_SCHEMA_NONE,
-                                 {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}}, 0,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    const SecretSchema schema = {"org.tujian.Keychain",
+                                 SECRET_SCHEMA_NONE,
+                                 {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
     gchar *stored = secret_password_lookup_sync(&schema, nullptr, nullptr, "name", "persisted", nullptr);
     ASSERT_NE(stored, nullptr);
     EXPECT_STREQ(stored, "kept");

@@ -223,21 +223,23 @@ TEST(KeyedArchive, PlistutilReadsTheLayout)
     ASSERT_TRUE(dump.waitForFinished());
     ASSERT_EQ(dump.exitCode(), 0);
     const QByteArray xml = dump.readAllStandardOutput();
-    for (const char *expected : {"<string>NSKeyedArchiver</string>", "<key>$top</key>", "<string>$null</string>",
-                                 "<string>Note</string>", "<string>NSArray</string>", "<string>NSIndexSet</string>",
-                                 "<string>NSDate</string>", "<key>NS.time</key>", "<key>CF$UID</key>",
-                                 "<integer>100000</integer>"})
+    for (const char *expected :
+         {"<string>NSKeyedArchiver</string>", "<key>$top</key>", "<string>$null</string>", "<string>Note</string>",
+          "<string>NSArray</string>", "<string>NSIndexSet</string>", "<string>NSDate</string>", "<key>NS.time</key>",
+          "<key>CF$UID</key>", "<integer>100000</integer>"})
         EXPECT_TRUE(xml.contains(expected)) << expected;
 }
 
 TEST(KeyedArchive, UnexpectedClassesReadAsNothing)
 {
-    const QByteArray bytes = KeyedArchiver::archivedData(
-        QVariantList{KeyedArchiver::object(std::make_shared<Note>()), KeyedArchiver::object(std::make_shared<Other>())});
+    const QByteArray bytes = KeyedArchiver::archivedData(QVariantList{
+        KeyedArchiver::object(std::make_shared<Note>()), KeyedArchiver::object(std::make_shared<Other>())});
     EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(bytes, noteClasses).isValid());
     EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(bytes, {}).isValid());
     EXPECT_EQ(KeyedUnarchiver::records<Note>(
-                  KeyedUnarchiver::unarchiveObject(bytes, KeyedUnarchiver::classesOf<Note, Other>())).size(), 2);
+                  KeyedUnarchiver::unarchiveObject(bytes, KeyedUnarchiver::classesOf<Note, Other>()))
+                  .size(),
+              2);
 }
 
 TEST(KeyedArchive, DamagedArchivesReadAsNothing)
@@ -253,23 +255,26 @@ TEST(KeyedArchive, DamagedArchivesReadAsNothing)
         {"not a plist", QByteArray("garbage")},
         {"plain plist", PropertyList::serialize(PropertyList::toNode(QVariantMap{{QStringLiteral("root"), 1}}).get())},
         {"root out of range", handmade(9, [](plist_t) {})},
-        {"root is a key-less dict", handmade(1, [](plist_t objects) { plist_array_append_item(objects, plist_new_dict()); })},
-        {"class not a dict", handmade(1, [](plist_t objects) {
-             plist_t entry = plist_new_dict();
-             plist_dict_set_item(entry, "$class", plist_new_uid(0));
-             plist_array_append_item(objects, entry);
-         })},
+        {"root is a key-less dict",
+         handmade(1, [](plist_t objects) { plist_array_append_item(objects, plist_new_dict()); })},
+        {"class not a dict", handmade(1,
+                                      [](plist_t objects) {
+                                          plist_t entry = plist_new_dict();
+                                          plist_dict_set_item(entry, "$class", plist_new_uid(0));
+                                          plist_array_append_item(objects, entry);
+                                      })},
         {"array holding itself", oneObject("NSArray", "NS.objects", uidArray({1}))},
         {"array of inline values", oneObject("NSArray", "NS.objects", intArray({1}))},
-        {"dictionary keys and values differ", handmade(1, [](plist_t objects) {
-             plist_t entry = plist_new_dict();
-             plist_dict_set_item(entry, "$class", plist_new_uid(2));
-             plist_dict_set_item(entry, "NS.keys", uidArray({3}));
-             plist_dict_set_item(entry, "NS.objects", uidArray({}));
-             plist_array_append_item(objects, entry);
-             plist_array_append_item(objects, classEntry("NSDictionary"));
-             plist_array_append_item(objects, plist_new_string("k"));
-         })},
+        {"dictionary keys and values differ", handmade(1,
+                                                       [](plist_t objects) {
+                                                           plist_t entry = plist_new_dict();
+                                                           plist_dict_set_item(entry, "$class", plist_new_uid(2));
+                                                           plist_dict_set_item(entry, "NS.keys", uidArray({3}));
+                                                           plist_dict_set_item(entry, "NS.objects", uidArray({}));
+                                                           plist_array_append_item(objects, entry);
+                                                           plist_array_append_item(objects, classEntry("NSDictionary"));
+                                                           plist_array_append_item(objects, plist_new_string("k"));
+                                                       })},
         {"date without time", oneObject("NSDate", "NS.other", plist_new_real(1))},
         {"date far away", oneObject("NSDate", "NS.time", plist_new_real(1e300))},
         {"index set odd ranges", oneObject("NSIndexSet", "NS.ranges", intArray({1, 2, 3}))},
@@ -278,7 +283,8 @@ TEST(KeyedArchive, DamagedArchivesReadAsNothing)
     };
     for (const auto &c : cases)
         EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(c.bytes, noteClasses).isValid()) << c.what;
-    EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectWithFile(QStringLiteral("/nonexistent/archive"), noteClasses).isValid());
+    EXPECT_FALSE(
+        KeyedUnarchiver::unarchiveObjectWithFile(QStringLiteral("/nonexistent/archive"), noteClasses).isValid());
 }
 
 TEST(KeyedArchive, DeepNestingIsRefusedWithoutCrashing)

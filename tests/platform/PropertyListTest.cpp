@@ -59,16 +59,15 @@ TEST(PropertyList, BinaryDatesKeepMilliseconds)
     // The XML form keeps whole seconds only; the binary one keeps more.
     for (qint64 ms : {qint64(1370000000123), qint64(978307200000), qint64(900000000500), qint64(-5000250)}) {
         const QDateTime date = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-        const PlistPtr node = PropertyList::parse(
-            PropertyList::serialize(PropertyList::toNode(date).get()));
+        const PlistPtr node = PropertyList::parse(PropertyList::serialize(PropertyList::toNode(date).get()));
         EXPECT_EQ(PropertyList::fromNode(node.get()).toDateTime(), date) << ms;
     }
 }
 
 TEST(PropertyList, LeavesNullValuesOutOfContainers)
 {
-    const PlistPtr node = PropertyList::toNode(QVariantMap{
-        {QStringLiteral("kept"), 1}, {QStringLiteral("dropped"), QVariant()}});
+    const PlistPtr node =
+        PropertyList::toNode(QVariantMap{{QStringLiteral("kept"), 1}, {QStringLiteral("dropped"), QVariant()}});
     EXPECT_EQ(PropertyList::fromNode(node.get()), QVariant(QVariantMap{{QStringLiteral("kept"), qint64(1)}}));
     EXPECT_EQ(PropertyList::toNode(QVariant()), nullptr);
 }
@@ -83,8 +82,8 @@ TEST(PropertyList, DamagedOrMissingFilesReadAsNothing)
     const QByteArray whole = file.readAll();
     file.close();
 
-    const QByteArray damaged[] = {whole.left(whole.size() / 2), whole.left(8),
-                                  QByteArray("<plist><dict><key>a</key>"), QByteArray("not a plist")};
+    const QByteArray damaged[] = {whole.left(whole.size() / 2), whole.left(8), QByteArray("<plist><dict><key>a</key>"),
+                                  QByteArray("not a plist")};
     for (const QByteArray &bytes : damaged) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);

@@ -1,5 +1,5 @@
-#include "platform/foundation/Folders.h"
 #include "platform/services/PushChannel.h"
+#include "platform/foundation/Folders.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 

@@ -1,5 +1,5 @@
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Queues.h"
+#include "platform/foundation/Clock.h"
 
 #include <QCoreApplication>
 

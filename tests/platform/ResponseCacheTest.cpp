@@ -1,6 +1,6 @@
+#include "platform/net/ResponseCache.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/ResponseCache.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 

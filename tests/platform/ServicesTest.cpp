@@ -20,7 +20,10 @@ using platform::foundation::Clock;
 TEST(ExternalOpener, OnlyWebAddressesLeaveTheProgram)
 {
     QList<QUrl> opened;
-    ExternalOpener::setTestHook([&](const QUrl &url) { opened << url; return true; });
+    ExternalOpener::setTestHook([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     EXPECT_TRUE(ExternalOpener::openURL(QUrl("http://127.0.0.1/a")));
     EXPECT_TRUE(ExternalOpener::openURL(QUrl("https://127.0.0.1/b")));
     EXPECT_FALSE(ExternalOpener::openURL(QUrl("file:///etc/passwd")));
@@ -34,13 +37,15 @@ TEST(StorePages, OpenTheConfiguredAddresses)
 {
     qputenv("TUJIAN_SERVER", "http://127.0.0.1:9");
     QList<QUrl> opened;
-    ExternalOpener::setTestHook([&](const QUrl &url) { opened << url; return true; });
+    ExternalOpener::setTestHook([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
     EXPECT_TRUE(StorePages::openReviewPage());
     EXPECT_TRUE(StorePages::openProductPage());
     ExternalOpener::setTestHook({});
     qunsetenv("TUJIAN_SERVER");
-    EXPECT_EQ(opened, QList<QUrl>({QUrl("http://127.0.0.1:9/store/review"),
-                                   QUrl("http://127.0.0.1:9/store/product")}));
+    EXPECT_EQ(opened, QList<QUrl>({QUrl("http://127.0.0.1:9/store/review"), QUrl("http://127.0.0.1:9/store/product")}));
 }
 
 TEST(DeviceFacts, HardwareAddressOfTheConfiguredInterface)

@@ -1,5 +1,5 @@
-#include "platform/foundation/Folders.h"
 #include "platform/services/Settings.h"
+#include "platform/foundation/Folders.h"
 #include "support/TempHome.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/foundation/Clock.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/foundation/Clock.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,11 +16,14 @@ namespace {
 
 // The reader's three recognisers: one tap, one-finger double tap, two-finger
 // double tap, the single tap waiting for the one-finger double tap to fail.
-class TapGestureRecognizerTest : public ::testing::Test, public QObject,
+class TapGestureRecognizerTest : public ::testing::Test,
+                                 public QObject,
                                  public platform::ui::TapGestureRecognizerDelegate {
 protected:
     TapGestureRecognizerTest()
-        : single_(record("single")), doubleOne_(record("double1")), doubleTwo_(record("double2"))
+        : single_(record("single"))
+        , doubleOne_(record("double1"))
+        , doubleTwo_(record("double2"))
     {
         Clock::useManual(0);
         view_.resize(200, 200);
@@ -37,10 +40,7 @@ protected:
         }
     }
 
-    bool shouldReceiveTouch(TapGestureRecognizer *, QWidget *touchedView) override
-    {
-        return touchedView != refused_;
-    }
+    bool shouldReceiveTouch(TapGestureRecognizer *, QWidget *touchedView) override { return touchedView != refused_; }
 
     TapGestureRecognizer::Action record(std::string name)
     {

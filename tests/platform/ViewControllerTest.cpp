@@ -23,7 +23,11 @@ using Log = std::vector<std::string>;
 // Writes every hook it receives to a log shared by the test.
 class Recorder : public ViewController {
 public:
-    Recorder(std::string name, Log &log) : name_(std::move(name)), log_(log) {}
+    Recorder(std::string name, Log &log)
+        : name_(std::move(name))
+        , log_(log)
+    {
+    }
     int loads = 0;
 
 protected:
@@ -117,7 +121,8 @@ TEST_F(ViewControllerTest, NavigationOffScreenDefersHooksUntilLaidOnTheWindow)
 
 TEST_F(ViewControllerTest, ModalPresentationCoversTheWindowUntilDismissed)
 {
-    for (auto style : {ViewController::TransitionStyle::CrossDissolve, ViewController::TransitionStyle::CoverVertical}) {
+    for (auto style :
+         {ViewController::TransitionStyle::CrossDissolve, ViewController::TransitionStyle::CoverVertical}) {
         auto *reader = new Recorder("reader", log);
         QPointer<Recorder> watched = reader;
         reader->setModalTransitionStyle(style);

@@ -14,7 +14,8 @@ using readerfixtures::Guide;
 // The engine record calls run here on a context of the test's own.
 class DocumentEngineTest : public ::testing::Test {
 protected:
-    DocumentEngineTest() : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT))
+    DocumentEngineTest()
+        : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT))
     {
         fz_register_document_handlers(ctx_);
     }

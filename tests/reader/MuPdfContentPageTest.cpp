@@ -1,10 +1,10 @@
+#include "reader/MuPdfContentPage.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
-#include "reader/MuPdfContentPage.h"
 #include "reader/MuPdfDocument.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
-
 
 using readerfixtures::Guide;
 
@@ -69,10 +68,8 @@ TEST_F(MuPdfContentPageTest, PagesAreDrawnAsTheEngineDrawsThemAtTheFitSize)
         QSize bounds;
         QSize fit;
     } cases[] = {
-        {"guide.pdf", 1, {768, 1024}, {768, 993}},
-        {"guide.pdf", 1, {300, 400}, {300, 388}},
-        {"guide.pdf", 2, {768, 1024}, {768, 542}},
-        {"guide.pdf", 3, {768, 1024}, {768, 1024}},
+        {"guide.pdf", 1, {768, 1024}, {768, 993}}, {"guide.pdf", 1, {300, 400}, {300, 388}},
+        {"guide.pdf", 2, {768, 1024}, {768, 542}}, {"guide.pdf", 3, {768, 1024}, {768, 1024}},
         {"pack.zip", 1, {768, 1024}, {682, 1024}},
     };
     for (const auto &c : cases) {
@@ -148,7 +145,9 @@ TEST_F(MuPdfContentPageTest, CtrlWheelZoomsAboutThePointerAndDrawsATileOncePause
     MuPdfContentPage *view = shownPage(1);
     platform::foundation::Clock::useManual(0);
     const QPointF pointer(200, 300);
-    auto pagePointUnder = [&] { return (pointer + view->contentOffset() - view->imageView()->pos()) / view->zoomScale(); };
+    auto pagePointUnder = [&] {
+        return (pointer + view->contentOffset() - view->imageView()->pos()) / view->zoomScale();
+    };
     const QPointF before = pagePointUnder();
     for (int notch = 0; notch < 2; ++notch) {
         QWheelEvent wheel(pointer, view->mapToGlobal(pointer), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
@@ -255,7 +254,8 @@ TEST_F(MuPdfContentPageTest, AMuchLargerViewDrawsThePageAgainAtTheNewFit)
 class Tapper {
 public:
     explicit Tapper(MuPdfContentPage *view)
-        : view_(view), recognizer_([this](platform::ui::TapGestureRecognizer *r) { url_ = view_->singleTap(r); })
+        : view_(view)
+        , recognizer_([this](platform::ui::TapGestureRecognizer *r) { url_ = view_->singleTap(r); })
     {
         recognizer_.addToView(view);
     }

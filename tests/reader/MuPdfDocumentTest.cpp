@@ -1,7 +1,7 @@
+#include "reader/MuPdfDocument.h"
 #include "ReaderTestSupport.h"
 #include "platform/ui/Window.h"
 #include "reader/MuPdfContentPage.h"
-#include "reader/MuPdfDocument.h"
 #include "support/DeferredDeletes.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
+#include "reader/PlatformPdfDocument.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 #include "core/ReaderDocument.h"
 #include "platform/foundation/Folders.h"
-#include "reader/PlatformPdfDocument.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -44,12 +44,9 @@ TEST_F(PlatformPdfDocumentTest, OpensALockedPdfOnlyWithTheEmptyOrTheGivenPasswor
         QString password;
         bool opens;
     } cases[] = {
-        {"open.pdf", {}, true},
-        {"1234.pdf", {}, false},
-        {"1234.pdf", "wrong", false},
-        {"1234.pdf", readertest::GuideFolder::password, true},
-        {"pack.zip", {}, false},
-        {"damaged.pdf", {}, false},
+        {"open.pdf", {}, true},       {"1234.pdf", {}, false},
+        {"1234.pdf", "wrong", false}, {"1234.pdf", readertest::GuideFolder::password, true},
+        {"pack.zip", {}, false},      {"damaged.pdf", {}, false},
         {"absent.pdf", {}, false},
     };
     for (const auto &c : cases) {

@@ -50,7 +50,8 @@ TEST_F(ServerAccessLog, OneLinePerRequestWithoutQueriesBodiesOrKeys)
 
     ASSERT_TRUE(client().Post("/place/interface/mobile_action_addtrack_deviceid_0:1E:C2:A4:5:FF_authkey_ABC123",
                               "deviceToken=s3cret", "application/x-www-form-urlencoded"));
-    EXPECT_THAT(nextLine(), StartsWith("POST /place/interface/mobile_action_addtrack_deviceid_0:1E:C2:A4:5:FF_authkey_- 200 "));
+    EXPECT_THAT(nextLine(),
+                StartsWith("POST /place/interface/mobile_action_addtrack_deviceid_0:1E:C2:A4:5:FF_authkey_- 200 "));
 
     // A line break sent in the path stays inside its line.
     ASSERT_TRUE(client().Get("/no/such%0Apath"));

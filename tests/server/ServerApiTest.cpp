@@ -57,8 +57,7 @@ TEST_F(ServerApi, GetAndFormPostGiveTheSameCatalogueNewestFirst)
     const httplib::Result posted =
         client().Post("/api/guide/get_all", httplib::Params{{"order_type", "1"}, {"mobile_guide", "0"}});
     ASSERT_TRUE(posted);
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(posted->body)).object().value("data").toArray(),
-              byGet);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(posted->body)).object().value("data").toArray(), byGet);
 
     // The client's newest list stays empty below twelve guides.
     ASSERT_GE(byGet.size(), 12);
@@ -82,8 +81,7 @@ TEST_F(ServerApi, GuidesFilterByCategoryMobileEditionAndModifiedTime)
     for (const QJsonValue category : data("/api/guide_clazz/get_list?mobile_guide=0").toArray()) {
         const std::string id = std::to_string(category["id"].toInt());
         EXPECT_EQ(guides("category_id=" + id).size(), category["infocount"].toInt()) << id;
-        EXPECT_EQ(guides("category_id=" + id + "&mobile_guide=1").size(), category["mobile_guide_count"].toInt())
-            << id;
+        EXPECT_EQ(guides("category_id=" + id + "&mobile_guide=1").size(), category["mobile_guide_count"].toInt()) << id;
     }
 }
 
@@ -115,11 +113,10 @@ TEST_F(ServerApi, EveryAddressTheAnswersGiveIsServed)
         for (const char *size : {"260_390", "800_533"})
             expectServed(guide["cover"].toString() + "/" + size + ".jpg?cover_updatetime=" + version, "image/jpeg");
         for (const char *size : {"670_420", "2048_1536"})
-            expectServed(guide["big_cover"].toString() + "/" + size + ".jpg?cover_updatetime=" + version,
-                         "image/jpeg");
+            expectServed(guide["big_cover"].toString() + "/" + size + ".jpg?cover_updatetime=" + version, "image/jpeg");
         // The download queue appends "?modified=" with the update time and a literal "25".
-        expectServed(guide["pad_guide"]["file"].toString() + "?modified="
-                         + QString::number(guide["update_time"].toInteger()) + "25",
+        expectServed(guide["pad_guide"]["file"].toString()
+                         + "?modified=" + QString::number(guide["update_time"].toInteger()) + "25",
                      "application/zip");
         expectServed(guide["author_icon"].toString(), "image/jpeg");
     }

@@ -132,8 +132,8 @@ TEST_F(ServerControl, TheLogRecordsQueryFormHeadersAndBodyButNotControlCalls)
 
     EXPECT_EQ(requests[1].method, "POST");
     EXPECT_TRUE(requests[1].query.isEmpty());
-    EXPECT_EQ(requests[1].form, (QMap<QString, QString>{
-                                    {"appid", "5"}, {"deviceID", "0:1E:C2:A4:5:FF"}, {"deviceToken", "<ab cd>"}}));
+    EXPECT_EQ(requests[1].form,
+              (QMap<QString, QString>{{"appid", "5"}, {"deviceID", "0:1E:C2:A4:5:FF"}, {"deviceToken", "<ab cd>"}}));
     EXPECT_EQ(requests[1].body, QByteArray::fromStdString(form));
 
     server.clearRequests();

@@ -57,7 +57,10 @@ PdfFacts pdfFacts(const std::string &pdf)
     return facts;
 }
 
-QJsonArray jsonArray(const std::string &text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array(); }
+QJsonArray jsonArray(const std::string &text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+}
 
 TEST_F(ServerFiles, RangesAnswerPartialContentWithTheExactBytes)
 {
@@ -74,7 +77,8 @@ TEST_F(ServerFiles, RangesAnswerPartialContentWithTheExactBytes)
         {"", 200, 0, size, ""},
         {"bytes=100-199", 206, 100, 100, "bytes 100-199" + total},
         {"bytes=1000-", 206, 1000, size - 1000, "bytes 1000-" + std::to_string(size - 1) + total},
-        {"bytes=-50", 206, size - 50, 50, "bytes " + std::to_string(size - 50) + "-" + std::to_string(size - 1) + total},
+        {"bytes=-50", 206, size - 50, 50,
+         "bytes " + std::to_string(size - 50) + "-" + std::to_string(size - 1) + total},
         // A download whose temporary file is already whole asks from the end.
         {"bytes=" + std::to_string(size) + "-", 416, 0, 0, "bytes */" + std::to_string(size)},
     };
@@ -110,7 +114,8 @@ TEST_F(ServerFiles, IfRangeResumesOnlyTheSameVersionOfTheFile)
         {"Thu, 01 Jan 1970 00:00:00 GMT", 200, 0},
     };
     for (const auto &test : cases) {
-        const httplib::Result result = client().Get("/files/guides/1.zip", {{"Range", "bytes=100-"}, {"If-Range", test.ifRange}});
+        const httplib::Result result =
+            client().Get("/files/guides/1.zip", {{"Range", "bytes=100-"}, {"If-Range", test.ifRange}});
         ASSERT_TRUE(result) << test.ifRange;
         EXPECT_EQ(result->status, test.status) << test.ifRange;
         EXPECT_EQ(result->body, archive.substr(test.from)) << test.ifRange;
@@ -119,7 +124,8 @@ TEST_F(ServerFiles, IfRangeResumesOnlyTheSameVersionOfTheFile)
     // Written anew with the same bytes, the file is another version.
     QFile::remove(server.contentDir() + "/files/guides/1.zip");
     testsupport::writeFile(server.contentDir() + "/files/guides/1.zip", QByteArray::fromStdString(archive));
-    const httplib::Result rewritten = client().Get("/files/guides/1.zip", {{"Range", "bytes=100-"}, {"If-Range", etag}});
+    const httplib::Result rewritten =
+        client().Get("/files/guides/1.zip", {{"Range", "bytes=100-"}, {"If-Range", etag}});
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten->status, 200);
     EXPECT_NE(rewritten->get_header_value("ETag"), etag);
@@ -167,9 +173,9 @@ TEST_F(ServerFiles, NoPathLeadsOutOfTheServedFolder)
 {
     std::filesystem::create_directory_symlink(server.contentDir().toStdString(),
                                               server.contentDir().toStdString() + "/files/outside");
-    for (const char *target : {"/files/../server.sqlite", "/files/%2e%2e/server.sqlite",
-                               "/files/covers/../../server.sqlite", "/files/outside/server.sqlite",
-                               "/files//etc/passwd", "/files/guides", "/files/guides/404.zip"}) {
+    for (const char *target :
+         {"/files/../server.sqlite", "/files/%2e%2e/server.sqlite", "/files/covers/../../server.sqlite",
+          "/files/outside/server.sqlite", "/files//etc/passwd", "/files/guides", "/files/guides/404.zip"}) {
         const httplib::Result result = client().Get(target);
         ASSERT_TRUE(result) << target;
         EXPECT_EQ(result->status, 404) << target;

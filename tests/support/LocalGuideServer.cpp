@@ -51,11 +51,16 @@ QMap<QString, QString> stringMap(const QJsonObject &object, bool lowerCaseKeys =
 const char *faultName(Fault fault)
 {
     switch (fault) {
-    case Fault::None: return "none";
-    case Fault::Drop: return "drop";
-    case Fault::Error500: return "error500";
-    case Fault::Html: return "html";
-    case Fault::Stall: return "stall";
+    case Fault::None:
+        return "none";
+    case Fault::Drop:
+        return "drop";
+    case Fault::Error500:
+        return "error500";
+    case Fault::Html:
+        return "html";
+    case Fault::Stall:
+        return "stall";
     }
     return "none";
 }
@@ -74,7 +79,8 @@ LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
     if (!dir_.isValid())
         throw std::runtime_error("guide server: no temporary content folder");
     process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
-    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"), contentDir()};
+    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"),
+                                contentDir()};
     process_->setArguments(arguments + extraArguments);
     // A file rather than a pipe: a pipe nobody reads would hold the server up
     // once full, and the access log would crowd the tests' own output.
@@ -85,21 +91,33 @@ LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!process_->canReadLine())
         if (!process_->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString()
-                                     + ")\n" + stderrText(stderrFile()));
+            throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString() + ")\n"
+                                     + stderrText(stderrFile()));
     const QByteArray line = process_->readLine().trimmed();
     if (!line.startsWith(kListening))
         throw std::runtime_error("guide server: unexpected first line " + line.toStdString());
     port_ = line.mid(kListening.size()).toInt();
 }
 
-LocalGuideServer::~LocalGuideServer() { stop(); }
+LocalGuideServer::~LocalGuideServer()
+{
+    stop();
+}
 
-QString LocalGuideServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+QString LocalGuideServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
 
-QString LocalGuideServer::contentDir() const { return dir_.path(); }
+QString LocalGuideServer::contentDir() const
+{
+    return dir_.path();
+}
 
-QString LocalGuideServer::stderrFile() const { return dir_.filePath(QStringLiteral("stderr.log")); }
+QString LocalGuideServer::stderrFile() const
+{
+    return dir_.filePath(QStringLiteral("stderr.log"));
+}
 
 std::vector<RecordedRequest> LocalGuideServer::requests() const
 {

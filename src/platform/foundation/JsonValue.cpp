@@ -35,7 +35,10 @@ dom::document takeSpare()
 } // namespace
 
 struct JsonValue::Document {
-    Document() : dom(takeSpare()) {}
+    Document()
+        : dom(takeSpare())
+    {
+    }
     ~Document()
     {
         if (!spareGone)
@@ -81,8 +84,7 @@ simdjson::error_code readInto(dom::document &document, QByteArrayView text)
     if (text.isEmpty())
         return simdjson::EMPTY;
     thread_local dom::parser parser;
-    return parser
-        .parse_into_document(document, reinterpret_cast<const uint8_t *>(text.data()), size_t(text.size()))
+    return parser.parse_into_document(document, reinterpret_cast<const uint8_t *>(text.data()), size_t(text.size()))
         .error();
 }
 
@@ -169,14 +171,21 @@ JsonValue::Kind JsonValue::kind() const
     if (!document_)
         return Kind::Undefined;
     switch (elementOf(element_).type()) {
-    case dom::element_type::ARRAY: return Kind::Array;
-    case dom::element_type::OBJECT: return Kind::Object;
-    case dom::element_type::INT64: return Kind::Integer;
+    case dom::element_type::ARRAY:
+        return Kind::Array;
+    case dom::element_type::OBJECT:
+        return Kind::Object;
+    case dom::element_type::INT64:
+        return Kind::Integer;
     case dom::element_type::UINT64:
-    case dom::element_type::DOUBLE: return Kind::Real;
-    case dom::element_type::STRING: return Kind::String;
-    case dom::element_type::BOOL: return Kind::Bool;
-    case dom::element_type::NULL_VALUE: return Kind::Null;
+    case dom::element_type::DOUBLE:
+        return Kind::Real;
+    case dom::element_type::STRING:
+        return Kind::String;
+    case dom::element_type::BOOL:
+        return Kind::Bool;
+    case dom::element_type::NULL_VALUE:
+        return Kind::Null;
     }
     return Kind::Undefined;
 }
@@ -227,12 +236,18 @@ QVariant JsonValue::toScalar() const
         return {};
     const dom::element element = elementOf(element_);
     switch (element.type()) {
-    case dom::element_type::BOOL: return valueOf<bool>(element);
-    case dom::element_type::INT64: return qint64(valueOf<int64_t>(element));
-    case dom::element_type::UINT64: return double(valueOf<uint64_t>(element));
-    case dom::element_type::DOUBLE: return valueOf<double>(element);
-    case dom::element_type::STRING: return toString();
-    default: return {};
+    case dom::element_type::BOOL:
+        return valueOf<bool>(element);
+    case dom::element_type::INT64:
+        return qint64(valueOf<int64_t>(element));
+    case dom::element_type::UINT64:
+        return double(valueOf<uint64_t>(element));
+    case dom::element_type::DOUBLE:
+        return valueOf<double>(element);
+    case dom::element_type::STRING:
+        return toString();
+    default:
+        return {};
     }
 }
 

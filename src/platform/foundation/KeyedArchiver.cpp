@@ -32,10 +32,10 @@ QByteArrayList KeyedArchiver::finish(const QVariant &root)
 {
     const Ref top[] = {writer_.text(QStringLiteral("root")), reference(add(root))};
     const Ref archive[] = {
-        writer_.text(QStringLiteral("$version")), writer_.integer(100000),
+        writer_.text(QStringLiteral("$version")),  writer_.integer(100000),
         writer_.text(QStringLiteral("$archiver")), writer_.text(QStringLiteral("NSKeyedArchiver")),
-        writer_.text(QStringLiteral("$top")), writer_.dictionary(top),
-        writer_.text(QStringLiteral("$objects")), writer_.array(objects_),
+        writer_.text(QStringLiteral("$top")),      writer_.dictionary(top),
+        writer_.text(QStringLiteral("$objects")),  writer_.array(objects_),
     };
     return writer_.finish(writer_.dictionary(archive));
 }
@@ -180,8 +180,10 @@ quint64 KeyedArchiver::classFor(const QString &name)
         return *known;
     const Ref classes[] = {writer_.text(name), writer_.text(QStringLiteral("NSObject"))};
     const Ref entry[] = {
-        writer_.text(QStringLiteral("$classname")), writer_.text(name),
-        writer_.text(QStringLiteral("$classes")), writer_.array(classes),
+        writer_.text(QStringLiteral("$classname")),
+        writer_.text(name),
+        writer_.text(QStringLiteral("$classes")),
+        writer_.array(classes),
     };
     const quint64 uid = append(writer_.dictionary(entry));
     classUids_.insert(name, uid);

@@ -30,8 +30,7 @@ bool isString(plist_t node, const char *text)
 // The root object's UID node when the plist has the archive layout.
 plist_t rootUid(plist_t archive)
 {
-    if (!isType(archive, PLIST_DICT)
-        || !isString(plist_dict_get_item(archive, "$archiver"), "NSKeyedArchiver"))
+    if (!isType(archive, PLIST_DICT) || !isString(plist_dict_get_item(archive, "$archiver"), "NSKeyedArchiver"))
         return nullptr;
     plist_t version = plist_dict_get_item(archive, "$version");
     if (!isType(version, PLIST_UINT) || plist_uint_val_compare(version, 100000) != 0)
@@ -246,7 +245,8 @@ QString KeyedUnarchiver::classNameOf(plist_t entry)
         return {};
     plist_t classEntry = objects_[uid];
     const QVariant name = isType(classEntry, PLIST_DICT)
-        ? PropertyList::fromNode(plist_dict_get_item(classEntry, "$classname")) : QVariant();
+                              ? PropertyList::fromNode(plist_dict_get_item(classEntry, "$classname"))
+                              : QVariant();
     return name.metaType().id() == QMetaType::QString ? name.toString() : QString();
 }
 

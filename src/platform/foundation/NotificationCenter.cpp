@@ -19,19 +19,18 @@ void NotificationCenter::addObserver(QObject *owner, const QString &name, Handle
     observers_.push_back({nextId_++, owner, name, std::move(fn)});
     if (!ownerWatches_.contains(owner)) {
         ownerWatches_.insert(owner, QObject::connect(owner, &QObject::destroyed, [this, owner] {
-            ownerWatches_.remove(owner);
-            std::erase_if(observers_, [owner](const Observer &o) { return o.owner == owner; });
-        }));
+                                 ownerWatches_.remove(owner);
+                                 std::erase_if(observers_, [owner](const Observer &o) { return o.owner == owner; });
+                             }));
     }
 }
 
 void NotificationCenter::removeObserver(QObject *owner, const QString &name)
 {
-    std::erase_if(observers_, [&](const Observer &o) {
-        return o.owner == owner && (name.isEmpty() || o.name == name);
-    });
-    const bool ownerLeft = std::any_of(observers_.begin(), observers_.end(),
-                                       [owner](const Observer &o) { return o.owner == owner; });
+    std::erase_if(observers_,
+                  [&](const Observer &o) { return o.owner == owner && (name.isEmpty() || o.name == name); });
+    const bool ownerLeft =
+        std::any_of(observers_.begin(), observers_.end(), [owner](const Observer &o) { return o.owner == owner; });
     if (!ownerLeft)
         QObject::disconnect(ownerWatches_.take(owner));
 }
@@ -57,8 +56,7 @@ void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
 
 bool NotificationCenter::isRegistered(quint64 id) const
 {
-    return std::any_of(observers_.begin(), observers_.end(),
-                       [id](const Observer &o) { return o.id == id; });
+    return std::any_of(observers_.begin(), observers_.end(), [id](const Observer &o) { return o.id == id; });
 }
 
 } // namespace platform::foundation

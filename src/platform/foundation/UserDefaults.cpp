@@ -1,7 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
@@ -10,7 +10,6 @@
 namespace platform::foundation {
 
 namespace {
-
 
 } // namespace
 

@@ -47,7 +47,8 @@ Kind kindOf(const QVariant &value)
 // Walks the front of a text the way the platform's number readers do.
 class Scanner {
 public:
-    explicit Scanner(const QString &text) : text_(text)
+    explicit Scanner(const QString &text)
+        : text_(text)
     {
         while (pos_ < text_.size() && text_.at(pos_).isSpace())
             ++pos_;
@@ -199,8 +200,7 @@ bool boolValue(const QVariant &value)
     case Kind::Text: {
         const QString text = value.toString();
         const QChar first = Scanner(text).peek();
-        return first == u'Y' || first == u'y' || first == u'T' || first == u't'
-            || leadingInteger(text) != 0;
+        return first == u'Y' || first == u'y' || first == u'T' || first == u't' || leadingInteger(text) != 0;
     }
     default:
         return false;

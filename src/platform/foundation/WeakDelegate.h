@@ -12,7 +12,9 @@ template <class Interface>
 class WeakDelegate {
 public:
     WeakDelegate(Interface *delegate = nullptr)
-        : delegate_(delegate), object_(dynamic_cast<QObject *>(delegate)), tracked_(object_ != nullptr)
+        : delegate_(delegate)
+        , object_(dynamic_cast<QObject *>(delegate))
+        , tracked_(object_ != nullptr)
     {
     }
 

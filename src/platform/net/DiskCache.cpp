@@ -22,7 +22,8 @@ QString DiskCache::folder() const
 
 QString DiskCache::pathFor(const QString &key) const
 {
-    return folder() + u'/' + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return folder() + u'/'
+           + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 std::optional<QByteArray> DiskCache::read(const QString &key) const

@@ -80,8 +80,7 @@ void DownloadRequest::start(QObject *context, Ended ended)
     }
     transfer_ = HttpClient::stream(request, context,
                                    {[this](const HttpResponse &head) { return begin(head); },
-                                    [this](const QByteArray &bytes) { return take(bytes); },
-                                    [this] { complete(); },
+                                    [this](const QByteArray &bytes) { return take(bytes); }, [this] { complete(); },
                                     [this](const TransportError &) { end(State::Failed); }});
 }
 
@@ -120,8 +119,8 @@ bool DownloadRequest::begin(const HttpResponse &head)
     if (!resuming)
         startRecord(head);
     file_.setFileName(temporaryPath_);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
-        | (resuming ? QIODevice::Append : QIODevice::Truncate);
+    const QIODevice::OpenMode mode =
+        QIODevice::WriteOnly | QIODevice::Unbuffered | (resuming ? QIODevice::Append : QIODevice::Truncate);
     if (!file_.open(mode)) {
         end(State::Failed);
         return false;
@@ -138,7 +137,7 @@ bool DownloadRequest::continuesRecord(const HttpResponse &head) const
     const std::optional<std::pair<qint64, qint64>> range = contentRange(head.header("Content-Range"));
     const QByteArray etag = head.header("ETag");
     return head.statusCode == 206 && range && range->first == resumedFrom_ && range->second == record_.total
-        && (etag.isEmpty() || etag == record_.etag);
+           && (etag.isEmpty() || etag == record_.etag);
 }
 
 // Written before the first body byte, so that whatever reaches the temporary

@@ -63,10 +63,9 @@ QNetworkRequest networkRequest(const HttpRequest &request)
     for (const auto &[name, value] : request.headers)
         out.setRawHeader(name, value);
     out.setTransferTimeout(request.timeoutMs);
-    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     request.redirects == HttpRequest::Redirects::Follow
-                         ? QNetworkRequest::NoLessSafeRedirectPolicy
-                         : QNetworkRequest::UserVerifiedRedirectPolicy);
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.redirects == HttpRequest::Redirects::Follow
+                                                                   ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                                   : QNetworkRequest::UserVerifiedRedirectPolicy);
     return out;
 }
 
@@ -106,8 +105,8 @@ bool isWholeAnswer(const QNetworkReply &reply)
         return false;
     const QNetworkReply::NetworkError error = reply.error();
     return error == QNetworkReply::NoError
-        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+           || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
 // With a 4xx or 5xx status Qt reports that status rather than a connection
@@ -193,9 +192,8 @@ std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *con
 {
     Q_ASSERT(context);
     auto call = std::make_shared<HttpHandle::Call>();
-    call->reply = request.method == HttpRequest::Method::Get
-                      ? manager()->get(networkRequest(request))
-                      : manager()->post(networkRequest(request), request.body);
+    call->reply = request.method == HttpRequest::Method::Get ? manager()->get(networkRequest(request))
+                                                             : manager()->post(networkRequest(request), request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
     if (request.redirects == HttpRequest::Redirects::SameOrigin)
         verifyRedirects(call, request.url);

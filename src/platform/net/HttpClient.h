@@ -64,7 +64,10 @@ public:
 
 private:
     friend class HttpClient;
-    explicit HttpHandle(std::shared_ptr<Call> call) : call_(std::move(call)) {}
+    explicit HttpHandle(std::shared_ptr<Call> call)
+        : call_(std::move(call))
+    {
+    }
     std::shared_ptr<Call> call_;
 };
 

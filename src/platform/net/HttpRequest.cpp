@@ -11,16 +11,15 @@ HttpRequest HttpRequest::get(const QUrl &url, Redirects redirects, int timeoutMs
     return request;
 }
 
-HttpRequest HttpRequest::formPost(const QUrl &url, const QList<FormField> &fields,
-                                  Redirects redirects, int timeoutMs)
+HttpRequest HttpRequest::formPost(const QUrl &url, const QList<FormField> &fields, Redirects redirects, int timeoutMs)
 {
     HttpRequest request;
     request.method = Method::Post;
     request.url = url;
     request.redirects = redirects;
     request.timeoutMs = timeoutMs;
-    request.headers.append(qMakePair(QByteArray("Content-Type"),
-                                      QByteArray("application/x-www-form-urlencoded; charset=utf-8")));
+    request.headers.append(
+        qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8")));
     request.body = encodedFields(fields);
     return request;
 }

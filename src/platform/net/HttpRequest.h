@@ -24,11 +24,10 @@ struct HttpRequest {
 
     static constexpr int kDefaultTimeoutMs = 60000;
 
-    static HttpRequest get(const QUrl &url, Redirects redirects = Redirects::Follow,
-                           int timeoutMs = kDefaultTimeoutMs);
+    static HttpRequest get(const QUrl &url, Redirects redirects = Redirects::Follow, int timeoutMs = kDefaultTimeoutMs);
     // application/x-www-form-urlencoded body, UTF-8, every key and value escaped.
-    static HttpRequest formPost(const QUrl &url, const QList<FormField> &fields,
-                                Redirects redirects, int timeoutMs = kDefaultTimeoutMs);
+    static HttpRequest formPost(const QUrl &url, const QList<FormField> &fields, Redirects redirects,
+                                int timeoutMs = kDefaultTimeoutMs);
 
     // "key=value" joined by "&", every key and value percent-encoded as UTF-8
     // ("+", "&", "=", "#" and "%" included), so the server reads back exactly

@@ -89,8 +89,7 @@ HttpCallbacks ResponseCache::serving(const QUrl &url, HttpRequest::CacheUse use,
         [this, url, use, finished](const HttpResponse &response) {
             if (response.isSuccess())
                 store(url, response, use.lifetimeSeconds);
-            const std::optional<HttpResponse> kept =
-                response.statusCode >= 500 ? cachedResponse(url) : std::nullopt;
+            const std::optional<HttpResponse> kept = response.statusCode >= 500 ? cachedResponse(url) : std::nullopt;
             if (finished)
                 finished(kept ? *kept : response);
         },

@@ -1,8 +1,8 @@
 #include "platform/services/AnalyticsRecorder.h"
 
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/Logging.h"
 
 #include <QFile>
 #include <QHash>

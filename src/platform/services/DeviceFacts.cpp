@@ -51,8 +51,7 @@ QString DeviceFacts::hardwareAddress()
     const QString name = Settings::value(QStringLiteral("NETWORK_INTERFACE"));
     if (!name.isEmpty()) {
         const QNetworkInterface interface = QNetworkInterface::interfaceFromName(name);
-        return interface.isValid() && hasEthernetAddress(interface) ? interface.hardwareAddress()
-                                                                    : QString();
+        return interface.isValid() && hasEthernetAddress(interface) ? interface.hardwareAddress() : QString();
     }
     for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
         if (!interface.flags().testFlag(QNetworkInterface::IsLoopBack) && hasEthernetAddress(interface))

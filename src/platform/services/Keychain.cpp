@@ -20,7 +20,14 @@ const SecretSchema kSchema = {
     "org.tujian.Keychain",
     SECRET_SCHEMA_NONE,
     {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 std::mutex mutex;
@@ -49,8 +56,7 @@ bool Keychain::set(const QString &name, const QString &value)
         const QByteArray label = "tujian: " + key;
         GError *error = nullptr;
         if (secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.constData(),
-                                       value.toUtf8().constData(), nullptr, &error,
-                                       "name", key.constData(), nullptr))
+                                       value.toUtf8().constData(), nullptr, &error, "name", key.constData(), nullptr))
             return true;
         fallBack(error);
     }
@@ -63,8 +69,8 @@ std::optional<QString> Keychain::get(const QString &name)
     std::lock_guard lock(mutex);
     if (!inMemory) {
         GError *error = nullptr;
-        gchar *found = secret_password_lookup_sync(&kSchema, nullptr, &error,
-                                                   "name", name.toUtf8().constData(), nullptr);
+        gchar *found =
+            secret_password_lookup_sync(&kSchema, nullptr, &error, "name", name.toUtf8().constData(), nullptr);
         if (!error) {
             if (!found)
                 return std::nullopt;
@@ -85,8 +91,7 @@ bool Keychain::remove(const QString &name)
     std::lock_guard lock(mutex);
     if (!inMemory) {
         GError *error = nullptr;
-        secret_password_clear_sync(&kSchema, nullptr, &error, "name", name.toUtf8().constData(),
-                                   nullptr);
+        secret_password_clear_sync(&kSchema, nullptr, &error, "name", name.toUtf8().constData(), nullptr);
         if (!error)
             return true;
         fallBack(error);

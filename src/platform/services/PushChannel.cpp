@@ -1,9 +1,9 @@
 #include "platform/services/PushChannel.h"
 
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/JsonValue.h"
+#include "platform/foundation/Logging.h"
 #include "platform/foundation/Queues.h"
 #include "platform/services/Settings.h"
 
@@ -39,8 +39,7 @@ QByteArray PushChannel::deviceToken()
             return token;
     }
     QByteArray token(kTokenBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()),
-                                          kTokenBytes / sizeof(quint32));
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()), kTokenBytes / sizeof(quint32));
     if (!foundation::AtomicFile::write(path, token)) {
         qCWarning(lcServices, "PushChannel: cannot store the device token in %s", qPrintable(path));
         return {};
@@ -48,8 +47,7 @@ QByteArray PushChannel::deviceToken()
     return token;
 }
 
-void PushChannel::registerForRemoteNotifications(NotificationTypes,
-                                                 std::function<void(const QByteArray &)> onToken)
+void PushChannel::registerForRemoteNotifications(NotificationTypes, std::function<void(const QByteArray &)> onToken)
 {
     foundation::onMain(this, [onToken = std::move(onToken)] {
         const QByteArray token = deviceToken();
@@ -85,7 +83,7 @@ bool PushChannel::listen()
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
         qCWarning(lcServices, "PushChannel: cannot listen on %s: %s", qPrintable(path),
-                 qPrintable(server_->errorString()));
+                  qPrintable(server_->errorString()));
         delete server_;
         server_ = nullptr;
         return false;

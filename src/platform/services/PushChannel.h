@@ -27,8 +27,7 @@ public:
     // registration answers later. Without a token (it cannot be stored) onToken
     // is never called. Every type is delivered alike: there is no user consent
     // to ask for here.
-    void registerForRemoteNotifications(NotificationTypes types,
-                                        std::function<void(const QByteArray &token)> onToken);
+    void registerForRemoteNotifications(NotificationTypes types, std::function<void(const QByteArray &token)> onToken);
 
     // Starts taking payloads; false when another program already listens.
     bool listen();

@@ -1,7 +1,7 @@
 #include "platform/services/Settings.h"
 
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/Logging.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -64,15 +64,13 @@ std::optional<QString> fromFile(const QString &name)
 {
     std::lock_guard lock(fileMutex);
     if (!fileValues) {
-        QSettings file(foundation::Folders::preferences() + QStringLiteral("/tujian.conf"),
-                       QSettings::IniFormat);
+        QSettings file(foundation::Folders::preferences() + QStringLiteral("/tujian.conf"), QSettings::IniFormat);
         fileValues.emplace();
         for (const QString &key : file.allKeys()) {
             // An unquoted value with commas is read as a list; keep it whole.
             const QVariant stored = file.value(key);
-            fileValues->insert(key, stored.typeId() == QMetaType::QStringList
-                                        ? stored.toStringList().join(u',')
-                                        : stored.toString());
+            fileValues->insert(key, stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(u',')
+                                                                              : stored.toString());
         }
     }
     const auto it = fileValues->constFind(name);

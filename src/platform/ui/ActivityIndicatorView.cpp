@@ -10,7 +10,9 @@ constexpr int kLargeSize = 37;
 constexpr int kSmallSize = 20;
 } // namespace
 
-ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget *parent) : QWidget(parent), style_(style)
+ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget *parent)
+    : QWidget(parent)
+    , style_(style)
 {
     const int size = style == Style::WhiteLarge ? kLargeSize : kSmallSize;
     resize(size, size);

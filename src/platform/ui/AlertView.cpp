@@ -31,7 +31,9 @@ QLabel *makeLabel(const QString &text, const QFont &font)
 
 AlertView::AlertView(const QString &title, const QString &message, AlertViewDelegate *delegate,
                      const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
-    : title_(title), message_(message), delegate_(delegate)
+    : title_(title)
+    , message_(message)
+    , delegate_(delegate)
 {
     if (!cancelButtonTitle.isEmpty())
         buttonTitles_.append(cancelButtonTitle);

@@ -69,7 +69,10 @@ void applyAll(std::vector<Animation::Track> &tracks, qreal progress)
 class Snapshot : public QWidget {
 public:
     Snapshot(QWidget *view, qreal alpha)
-        : QWidget(view->parentWidget()), picture_(view->grab()), natural_(view->geometry()), alpha_(alpha)
+        : QWidget(view->parentWidget())
+        , picture_(view->grab())
+        , natural_(view->geometry())
+        , alpha_(alpha)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(natural_);
@@ -106,8 +109,8 @@ private:
     qreal alpha_;
 };
 
-void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<Animation::Step> steps,
-              size_t index, std::function<void()> completion)
+void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<Animation::Step> steps, size_t index,
+              std::function<void()> completion)
 {
     if (index == steps.size() || !snapshot) {
         delete snapshot.data();
@@ -132,7 +135,11 @@ void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<A
 
 } // namespace
 
-Animation::Animation(double seconds, Curve curve) : seconds_(seconds), curve_(curve) {}
+Animation::Animation(double seconds, Curve curve)
+    : seconds_(seconds)
+    , curve_(curve)
+{
+}
 
 Animation::~Animation() = default;
 

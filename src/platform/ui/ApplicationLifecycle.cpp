@@ -12,9 +12,8 @@ ApplicationLifecycle::ApplicationLifecycle(ApplicationDelegate *delegate, QWidge
 {
     if (window)
         window->installEventFilter(this);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
-        delegate_->applicationWillTerminate();
-    });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [this] { delegate_->applicationWillTerminate(); });
 }
 
 void ApplicationLifecycle::becomeActive()

@@ -4,7 +4,10 @@
 
 namespace platform::ui {
 
-Control::Control(QWidget *parent) : QWidget(parent) {}
+Control::Control(QWidget *parent)
+    : QWidget(parent)
+{
+}
 
 void Control::mousePressEvent(QMouseEvent *event)
 {

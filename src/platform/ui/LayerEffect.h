@@ -29,7 +29,10 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
-    explicit LayerEffect(QObject *parent) : QGraphicsEffect(parent) {}
+    explicit LayerEffect(QObject *parent)
+        : QGraphicsEffect(parent)
+    {
+    }
     static LayerEffect *find(const QWidget *view);
     static LayerEffect *findOrMake(QWidget *view);
     static void dropIfIdle(QWidget *view);

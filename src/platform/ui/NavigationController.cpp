@@ -11,7 +11,8 @@ namespace {
 constexpr double kPushSeconds = 0.35;
 }
 
-NavigationController::NavigationController(ViewController *root, QObject *parent) : ViewController(parent)
+NavigationController::NavigationController(ViewController *root, QObject *parent)
+    : ViewController(parent)
 {
     if (root)
         pushViewController(root, false);

@@ -31,8 +31,7 @@ protected:
 
 private:
     // Slides to in from the right (direction 1) or the left (-1) over from.
-    void transition(ViewController *from, ViewController *to, int direction, bool animated,
-                    std::function<void()> done);
+    void transition(ViewController *from, ViewController *to, int direction, bool animated, std::function<void()> done);
 
     QList<QPointer<ViewController>> stack_;
 };

@@ -32,7 +32,8 @@ double distance(QPointF a, QPointF b)
 } // namespace
 
 TapGestureRecognizer::TapGestureRecognizer(Action action, QObject *parent)
-    : QObject(parent), action_(std::move(action))
+    : QObject(parent)
+    , action_(std::move(action))
 {
     qApp->installEventFilter(this);
 }

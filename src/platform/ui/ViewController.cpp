@@ -15,7 +15,10 @@ constexpr const char *kControllerProperty = "tj_viewController";
 constexpr double kModalSeconds = 0.4;
 } // namespace
 
-ViewController::ViewController(QObject *parent) : QObject(parent) {}
+ViewController::ViewController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 ViewController::~ViewController()
 {
@@ -109,13 +112,13 @@ QWidget *ViewController::hostWindow()
     return Window::keyWindow();
 }
 
-void ViewController::presentViewController(ViewController *controller, bool animated,
-                                           std::function<void()> completion)
+void ViewController::presentViewController(ViewController *controller, bool animated, std::function<void()> completion)
 {
     controller->setParent(this);
     QWidget *host = hostWindow();
     if (!host || presented_) {
-        qCWarning(lcUi) << "ViewController: cannot present" << controller << (presented_ ? "over another" : "without a window");
+        qCWarning(lcUi) << "ViewController: cannot present" << controller
+                        << (presented_ ? "over another" : "without a window");
         controller->deleteLater();
         return;
     }

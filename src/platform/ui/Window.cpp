@@ -12,7 +12,8 @@ QPointer<Window> &keyWindowPointer()
 }
 } // namespace
 
-Window::Window(QWidget *parent) : QWidget(parent)
+Window::Window(QWidget *parent)
+    : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
 }

@@ -21,7 +21,8 @@ constexpr int kPauseMs = 200;
 } // namespace
 
 ZoomScrollView::ZoomScrollView(QWidget *parent)
-    : QWidget(parent), content_(new QWidget(this))
+    : QWidget(parent)
+    , content_(new QWidget(this))
 {
     content_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeContent();
@@ -61,8 +62,8 @@ bool ZoomScrollView::canScroll() const
 
 QSizeF ZoomScrollView::naturalSize(QWidget *view) const
 {
-    const QSizeF shown = view == zoomedView_ && view->size() == zoomedSize_.toSize() ? zoomedSize_
-                                                                                     : QSizeF(view->size());
+    const QSizeF shown =
+        view == zoomedView_ && view->size() == zoomedSize_.toSize() ? zoomedSize_ : QSizeF(view->size());
     return shown / displayedScale_;
 }
 
@@ -197,7 +198,8 @@ void ZoomScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 3 : QPointF(event->pixelDelta());
+    const QPointF delta =
+        event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 3 : QPointF(event->pixelDelta());
     setContentOffset(contentOffset_ - delta);
     wheelPause_.cancel();
     wheelPause_ = foundation::after(kPauseMs, this, [this] {

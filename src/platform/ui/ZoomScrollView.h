@@ -50,10 +50,9 @@ public:
 // once, also while an animated zoom is still under way.
 //
 // The content takes no presses itself: they land on the scroll view, so a tap
-// on a page image finds the scroll view under it. On the desktop: dragging with the left button pans, the wheel scrolls (its
-// pause ends the "deceleration"), and Ctrl + wheel or a touchpad pinch zooms
-// about the pointer. Presses that find nothing to pan go to the parent, so a
-// paging view around this one still turns pages.
+// on a page image finds the scroll view under it. On the desktop: dragging with the left button pans, the wheel scrolls
+// (its pause ends the "deceleration"), and Ctrl + wheel or a touchpad pinch zooms about the pointer. Presses that find
+// nothing to pan go to the parent, so a paging view around this one still turns pages.
 class ZoomScrollView : public QWidget {
     Q_OBJECT
 public:
