@@ -1,0 +1,3 @@
+#include "poi/PoiLogging.h"
+
+Q_LOGGING_CATEGORY(lcPoi, "tujian.poi", QtWarningMsg)
