@@ -1,0 +1,67 @@
+#include "platform/services/MailHandoff.h"
+
+#include "platform/foundation/Logging.h"
+#include "platform/services/Settings.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace platform::services {
+
+namespace {
+
+QString mailProgram()
+{
+    return QStandardPaths::findExecutable(Settings::value(QStringLiteral("MAIL_PROGRAM")));
+}
+
+// One address, local part and domain, that starts with neither "-" (an
+// option) nor a scheme ("mailto:" would bring its own fields, attachments
+// among them).
+bool isPlainAddress(const QString &address)
+{
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^[A-Za-z0-9._%+!#$&'*/=?^`{|}~][A-Za-z0-9._%+!#$&'*/=?^`{|}~-]*)"
+                       R"(@[A-Za-z0-9][A-Za-z0-9.-]*$)"));
+    return plain.match(address).hasMatch();
+}
+
+QStringList argumentsOf(const QString &address, const QString &subject, const QString &body)
+{
+    QStringList arguments{QStringLiteral("--utf8")};
+    if (!subject.isEmpty())
+        arguments << QStringLiteral("--subject") << subject;
+    if (!body.isEmpty())
+        arguments << QStringLiteral("--body") << body;
+    if (!address.isEmpty())
+        arguments << address;
+    return arguments;
+}
+
+} // namespace
+
+bool MailHandoff::canSendMail()
+{
+    return !mailProgram().isEmpty();
+}
+
+bool MailHandoff::compose(const QString &address, const QString &subject, const QString &body)
+{
+    if (!address.isEmpty() && !isPlainAddress(address)) {
+        qCWarning(lcServices, "MailHandoff: refused an address that is not one plain mail address");
+        return false;
+    }
+    const QString program = mailProgram();
+    if (program.isEmpty()) {
+        qCWarning(lcServices, "MailHandoff: no mail program");
+        return false;
+    }
+    if (!QProcess::startDetached(program, argumentsOf(address, subject, body))) {
+        qCWarning(lcServices, "MailHandoff: the mail program did not start");
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform::services
