@@ -1,8 +1,10 @@
 #include "platform/ui/View.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ViewController.h"
 #include "support/DeferredDeletes.h"
 
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,33 @@ TEST(ViewTest, AlphaAndBackgroundColour)
     EXPECT_EQ(view.palette().color(QPalette::Window).alpha(), 128);
     View::setBackgroundColor(&view, Qt::transparent);
     EXPECT_FALSE(view.autoFillBackground());
+}
+
+TEST(ViewTest, AViewBelowAlphaOneHundredthLetsClicksThrough)
+{
+    QWidget root;
+    root.resize(100, 100);
+    auto *below = new platform::ui::Control(&root);
+    below->setGeometry(root.rect());
+    auto *above = new platform::ui::Control(&root);
+    above->setGeometry(root.rect());
+    root.show();
+    int belowTaps = 0;
+    int aboveTaps = 0;
+    QObject::connect(below, &platform::ui::Control::tapped, [&] { ++belowTaps; });
+    QObject::connect(above, &platform::ui::Control::tapped, [&] { ++aboveTaps; });
+    auto clickAt = [&] { QTest::mouseClick(root.childAt(50, 50), Qt::LeftButton, {}, {50, 50}); };
+
+    View::setAlpha(above, 0.009);
+    clickAt();
+    View::setAlpha(above, 0.01);
+    clickAt();
+    EXPECT_EQ(belowTaps, 1);
+    EXPECT_EQ(aboveTaps, 1);
+
+    // A view that let presses through already keeps doing so.
+    below->setAttribute(Qt::WA_TransparentForMouseEvents);
+    View::setAlpha(below, 0);
+    View::setAlpha(below, 1);
+    EXPECT_TRUE(below->testAttribute(Qt::WA_TransparentForMouseEvents));
 }

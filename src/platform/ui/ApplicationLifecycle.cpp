@@ -1,5 +1,7 @@
 #include "platform/ui/ApplicationLifecycle.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -12,8 +14,7 @@ ApplicationLifecycle::ApplicationLifecycle(ApplicationDelegate *delegate, QWidge
 {
     if (window)
         window->installEventFilter(this);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] { delegate_->applicationWillTerminate(); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ApplicationLifecycle::terminate);
 }
 
 void ApplicationLifecycle::becomeActive()
@@ -32,6 +33,7 @@ void ApplicationLifecycle::resignActive()
         return;
     state_ = State::Inactive;
     delegate_->applicationWillResignActive();
+    foundation::NotificationCenter::defaultCenter().post(kApplicationWillResignActiveNotification);
 }
 
 void ApplicationLifecycle::enterBackground()
@@ -49,6 +51,12 @@ void ApplicationLifecycle::enterForeground()
         return;
     state_ = State::Inactive;
     delegate_->applicationWillEnterForeground();
+}
+
+void ApplicationLifecycle::terminate()
+{
+    delegate_->applicationWillTerminate();
+    foundation::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification);
 }
 
 bool ApplicationLifecycle::eventFilter(QObject *watched, QEvent *event)

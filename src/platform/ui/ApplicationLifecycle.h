@@ -18,6 +18,11 @@ public:
     virtual void applicationWillTerminate() {}
 };
 
+// Posted on the default notification centre right after the delegate has
+// heard the same step, for screens that save their state there.
+inline constexpr const char *kApplicationWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+inline constexpr const char *kApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+
 // Watches the window and the application and tells the delegate of each
 // change of state once: active <-> inactive, inactive -> background on
 // minimising, background -> inactive (foreground) on restoring, and
@@ -35,6 +40,8 @@ public:
     void resignActive();
     void enterBackground();
     void enterForeground();
+    // Runs when the event loop is about to quit.
+    void terminate();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -13,6 +13,7 @@ void Control::mousePressEvent(QMouseEvent *event)
 {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
+    update();
 }
 
 void Control::mouseReleaseEvent(QMouseEvent *event)
@@ -21,6 +22,7 @@ void Control::mouseReleaseEvent(QMouseEvent *event)
     const bool tap = pressed_ && inside && event->button() == Qt::LeftButton;
     pressed_ = false;
     event->accept();
+    update();
     if (tap)
         emit tapped();
 }

@@ -10,6 +10,9 @@ class Control : public QWidget {
 public:
     explicit Control(QWidget *parent = nullptr);
 
+    // True from a left-button press until its release.
+    bool isHighlighted() const { return pressed_; }
+
 signals:
     void tapped();
 

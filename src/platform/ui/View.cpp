@@ -7,7 +7,11 @@ namespace platform::ui {
 
 namespace {
 constexpr const char *kTagProperty = "tj_tag";
-}
+// Set while the view lets presses through because it is all but invisible.
+constexpr const char *kFadedProperty = "tj_faded";
+// Below this alpha a view takes no presses, as on the tablet.
+constexpr qreal kMinimumTouchAlpha = 0.01;
+} // namespace
 
 void View::setTag(QWidget *view, int tag)
 {
@@ -71,6 +75,14 @@ bool View::removeViewWithTag(QWidget *root, int tag)
 void View::setAlpha(QWidget *view, qreal alpha)
 {
     LayerEffect::setOpacity(view, alpha);
+    // Only the mark set here is cleared: a view transparent to presses for
+    // another reason stays so.
+    const bool faded = alpha < kMinimumTouchAlpha;
+    const bool marked = view->property(kFadedProperty).toBool();
+    if (faded == marked || (faded && view->testAttribute(Qt::WA_TransparentForMouseEvents)))
+        return;
+    view->setProperty(kFadedProperty, faded);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, faded);
 }
 
 qreal View::alpha(const QWidget *view)

@@ -25,7 +25,8 @@ public:
     // Removes the first view viewWithTag finds; false when there is none.
     static bool removeViewWithTag(QWidget *root, int tag);
 
-    // Opacity of the view and its subviews, 0 to 1.
+    // Opacity of the view and its subviews, 0 to 1. Below 0.01 the view and
+    // its subviews take no presses: they reach what lies beneath.
     static void setAlpha(QWidget *view, qreal alpha);
     static qreal alpha(const QWidget *view);
     // A colour with alpha lets what lies beneath show through the background

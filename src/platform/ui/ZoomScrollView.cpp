@@ -169,8 +169,11 @@ void ZoomScrollView::mousePressEvent(QMouseEvent *event)
 
 void ZoomScrollView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!pressed_)
+    // A press this view left to its parent leaves the rest of the drag there too.
+    if (!pressed_) {
+        event->ignore();
         return;
+    }
     const QPointF moved = event->position() - pressPosition_;
     if (!dragging_ && moved.manhattanLength() < QApplication::startDragDistance())
         return;
@@ -180,7 +183,10 @@ void ZoomScrollView::mouseMoveEvent(QMouseEvent *event)
 
 void ZoomScrollView::mouseReleaseEvent(QMouseEvent *event)
 {
-    Q_UNUSED(event);
+    if (!pressed_) {
+        event->ignore();
+        return;
+    }
     const bool wasDragging = dragging_;
     pressed_ = dragging_ = false;
     if (wasDragging)

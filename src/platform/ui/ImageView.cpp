@@ -1,0 +1,32 @@
+#include "platform/ui/ImageView.h"
+
+#include <QPainter>
+
+namespace platform::ui {
+
+ImageView::ImageView(QWidget *parent)
+    : ImageView(StretchableImage(), parent)
+{
+}
+
+ImageView::ImageView(const StretchableImage &image, QWidget *parent)
+    : QWidget(parent)
+    , image_(image)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ImageView::setImage(const StretchableImage &image)
+{
+    image_ = image;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    image_.draw(painter, rect());
+}
+
+} // namespace platform::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/StretchableImage.h"
+
+#include <QWidget>
+
+namespace platform::ui {
+
+// Shows one image filling its frame (nine-patch when the image has cap
+// insets). Like a picture, it takes no presses: they reach what lies beneath.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget *parent = nullptr);
+    explicit ImageView(const StretchableImage &image, QWidget *parent = nullptr);
+
+    const StretchableImage &image() const { return image_; }
+    void setImage(const StretchableImage &image);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    StretchableImage image_;
+};
+
+} // namespace platform::ui

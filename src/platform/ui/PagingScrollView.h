@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/foundation/WeakDelegate.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform::ui {
+
+class PagingScrollView;
+
+// What a paging scroll view tells its delegate; each operation defaults to
+// doing nothing. The delegate is held weakly.
+class PagingScrollViewDelegate {
+public:
+    virtual ~PagingScrollViewDelegate() = default;
+    // A swipe has come to rest on a page.
+    virtual void scrollViewDidEndDecelerating(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
+    // An animated setContentOffset has arrived.
+    virtual void scrollViewDidEndScrollingAnimation(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
+};
+
+// Pages side by side, each as wide as the view. A swipe (a left-button drag,
+// or a horizontal wheel turn ended by a pause) comes to rest on a page: the
+// next or previous one once it has moved a little way, else the one it
+// started from.
+class PagingScrollView : public ScrollView {
+    Q_OBJECT
+public:
+    explicit PagingScrollView(QWidget *parent = nullptr);
+
+    void setDelegate(PagingScrollViewDelegate *delegate) { delegate_ = delegate; }
+    // The page whose left edge is nearest to the content offset.
+    int currentPage() const;
+
+protected:
+    void scrollGestureEnded(const QPointF &startOffset) override;
+    void scrollingAnimationEnded() override;
+
+private:
+    int pageCount() const;
+
+    foundation::WeakDelegate<PagingScrollViewDelegate> delegate_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,29 @@
+#include "platform/ui/PopoverBackgroundView.h"
+
+namespace platform::ui {
+
+PopoverBackgroundView::PopoverBackgroundView(const QRect &frame, QWidget *parent)
+    : QWidget(parent)
+{
+    setGeometry(frame);
+}
+
+void PopoverBackgroundView::setArrowDirection(unsigned direction)
+{
+    arrowDirection_ = direction;
+    layoutSubviews();
+}
+
+void PopoverBackgroundView::setArrowOffset(double offset)
+{
+    arrowOffset_ = offset;
+    layoutSubviews();
+}
+
+void PopoverBackgroundView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+} // namespace platform::ui

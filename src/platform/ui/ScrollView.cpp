@@ -1,0 +1,171 @@
+#include "platform/ui/ScrollView.h"
+
+#include "platform/ui/Animation.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr double kOffsetSeconds = 0.3;
+// A pause this long ends a wheel turn.
+constexpr int kWheelPauseMs = 200;
+
+} // namespace
+
+ScrollView::ScrollView(Qt::Orientations axes, QWidget *parent)
+    : QWidget(parent)
+    , content_(new QWidget(this))
+    , axes_(axes)
+{
+    placeContent();
+}
+
+void ScrollView::setContentSize(const QSizeF &size)
+{
+    contentSize_ = size;
+    setContentOffset(contentOffset_);
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated)
+{
+    if (animated) {
+        animateOffset(offset, [this] { scrollingAnimationEnded(); });
+        return;
+    }
+    ++offsetGeneration_;
+    animating_ = false;
+    moveContent(clamped(offset));
+}
+
+void ScrollView::animateOffset(const QPointF &offset, std::function<void()> done)
+{
+    const QPointF from = contentOffset_;
+    const QPointF to = clamped(offset);
+    const quint64 generation = ++offsetGeneration_;
+    animating_ = true;
+    QPointer<ScrollView> self(this);
+    Animation(kOffsetSeconds)
+        .track(this, "contentOffset",
+               [self, generation, from, to](qreal t) {
+                   if (self && self->offsetGeneration_ == generation)
+                       self->moveContent(from + (to - from) * t);
+               })
+        .start([self, generation, done = std::move(done)] {
+            if (!self || self->offsetGeneration_ != generation)
+                return;
+            self->animating_ = false;
+            done();
+        });
+}
+
+void ScrollView::moveContent(const QPointF &offset)
+{
+    contentOffset_ = offset;
+    placeContent();
+    contentOffsetChanged();
+}
+
+QPointF ScrollView::clamped(const QPointF &offset) const
+{
+    const double maxX = std::max(0.0, contentSize_.width() - width());
+    const double maxY = std::max(0.0, contentSize_.height() - height());
+    return {std::clamp(offset.x(), 0.0, maxX), std::clamp(offset.y(), 0.0, maxY)};
+}
+
+QPointF ScrollView::alongAxes(const QPointF &delta) const
+{
+    return {axes_ & Qt::Horizontal ? delta.x() : 0.0, axes_ & Qt::Vertical ? delta.y() : 0.0};
+}
+
+bool ScrollView::canScroll() const
+{
+    if (!scrollEnabled_)
+        return false;
+    return (axes_ & Qt::Horizontal && contentSize_.width() > width())
+           || (axes_ & Qt::Vertical && contentSize_.height() > height());
+}
+
+void ScrollView::placeContent()
+{
+    const QSize size(int(std::ceil(std::max(contentSize_.width(), double(width())))),
+                     int(std::ceil(std::max(contentSize_.height(), double(height())))));
+    content_->setGeometry(QRect((-contentOffset_).toPoint(), size));
+}
+
+void ScrollView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    moveContent(clamped(contentOffset_));
+}
+
+void ScrollView::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF point = event->position() + contentOffset_;
+    if (event->button() != Qt::LeftButton || animating_ || !(canScroll() || takesPress(point))) {
+        event->ignore();
+        return;
+    }
+    pressed_ = true;
+    dragging_ = false;
+    pressPosition_ = event->position();
+    gestureStartOffset_ = contentOffset_;
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!pressed_) {
+        event->ignore();
+        return;
+    }
+    const QPointF moved = alongAxes(event->position() - pressPosition_);
+    if (!dragging_ && (!canScroll() || moved.manhattanLength() < QApplication::startDragDistance()))
+        return;
+    dragging_ = true;
+    moveContent(clamped(gestureStartOffset_ - moved));
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!pressed_) {
+        event->ignore();
+        return;
+    }
+    const bool wasDragging = dragging_;
+    pressed_ = dragging_ = false;
+    if (wasDragging)
+        scrollGestureEnded(gestureStartOffset_);
+    else if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tapped(event->position() + contentOffset_);
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    const QPointF raw = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 3 : QPointF(event->pixelDelta());
+    const QPointF delta = alongAxes(raw);
+    if (!canScroll() || delta.isNull()) {
+        event->ignore();
+        return;
+    }
+    if (animating_)
+        return;
+    if (!wheeling_) {
+        wheeling_ = true;
+        gestureStartOffset_ = contentOffset_;
+    }
+    moveContent(clamped(contentOffset_ - delta));
+    wheelPause_.cancel();
+    wheelPause_ = foundation::after(kWheelPauseMs, this, [this] {
+        wheeling_ = false;
+        scrollGestureEnded(gestureStartOffset_);
+    });
+}
+
+} // namespace platform::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform::ui {
+
+// A view onto a content plane that can be larger than itself, the base of the
+// paging view and the table view. Subviews go into contentView() with frames
+// in content coordinates; the content offset is the content point at the
+// view's top-left corner, kept within the content.
+//
+// Unlike ZoomScrollView's content, the content here takes presses (cells,
+// buttons, nested tables); what it leaves reaches this view. On the desktop
+// dragging with the left button pans along the scroll axes and the wheel
+// scrolls; a press and release without a drag is a tap. Presses and wheel
+// turns that find nothing to scroll go on to the parent.
+class ScrollView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScrollView(Qt::Orientations axes, QWidget *parent = nullptr);
+
+    QWidget *contentView() const { return content_; }
+    QSizeF contentSize() const { return contentSize_; }
+    void setContentSize(const QSizeF &size);
+    QPointF contentOffset() const { return contentOffset_; }
+    // An animated change reports its end through scrollingAnimationEnded().
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    // True while an animated offset change is under way; presses wait for it.
+    bool isAnimatingOffset() const { return animating_; }
+
+protected:
+    bool canScroll() const;
+    // Moves the offset on the animation curve; done runs at the end unless a
+    // newer offset change took over.
+    void animateOffset(const QPointF &offset, std::function<void()> done);
+
+    // Hooks for the subclasses; each does nothing by default.
+    virtual void contentOffsetChanged() {}
+    virtual void scrollingAnimationEnded() {}
+    // A drag or a wheel turn ended; startOffset is where it began.
+    virtual void scrollGestureEnded(const QPointF &startOffset) { Q_UNUSED(startOffset); }
+    virtual void tapped(const QPointF &contentPoint) { Q_UNUSED(contentPoint); }
+    // Whether a press there is this view's to take when it cannot scroll.
+    virtual bool takesPress(const QPointF &contentPoint) const
+    {
+        Q_UNUSED(contentPoint);
+        return false;
+    }
+
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QPointF clamped(const QPointF &offset) const;
+    QPointF alongAxes(const QPointF &delta) const;
+    void moveContent(const QPointF &offset);
+    void placeContent();
+
+    QWidget *content_;
+    Qt::Orientations axes_;
+    QSizeF contentSize_;
+    QPointF contentOffset_;
+    bool scrollEnabled_ = true;
+    bool animating_ = false;
+    quint64 offsetGeneration_ = 0;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPointF pressPosition_;
+    QPointF gestureStartOffset_;
+    bool wheeling_ = false;
+    foundation::TimerHandle wheelPause_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,24 @@
+#include "platform/ui/StretchableImage.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace platform::ui {
+
+StretchableImage::StretchableImage(QPixmap pixmap, QMargins capInsets)
+    : pixmap_(std::move(pixmap))
+    , capInsets_(capInsets)
+{
+}
+
+void StretchableImage::draw(QPainter &painter, const QRect &target) const
+{
+    if (isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    qDrawBorderPixmap(&painter, target, capInsets_, pixmap_);
+    painter.restore();
+}
+
+} // namespace platform::ui

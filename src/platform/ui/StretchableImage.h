@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMargins>
+#include <QPixmap>
+
+class QPainter;
+
+namespace platform::ui {
+
+// A picture drawn nine-patch: its corners (the cap insets) keep their size,
+// its edges stretch along their length and its middle both ways. With no cap
+// insets it is simply scaled to the target.
+class StretchableImage {
+public:
+    StretchableImage() = default;
+    StretchableImage(QPixmap pixmap, QMargins capInsets = {});
+
+    bool isNull() const { return pixmap_.isNull(); }
+    QSize size() const { return pixmap_.size(); }
+    QMargins capInsets() const { return capInsets_; }
+
+    void draw(QPainter &painter, const QRect &target) const;
+
+private:
+    QPixmap pixmap_;
+    QMargins capInsets_;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+
+namespace platform::ui {
+
+// One row of a TableView; the data source makes it and the table owns it
+// while its row is in sight. Subclasses lay their own subviews on it; the
+// default style is a text label.
+class TableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    enum class SelectionStyle { None, Default };
+
+    explicit TableViewCell(QWidget *parent = nullptr);
+
+    // The default style's label, made on first use; it fills the cell less a
+    // 10-point margin left and right.
+    QLabel *textLabel();
+
+    SelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(SelectionStyle style);
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected, bool animated);
+
+    // The line along the cell's bottom edge; a transparent colour draws none.
+    void setSeparatorColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeTextLabel();
+
+    QLabel *textLabel_ = nullptr;
+    SelectionStyle selectionStyle_ = SelectionStyle::Default;
+    bool selected_ = false;
+    QColor separatorColor_ = Qt::transparent;
+};
+
+} // namespace platform::ui

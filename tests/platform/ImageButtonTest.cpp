@@ -1,0 +1,66 @@
+#include "platform/ui/ImageButton.h"
+#include "platform/ui/ImageView.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::ImageButton;
+using platform::ui::StretchableImage;
+
+namespace {
+
+QPixmap filled(QSize size, QColor color)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+QColor colourAt(QWidget &view, QPoint at)
+{
+    return view.grab().toImage().pixelColor(at);
+}
+
+} // namespace
+
+TEST(StretchableImageTest, CornersKeepTheirSizeWhileTheMiddleStretches)
+{
+    // 30 x 30: a red 10-point frame round a blue middle.
+    QPixmap picture = filled({30, 30}, Qt::red);
+    QPainter(&picture).fillRect(10, 10, 10, 10, Qt::blue);
+    platform::ui::ImageView view(StretchableImage(picture, {10, 10, 10, 10}));
+    view.resize(200, 100);
+
+    EXPECT_EQ(colourAt(view, {5, 5}), QColor(Qt::red));
+    EXPECT_EQ(colourAt(view, {100, 5}), QColor(Qt::red));
+    EXPECT_EQ(colourAt(view, {12, 50}), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(view, {187, 87}), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(view, {195, 95}), QColor(Qt::red));
+    EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(ImageButtonTest, ShowsTheImageOfItsStateAndTheNormalOneForAStateWithout)
+{
+    ImageButton button;
+    button.resize(40, 40);
+    button.setImage(filled({10, 10}, Qt::green));
+    button.setImage(filled({10, 10}, Qt::black), ImageButton::State::Highlighted);
+    button.setBackgroundImage(StretchableImage(filled({4, 4}, Qt::white)));
+    button.show();
+    int taps = 0;
+    QObject::connect(&button, &ImageButton::tapped, [&] { ++taps; });
+
+    EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::green));
+    EXPECT_EQ(colourAt(button, {2, 2}), QColor(Qt::white));
+    QTest::mousePress(&button, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(button.state(), ImageButton::State::Highlighted);
+    EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::black));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(taps, 1);
+
+    button.setSelected(true);
+    EXPECT_EQ(button.state(), ImageButton::State::Selected);
+    EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::green));
+}
