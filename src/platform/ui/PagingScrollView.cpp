@@ -29,7 +29,7 @@ int PagingScrollView::currentPage() const
     return width() > 0 ? int(std::lround(contentOffset().x() / width())) : 0;
 }
 
-void PagingScrollView::scrollGestureEnded(const QPointF &startOffset)
+void PagingScrollView::scrollGestureEnded(Gesture, const QPointF &startOffset)
 {
     if (width() <= 0)
         return;

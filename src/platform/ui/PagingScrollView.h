@@ -32,7 +32,7 @@ public:
     int currentPage() const;
 
 protected:
-    void scrollGestureEnded(const QPointF &startOffset) override;
+    void scrollGestureEnded(Gesture gesture, const QPointF &startOffset) override;
     void scrollingAnimationEnded() override;
 
 private:

@@ -141,7 +141,7 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     const bool wasDragging = dragging_;
     pressed_ = dragging_ = false;
     if (wasDragging)
-        scrollGestureEnded(gestureStartOffset_);
+        scrollGestureEnded(Gesture::Drag, gestureStartOffset_);
     else if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         tapped(event->position() + contentOffset_);
 }
@@ -164,7 +164,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     wheelPause_.cancel();
     wheelPause_ = foundation::after(kWheelPauseMs, this, [this] {
         wheeling_ = false;
-        scrollGestureEnded(gestureStartOffset_);
+        scrollGestureEnded(Gesture::Wheel, gestureStartOffset_);
     });
 }
 

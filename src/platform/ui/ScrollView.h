@@ -11,12 +11,12 @@
 namespace platform::ui {
 
 // A view onto a content plane that can be larger than itself, the base of the
-// paging view and the table view. Subviews go into contentView() with frames
+// paging, table and zoom views. Subviews go into contentView() with frames
 // in content coordinates; the content offset is the content point at the
 // view's top-left corner, kept within the content.
 //
-// Unlike ZoomScrollView's content, the content here takes presses (cells,
-// buttons, nested tables); what it leaves reaches this view. On the desktop
+// The content takes presses (cells, buttons, nested tables) unless a subclass
+// makes it transparent to them; what it leaves reaches this view. On the desktop
 // dragging with the left button pans along the scroll axes and the wheel
 // scrolls; a press and release without a drag is a tap. Presses and wheel
 // turns that find nothing to scroll go on to the parent.
@@ -45,8 +45,13 @@ protected:
     // Hooks for the subclasses; each does nothing by default.
     virtual void contentOffsetChanged() {}
     virtual void scrollingAnimationEnded() {}
+    enum class Gesture { Drag, Wheel };
     // A drag or a wheel turn ended; startOffset is where it began.
-    virtual void scrollGestureEnded(const QPointF &startOffset) { Q_UNUSED(startOffset); }
+    virtual void scrollGestureEnded(Gesture gesture, const QPointF &startOffset)
+    {
+        Q_UNUSED(gesture);
+        Q_UNUSED(startOffset);
+    }
     virtual void tapped(const QPointF &contentPoint) { Q_UNUSED(contentPoint); }
     // Whether a press there is this view's to take when it cannot scroll.
     virtual bool takesPress(const QPointF &contentPoint) const

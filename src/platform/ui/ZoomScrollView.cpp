@@ -2,8 +2,6 @@
 
 #include "platform/ui/Animation.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 
@@ -15,49 +13,21 @@ namespace platform::ui {
 namespace {
 
 constexpr double kZoomSeconds = 0.3;
-// A pause this long ends a wheel scroll or a wheel/pinch zoom.
+// A pause this long ends a wheel or pinch zoom.
 constexpr int kPauseMs = 200;
 
 } // namespace
 
 ZoomScrollView::ZoomScrollView(QWidget *parent)
-    : QWidget(parent)
-    , content_(new QWidget(this))
+    : ScrollView(Qt::Horizontal | Qt::Vertical, parent)
 {
-    content_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeContent();
+    contentView()->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QWidget *ZoomScrollView::zoomView() const
 {
     auto *d = delegate_.get();
     return d ? d->viewForZoomingInScrollView(const_cast<ZoomScrollView *>(this)) : nullptr;
-}
-
-void ZoomScrollView::setContentSize(const QSizeF &size)
-{
-    contentSize_ = size;
-    setContentOffset(contentOffset_);
-}
-
-void ZoomScrollView::setContentOffset(const QPointF &offset)
-{
-    const double maxX = std::max(0.0, contentSize_.width() - width());
-    const double maxY = std::max(0.0, contentSize_.height() - height());
-    contentOffset_ = {std::clamp(offset.x(), 0.0, maxX), std::clamp(offset.y(), 0.0, maxY)};
-    placeContent();
-}
-
-void ZoomScrollView::placeContent()
-{
-    const QSize size(int(std::ceil(std::max(contentSize_.width(), double(width())))),
-                     int(std::ceil(std::max(contentSize_.height(), double(height())))));
-    content_->setGeometry(QRect((-contentOffset_).toPoint(), size));
-}
-
-bool ZoomScrollView::canScroll() const
-{
-    return contentSize_.width() > width() || contentSize_.height() > height();
 }
 
 QSizeF ZoomScrollView::naturalSize(QWidget *view) const
@@ -78,7 +48,7 @@ void ZoomScrollView::applyScale(double scale, QPointF anchorInView, QPointF anch
     zoomedView_ = view;
     zoomedSize_ = size;
     view->setGeometry(QRect(QPoint(), size.toSize()));
-    contentSize_ = size;
+    setContentSize(size);
     layoutSubviews();
     setContentOffset(view->pos() + anchor - anchorOnScreen);
 }
@@ -100,7 +70,7 @@ void ZoomScrollView::setZoomScale(double scale, bool animated)
         d->scrollViewWillBeginZooming(this, view);
 
     const QPointF onScreen(width() * 0.5, height() * 0.5);
-    const QPointF natural = (contentOffset_ + onScreen - view->pos()) / displayedScale_;
+    const QPointF natural = (contentOffset() + onScreen - view->pos()) / displayedScale_;
     const double from = displayedScale_;
     QPointer<ZoomScrollView> self(this);
     auto step = [self, generation, from, scale, natural, onScreen](qreal t) {
@@ -133,7 +103,7 @@ void ZoomScrollView::zoomInteractively(double factor, QPointF pointer)
             d->scrollViewWillBeginZooming(this, view);
     }
     zoomScale_ = std::clamp(displayedScale_ * factor, minimumZoomScale_, maximumZoomScale_);
-    applyScale(zoomScale_, contentOffset_ + pointer - view->pos(), pointer);
+    applyScale(zoomScale_, contentOffset() + pointer - view->pos(), pointer);
     zoomPause_.cancel();
     zoomPause_ = foundation::after(kPauseMs, this, [this] { endInteractiveZoom(); });
 }
@@ -150,68 +120,28 @@ void ZoomScrollView::endInteractiveZoom()
 
 void ZoomScrollView::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
     layoutSubviews();
-    setContentOffset(contentOffset_);
+    ScrollView::resizeEvent(event);
 }
 
-void ZoomScrollView::mousePressEvent(QMouseEvent *event)
+void ZoomScrollView::scrollGestureEnded(Gesture gesture, const QPointF &)
 {
-    if (event->button() != Qt::LeftButton || !canScroll()) {
-        event->ignore();
+    auto *d = delegate_.get();
+    if (!d)
         return;
-    }
-    pressed_ = true;
-    dragging_ = false;
-    pressPosition_ = event->position();
-    pressOffset_ = contentOffset_;
-}
-
-void ZoomScrollView::mouseMoveEvent(QMouseEvent *event)
-{
-    // A press this view left to its parent leaves the rest of the drag there too.
-    if (!pressed_) {
-        event->ignore();
-        return;
-    }
-    const QPointF moved = event->position() - pressPosition_;
-    if (!dragging_ && moved.manhattanLength() < QApplication::startDragDistance())
-        return;
-    dragging_ = true;
-    setContentOffset(pressOffset_ - moved);
-}
-
-void ZoomScrollView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!pressed_) {
-        event->ignore();
-        return;
-    }
-    const bool wasDragging = dragging_;
-    pressed_ = dragging_ = false;
-    if (wasDragging)
-        if (auto *d = delegate_.get())
-            d->scrollViewDidEndDragging(this, false);
+    // A wheel turn's pause stands in for the end of a deceleration.
+    if (gesture == Gesture::Drag)
+        d->scrollViewDidEndDragging(this, false);
+    else
+        d->scrollViewDidEndDecelerating(this);
 }
 
 void ZoomScrollView::wheelEvent(QWheelEvent *event)
 {
-    if (event->modifiers() & Qt::ControlModifier) {
+    if (event->modifiers() & Qt::ControlModifier)
         zoomInteractively(std::pow(1.002, event->angleDelta().y()), event->position());
-        return;
-    }
-    if (!canScroll()) {
-        event->ignore();
-        return;
-    }
-    const QPointF delta =
-        event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 3 : QPointF(event->pixelDelta());
-    setContentOffset(contentOffset_ - delta);
-    wheelPause_.cancel();
-    wheelPause_ = foundation::after(kPauseMs, this, [this] {
-        if (auto *d = delegate_.get())
-            d->scrollViewDidEndDecelerating(this);
-    });
+    else
+        ScrollView::wheelEvent(event);
 }
 
 bool ZoomScrollView::event(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,9 +41,7 @@ public:
     }
 };
 
-// A view onto a content plane that can be larger than itself. Subviews are laid
-// in contentView() with frames in content coordinates; the content offset is
-// the content point at the view's top-left corner.
+// A scroll view over both axes whose content can zoom.
 //
 // Zooming scales one subview (the delegate's view for zooming): its frame size
 // becomes its natural size times the zoom scale, its origin the content origin,
@@ -53,18 +52,12 @@ public:
 // on a page image finds the scroll view under it. On the desktop: dragging with the left button pans, the wheel scrolls
 // (its pause ends the "deceleration"), and Ctrl + wheel or a touchpad pinch zooms about the pointer. Presses that find
 // nothing to pan go to the parent, so a paging view around this one still turns pages.
-class ZoomScrollView : public QWidget {
+class ZoomScrollView : public ScrollView {
     Q_OBJECT
 public:
     explicit ZoomScrollView(QWidget *parent = nullptr);
 
-    QWidget *contentView() const { return content_; }
     void setDelegate(ZoomScrollViewDelegate *delegate) { delegate_ = delegate; }
-
-    QSizeF contentSize() const { return contentSize_; }
-    void setContentSize(const QSizeF &size);
-    QPointF contentOffset() const { return contentOffset_; }
-    void setContentOffset(const QPointF &offset);
 
     double zoomScale() const { return zoomScale_; }
     void setZoomScale(double scale, bool animated);
@@ -80,28 +73,21 @@ protected:
     // Called after every change of size, zoom or content size.
     virtual void layoutSubviews() {}
 
+    void scrollGestureEnded(Gesture gesture, const QPointF &startOffset) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     QWidget *zoomView() const;
     QSizeF naturalSize(QWidget *view) const;
-    bool canScroll() const;
-    void placeContent();
     // Scales the zoom view to scale; anchorInView, a point of the view's frame
     // at the displayed scale, stays at anchorOnScreen.
     void applyScale(double scale, QPointF anchorInView, QPointF anchorOnScreen);
     void zoomInteractively(double factor, QPointF pointer);
     void endInteractiveZoom();
 
-    QWidget *content_;
     foundation::WeakDelegate<ZoomScrollViewDelegate> delegate_;
-    QSizeF contentSize_;
-    QPointF contentOffset_;
     double zoomScale_ = 1;
     double displayedScale_ = 1;
     double minimumZoomScale_ = 1;
@@ -111,11 +97,6 @@ private:
     QPointer<QWidget> zoomedView_;
     QSizeF zoomedSize_;
     bool interactiveZoom_ = false;
-    bool dragging_ = false;
-    bool pressed_ = false;
-    QPointF pressPosition_;
-    QPointF pressOffset_;
-    foundation::TimerHandle wheelPause_;
     foundation::TimerHandle zoomPause_;
 };
 
