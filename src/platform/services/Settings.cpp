@@ -36,6 +36,8 @@ const Default kDefaults[] = {
     {"WECHAT_APP_ID", "wx7c2e9b41d05a3f86"},
     {"STORE_REVIEW_URL", "${SERVER}/store/review"},
     {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
+    // The product's web page, named in the share texts.
+    {"PRODUCT_WEB_URL", "${SERVER}/files/web/product.html"},
     // Empty: the first non-loopback interface with a hardware address.
     {"NETWORK_INTERFACE", ""},
     // Empty: "tujian-push-<uid>" in the runtime folder.
