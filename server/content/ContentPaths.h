@@ -40,6 +40,10 @@ inline std::string webPage(const std::string &name)
 {
     return "web/" + name + ".html";
 }
+inline std::string webPicture(const std::string &name)
+{
+    return "web/" + name + ".jpg";
+}
 
 // The cover sizes (width_height) the client asks for.
 inline constexpr const char *kCoverSizes[] = {"260_390", "670_420", "800_533", "2048_1536"};

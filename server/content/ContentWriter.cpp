@@ -3,6 +3,7 @@
 #include "content/ContentPaths.h"
 #include "content/PdfMaker.h"
 #include "content/PicturePainter.h"
+#include "content/WebPages.h"
 #include "content/ZipWriter.h"
 
 #include <nlohmann/json.hpp>
@@ -49,19 +50,20 @@ void ContentWriter::writeAll()
     for (const Guide &guide : catalog_.guides) {
         writeArchive(guide);
         writeCovers(guide);
-        writeWebPage(guide.namePy, guide.name + " " + guide.nameEn, guide.brief);
+        writeGuidePages(guide);
     }
+    writeWebPage("product", WebPages::simple("途笺 Tujian", "旅行指南 Travel guides"));
     writeCovers(catalog_.benchmarkGuide);
     for (const Category &category : catalog_.categories)
         writePicture(paths::categoryImage(category.id), 200, 200, category.colour, category.name, category.nameEn);
     for (const Topic &topic : catalog_.topics) {
         writePicture(paths::topicPicture(topic.id), 510, 340, topic.colour, topic.title, topic.content);
         writePicture(paths::topicBigPicture(topic.id), 708, 472, topic.colour, topic.title, topic.content);
-        writeWebPage("topic-" + std::to_string(topic.id), topic.title, topic.content);
+        writeWebPage("topic-" + std::to_string(topic.id), WebPages::simple(topic.title, topic.content));
     }
     for (const OtherApp &app : catalog_.apps) {
         writePicture(paths::appIcon(app.id), 114, 114, app.colour, app.title.substr(0, app.title.find(' ')), "");
-        writeWebPage("app-" + std::to_string(app.id), app.title, app.description);
+        writeWebPage("app-" + std::to_string(app.id), WebPages::simple(app.title, app.description));
     }
     for (const Author &author : catalog_.authors)
         writePicture(paths::authorIcon(author.id), 160, 160, 0x6f6f6f, author.name, "");
@@ -98,13 +100,20 @@ void ContentWriter::writePicture(const std::string &relative, int width, int hei
         throw std::runtime_error("cannot write " + path.string());
 }
 
-void ContentWriter::writeWebPage(const std::string &name, const std::string &title, const std::string &text)
+void ContentWriter::writeGuidePages(const Guide &guide)
+{
+    const std::string title = guide.name + " " + guide.nameEn;
+    writePicture(paths::webPicture(guide.namePy), 200, 150, guide.colour, guide.name, guide.nameEn);
+    writeWebPage(guide.namePy, WebPages::guide(guide.namePy, title, guide.brief));
+    writeWebPage(guide.namePy + "-more", WebPages::guideMore(guide.namePy, title));
+}
+
+void ContentWriter::writeWebPage(const std::string &name, const std::string &html)
 {
     const std::filesystem::path path = pathOf(paths::webPage(name));
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << title << "</title></head>\n<body><h1>"
-        << title << "</h1>\n<p>" << text << "</p></body></html>\n";
+    out << html;
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
 }

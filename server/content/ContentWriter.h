@@ -24,7 +24,8 @@ private:
     void writeCovers(const Guide &guide);
     void writePicture(const std::string &relative, int width, int height, std::uint32_t colour,
                       const std::string &title, const std::string &subtitle);
-    void writeWebPage(const std::string &name, const std::string &title, const std::string &text);
+    void writeGuidePages(const Guide &guide);
+    void writeWebPage(const std::string &name, const std::string &html);
     std::filesystem::path pathOf(const std::string &relative) const;
 
     std::filesystem::path root_;

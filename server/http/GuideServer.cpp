@@ -3,6 +3,7 @@
 #include "http/ControlRoutes.h"
 #include "http/PlaceRoutes.h"
 #include "http/Responder.h"
+#include "http/StoreRoutes.h"
 
 #include <httplib.h>
 
@@ -37,6 +38,7 @@ GuideServer::GuideServer(const Catalog &catalog, const std::filesystem::path &fi
     ControlRoutes::install(controlRoutes_, log_, control_);
     api_.install(routes_);
     PlaceRoutes::install(routes_);
+    StoreRoutes::install(routes_);
     files_.install(routes_);
 
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };

@@ -3,24 +3,35 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 
 #include <QLabel>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QRegion>
 #include <QUrl>
 
 using platform::ui::View;
 using platform::ui::Window;
 
+namespace {
+
+constexpr int kTitleBarHeight = 44;
+
+QLabel *addImage(QWidget *parent, const QString &name, const QRect &frame)
+{
+    auto *image = new QLabel(parent);
+    image->setPixmap(QPixmap(QStringLiteral(":/images/%1.svg").arg(name)));
+    image->setScaledContents(true);
+    image->setGeometry(frame);
+    return image;
+}
+
+} // namespace
+
 UpdateViewController::UpdateViewController(QObject *parent)
     : ViewController(parent)
 {
-}
-
-void UpdateViewController::setUpdateContent(const QString &content)
-{
-    updateContent_ = content;
-    if (auto *notice = isViewLoaded() ? view()->findChild<QLabel *>(QStringLiteral("updateNotice")) : nullptr)
-        notice->setText(content);
 }
 
 void UpdateViewController::loadView()
@@ -30,18 +41,35 @@ void UpdateViewController::loadView()
     view->setObjectName(QStringLiteral("updateView"));
     View::setBackgroundColor(view, QColor(240, 240, 240));
 
-    const QRect panel(19, 64, Window::kWidth - 38, 308);
-    auto *notice = new QLabel(updateContent_, view);
-    notice->setObjectName(QStringLiteral("updateNotice"));
-    notice->setTextFormat(Qt::RichText);
-    notice->setWordWrap(true);
-    notice->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    notice->setGeometry(panel.adjusted(11, 10, -11, -10));
+    addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
+    const QSize logo = QPixmap(QStringLiteral(":/images/titlelogo.svg")).size();
+    addImage(view, QStringLiteral("titlelogo"),
+             QRect(QPoint((Window::kWidth - logo.width()) / 2, (kTitleBarHeight - logo.height()) / 2), logo));
 
+    const QWidget *panel = addNoticePanel(view);
     auto *button = new QPushButton(QStringLiteral("立即更新"), view);
     button->setObjectName(QStringLiteral("updateButton"));
-    button->setGeometry(Window::kWidth - 138, panel.bottom() + 1 + 20, 120, 43);
+    button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/update_button.svg); color: white; "
+                                         "font-size: 18px; }"));
+    button->setGeometry(view->width() - 138, panel->geometry().bottom() + 1 + 20, 120, 43);
     connect(button, &QPushButton::clicked, this, &UpdateViewController::clickUpdateButton);
+}
+
+QWidget *UpdateViewController::addNoticePanel(QWidget *view)
+{
+    QLabel *panel = addImage(view, QStringLiteral("update_bg"), QRect(19, 64, view->width() - 38, 308));
+    panel->setObjectName(QStringLiteral("updatePanel"));
+    panel->setStyleSheet(QStringLiteral("#updatePanel { background: black; border: 1px solid rgb(214, 214, 210); "
+                                        "border-radius: 8px; }"));
+    QPainterPath corners;
+    corners.addRoundedRect(panel->rect(), 8, 8);
+    panel->setMask(QRegion(corners.toFillPolygon().toPolygon()));
+
+    notice_ = new platform::web::WebView(panel);
+    notice_->setObjectName(QStringLiteral("updateNotice"));
+    notice_->setGeometry(11, 10, panel->width() - 22, panel->height() - 20);
+    notice_->loadHTMLString(updateContent_);
+    return panel;
 }
 
 void UpdateViewController::clickUpdateButton()

@@ -38,6 +38,8 @@ const Default kDefaults[] = {
     {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
     // The desktop's mail composer; called with arguments only, never through a shell.
     {"MAIL_PROGRAM", "xdg-email"},
+    // The product's web page, named in the share texts.
+    {"PRODUCT_WEB_URL", "${SERVER}/files/web/product.html"},
     // Empty: the first non-loopback interface with a hardware address.
     {"NETWORK_INTERFACE", ""},
     // Empty: "tujian-push-<uid>" in the runtime folder.

@@ -1,0 +1,3 @@
+#include "platform/web/WebLogging.h"
+
+Q_LOGGING_CATEGORY(lcWeb, "tujian.web", QtWarningMsg)

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/foundation/WeakDelegate.h"
+#include "platform/web/WebViewDelegate.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace platform::web {
+
+class LongPressRecognizer;
+
+// A page in a view, over Qt WebEngine: loads and their history, the loading
+// state, scripts run asynchronously, and a long press (see
+// LongPressRecognizer). The engine's own context menu is off. Every web view
+// of the process shares one private profile, so nothing the pages store
+// outlives the process.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    // Where a script runs: with the page's own scripts, or in a world of its
+    // own that shares the document but none of the page's definitions.
+    enum class World { Page, Isolated };
+    using ScriptResult = std::function<void(const QVariant &)>;
+
+    explicit WebView(QWidget *parent = nullptr);
+
+    void setDelegate(WebViewDelegate *delegate) { delegate_ = delegate; }
+
+    void loadRequest(const QUrl &url);
+    // An empty baseURL gives the page no address of its own to resolve against.
+    void loadHTMLString(const QString &html, const QUrl &baseURL = {});
+    void stopLoading();
+    void reload();
+    void goBack();
+    void goForward();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    bool isLoading() const { return loading_; }
+    // The address of the page's current request; empty before the first load.
+    QUrl currentURL() const;
+
+    // result, when given, gets the script's last value (null on an exception)
+    // once the page has run it, provided this view still exists.
+    void evaluateJavaScript(const QString &script, ScriptResult result = {}, World world = World::Page);
+
+    // The widget that takes the page's mouse input (tests press there).
+    QWidget *inputWidget() const;
+
+signals:
+    // point is in this view's coordinates.
+    void longPressed(QPoint point);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Page;
+    friend class Page;
+
+    static QWebEngineProfile *sharedProfile();
+    bool acceptNavigation(const QUrl &url, bool isMainFrame);
+    void watchInput(QObject *child);
+
+    QWebEngineView *engine_;
+    LongPressRecognizer *longPress_;
+    foundation::WeakDelegate<WebViewDelegate> delegate_;
+    bool loading_ = false;
+};
+
+} // namespace platform::web

@@ -1,0 +1,18 @@
+#include "support/WebLoadRecorder.h"
+
+#include <QTest>
+
+namespace testsupport {
+
+bool WebLoadRecorder::shouldStartLoadWithRequest(platform::web::WebView *, const QUrl &url, bool isMainFrame)
+{
+    asked.emplace_back(url, isMainFrame);
+    return !refused.contains(url.toString());
+}
+
+bool WebLoadRecorder::waitForFinish(int count, bool orFail) const
+{
+    return QTest::qWaitFor([&] { return finished + (orFail ? failed : 0) >= count; }, 20000);
+}
+
+} // namespace testsupport
