@@ -1,0 +1,26 @@
+#include "support/Screenshots.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+QString Screenshots::save(QWidget *widget, const QString &area, const QString &name)
+{
+    return save(widget->grab().toImage(), area, name);
+}
+
+QString Screenshots::save(const QImage &image, const QString &area, const QString &name)
+{
+    // Test binaries live in build/tests.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/") + area;
+    QDir().mkpath(folder);
+    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return path;
+}
+
+} // namespace testsupport
