@@ -74,7 +74,6 @@ void HomeViewController::showGuides(const VKGuideList &guides)
     }
     const int rows = (static_cast<int>(guides_.size()) + kItemsPerRow - 1) / kItemsPerRow;
     shelf_->setContentSize(QSizeF(Window::kWidth, 40 + rows * HomeShelfItem::kHeight));
-    emit shelfReloaded();
 }
 
 void HomeViewController::readGuide(const std::shared_ptr<VKGuide> &guide)

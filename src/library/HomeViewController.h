@@ -25,10 +25,6 @@ public:
     // The guides on the shelf, in the catalogue's newest-first order.
     const VKGuideList &shelfGuides() const { return guides_; }
 
-signals:
-    // The catalogue's answer is on the shelf.
-    void shelfReloaded();
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
