@@ -1,14 +1,39 @@
 #pragma once
 
+#include "core/VKGuide.h"
 #include "platform/ui/ViewController.h"
 
-// The home screen: the root of the window's navigation controller. Its
-// category sidebar, search and child lists come with the library screens.
+#include <QPointer>
+
+class QPushButton;
+
+namespace platform::ui {
+class ScrollView;
+}
+
+// The home screen: the root of the window's navigation controller. Until its
+// category sidebar and lists arrive it shows a plain shelf of the catalogue's
+// guides, each to download and to read, and the way to the bookmarks.
 class HomeViewController : public platform::ui::ViewController {
     Q_OBJECT
 public:
+    static constexpr int kShelfTop = 60;
+    static constexpr int kItemsPerRow = 3;
+
     explicit HomeViewController(QObject *parent = nullptr);
+
+    // The guides on the shelf, in the catalogue's newest-first order.
+    const VKGuideList &shelfGuides() const { return guides_; }
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void showGuides(const VKGuideList &guides);
+    void readGuide(const std::shared_ptr<VKGuide> &guide);
+    void showBookmarks();
+
+    VKGuideList guides_;
+    QPointer<platform::ui::ScrollView> shelf_;
 };

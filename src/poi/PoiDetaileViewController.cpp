@@ -1,0 +1,131 @@
+#include "poi/PoiDetaileViewController.h"
+
+#include "core/Toast.h"
+#include "core/VKGuideData.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageButton.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "poi/PanelSlideOut.h"
+#include "poi/PoiLogging.h"
+#include "poi/VKMapViewController.h"
+
+#include <QLabel>
+
+using platform::ui::Images;
+using platform::ui::View;
+using platform::ui::Window;
+
+namespace {
+
+constexpr int kCardWidth = 668;
+
+QLabel *addLabel(QWidget *parent, const char *name, const QRect &frame, qreal fontSize, const QColor &color)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(frame);
+    label->setFont(platform::ui::Fonts::systemFont(fontSize));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    return label;
+}
+
+} // namespace
+
+PoiDetaileViewController::PoiDetaileViewController(const std::optional<PoiInfo> &poiInfo, QObject *parent)
+    : ViewController(parent)
+    , poiInfoDic_(poiInfo)
+{
+    if (poiInfoDic_)
+        platform::services::AnalyticsRecorder::event(QStringLiteral("poiDetail"),
+                                                     poiInfoDic_->value(QStringLiteral("cateid")));
+}
+
+void PoiDetaileViewController::loadPoiData(qint32 poiId)
+{
+    if (platform::net::Reachability::currentStatus() == platform::net::NetworkStatus::NotReachable) {
+        QWidget *window = Window::keyWindow();
+        Toast::hideToast(window);
+        Toast::makeToast(window, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"),
+                         false);
+        return;
+    }
+    Toast::hideToastActivity(view());
+    Toast::makeToastActivity(view());
+    poiId_ = poiId;
+    showPoiId();
+    qCDebug(lcPoi) << "the POI panel's details are not loaded yet, POI" << poiId;
+}
+
+void PoiDetaileViewController::closeAllPoiPanels()
+{
+    QWidget *window = Window::keyWindow();
+    for (int tag : {kReaderBackdropTag, kMapBackdropTag, kAllCommentsBackdropTag})
+        View::removeViewWithTag(window, tag);
+    auto &stack = VKGuideData::sharedInstance().getControllersArray();
+    for (const auto &entry : stack) {
+        if (auto *map = qobject_cast<VKMapViewController *>(entry.get())) {
+            if (map->backView())
+                View::removeFromSuperview(map->backView());
+            View::removeFromSuperview(map->view());
+        } else if (auto *poi = qobject_cast<PoiDetaileViewController *>(entry.get())) {
+            View::removeFromSuperview(poi->view());
+        }
+    }
+    stack.removeIf([](const auto &entry) {
+        return qobject_cast<VKMapViewController *>(entry.get())
+               || qobject_cast<PoiDetaileViewController *>(entry.get());
+    });
+}
+
+void PoiDetaileViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("poiPanel"));
+    root->setGeometry(0, 0, Window::kWidth, Window::kHeight);
+
+    auto *tapArea = new platform::ui::Control(root);
+    tapArea->setObjectName(QStringLiteral("poiTapArea"));
+    tapArea->setGeometry(root->rect());
+    connect(tapArea, &platform::ui::Control::tapped, this, &PoiDetaileViewController::closeAllPoiPanels);
+
+    auto *card = new QWidget(root);
+    card->setObjectName(QStringLiteral("poiCard"));
+    card->setGeometry(99, 0, kCardWidth, Window::kHeight);
+    View::setBackgroundColor(card, Qt::white);
+
+    auto *topBar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), card);
+    topBar->setObjectName(QStringLiteral("poiTopBar"));
+    topBar->setGeometry(0, 0, kCardWidth, 57);
+
+    auto *closeButton = new platform::ui::ImageButton(card);
+    closeButton->setObjectName(QStringLiteral("poiCloseButton"));
+    closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
+    closeButton->setGeometry(20, 7, 40, 40);
+    connect(closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
+
+    const PoiInfo info = poiInfoDic_.value_or(PoiInfo());
+    addLabel(card, "poiTitleLabel", {70, 5, 500, 30}, 19, Qt::black)
+        ->setText(info.value(QStringLiteral("_chineseTitle")));
+    addLabel(card, "poiSubtitleLabel", {70, 32, 500, 20}, 14, QColor(150, 150, 150))
+        ->setText(info.value(QStringLiteral("_englishTitle")));
+    addLabel(card, "poiIdLabel", {20, 75, 628, 30}, 16, QColor(150, 150, 150));
+    setView(root);
+}
+
+void PoiDetaileViewController::clickCloseButton()
+{
+    PanelSlideOut::close(this, backView_);
+}
+
+void PoiDetaileViewController::showPoiId()
+{
+    if (auto *label = view()->findChild<QLabel *>(QStringLiteral("poiIdLabel")))
+        label->setText(QStringLiteral("POI %1").arg(poiId_));
+}

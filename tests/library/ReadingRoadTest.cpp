@@ -1,0 +1,117 @@
+#include "library/ReadingRoad.h"
+#include "core/FilePathAttr.h"
+#include "core/ReaderDocument.h"
+#include "core/Toast.h"
+#include "core/VKGuide.h"
+#include "platform/ui/View.h"
+#include "support/Files.h"
+#include "support/LocalGuideServer.h"
+#include "support/TempHome.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using platform::ui::View;
+
+namespace {
+
+class ReadingRoadTest : public ::testing::Test {
+protected:
+    std::shared_ptr<VKGuide> guide(int id, const QString &pinyin = QStringLiteral("paris"))
+    {
+        auto record = std::make_shared<VKGuide>();
+        record->guideId = id;
+        record->guideName = QStringLiteral("途笺 %1").arg(id);
+        record->guideNamePy = pinyin;
+        record->state = GuideDownloadStateDownloaded;
+        return record;
+    }
+    // The server's sample guide, as a finished download leaves it.
+    void downloaded(int id) const
+    {
+        testsupport::writeFile(
+            book(QStringLiteral("%1.zip").arg(id)),
+            testsupport::readFile(server.contentDir() + QStringLiteral("/files/guides/%1.zip").arg(id)));
+    }
+    static QString book(const QString &name) { return FilePathAttr::getBookPath() + u'/' + name; }
+    std::shared_ptr<ReaderDocument> open(const std::shared_ptr<VKGuide> &record)
+    {
+        return ReadingRoad::openGuide(record, nullptr, &host, nullptr, {});
+    }
+
+    testsupport::TempHome home;
+    testsupport::LocalGuideServer server;
+    QWidget host;
+};
+
+TEST_F(ReadingRoadTest, FirstOpeningUnpacksRenamesAndLoadsTheState)
+{
+    downloaded(1);
+    const auto document = open(guide(1));
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(QFile::exists(book("1.zip"))) << "the archive goes once unpacked";
+    EXPECT_TRUE(QFile::exists(book("1/pdf/1.pdf")));
+    EXPECT_FALSE(QFile::exists(book("1/pdf/index.pdf")));
+    EXPECT_EQ(document->fileName(), QStringLiteral("1.pdf"));
+    EXPECT_EQ(document->guideName(), QStringLiteral("途笺 1"));
+    EXPECT_TRUE(QFile::exists(ReaderDocument::archiveFilePath("1.pdf"))) << "the state is kept";
+
+    const auto again = ReadingRoad::openGuide(guide(1), nullptr, &host, nullptr, {.pageNumber = 3});
+    ASSERT_NE(again, nullptr) << "the second opening finds the renamed PDF";
+    EXPECT_EQ(again->guid(), document->guid());
+    EXPECT_EQ(again->pageNumber(), 3);
+}
+
+TEST_F(ReadingRoadTest, DamagedArchiveSaysSoAndStays)
+{
+    testsupport::writeFile(book("2.zip"), "not an archive");
+    EXPECT_EQ(open(guide(2)), nullptr);
+    EXPECT_TRUE(QFile::exists(book("2.zip")));
+    QWidget *toast = View::viewWithTag(&host, Toast::kToastTag);
+    ASSERT_NE(toast, nullptr);
+    const auto labels = toast->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](QLabel *label) {
+        return label->text() == QStringLiteral("文件已经损坏，需要重新下载。");
+    }));
+}
+
+TEST_F(ReadingRoadTest, OlderEditionPdfNameIsOnePlainFileName)
+{
+    struct Case {
+        QString name, pinyin, expected;
+    };
+    const QList<Case> cases = {
+        {"巴黎", "paris", "paris.pdf"},
+        {"巴厘岛", "bali", "balidao.pdf"},
+        {"巴厘", "bali", "bali.pdf"},
+        {"x", "../x", ""},
+        {"x", "a/b", ""},
+        {"x", "..", ""},
+        {"x", "", ""},
+        {"x", "a\\b", ""},
+    };
+    for (const Case &c : cases) {
+        auto record = guide(9, c.pinyin);
+        record->guideName = c.name;
+        const QString expected = c.expected.isEmpty() ? QString() : book(c.expected);
+        EXPECT_EQ(ReadingRoad::legacyPdfPath(*record), expected) << c.pinyin.toStdString();
+    }
+}
+
+TEST_F(ReadingRoadTest, OlderEditionGuideOpensAndAHostileNameOpensNothing)
+{
+    downloaded(1);
+    ReadingRoad::documentPath(*guide(1));
+    QFile::copy(book("1/pdf/1.pdf"), book("paris.pdf"));
+    // A PDF just outside the book folder that "../x" would reach.
+    QFile::copy(book("1/pdf/1.pdf"), FilePathAttr::getDocPath() + "/x.pdf");
+
+    EXPECT_NE(open(guide(5, "paris")), nullptr);
+    EXPECT_EQ(open(guide(6, "../x")), nullptr);
+    EXPECT_EQ(View::viewWithTag(&host, Toast::kToastTag), nullptr) << "nothing to read is no damage";
+}
+
+} // namespace
