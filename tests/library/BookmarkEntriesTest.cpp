@@ -1,5 +1,7 @@
 #include "library/BookmarkEntries.h"
 
+#include "BookmarkShelf.h"
+
 #include "core/FilePathAttr.h"
 #include "core/ReaderDocument.h"
 #include "core/VKDownloadData.h"
@@ -23,60 +25,9 @@ void PrintTo(const BookmarkEntry &entry, std::ostream *os)
 
 namespace {
 
-// A home whose book folder and Application Support hold guides as the
-// program leaves them: unpacked folders, archives not yet opened and an
-// older edition's PDF, each with its reader state beside it.
-class BookmarkEntriesTest : public ::testing::Test {
+class BookmarkEntriesTest : public ::testing::Test, public BookmarkShelf {
 protected:
-    void SetUp() override { platform::foundation::UserDefaults::standard().reload(); }
-
-    // A download-list record.
-    std::shared_ptr<VKGuide> listGuide(int id, const QString &name, const QString &pinyin = {},
-                                       const QString &catalogue = {})
-    {
-        auto guide = std::make_shared<VKGuide>();
-        guide->guideId = id;
-        guide->guideName = name;
-        guide->guideNamePy = pinyin;
-        guide->guideCatalog = catalogue;
-        downloads.addDownloadGuide(guide);
-        return guide;
-    }
-
-    // A reader state made for the PDF at pdfPath and saved with the name and
-    // bookmarks given.
-    static void saveState(const QString &pdfPath, const QString &guideName, const IndexSet &bookmarks)
-    {
-        writeFile(pdfPath, "%PDF-1.4\n% a guide\n");
-        const auto state = ReaderDocument::withDocumentFilePath(pdfPath);
-        ASSERT_TRUE(state);
-        state->setGuideName(guideName);
-        state->bookmarks() = bookmarks;
-        state->saveReaderDocument();
-    }
-
-    // An unpacked guide with its state and, unless null, its menu.json.
-    void unpackedGuide(int id, const QString &name, const IndexSet &bookmarks, const QByteArray &menuJson)
-    {
-        const QString pdf = QStringLiteral("%1/%2/pdf/%2.pdf").arg(book, QString::number(id));
-        saveState(pdf, name, bookmarks);
-        if (!menuJson.isNull())
-            writeFile(QStringLiteral("%1/%2/pdf/menu.json").arg(book, QString::number(id)), menuJson);
-    }
-
-    // A guide downloaded but not yet opened: its archive in the book folder,
-    // its state made elsewhere under the PDF's final name.
-    void archivedGuide(int id, const QString &name, const IndexSet &bookmarks)
-    {
-        writeFile(QStringLiteral("%1/%2.zip").arg(book, QString::number(id)), "PK");
-        saveState(QStringLiteral("%1/elsewhere/%2.pdf").arg(home.path(), QString::number(id)), name, bookmarks);
-    }
-
     QList<BookmarkEntry> entries() { return BookmarkEntries::loadBookMarkData(downloads, book); }
-
-    testsupport::TempHome home;
-    QString book = FilePathAttr::getBookPath();
-    VKDownloadData downloads;
 };
 
 } // namespace

@@ -123,14 +123,17 @@ void Popover::lay(QWidget *host, const QRect &anchor, unsigned permitted)
     overlay_->setGeometry(host->rect());
     frame_ = new QWidget(overlay_);
     frame_->setObjectName("popover");
-    frame_->setGeometry(chosen->frame);
-    background_ = makeBackground(QRect(QPoint(), chosen->frame.size()));
+    // The frame takes in what the background draws beyond it.
+    const QMargins outsets = backgroundClass_.backgroundOutsets;
+    const QPoint origin(outsets.left(), outsets.top());
+    frame_->setGeometry(chosen->frame.marginsAdded(outsets));
+    background_ = makeBackground(QRect(origin, chosen->frame.size()));
     background_->setParent(frame_);
     background_->setArrowDirection(chosen->direction);
     background_->setArrowOffset(chosen->arrowOffset);
     QWidget *view = content_->view();
     view->setParent(frame_);
-    view->setGeometry(chosen->content);
+    view->setGeometry(chosen->content.translated(origin));
     View::addSubview(host, overlay_);
     background_->show();
     content_->setOnScreen(true);

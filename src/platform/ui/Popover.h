@@ -45,7 +45,7 @@ public:
     template <class Background>
     void setPopoverBackgroundViewClass()
     {
-        backgroundClass_ = {Background::arrowHeight(), Background::contentViewInsets(),
+        backgroundClass_ = {Background::arrowHeight(), Background::contentViewInsets(), Background::backgroundOutsets(),
                             [](const QRect &frame) -> PopoverBackgroundView * { return new Background(frame); }};
     }
 
@@ -74,6 +74,7 @@ private:
     struct BackgroundClass {
         int arrowHeight = 0;
         QMargins contentViewInsets;
+        QMargins backgroundOutsets;
         std::function<PopoverBackgroundView *(const QRect &frame)> make;
     };
 

@@ -3,9 +3,15 @@
 namespace platform::ui {
 
 PopoverBackgroundView::PopoverBackgroundView(const QRect &frame, QWidget *parent)
-    : QWidget(parent)
+    : PopoverBackgroundView(frame, QMargins(), parent)
 {
-    setGeometry(frame);
+}
+
+PopoverBackgroundView::PopoverBackgroundView(const QRect &frame, const QMargins &outsets, QWidget *parent)
+    : QWidget(parent)
+    , outsets_(outsets)
+{
+    setGeometry(frame.marginsAdded(outsets));
 }
 
 void PopoverBackgroundView::setArrowDirection(unsigned direction)

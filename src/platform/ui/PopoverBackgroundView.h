@@ -20,10 +20,15 @@ struct PopoverArrowDirection {
 // direction and its offset from the middle of its edge; either change lays
 // it out again. The class operations tell the popover where the content goes. This
 // base draws nothing and has no arrow: the content stands alone.
+//
+// A background may draw beyond that frame (a heading above the content): it
+// names the room as its outsets, and the widget grows by them while bounds()
+// stays the frame the popover gave it, placed at outsetOrigin().
 class PopoverBackgroundView : public QWidget {
     Q_OBJECT
 public:
     explicit PopoverBackgroundView(const QRect &frame, QWidget *parent = nullptr);
+    PopoverBackgroundView(const QRect &frame, const QMargins &outsets, QWidget *parent = nullptr);
 
     unsigned arrowDirection() const { return arrowDirection_; }
     void setArrowDirection(unsigned direction);
@@ -36,6 +41,13 @@ public:
     static int arrowHeight() { return 0; }
     // Between the frame (less the arrow) and the content.
     static QMargins contentViewInsets() { return {}; }
+    // Beyond the frame, where the background draws too.
+    static QMargins backgroundOutsets() { return {}; }
+
+    // The size of the frame the popover gave, outsets left out.
+    QSize boundsSize() const { return size().shrunkBy(outsets_); }
+    // Where the frame's origin lies in the widget.
+    QPoint outsetOrigin() const { return {outsets_.left(), outsets_.top()}; }
 
 protected:
     // Places the subclass's pictures for the current size, direction and offset.
@@ -43,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QMargins outsets_;
     unsigned arrowDirection_ = 0;
     double arrowOffset_ = 0;
 };

@@ -1,0 +1,79 @@
+#include "reader/VKCatlogCell.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/View.h"
+#include "reader/CatalogueRows.h"
+
+#include <QLabel>
+
+using platform::ui::View;
+
+namespace {
+
+constexpr qreal fontSize = 15;
+const QColor highlightColor(255, 128, 0);
+
+QLabel *makeLabel(const QRect &frame, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(frame);
+    label->setFont(platform::ui::Fonts::systemFont(fontSize));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+VKCatlogCell::VKCatlogCell(QWidget *parent)
+    : TableViewCell(parent)
+    , titleLabel_(makeLabel({30, 7, 70, 25}, "pageLabel", this))
+    , catLogLabel_(makeLabel({91, 8, 220, 25}, "titleLabel", this))
+    , iconView_(new platform::ui::ImageView(platform::ui::Images::named(QStringLiteral("mark_Y")), this))
+{
+    View::setBackgroundColor(this, QColor::fromRgbF(0.5, 0.5, 0.5));
+    catLogLabel_->setWordWrap(true);
+    iconView_->setObjectName("markView");
+    iconView_->setGeometry(4, 8, 25, 25);
+    iconView_->hide();
+    showNormal();
+}
+
+void VKCatlogCell::updateWithCatLog(const CatalogueRow &row)
+{
+    titleLabel_->setText(row.pageText);
+    catLogLabel_->resize(catLogLabel_->width(), qRound(row.labelHeight));
+    catLogLabel_->setText(row.titleText);
+}
+
+void VKCatlogCell::showHighlight()
+{
+    setTextColor(highlightColor);
+}
+
+void VKCatlogCell::showNormal()
+{
+    setTextColor(Qt::black);
+}
+
+void VKCatlogCell::showIcon()
+{
+    iconView_->show();
+}
+
+void VKCatlogCell::hideIcon()
+{
+    iconView_->hide();
+}
+
+void VKCatlogCell::setTextColor(const QColor &color)
+{
+    for (QLabel *label : {titleLabel_, catLogLabel_}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+}

@@ -1,0 +1,127 @@
+#include "library/VKMarkViewController.h"
+#include "library/PopView.h"
+
+#include "BookmarkShelf.h"
+
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include "support/LogCapture.h"
+#include "support/Screenshots.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QTest>
+
+using platform::ui::TableView;
+using platform::ui::View;
+
+namespace {
+
+// The bookmark list on a window, over a shelf of downloaded guides.
+class VKMarkViewControllerTest : public ::testing::Test, public BookmarkShelf {
+protected:
+    VKMarkViewControllerTest() { window_.show(); }
+
+    PopView *refreshed()
+    {
+        if (!marks_) {
+            marks_ = new VKMarkViewController(downloads, &window_);
+            window_.addSubview(marks_->view());
+        }
+        marks_->refreshData();
+        return marks_->popView();
+    }
+
+    static TableView *innerTable(PopView *list, int row)
+    {
+        return qobject_cast<TableView *>(
+            View::viewWithTag(list->contentView()->cellForRowAtIndexPath({0, row}), PopView::firstInnerTableTag + row));
+    }
+
+    static QStringList rowTexts(TableView *inner)
+    {
+        QStringList texts;
+        for (int row = 0; row < inner->numberOfRowsInSection(0); ++row)
+            texts.append(inner->cellForRowAtIndexPath({0, row})->textLabel()->text());
+        return texts;
+    }
+
+    platform::ui::Window window_;
+    VKMarkViewController *marks_ = nullptr;
+};
+
+TEST_F(VKMarkViewControllerTest, ListsEachGuideWithItsCoverAndBookmarkedPages)
+{
+    listGuide(1234, QStringLiteral("巴黎"));
+    unpackedGuide(1234, QStringLiteral("巴黎"), {12, 3},
+                  R"(["Cover", "Map", "Louvre", "4", "5", "6", "7", "8", "9", "10", "11", "Montmartre"])");
+    listGuide(55, QStringLiteral("罗马"), {}, QStringLiteral("Cover\nMap\nFood"));
+    archivedGuide(55, QStringLiteral("罗马"), {1, 2, 3, 4, 5, 6});
+
+    PopView *list = refreshed();
+    EXPECT_EQ(marks_->view()->geometry(), QRect(166, 43, 604, 955));
+    EXPECT_EQ(list->contentView()->geometry(), QRect(1, 1, 602, 953));
+    EXPECT_EQ(View::tag(list->contentView()), PopView::outerTableTag);
+    EXPECT_FALSE(list->backView()->isVisible());
+    EXPECT_EQ(list->contentView()->separatorStyle(), TableView::SeparatorStyle::SingleLine);
+    ASSERT_EQ(list->contentView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(list->contentView()->rectForRowAtIndexPath({0, 0}).height(), 232);
+    EXPECT_EQ(list->contentView()->rectForRowAtIndexPath({0, 1}).height(), 267);
+
+    ASSERT_TRUE(innerTable(list, 0));
+    EXPECT_EQ(innerTable(list, 0)->geometry(), QRect(198, 16, 356, 80));
+    EXPECT_EQ(rowTexts(innerTable(list, 0)),
+              (QStringList{QStringLiteral("P3......Louvre"), QStringLiteral("P12......Montmartre")}));
+    ASSERT_TRUE(innerTable(list, 1));
+    EXPECT_EQ(innerTable(list, 1)->height(), 240);
+    EXPECT_EQ(rowTexts(innerTable(list, 1)).at(1), QStringLiteral("P2......Map"));
+    QWidget *tile = View::viewWithTag(list->contentView()->cellForRowAtIndexPath({0, 0}), PopView::guideTileTag);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->geometry(), QRect(50, 36, 130, 165));
+
+    testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("bookmarks-full"));
+}
+
+TEST_F(VKMarkViewControllerTest, WithoutBookmarksShowsTheEmptyState)
+{
+    listGuide(8, QStringLiteral("东京"));
+    unpackedGuide(8, QStringLiteral("东京"), {}, R"(["Cover"])");
+
+    PopView *list = refreshed();
+    EXPECT_EQ(list->contentView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(list->backView()->isVisible());
+    EXPECT_EQ(list->contentView()->separatorStyle(), TableView::SeparatorStyle::None);
+    auto *text = list->backView()->findChild<QLabel *>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), QStringLiteral("您还没有添加任何书签，\n 请前往阅读页添加。"));
+    // Centred at (w / 2 + 5, h / 2 + 45) of the 604 x 955 view.
+    EXPECT_EQ(text->geometry(), QRect(182, 493, 250, 60));
+
+    testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("bookmarks-empty"));
+}
+
+TEST_F(VKMarkViewControllerTest, APageOpensItsGuideUnlessTheGuideLeftTheDownloadList)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("tujian.library.debug=true"));
+    const auto guide = listGuide(1234, QStringLiteral("巴黎"));
+    unpackedGuide(1234, QStringLiteral("巴黎"), {12, 3}, R"(["Cover"])");
+    PopView *list = refreshed();
+    testsupport::LogCapture log;
+    auto tapPage = [&] {
+        TableView *inner = innerTable(list, 0);
+        ASSERT_TRUE(inner);
+        QTest::mouseClick(inner->cellForRowAtIndexPath({0, 1}), Qt::LeftButton, {}, {100, 20});
+    };
+
+    tapPage();
+    EXPECT_EQ(log.countContaining(QStringLiteral("open guide \"1234\" from the bookmarks at page \"12\"")), 1);
+
+    downloads.removeGuideFromData(*guide);
+    tapPage();
+    EXPECT_EQ(log.countContaining(QStringLiteral("open guide")), 1);
+    QLoggingCategory::setFilterRules(QString());
+}
+
+} // namespace
