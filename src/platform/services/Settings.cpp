@@ -36,6 +36,7 @@ const Default kDefaults[] = {
     {"WECHAT_APP_ID", "wx7c2e9b41d05a3f86"},
     {"STORE_REVIEW_URL", "${SERVER}/store/review"},
     {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
+    {"PRODUCT_WEB_URL", "${SERVER}/product"},
     // The desktop's mail composer; called with arguments only, never through a shell.
     {"MAIL_PROGRAM", "xdg-email"},
     // Empty: the first non-loopback interface with a hardware address.
