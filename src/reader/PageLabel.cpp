@@ -17,6 +17,7 @@ PageLabel::PageLabel(const QRect &frame, std::shared_ptr<ReaderDocument> documen
     setGeometry(frame);
     auto *background = new platform::ui::ImageView(ReaderImages::named(QStringLiteral("bg_pageNumber")), this);
     background->setGeometry(rect());
+    pageLabel_->raise();
     pageLabel_->setGeometry(rect());
     pageLabel_->setTextFormat(Qt::PlainText);
     pageLabel_->setFont(platform::ui::Fonts::systemFont(20));
