@@ -23,6 +23,7 @@
 #include "reader/MuPdfContentPage.h"
 #include "reader/MuPdfDocument.h"
 #include "reader/PageLabel.h"
+#include "reader/PlatformPdfDocument.h"
 #include "reader/ReaderLinkDispatch.h"
 #include "reader/ReaderLogging.h"
 #include "reader/ReaderMainToolbar.h"
@@ -73,6 +74,7 @@ ReaderViewController::ReaderViewController(std::shared_ptr<ReaderDocument> docum
 ReaderViewController::~ReaderViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    release_cg_document_cache();
     doc_.reset();
     platform::foundation::after(kCloseDocumentDelayMs, pdfDoc_, [pdfDoc = pdfDoc_] { pdfDoc->closeDocument(); });
 }
