@@ -8,5 +8,5 @@ public:
     virtual ~ReaderViewControllerDelegate() = default;
     // Whether the opener dismisses the reader; one that does not leaves it on screen.
     virtual bool implementsDismissReaderViewController() const { return false; }
-    virtual void dismissReaderViewController(ReaderViewController *reader) { (void)reader; }
+    virtual void dismissReaderViewController(ReaderViewController * /*reader*/) {}
 };
