@@ -1,0 +1,494 @@
+#include "reader/ReaderViewController.h"
+
+#include "account/ShareKitViewController.h"
+#include "core/ReaderDocument.h"
+#include "core/ReaderThumbCache.h"
+#include "core/Toast.h"
+#include "core/VKGuide.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Queues.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/services/MailHandoff.h"
+#include "platform/services/StorePages.h"
+#include "platform/ui/ApplicationLifecycle.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "poi/GetPoiListFromGuide.h"
+#include "reader/GuideCoverViewController.h"
+#include "reader/MuPdfContentPage.h"
+#include "reader/MuPdfDocument.h"
+#include "reader/PageLabel.h"
+#include "reader/PlatformPdfDocument.h"
+#include "reader/ReaderLinkDispatch.h"
+#include "reader/ReaderLogging.h"
+#include "reader/ReaderMainToolbar.h"
+#include "reader/ReaderShareTexts.h"
+#include "reader/ThumbnailFit.h"
+
+using platform::foundation::NotificationCenter;
+using platform::services::AnalyticsRecorder;
+using platform::ui::TapGestureRecognizer;
+using platform::ui::View;
+
+namespace {
+constexpr const char *kPageName = "PDF阅读页";
+constexpr int kCloseDocumentDelayMs = 2000;
+constexpr QSize kShareImageSize{512, 384};
+// The share popover points at its button from this far below the button's top.
+constexpr int kShareAnchorDrop = 3;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+} // namespace
+
+ReaderViewController *ReaderViewController::initWithReaderMuDocument(std::shared_ptr<ReaderDocument> document,
+                                                                     QObject *parent)
+{
+    if (!document)
+        return nullptr;
+    return new ReaderViewController(std::move(document), parent);
+}
+
+ReaderViewController::ReaderViewController(std::shared_ptr<ReaderDocument> document, QObject *parent)
+    : ViewController(parent)
+    , document_(std::move(document))
+    , pdfDoc_(new MuPdfDocument)
+    , paging_(0)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const char *name :
+         {platform::ui::kApplicationWillResignActiveNotification, platform::ui::kApplicationWillTerminateNotification})
+        center.addObserver(this, QLatin1String(name), [this](const QVariantMap &) { applicationWill(); });
+    ReaderThumbCache::touchThumbCacheWithGUID(document_->guid());
+    doc_ = pdfDoc_->openDocument(document_->filePath());
+    paging_ = ReaderPaging(ReaderPaging::pageCountFor(document_->pageCount(), doc_ ? doc_->pageCount() : 0));
+}
+
+ReaderViewController::~ReaderViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    release_cg_document_cache();
+    doc_.reset();
+    platform::foundation::after(kCloseDocumentDelayMs, pdfDoc_, [pdfDoc = pdfDoc_] { pdfDoc->closeDocument(); });
+}
+
+void ReaderViewController::loadView()
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("reader"));
+    view->resize(platform::ui::Window::kWidth, platform::ui::Window::kHeight);
+    // The platform's textured scroll-view background.
+    View::setBackgroundColor(view, QColor(111, 113, 121));
+    setView(view);
+}
+
+void ReaderViewController::viewDidLoad()
+{
+    QWidget *root = view();
+    theScrollView_ = new platform::ui::PagingScrollView(root);
+    theScrollView_->setObjectName(QStringLiteral("theScrollView"));
+    theScrollView_->setGeometry(root->rect());
+    theScrollView_->setDelegate(this);
+
+    mainToolbar_ = new ReaderMainToolbar(QRect(0, 0, root->width(), ReaderMainToolbar::kHeight), guideName_, root);
+    mainToolbar_->setObjectName(QStringLiteral("mainToolbar"));
+    mainToolbar_->setDelegate(this);
+
+    pageLabel_ = new PageLabel(kPageLabelFrame, document_, paging_.pageCount(), root);
+    pageLabel_->setObjectName(QStringLiteral("pageLabel"));
+
+    addTapRecognizers();
+    noteFirstOpen();
+    AnalyticsRecorder::event(QStringLiteral("otherRead"), guide_ ? guide_->guideName : QString());
+}
+
+void ReaderViewController::addTapRecognizers()
+{
+    auto *doubleTap = new TapGestureRecognizer([this](TapGestureRecognizer *r) { handleDoubleTap(r); }, this);
+    doubleTap->setNumberOfTapsRequired(2);
+    auto *twoFingerDoubleTap = new TapGestureRecognizer([this](TapGestureRecognizer *r) { handleDoubleTap(r); }, this);
+    twoFingerDoubleTap->setNumberOfTapsRequired(2);
+    twoFingerDoubleTap->setNumberOfTouchesRequired(2);
+    auto *singleTap = new TapGestureRecognizer([this](TapGestureRecognizer *r) { handleSingleTap(r); }, this);
+    singleTap->requireGestureRecognizerToFail(doubleTap);
+    for (TapGestureRecognizer *recognizer : {singleTap, doubleTap, twoFingerDoubleTap}) {
+        recognizer->setDelegate(this);
+        recognizer->addToView(view());
+    }
+}
+
+void ReaderViewController::noteFirstOpen()
+{
+    platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+    QVariantMap books = defaults.object(QLatin1String(kBooksKey)).toMap();
+    if (books.contains(guideName_)) {
+        firstTime_ = false;
+        return;
+    }
+    books.insert(guideName_, QStringLiteral("YES"));
+    defaults.setObject(QLatin1String(kBooksKey), books);
+}
+
+void ReaderViewController::viewWillAppear(bool animated)
+{
+    Q_UNUSED(animated);
+    if (!guideCover_.isNull() && !bookmark_ && firstTime_)
+        showCover();
+    firstTime_ = false;
+    AnalyticsRecorder::beginPage(QLatin1String(kPageName));
+    // The comment composer after a login the share menu started comes with
+    // the comment screens: observe showCommentView_after_loginSuccess_read here.
+}
+
+void ReaderViewController::showCover()
+{
+    platform::ui::Window *window = platform::ui::Window::keyWindow();
+    if (!window)
+        return;
+    auto *cover = new GuideCoverViewController(window);
+    cover->setGuide(guide_);
+    cover->setImage(guideCover_);
+    window->addSubview(cover);
+}
+
+void ReaderViewController::viewDidAppear(bool animated)
+{
+    Q_UNUSED(animated);
+    if (theScrollView_->contentSize().isEmpty())
+        platform::foundation::after(kFirstShowDelayMs, this, [this] { showDocument(); });
+    if (!isLoadPoiListInfoSuccessed_)
+        getPoilistInfo();
+}
+
+void ReaderViewController::viewWillDisappear(bool animated)
+{
+    Q_UNUSED(animated);
+    AnalyticsRecorder::endPage(QLatin1String(kPageName));
+}
+
+void ReaderViewController::showDocument()
+{
+    const QSize size = theScrollView_->size();
+    theScrollView_->setContentSize(
+        QSizeF(size.width() * ReaderPaging::contentSlots(paging_.pageCount()), size.height()));
+    showDocumentPage(ReaderPaging::firstShowPage(document_->pageNumber(), paging_.pageCount()));
+    document_->setLastOpen(platform::foundation::Clock::now());
+}
+
+void ReaderViewController::showDocumentPage(int page)
+{
+    const std::optional<ReaderPaging::Change> change = paging_.show(page);
+    if (!change)
+        return;
+    for (const ReaderPaging::Placement &placement : change->placements)
+        placePageView(placement);
+    for (int dropped : change->dropped) {
+        if (MuPdfContentPage *pageView = contentViews_.take(dropped))
+            pageView->removeFromSuperview();
+    }
+    const QPointF offset(slotFrame(change->offsetSlot).x(), 0);
+    if (theScrollView_->contentOffset() != offset)
+        theScrollView_->setContentOffset(offset);
+    if (document_->pageNumber() != page)
+        document_->setPageNumber(page);
+    pageLabel_->updateLabel();
+    mainToolbar_->setBookmarkState(isPageBookmarked());
+}
+
+void ReaderViewController::placePageView(const ReaderPaging::Placement &placement)
+{
+    const QRect frame = slotFrame(placement.slot);
+    if (!placement.isNew) {
+        MuPdfContentPage *pageView = contentViews_.value(placement.page);
+        pageView->setGeometry(frame);
+        pageView->zoomReset();
+        return;
+    }
+    auto *pageView = new MuPdfContentPage(frame, doc_, placement.page, theScrollView_->contentView());
+    pageView->setMessage(this);
+    pageView->show();
+    contentViews_.insert(placement.page, pageView);
+}
+
+QRect ReaderViewController::slotFrame(int slot) const
+{
+    const QSize size = theScrollView_->size();
+    return QRect(slot * size.width(), 0, size.width(), size.height());
+}
+
+bool ReaderViewController::isPageBookmarked() const
+{
+    return document_->bookmarks().count(document_->pageNumber()) > 0;
+}
+
+void ReaderViewController::turn(int step)
+{
+    if (!paging_.beginTurn(step))
+        return;
+    const QPointF offset = theScrollView_->contentOffset() + QPointF(step * theScrollView_->width(), 0);
+    theScrollView_->setContentOffset(offset, true);
+}
+
+void ReaderViewController::scrollViewDidEndScrollingAnimation(platform::ui::PagingScrollView *scrollView)
+{
+    Q_UNUSED(scrollView);
+    if (const std::optional<int> page = paging_.endTurn())
+        showDocumentPage(*page);
+}
+
+void ReaderViewController::scrollViewDidEndDecelerating(platform::ui::PagingScrollView *scrollView)
+{
+    if (const std::optional<int> page = paging_.pageAtOffset(scrollView->contentOffset().x(), scrollView->width()))
+        showDocumentPage(*page);
+}
+
+bool ReaderViewController::shouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView)
+{
+    Q_UNUSED(recognizer);
+    return touchedView == theScrollView_ || theScrollView_->isAncestorOf(touchedView);
+}
+
+void ReaderViewController::handleSingleTap(TapGestureRecognizer *recognizer)
+{
+    actOnTap(ReaderPaging::tapAction(recognizer->locationInView(view()), view()->size(), 1, 1), recognizer);
+}
+
+void ReaderViewController::handleDoubleTap(TapGestureRecognizer *recognizer)
+{
+    actOnTap(ReaderPaging::tapAction(recognizer->locationInView(view()), view()->size(), 2,
+                                     recognizer->numberOfTouchesRequired()),
+             recognizer);
+}
+
+void ReaderViewController::actOnTap(ReaderPaging::TapAction action, TapGestureRecognizer *recognizer)
+{
+    MuPdfContentPage *pageView = contentViews_.value(int(document_->pageNumber()));
+    switch (action) {
+    case ReaderPaging::TapAction::PageTap: {
+        const QUrl link = pageView ? pageView->singleTap(recognizer) : QUrl();
+        if (link.isEmpty())
+            toggleBars();
+        else
+            handleLink(link);
+        break;
+    }
+    case ReaderPaging::TapAction::ZoomIn:
+        if (pageView)
+            pageView->zoomIncrement();
+        break;
+    case ReaderPaging::TapAction::ZoomOut:
+        if (pageView)
+            pageView->zoomDecrement();
+        break;
+    case ReaderPaging::TapAction::TurnNext:
+        turn(1);
+        break;
+    case ReaderPaging::TapAction::TurnPrevious:
+        turn(-1);
+        break;
+    case ReaderPaging::TapAction::None:
+        break;
+    }
+}
+
+void ReaderViewController::toggleBars()
+{
+    if (mainToolbar_->isHidden() || pageLabel_->isHidden()) {
+        mainToolbar_->showToolbar();
+        pageLabel_->showPageLabel();
+    } else {
+        mainToolbar_->hideToolbar();
+        pageLabel_->hidePageLabel();
+    }
+}
+
+void ReaderViewController::doneButton(ReaderMainToolbar *toolbar, QWidget *button)
+{
+    Q_UNUSED(toolbar);
+    Q_UNUSED(button);
+    for (MuPdfContentPage *pageView : std::as_const(contentViews_))
+        pageView->removeFromSuperview();
+    contentViews_.clear();
+    paging_.reset();
+    document_->saveReaderDocument();
+    ReaderViewControllerDelegate *delegate = delegate_.get();
+    if (delegate && delegate->implementsDismissReaderViewController())
+        delegate->dismissReaderViewController(this);
+    NotificationCenter::defaultCenter().post(QLatin1String(kLastSelectCategoryNotification));
+}
+
+void ReaderViewController::markButton(ReaderMainToolbar *toolbar, QWidget *button)
+{
+    Q_UNUSED(button);
+    const qint64 page = document_->pageNumber();
+    const bool adding = !isPageBookmarked();
+    toolbar->setBookmarkState(adding);
+    if (adding)
+        document_->bookmarks().insert(page);
+    else
+        document_->bookmarks().erase(page);
+    AnalyticsRecorder::event(adding ? QStringLiteral("readClickAddBookmark")
+                                    : QStringLiteral("readClickRemoveBookmark"));
+}
+
+void ReaderViewController::catlogButton(ReaderMainToolbar *toolbar, QWidget *button)
+{
+    Q_UNUSED(toolbar);
+    Q_UNUSED(button);
+    AnalyticsRecorder::event(QStringLiteral("readClickCatelog"));
+    // The catalogue popover (GuideCatlogViewController) opens here, 329 wide,
+    // from the button's bounds moved down by 31, arrow up.
+    qCInfo(lcReader) << "catalogue popover not available yet";
+}
+
+void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *button)
+{
+    Q_UNUSED(toolbar);
+    auto *menu = new ShareKitViewController;
+    menu->setGuide(guide_);
+    menu->setBarTitle(QStringLiteral("分享途笺"));
+    menu->setDetail(false);
+    menu->setRead_flag(true);
+    menu->setMailSubject(ReaderShareTexts::mailSubject(guideName_));
+    menu->setShareText(ReaderShareTexts::mailBody(guideName_));
+    menu->setSinaText(ReaderShareTexts::sinaText(guideName_));
+    menu->setShareImage(ThumbnailFit::thumbnailWithImageWithoutScale(guideCover_, kShareImageSize));
+    menu->setGuideName(guideName_);
+    menu->setGuideID(guideID_);
+    menu->setUpdateTime(updateDate_);
+    menu->setPageNum(QString::number(paging_.currentPage()));
+    menu->showInTableView();
+
+    delete sharePopover_;
+    sharePopover_ = new platform::ui::Popover(menu, this);
+    sharePopover_->setObjectName(QStringLiteral("sharePopover"));
+    menu->setPopVC(menu->view());
+    sharePopover_->setPopoverContentSize(kSharePopoverSize);
+    // The share menu's own background class (LumoCustomPopoverBackgroundForShareView)
+    // is set here once the popover backgrounds are in.
+    sharePopover_->presentPopoverFromRect(button->rect().translated(0, kShareAnchorDrop), button,
+                                          platform::ui::PopoverArrowDirection::Up, true);
+}
+
+void ReaderViewController::mapButton(ReaderMainToolbar *toolbar, QWidget *button)
+{
+    Q_UNUSED(toolbar);
+    Q_UNUSED(button);
+    AnalyticsRecorder::event(QStringLiteral("readClickMap"));
+    // The map panel (VKMapViewController) of all of poiListInfoArray_ opens
+    // here, over a backdrop that closes it, titled with the guide's name.
+    qCInfo(lcReader) << "map panel not available yet";
+}
+
+void ReaderViewController::handleLink(const QUrl &link)
+{
+    ReaderLinkDispatch::Context context;
+    context.existAdvanced = platform::foundation::UserDefaults::standard().boolForKey(QStringLiteral("existAdvanced"));
+    context.reachable = platform::net::Reachability::currentStatus() != platform::net::NetworkStatus::NotReachable;
+    context.poiList = poiListInfoArray_;
+    perform(ReaderLinkDispatch::actionForLink(link.toString(), context));
+}
+
+void ReaderViewController::perform(const ReaderLinkAction &action)
+{
+    using namespace readerlink;
+    std::visit(Overloaded{
+                   [](const Drop &) {},
+                   [this](const OpenInAppBrowser &open) { openInAppBrowser(open.url); },
+                   [](const OpenOutside &open) { platform::services::ExternalOpener::openURL(open.url); },
+                   [](const HandOffMail &mail) {
+                       platform::services::MailHandoff::compose(mail.address, mail.subject, mail.body);
+                   },
+                   [this](const ShowUpdateInvitation &) {
+                       (new platform::ui::AlertView(QString(),
+                                                    QStringLiteral("最新版本的栾舟途笺支持地图功能，快去更新吧~"), this,
+                                                    QStringLiteral("我知道了"), {QStringLiteral("立即更新")}))
+                           ->show();
+                   },
+                   [this](const ShowToast &toast) { showToast(toast.message, toast.duration); },
+                   [this](const OpenMapOnPoi &open) { openMapOnPoi(open.poiInfo); },
+                   [this](const OpenPoiPanel &open) { openPoiPanel(open.poiId, open.poiInfo); },
+               },
+               action);
+}
+
+void ReaderViewController::clickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex)
+{
+    Q_UNUSED(alertView);
+    if (buttonIndex == 1)
+        platform::services::StorePages::openProductPage();
+}
+
+void ReaderViewController::showToast(const QString &message, double duration)
+{
+    Toast::hideToast(view());
+    Toast::makeToast(view(), message, duration, QStringLiteral("center"), false);
+}
+
+void ReaderViewController::openInAppBrowser(const QUrl &url)
+{
+    // The in-app browser (TovaBrowserViewController::modalBrowserViewControllerWithURL,
+    // setEnabledSafari true) is presented over the reader here, animated.
+    qCInfo(lcReader) << "in-app browser not available yet for" << url.host();
+}
+
+void ReaderViewController::openMapOnPoi(const PoiInfo &poiInfo)
+{
+    AnalyticsRecorder::event(QStringLiteral("readClickMapdetail"));
+    // The map panel (VKMapViewController) on this one POI opens here.
+    qCInfo(lcReader) << "map panel not available yet for POI" << poiInfo.value(QStringLiteral("poiId"));
+}
+
+void ReaderViewController::openPoiPanel(qint32 poiId, const std::optional<PoiInfo> &poiInfo)
+{
+    Q_UNUSED(poiInfo);
+    AnalyticsRecorder::event(QStringLiteral("readClickPoidetail"));
+    // The POI panel (PoiDetaileViewController, with poiInfo when the list has
+    // the POI) slides in here and loads the POI by its id.
+    qCInfo(lcReader) << "POI panel not available yet for POI" << poiId;
+}
+
+void ReaderViewController::getPoilistInfo()
+{
+    if (!guide_)
+        return;
+    const int guideId = guide_->guideId.toInt();
+    const QPointer<ReaderViewController> reader(this);
+    platform::foundation::onGlobal([guideId, reader] {
+        GetPoiListFromGuide &loader = GetPoiListFromGuide::sharedGetPoiListFromGuide();
+        loader.getPoiListFromGuideByGuideId(
+            guideId,
+            [reader, &loader] {
+                platform::foundation::onMain([reader, &loader] {
+                    if (reader)
+                        reader->poiListRead(loader.poilistArray());
+                });
+            },
+            [reader] {
+                platform::foundation::onMain([reader] {
+                    if (reader)
+                        reader->isLoadPoiListInfoSuccessed_ = false;
+                });
+            });
+    });
+}
+
+void ReaderViewController::poiListRead(const PoiList &list)
+{
+    isLoadPoiListInfoSuccessed_ = true;
+    poiListInfoArray_ = list;
+    if (!poiListInfoArray_.isEmpty())
+        View::setAlpha(View::viewWithTag(mainToolbar_, ReaderMainToolbar::kMapButtonTag), 1.0);
+}
+
+void ReaderViewController::applicationWill()
+{
+    document_->saveReaderDocument();
+}

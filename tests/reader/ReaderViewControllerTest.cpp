@@ -1,0 +1,474 @@
+#include "reader/ReaderViewController.h"
+#include "ReaderTestSupport.h"
+#include "account/ShareKitViewController.h"
+#include "core/FilePathAttr.h"
+#include "core/ReaderDocument.h"
+#include "core/Toast.h"
+#include "core/VKGuide.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/services/StorePages.h"
+#include "platform/ui/ApplicationLifecycle.h"
+#include "platform/ui/ImageButton.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "poi/GetPoiListFromGuide.h"
+#include "reader/GuideCoverViewController.h"
+#include "reader/MuPdfContentPage.h"
+#include "reader/PageLabel.h"
+#include "reader/ReaderMainToolbar.h"
+#include "reader/ReaderShareTexts.h"
+#include "support/Files.h"
+#include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
+#include "support/Screenshots.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using platform::foundation::Clock;
+using platform::ui::View;
+
+namespace {
+
+constexpr int kGuideId = 2;
+
+// Dismisses the reader as the list screens do, counting the calls.
+class Opener : public ReaderViewControllerDelegate {
+public:
+    bool implementsDismissReaderViewController() const override { return true; }
+    void dismissReaderViewController(ReaderViewController *reader) override
+    {
+        ++dismissals;
+        reader->dismissViewController(false);
+    }
+    int dismissals = 0;
+};
+
+// A sample guide of the local server, downloaded and unpacked as the reading
+// road leaves it, and a window to read it in.
+class ReaderScreen : public ::testing::Test {
+protected:
+    ReaderScreen()
+    {
+        Clock::useManual(1'000'000);
+        platform::foundation::UserDefaults::standard().reload();
+        QFile::copy(server_.contentDir() + QStringLiteral("/files/guides/2.zip"),
+                    FilePathAttr::getBookPath() + QStringLiteral("/2.zip"));
+        EXPECT_TRUE(FilePathAttr::unCompressZipFile(QString::number(kGuideId)));
+        QFile::rename(pdfFolder() + QStringLiteral("/index.pdf"), pdfPath());
+        guide_->guideId = kGuideId;
+        guide_->guideName = QStringLiteral("罗马");
+        guide_->guideNameEn = QStringLiteral("Rome");
+        cover_.load(server_.contentDir() + QStringLiteral("/files/covers/2/2048_1536.jpg"));
+        window_.setRootViewController(root_);
+        window_.makeKeyAndVisible();
+    }
+
+    ~ReaderScreen() override
+    {
+        // Lets closed readers hand their documents back to the engine.
+        Clock::advance(5000);
+        readertest::settle();
+    }
+
+    static QString pdfFolder() { return FilePathAttr::getBookPath() + QStringLiteral("/%1/pdf").arg(kGuideId); }
+    static QString pdfPath() { return pdfFolder() + QStringLiteral("/%1.pdf").arg(kGuideId); }
+
+    static std::shared_ptr<ReaderDocument> savedState(qint64 page)
+    {
+        auto state = ReaderDocument::withDocumentFilePath(pdfPath());
+        state->setPageNumber(page);
+        state->saveReaderDocument();
+        return state;
+    }
+
+    // Presents a reader as the openers do and lets its first show run.
+    ReaderViewController *open(bool fromBookmark = false, std::shared_ptr<ReaderDocument> state = {})
+    {
+        if (!state)
+            state = ReaderDocument::withDocumentFilePath(pdfPath());
+        ReaderViewController *reader = ReaderViewController::initWithReaderMuDocument(state);
+        reader->setDelegate(&opener_);
+        reader->setGuide(guide_);
+        reader->setGuideName(guide_->guideName);
+        reader->setGuideID(QString::number(kGuideId));
+        reader->setUpdateDate(QStringLiteral("2024-05-01"));
+        reader->setGuideCover(cover_);
+        reader->setBookmark(fromBookmark);
+        reader->setFirstTime(true);
+        root_->presentViewController(reader, false);
+        Clock::advance(ReaderViewController::kFirstShowDelayMs);
+        readertest::settle();
+        return reader;
+    }
+
+    void close()
+    {
+        auto *reader = qobject_cast<ReaderViewController *>(root_->presentedViewController());
+        clickButton(reader, "doneButton");
+    }
+
+    template <class T = QWidget>
+    T *child(ReaderViewController *reader, const char *name)
+    {
+        return reader->view()->findChild<T *>(QLatin1String(name));
+    }
+    void clickButton(ReaderViewController *reader, const char *name)
+    {
+        QTest::mouseClick(child(reader, name), Qt::LeftButton, {}, {20, 20});
+    }
+    // A page click, once no second click can follow.
+    void clickPage(ReaderViewController *reader, QPoint at)
+    {
+        QTest::mouseClick(reader->contentViews().value(reader->currentPage()), Qt::LeftButton, {}, at);
+        Clock::advance(QApplication::doubleClickInterval() + 1);
+        readertest::settle();
+    }
+    // The first page with a link whose address holds marker, shown, and a
+    // point on that link in its page view.
+    std::pair<int, QPoint> pageAndPointOfLink(ReaderViewController *reader, const QString &marker)
+    {
+        for (int page = 1; page <= reader->pageCount(); ++page) {
+            reader->showDocumentPage(page);
+            readertest::settle();
+            MuPdfContentPage *view = reader->contentViews().value(page);
+            for (const MuPdfLink &link : view->links()) {
+                if (link.linkUrl.contains(marker)) {
+                    const double scale = view->width() / view->pageSize().width();
+                    return {page, (link.rect.center() * scale).toPoint()};
+                }
+            }
+        }
+        return {0, {}};
+    }
+    QWidget *cover() { return window_.findChild<QWidget *>(QStringLiteral("guideCover")); }
+
+    static QStringList events()
+    {
+        QStringList names;
+        const QByteArray log = testsupport::readFile(platform::foundation::Folders::caches() + "/analytics.jsonl");
+        for (const QByteArray &line : log.split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry.value("kind") == QStringLiteral("event"))
+                names << entry.value("name").toString();
+        }
+        return names;
+    }
+
+    testsupport::TempHome home_;
+    testsupport::LocalGuideServer server_;
+    testsupport::ScopedSetting serverSetting_{"SERVER", server_.baseUrl().toUtf8()};
+    platform::ui::Window window_;
+    platform::ui::ViewController *root_ = new platform::ui::ViewController;
+    std::shared_ptr<VKGuide> guide_ = std::make_shared<VKGuide>();
+    QImage cover_;
+    Opener opener_;
+};
+
+TEST_F(ReaderScreen, OpensOnTheSavedPageWithThreePageViewsAroundIt)
+{
+    ReaderViewController *reader = open(false, savedState(3));
+
+    ASSERT_GT(reader->pageCount(), 4); // taken from the document: no counter is installed here
+    EXPECT_EQ(reader->currentPage(), 3);
+    EXPECT_EQ(reader->contentViews().keys(), QList<int>({2, 3, 4}));
+    EXPECT_EQ(reader->contentViews().value(3)->geometry(), QRect(768, 0, 768, 1024));
+    EXPECT_EQ(child<PageLabel>(reader, "pageLabel")->text(), QStringLiteral("3/%1").arg(reader->pageCount()));
+    EXPECT_EQ(child(reader, "pageLabel")->geometry(), ReaderViewController::kPageLabelFrame);
+    EXPECT_EQ(child(reader, "mainToolbar")->geometry(), QRect(0, 0, 768, 44));
+    QWidget *mark = child(reader, "markButton");
+    EXPECT_TRUE(mark->isEnabled());
+    EXPECT_EQ(View::tag(mark), 0);
+}
+
+TEST_F(ReaderScreen, ASavedPageOutsideTheGuideOpensOnTheNearestPage)
+{
+    const int pageCount = open()->pageCount();
+    for (auto [saved, expected] : {std::pair<qint64, int>{0, 1}, {qint64(pageCount) + 5, pageCount}}) {
+        close();
+        ReaderViewController *reader = open(false, savedState(saved));
+        EXPECT_EQ(reader->currentPage(), expected) << saved;
+    }
+}
+
+TEST_F(ReaderScreen, ClicksInTheSideBandsTurnAndTheMiddleTogglesTheBars)
+{
+    ReaderViewController *reader = open(true, savedState(2));
+    QWidget *toolbar = child(reader, "mainToolbar");
+    QWidget *badge = child(reader, "pageLabel");
+
+    clickPage(reader, {768 - 20, 500});
+    EXPECT_EQ(reader->currentPage(), 3);
+    EXPECT_EQ(reader->contentViews().keys(), QList<int>({2, 3, 4}));
+    clickPage(reader, {20, 500});
+    EXPECT_EQ(reader->currentPage(), 2);
+
+    clickPage(reader, {384, 500});
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_TRUE(badge->isHidden());
+    EXPECT_EQ(View::alpha(toolbar), 0);
+    testsupport::Screenshots::save(&window_, "reader", "bars-hidden");
+    clickPage(reader, {384, 500});
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_FALSE(badge->isHidden());
+    EXPECT_EQ(View::alpha(badge), 1);
+}
+
+TEST_F(ReaderScreen, DoubleClicksZoomInAndRightButtonDoubleClicksZoomOut)
+{
+    ReaderViewController *reader = open();
+    MuPdfContentPage *page = reader->contentViews().value(1);
+    const auto doubleClick = [&](Qt::MouseButton button) {
+        QTest::mouseClick(page, button, {}, {384, 500});
+        Clock::advance(100);
+        QTest::mouseDClick(page, button, {}, {384, 500});
+        QTest::mouseRelease(page, button, {}, {384, 500});
+        readertest::settle();
+    };
+    doubleClick(Qt::LeftButton);
+    const double zoomed = page->zoomScale();
+    EXPECT_GT(zoomed, 1.0);
+    doubleClick(Qt::RightButton);
+    EXPECT_LT(page->zoomScale(), zoomed);
+    EXPECT_EQ(reader->currentPage(), 1);
+}
+
+TEST_F(ReaderScreen, ABookmarkToggledTwiceRestoresTheSetAndSendsBothEvents)
+{
+    ReaderViewController *reader = open(false, savedState(4));
+    const platform::foundation::IndexSet before = reader->document()->bookmarks();
+    QWidget *mark = child(reader, "markButton");
+
+    clickButton(reader, "markButton");
+    EXPECT_EQ(reader->document()->bookmarks().count(4), 1u);
+    EXPECT_EQ(View::tag(mark), 1);
+    EXPECT_EQ(mark->geometry(), QRect(660, 0, 40, 40));
+    clickButton(reader, "markButton");
+
+    EXPECT_EQ(reader->document()->bookmarks(), before);
+    EXPECT_EQ(View::tag(mark), 0);
+    const QStringList sent = events();
+    const qsizetype added = sent.indexOf("readClickAddBookmark");
+    EXPECT_GE(added, 0);
+    EXPECT_GT(sent.indexOf("readClickRemoveBookmark"), added);
+}
+
+TEST_F(ReaderScreen, TheCoverShowsOncePerForegroundPeriodAndNotFromABookmark)
+{
+    open();
+    ASSERT_NE(cover(), nullptr);
+    EXPECT_EQ(cover()->geometry(), QRect(0, 0, 768, 1024));
+    EXPECT_EQ(cover()->findChild<QLabel *>("nameEnLabel")->text(), QStringLiteral("ROME"));
+    testsupport::Screenshots::save(&window_, "reader", "cover");
+    // open() has already let the first show's delay pass.
+    Clock::advance(GuideCoverViewController::kPanMs + GuideCoverViewController::kLingerMs
+                   - ReaderViewController::kFirstShowDelayMs - 1);
+    EXPECT_NE(cover(), nullptr);
+    Clock::advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cover(), nullptr);
+    close();
+    open();
+    EXPECT_EQ(cover(), nullptr) << "the same guide again in this foreground period";
+
+    // Entering the background forgets the guides whose cover was shown.
+    close();
+    platform::foundation::UserDefaults::standard().remove(ReaderViewController::kBooksKey);
+    open(true);
+    EXPECT_EQ(cover(), nullptr) << "opened from a bookmark";
+    close();
+    platform::foundation::UserDefaults::standard().remove(ReaderViewController::kBooksKey);
+    open();
+    ASSERT_NE(cover(), nullptr);
+    QTest::mouseClick(cover(), Qt::LeftButton, {}, {300, 300});
+    Clock::advance(QApplication::doubleClickInterval() + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cover(), nullptr);
+}
+
+TEST_F(ReaderScreen, ClosingSavesDismissesAndTellsTheHomeScreen)
+{
+    ReaderViewController *reader = open(false, savedState(2));
+    reader->showDocumentPage(5);
+    int posted = 0;
+    QObject observer;
+    platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        &observer, ReaderViewController::kLastSelectCategoryNotification, [&](const QVariantMap &) { ++posted; });
+
+    clickButton(reader, "doneButton");
+
+    EXPECT_EQ(opener_.dismissals, 1);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(root_->presentedViewController(), nullptr);
+    EXPECT_EQ(ReaderDocument::unarchiveFromFileName(pdfPath())->pageNumber(), 5);
+}
+
+TEST_F(ReaderScreen, ResigningActiveSavesThePageAndTheBookmarks)
+{
+    ReaderViewController *reader = open(false, savedState(2));
+    reader->showDocumentPage(6);
+    clickButton(reader, "markButton");
+
+    platform::foundation::NotificationCenter::defaultCenter().post(
+        platform::ui::kApplicationWillResignActiveNotification);
+
+    const auto saved = ReaderDocument::unarchiveFromFileName(pdfPath());
+    EXPECT_EQ(saved->pageNumber(), 6);
+    EXPECT_EQ(saved->bookmarks(), platform::foundation::IndexSet({6}));
+}
+
+// The reader carries out what the link dispatch decides for a clicked POI
+// link (the dispatch's own rules are tested apart).
+TEST_F(ReaderScreen, AClickedPoiLinkInvitesToUpdateWarnsOfflineOrOpensThePanel)
+{
+    QList<QUrl> opened;
+    platform::services::ExternalOpener::setTestHook([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    ReaderViewController *reader = open(true);
+    const auto [page, at] = pageAndPointOfLink(reader, QStringLiteral("/poi/?local_poi_id="));
+    ASSERT_GT(page, 0);
+    platform::foundation::UserDefaults &defaults = platform::foundation::UserDefaults::standard();
+
+    defaults.setObject(QStringLiteral("existAdvanced"), true);
+    clickPage(reader, at);
+    QWidget *alert = window_.findChild<QWidget *>(QStringLiteral("alertView"));
+    ASSERT_NE(alert, nullptr);
+    const QList<QLabel *> texts = alert->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel *label) {
+        return label->text() == QStringLiteral("最新版本的栾舟途笺支持地图功能，快去更新吧~");
+    }));
+    QTest::mouseClick(alert->findChild<QWidget *>(QStringLiteral("alertButton1")), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>({platform::services::StorePages::productPage()}));
+
+    defaults.setObject(QStringLiteral("existAdvanced"), false);
+    platform::net::Reachability::setOverride(platform::net::NetworkStatus::NotReachable);
+    clickPage(reader, at);
+    platform::net::Reachability::setOverride(std::nullopt);
+    QWidget *toast = View::viewWithTag(reader->view(), Toast::kToastTag);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->findChild<QLabel *>()->text(), QStringLiteral("貌似网络有点不好，检查一下吧..."));
+
+    clickPage(reader, at);
+    EXPECT_TRUE(events().contains("readClickPoidetail"));
+    EXPECT_EQ(reader->currentPage(), page) << "a link click turns no page";
+    platform::services::ExternalOpener::setTestHook({});
+}
+
+class ReaderPoiList : public ReaderScreen {
+protected:
+    static void writePoiList(const QByteArray &json)
+    {
+        testsupport::writeFile(pdfFolder() + QStringLiteral("/poi_list.json"), json);
+    }
+    // Lets the reader's read on the global queue finish and hand its list over.
+    static void settleRead()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    static void reappear(ReaderViewController *reader)
+    {
+        reader->setOnScreen(false);
+        reader->setOnScreen(true);
+        settleRead();
+    }
+    QWidget *mapButton(ReaderViewController *reader)
+    {
+        return View::viewWithTag(child(reader, "mainToolbar"), ReaderMainToolbar::kMapButtonTag);
+    }
+};
+
+TEST_F(ReaderPoiList, TheMapButtonShowsOnlyForAGuideWithPois)
+{
+    ReaderViewController *reader = open();
+    settleRead();
+    EXPECT_EQ(View::alpha(mapButton(reader)), 1.0);
+    EXPECT_EQ(mapButton(reader)->geometry(), QRect(135, 0, 40, 40));
+    Clock::advance(GuideCoverViewController::kPanMs + GuideCoverViewController::kLingerMs);
+    readertest::settle();
+    testsupport::Screenshots::save(&window_, "reader", "reader");
+}
+
+// An empty list counts as read and is not read again while the reader lives;
+// a missing one is tried again each time the reader comes on screen.
+TEST_F(ReaderPoiList, OnlyAFailedReadIsRepeatedAtTheNextAppearance)
+{
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> firstList;
+        qreal alphaOnReappearing;
+    };
+    for (const Case &c : {Case{"empty", QByteArray("[]"), 0.0}, Case{"missing", std::nullopt, 1.0}}) {
+        if (c.firstList)
+            writePoiList(*c.firstList);
+        else
+            QFile::remove(pdfFolder() + QStringLiteral("/poi_list.json"));
+        ReaderViewController *reader = open(true);
+        settleRead();
+        EXPECT_EQ(View::alpha(mapButton(reader)), 0.0) << c.name;
+
+        writePoiList(R"([{"id": 7, "category_id": 1, "cn_name": "塔", "lat": 35.0, "lng": 135.7}])");
+        reappear(reader);
+        EXPECT_EQ(View::alpha(mapButton(reader)), c.alphaOnReappearing) << c.name;
+        close();
+    }
+}
+
+TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    QWidget *button = child(reader, "commentButton");
+    clickButton(reader, "commentButton");
+
+    auto *popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("sharePopover"));
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isPopoverVisible());
+    EXPECT_EQ(popover->popoverContentSize(), QSize(280, 152));
+    EXPECT_EQ(popover->popoverArrowDirection(), platform::ui::PopoverArrowDirection::Up);
+    auto *menu = qobject_cast<ShareKitViewController *>(popover->contentViewController());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->rowTitles(), QStringList({"发表评论", "纠错", "通过新浪微博分享", "通过邮件分享"}));
+    const QRect content(menu->view()->mapTo(&window_, QPoint()), menu->view()->size());
+    EXPECT_EQ(content.size(), QSize(280, 152));
+    EXPECT_GT(content.top(), button->mapTo(&window_, QPoint()).y() + 3);
+    testsupport::Screenshots::save(&window_, "reader", "share-popover");
+
+    clickButton(reader, "commentButton");
+    EXPECT_EQ(reader->findChildren<platform::ui::Popover *>().size(), 1) << "a new menu replaces the last";
+}
+
+TEST(ReaderShareTexts, NameTheGuideAndEndOnTheProductPage)
+{
+    testsupport::ScopedSetting product{"PRODUCT_WEB_URL", "http://product.example/tujian"};
+    EXPECT_EQ(ReaderShareTexts::mailSubject("京都"),
+              QStringLiteral("嘿！我正在用京都途笺—出境旅行指南APP，对你或许有用，强烈推荐！"));
+    const QStringList blocks = ReaderShareTexts::mailBody("京都").split("\n\n");
+    ASSERT_EQ(blocks.size(), 4);
+    EXPECT_EQ(blocks[0], "Hi~");
+    EXPECT_TRUE(blocks[1].startsWith(QStringLiteral("我在#栾舟途笺#App里下载了京都途笺，")));
+    EXPECT_EQ(blocks[3], QStringLiteral("栾舟途笺App有iPhone、Android和iPad版本，下载地址是 "
+                                        "http://product.example/tujian，快来下载看看吧！"));
+    const QString sina = ReaderShareTexts::sinaText("京都");
+    EXPECT_TRUE(sina.startsWith(QStringLiteral("我在@栾舟网 的#栾舟途笺#App里下载了京都途笺，")));
+    EXPECT_TRUE(sina.endsWith(QStringLiteral("你也来看看 http://product.example/tujian")));
+}
+
+} // namespace
