@@ -1,10 +1,13 @@
 #include "reader/ReaderViewController.h"
 
 #include "account/ShareKitViewController.h"
+#include "account/VKNewCommentsViewController.h"
 #include "core/ReaderDocument.h"
 #include "core/ReaderThumbCache.h"
 #include "core/Toast.h"
+#include "core/TovaBrowserViewController.h"
 #include "core/VKGuide.h"
+#include "core/VKGuideData.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Queues.h"
@@ -14,18 +17,24 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/StorePages.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ApplicationLifecycle.h"
-#include "platform/ui/Popover.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/GetPoiListFromGuide.h"
+#include "poi/PanelSlideOut.h"
+#include "poi/PoiDetaileViewController.h"
+#include "poi/VKMapViewController.h"
+#include "reader/GuideCatlogViewController.h"
 #include "reader/GuideCoverViewController.h"
+#include "reader/LumoCustomPopoverBackgroundForShareView.h"
+#include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/MuPdfDocument.h"
 #include "reader/PageLabel.h"
 #include "reader/PlatformPdfDocument.h"
 #include "reader/ReaderLinkDispatch.h"
-#include "reader/ReaderLogging.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderShareTexts.h"
 #include "reader/ThumbnailFit.h"
@@ -34,6 +43,7 @@ using platform::foundation::NotificationCenter;
 using platform::services::AnalyticsRecorder;
 using platform::ui::TapGestureRecognizer;
 using platform::ui::View;
+using platform::ui::Window;
 
 namespace {
 constexpr const char *kPageName = "PDF阅读页";
@@ -41,6 +51,12 @@ constexpr int kCloseDocumentDelayMs = 2000;
 constexpr QSize kShareImageSize{512, 384};
 // The share popover points at its button from this far below the button's top.
 constexpr int kShareAnchorDrop = 3;
+constexpr int kCatlogAnchorDrop = 31;
+// Map and POI panels lie on a backdrop a little taller than the window.
+constexpr QRect kPanelBackdropFrame{0, 0, 768, 1044};
+constexpr qreal kPanelBackdropAlpha = 0.8;
+constexpr double kPanelSlideSeconds = 0.3;
+constexpr int kMapPanelX = 100;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -143,8 +159,10 @@ void ReaderViewController::viewWillAppear(bool animated)
         showCover();
     firstTime_ = false;
     AnalyticsRecorder::beginPage(QLatin1String(kPageName));
-    // The comment composer after a login the share menu started comes with
-    // the comment screens: observe showCommentView_after_loginSuccess_read here.
+    NotificationCenter::defaultCenter().addObserver(
+        this, QLatin1String(kShowCommentViewNotification), [this](const QVariantMap &) {
+            platform::foundation::after(kShowCommentViewDelayMs, this, [this] { showCommentView(); });
+        });
 }
 
 void ReaderViewController::showCover()
@@ -171,6 +189,7 @@ void ReaderViewController::viewWillDisappear(bool animated)
 {
     Q_UNUSED(animated);
     AnalyticsRecorder::endPage(QLatin1String(kPageName));
+    NotificationCenter::defaultCenter().removeObserver(this, QLatin1String(kShowCommentViewNotification));
 }
 
 void ReaderViewController::showDocument()
@@ -341,11 +360,29 @@ void ReaderViewController::markButton(ReaderMainToolbar *toolbar, QWidget *butto
 void ReaderViewController::catlogButton(ReaderMainToolbar *toolbar, QWidget *button)
 {
     Q_UNUSED(toolbar);
-    Q_UNUSED(button);
     AnalyticsRecorder::event(QStringLiteral("readClickCatelog"));
-    // The catalogue popover (GuideCatlogViewController) opens here, 329 wide,
-    // from the button's bounds moved down by 31, arrow up.
-    qCInfo(lcReader) << "catalogue popover not available yet";
+    auto *catalogue = new GuideCatlogViewController;
+    catalogue->setCurrentPage(paging_.currentPage() - 1);
+    catalogue->setGuideId(guide_ ? QString::number(guide_->guideId.toLongLong()) : QString());
+    catalogue->setBookmarks(document_->bookmarks());
+    catalogue->setCurrentVC(this);
+
+    delete catlogPopover_;
+    catlogPopover_ = new platform::ui::Popover(catalogue, this);
+    catlogPopover_->setObjectName(QStringLiteral("catlogPopover"));
+    catlogPopover_->setPopoverContentSize(
+        {GuideCatlogViewController::popoverWidth, catalogue->contentView()->height()});
+    catlogPopover_->setDelegate(this);
+    catalogue->setPopVC(catlogPopover_);
+    catlogPopover_->setPopoverBackgroundViewClass<LumoCustomPopoverBackgroundView>();
+    catlogPopover_->presentPopoverFromRect(button->rect().translated(0, kCatlogAnchorDrop), button,
+                                           platform::ui::PopoverArrowDirection::Up, true);
+}
+
+void ReaderViewController::popoverControllerDidDismissPopover(platform::ui::Popover *popover)
+{
+    if (popover == catlogPopover_)
+        catlogPopover_->deleteLater();
 }
 
 void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *button)
@@ -371,8 +408,7 @@ void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *bu
     sharePopover_->setObjectName(QStringLiteral("sharePopover"));
     menu->setPopVC(menu->view());
     sharePopover_->setPopoverContentSize(kSharePopoverSize);
-    // The share menu's own background class (LumoCustomPopoverBackgroundForShareView)
-    // is set here once the popover backgrounds are in.
+    sharePopover_->setPopoverBackgroundViewClass<LumoCustomPopoverBackgroundForShareView>();
     sharePopover_->presentPopoverFromRect(button->rect().translated(0, kShareAnchorDrop), button,
                                           platform::ui::PopoverArrowDirection::Up, true);
 }
@@ -381,10 +417,13 @@ void ReaderViewController::mapButton(ReaderMainToolbar *toolbar, QWidget *button
 {
     Q_UNUSED(toolbar);
     Q_UNUSED(button);
+    VKMapViewController *map = makeMapPanel();
     AnalyticsRecorder::event(QStringLiteral("readClickMap"));
-    // The map panel (VKMapViewController) of all of poiListInfoArray_ opens
-    // here, over a backdrop that closes it, titled with the guide's name.
-    qCInfo(lcReader) << "map panel not available yet";
+    map->initPinarray(poiListInfoArray_);
+    map->setShowPopViewFlag(false);
+    map->setIsFromReadVCAndOnlyOnePoint(false);
+    map->setNavigationTitle(guideName_);
+    slideInPanel(map, map->backView(), kMapPanelX);
 }
 
 void ReaderViewController::handleLink(const QUrl &link)
@@ -434,25 +473,67 @@ void ReaderViewController::showToast(const QString &message, double duration)
 
 void ReaderViewController::openInAppBrowser(const QUrl &url)
 {
-    // The in-app browser (TovaBrowserViewController::modalBrowserViewControllerWithURL,
-    // setEnabledSafari true) is presented over the reader here, animated.
-    qCInfo(lcReader) << "in-app browser not available yet for" << url.host();
+    TovaBrowserViewController *browser = TovaBrowserViewController::modalBrowserViewControllerWithURL(url);
+    browser->setEnabledSafari(true);
+    presentViewController(browser, true);
 }
 
 void ReaderViewController::openMapOnPoi(const PoiInfo &poiInfo)
 {
+    VKMapViewController *map = makeMapPanel();
+    map->initPinarrayWithDic(poiInfo);
+    map->setShowPopViewFlag(false);
+    map->setIsFromReadVCAndOnlyOnePoint(true);
+    map->setRegion();
     AnalyticsRecorder::event(QStringLiteral("readClickMapdetail"));
-    // The map panel (VKMapViewController) on this one POI opens here.
-    qCInfo(lcReader) << "map panel not available yet for POI" << poiInfo.value(QStringLiteral("poiId"));
+    map->setNavigationTitle(poiInfo.value(QStringLiteral("_chineseTitle")));
+    slideInPanel(map, map->backView(), kMapPanelX);
+}
+
+VKMapViewController *ReaderViewController::makeMapPanel()
+{
+    platform::ui::Control *backdrop = Window::keyWindow()->addDimView(0, 0, kPanelBackdropFrame);
+    connect(backdrop, &platform::ui::Control::tapped, this, &ReaderViewController::removeMap);
+    vkMapVC_ = new VKMapViewController;
+    vkMapVC_->setBackView(backdrop);
+    return vkMapVC_;
+}
+
+void ReaderViewController::removeMap()
+{
+    if (vkMapVC_)
+        PanelSlideOut::close(vkMapVC_, vkMapVC_->backView());
 }
 
 void ReaderViewController::openPoiPanel(qint32 poiId, const std::optional<PoiInfo> &poiInfo)
 {
-    Q_UNUSED(poiInfo);
     AnalyticsRecorder::event(QStringLiteral("readClickPoidetail"));
-    // The POI panel (PoiDetaileViewController, with poiInfo when the list has
-    // the POI) slides in here and loads the POI by its id.
-    qCInfo(lcReader) << "POI panel not available yet for POI" << poiId;
+    auto *panel = new PoiDetaileViewController(poiInfo);
+    panel->loadPoiData(poiId);
+    QWidget *backdrop =
+        Window::keyWindow()->addDimView(PoiDetaileViewController::kReaderBackdropTag, 0, kPanelBackdropFrame);
+    panel->setBackView(backdrop);
+    slideInPanel(panel, backdrop, 0);
+}
+
+// From off the window's right edge onto the panel stack, the backdrop dimming.
+void ReaderViewController::slideInPanel(platform::ui::ViewController *panel, QWidget *backdrop, int x)
+{
+    QWidget *panelView = panel->view();
+    panelView->move(Window::kWidth, panelView->y());
+    Window::keyWindow()->addSubview(panelView);
+    VKGuideData::sharedInstance().addControllersToArray(panel);
+    platform::ui::Animation(kPanelSlideSeconds)
+        .alpha(backdrop, kPanelBackdropAlpha)
+        .frame(panelView, panelView->geometry().translated(x - panelView->x(), 0))
+        .start();
+}
+
+void ReaderViewController::showCommentView()
+{
+    auto *composer = new VKNewCommentsViewController;
+    composer->setGuide(guide_);
+    Window::keyWindow()->addSubview(composer);
 }
 
 void ReaderViewController::getPoilistInfo()

@@ -3,9 +3,11 @@
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PagingScrollView.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "poi/PoiListEntry.h"
+#include "reader/GuideCatlogViewControllerDelegate.h"
 #include "reader/ReaderContentViewDelegate.h"
 #include "reader/ReaderLinkAction.h"
 #include "reader/ReaderMainToolbarDelegate.h"
@@ -24,10 +26,7 @@ class PageLabel;
 class ReaderDocument;
 class ReaderMainToolbar;
 class VKGuide;
-
-namespace platform::ui {
-class Popover;
-}
+class VKMapViewController;
 
 // The full-screen reader of one downloaded guide: its pages side by side in a
 // paging view of at most three page views, turned by swipes and by clicks in
@@ -40,12 +39,17 @@ class ReaderViewController : public platform::ui::ViewController,
                              public platform::ui::PagingScrollViewDelegate,
                              public platform::ui::TapGestureRecognizerDelegate,
                              public platform::ui::AlertViewDelegate,
+                             public platform::ui::PopoverDelegate,
+                             public GuideCatlogViewControllerDelegate,
                              public ReaderContentViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char *kLastSelectCategoryNotification = "lastSelectCategoryNotification";
     // Guide names whose reader was loaded since the program last went to the background.
     static constexpr const char *kBooksKey = "books";
+    // Posted by the login screen after a login the reader's share menu started.
+    static constexpr const char *kShowCommentViewNotification = "showCommentView_after_loginSuccess_read";
+    static constexpr int kShowCommentViewDelayMs = 1000;
     static constexpr QRect kPageLabelFrame{344, 945, 80, 30};
     static constexpr QSize kSharePopoverSize{280, 152};
     // The first show waits this long after the reader came on screen.
@@ -75,7 +79,7 @@ public:
     const QMap<int, MuPdfContentPage *> &contentViews() const { return contentViews_; }
 
     // Shows page (one-based); nothing for the page shown or one outside the guide.
-    void showDocumentPage(int page);
+    void showDocumentPage(int page) override;
 
     void doneButton(ReaderMainToolbar *toolbar, QWidget *button) override;
     void markButton(ReaderMainToolbar *toolbar, QWidget *button) override;
@@ -86,6 +90,7 @@ public:
     void scrollViewDidEndScrollingAnimation(platform::ui::PagingScrollView *scrollView) override;
     bool shouldReceiveTouch(platform::ui::TapGestureRecognizer *recognizer, QWidget *touchedView) override;
     void clickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
+    void popoverControllerDidDismissPopover(platform::ui::Popover *popover) override;
 
 protected:
     void loadView() override;
@@ -116,6 +121,10 @@ private:
     void showToast(const QString &message, double duration);
     void openInAppBrowser(const QUrl &url);
     void openMapOnPoi(const PoiInfo &poiInfo);
+    VKMapViewController *makeMapPanel();
+    void removeMap();
+    void slideInPanel(platform::ui::ViewController *panel, QWidget *backdrop, int x);
+    void showCommentView();
     void openPoiPanel(qint32 poiId, const std::optional<PoiInfo> &poiInfo);
     void getPoilistInfo();
     void poiListRead(const PoiList &list);
@@ -130,6 +139,9 @@ private:
     QPointer<ReaderMainToolbar> mainToolbar_;
     QPointer<PageLabel> pageLabel_;
     QPointer<platform::ui::Popover> sharePopover_;
+    QPointer<platform::ui::Popover> catlogPopover_;
+    // The panel stack owns the map panel.
+    QPointer<VKMapViewController> vkMapVC_;
 
     platform::foundation::WeakDelegate<ReaderViewControllerDelegate> delegate_;
     std::shared_ptr<VKGuide> guide_;

@@ -4,7 +4,9 @@
 #include "core/FilePathAttr.h"
 #include "core/ReaderDocument.h"
 #include "core/Toast.h"
+#include "core/TovaBrowserViewController.h"
 #include "core/VKGuide.h"
+#include "core/VKGuideData.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -15,10 +17,15 @@
 #include "platform/ui/ApplicationLifecycle.h"
 #include "platform/ui/ImageButton.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/GetPoiListFromGuide.h"
+#include "poi/PoiDetaileViewController.h"
+#include "poi/VKMapViewController.h"
+#include "reader/GuideCatlogViewController.h"
 #include "reader/GuideCoverViewController.h"
+#include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/PageLabel.h"
 #include "reader/ReaderMainToolbar.h"
@@ -82,6 +89,7 @@ protected:
 
     ~ReaderScreen() override
     {
+        VKGuideData::sharedInstance().removeAllControllersArray();
         // Lets closed readers hand their documents back to the engine.
         Clock::advance(5000);
         readertest::settle();
@@ -158,6 +166,7 @@ protected:
         return {0, {}};
     }
     QWidget *cover() { return window_.findChild<QWidget *>(QStringLiteral("guideCover")); }
+    QWidget *composer() { return window_.findChild<QWidget *>(QStringLiteral("commentComposer")); }
 
     static QStringList events()
     {
@@ -372,6 +381,83 @@ TEST_F(ReaderScreen, AClickedPoiLinkInvitesToUpdateWarnsOfflineOrOpensThePanel)
     platform::services::ExternalOpener::setTestHook({});
 }
 
+TEST_F(ReaderScreen, TheCatalogueOpensBelowItsButtonAndAChosenRowShowsThatPage)
+{
+    ReaderViewController *reader = open(true, savedState(2));
+    clickButton(reader, "catlogButton");
+
+    QPointer popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("catlogPopover"));
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isPopoverVisible());
+    EXPECT_EQ(popover->popoverArrowDirection(), platform::ui::PopoverArrowDirection::Up);
+    EXPECT_NE(dynamic_cast<LumoCustomPopoverBackgroundView *>(popover->backgroundView()), nullptr);
+    auto *catalogue = qobject_cast<GuideCatlogViewController *>(popover->contentViewController());
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue->currentPage(), 1);
+    ASSERT_GT(catalogue->contentView()->numberOfRowsInSection(0), 4) << "the guide's own menu.json";
+    EXPECT_EQ(popover->popoverContentSize(),
+              QSize(GuideCatlogViewController::popoverWidth, catalogue->contentView()->height()));
+    testsupport::Screenshots::save(&window_, "reader", "catalogue-popover");
+
+    QTest::mouseClick(catalogue->contentView()->cellForRowAtIndexPath({0, 4}), Qt::LeftButton, {}, {200, 10});
+    EXPECT_EQ(reader->currentPage(), 5);
+    EXPECT_FALSE(popover->isPopoverVisible());
+
+    // Pressing outside lets the popover go.
+    clickButton(reader, "catlogButton");
+    popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("catlogPopover"));
+    ASSERT_NE(popover, nullptr);
+    QTest::mouseClick(window_.findChild<QWidget *>(QStringLiteral("popoverOverlay")), Qt::LeftButton, {}, {700, 900});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popover.isNull());
+    EXPECT_EQ(reader->currentPage(), 5);
+}
+
+// The reader goes off screen under the browser: it no longer waits for the
+// composer, and it still saves when the program resigns active.
+TEST_F(ReaderScreen, AWebLinkPresentsTheBrowserOverTheReader)
+{
+    ReaderViewController *reader = open(true);
+    const auto [page, at] = pageAndPointOfLink(reader, QStringLiteral("/files/web/"));
+    ASSERT_GT(page, 0);
+    clickPage(reader, at);
+
+    auto *browser = qobject_cast<TovaBrowserViewController *>(reader->presentedViewController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->enabledSafari());
+    EXPECT_TRUE(browser->urlToLoad().path().startsWith(QStringLiteral("/files/web/")))
+        << browser->urlToLoad().toString().toStdString();
+    EXPECT_FALSE(reader->isOnScreen());
+    platform::foundation::NotificationCenter::defaultCenter().post(ReaderViewController::kShowCommentViewNotification);
+    Clock::advance(ReaderViewController::kShowCommentViewDelayMs);
+    EXPECT_EQ(composer(), nullptr);
+
+    browser->dismiss();
+    EXPECT_EQ(reader->presentedViewController(), nullptr);
+    EXPECT_TRUE(reader->isOnScreen());
+    platform::foundation::NotificationCenter::defaultCenter().post(
+        platform::ui::kApplicationWillResignActiveNotification);
+    EXPECT_EQ(ReaderDocument::unarchiveFromFileName(pdfPath())->pageNumber(), page);
+}
+
+TEST_F(ReaderScreen, ALoginFromTheShareMenuBringsTheComposerASecondLater)
+{
+    open(true);
+    platform::foundation::NotificationCenter::defaultCenter().post(ReaderViewController::kShowCommentViewNotification);
+    Clock::advance(ReaderViewController::kShowCommentViewDelayMs - 1);
+    EXPECT_EQ(composer(), nullptr);
+    Clock::advance(1);
+    ASSERT_NE(composer(), nullptr);
+    EXPECT_EQ(composer()->findChild<QLabel *>(QStringLiteral("commentGuideName"))->text(), QStringLiteral("罗马"));
+    testsupport::Screenshots::save(&window_, "reader", "comment-composer");
+    QTest::mouseClick(composer()->findChild<QWidget *>(QStringLiteral("commentCloseButton")), Qt::LeftButton);
+
+    close();
+    platform::foundation::NotificationCenter::defaultCenter().post(ReaderViewController::kShowCommentViewNotification);
+    Clock::advance(ReaderViewController::kShowCommentViewDelayMs);
+    EXPECT_EQ(composer(), nullptr) << "a closed reader no longer listens";
+}
+
 class ReaderPoiList : public ReaderScreen {
 protected:
     static void writePoiList(const QByteArray &json)
@@ -432,6 +518,60 @@ TEST_F(ReaderPoiList, OnlyAFailedReadIsRepeatedAtTheNextAppearance)
     }
 }
 
+// Map button, its backdrop, a map link, the map's back button, a POI link and
+// the POI panel's tap area: each panel comes and goes with the panel stack.
+TEST_F(ReaderPoiList, TheMapButtonAndPoiLinksOpenPanelsThatLeaveTheStackEmpty)
+{
+    ReaderViewController *reader = open(true);
+    settleRead();
+    const auto &stack = VKGuideData::sharedInstance().getControllersArray();
+    const auto top = [&stack] { return stack.isEmpty() ? nullptr : stack.last().get(); };
+
+    QTest::mouseClick(mapButton(reader), Qt::LeftButton, {}, {20, 20});
+    ASSERT_EQ(stack.size(), 1);
+    auto *map = qobject_cast<VKMapViewController *>(top());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->view()->x(), 100);
+    EXPECT_EQ(map->backView()->geometry(), QRect(0, 0, 768, 1044));
+    EXPECT_EQ(View::alpha(map->backView()), 0.8);
+    EXPECT_GT(map->pins().size(), 1);
+    EXPECT_FALSE(map->isFromReadVCAndOnlyOnePoint());
+    EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(), QStringLiteral("罗马地图"));
+    testsupport::Screenshots::save(&window_, "reader", "reader-map-panel");
+    QPointer<QWidget> mapBackdrop = map->backView();
+    QTest::mouseClick(mapBackdrop, Qt::LeftButton, {}, {50, 500});
+    EXPECT_TRUE(stack.isEmpty());
+    EXPECT_TRUE(!mapBackdrop || mapBackdrop->window() != &window_);
+
+    const auto [mapPage, mapAt] = pageAndPointOfLink(reader, QStringLiteral("/map/?local_poi_id="));
+    ASSERT_GT(mapPage, 0);
+    clickPage(reader, mapAt);
+    ASSERT_EQ(stack.size(), 1);
+    map = qobject_cast<VKMapViewController *>(top());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->pins().size(), 1);
+    EXPECT_TRUE(map->isFromReadVCAndOnlyOnePoint());
+    EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(),
+              map->pins().first().title + QStringLiteral("地图"));
+    QTest::mouseClick(map->view()->findChild<QWidget *>(QStringLiteral("mapBackButton")), Qt::LeftButton);
+    EXPECT_TRUE(stack.isEmpty());
+
+    const auto [poiPage, poiAt] = pageAndPointOfLink(reader, QStringLiteral("/poi/?local_poi_id="));
+    ASSERT_GT(poiPage, 0);
+    clickPage(reader, poiAt);
+    ASSERT_EQ(stack.size(), 1);
+    auto *poi = qobject_cast<PoiDetaileViewController *>(top());
+    ASSERT_NE(poi, nullptr);
+    EXPECT_EQ(poi->view()->x(), 0);
+    EXPECT_TRUE(poi->poiInfoDic().has_value()) << "a listed POI";
+    QWidget *poiBackdrop = View::viewWithTag(&window_, PoiDetaileViewController::kReaderBackdropTag);
+    ASSERT_EQ(poiBackdrop, poi->backView());
+    EXPECT_EQ(View::alpha(poiBackdrop), 0.8);
+    QTest::mouseClick(poi->view()->findChild<QWidget *>(QStringLiteral("poiTapArea")), Qt::LeftButton, {}, {40, 500});
+    EXPECT_TRUE(stack.isEmpty());
+    EXPECT_EQ(View::viewWithTag(&window_, PoiDetaileViewController::kReaderBackdropTag), nullptr);
+}
+
 TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
 {
     ReaderViewController *reader = open(true, savedState(3));
@@ -443,6 +583,9 @@ TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
     EXPECT_TRUE(popover->isPopoverVisible());
     EXPECT_EQ(popover->popoverContentSize(), QSize(280, 152));
     EXPECT_EQ(popover->popoverArrowDirection(), platform::ui::PopoverArrowDirection::Up);
+    EXPECT_NE(dynamic_cast<LumoCustomPopoverBackgroundForShareView *>(popover->backgroundView()), nullptr);
+    EXPECT_EQ(dynamic_cast<LumoCustomPopoverBackgroundView *>(popover->backgroundView()), nullptr)
+        << "not the catalogue's, with its heading";
     auto *menu = qobject_cast<ShareKitViewController *>(popover->contentViewController());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->rowTitles(), QStringList({"发表评论", "纠错", "通过新浪微博分享", "通过邮件分享"}));
