@@ -1,9 +1,10 @@
 #include "library/HomeViewController.h"
 
+#include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "library/HomeShelfItem.h"
-#include "library/LibraryLogging.h"
 #include "library/ReadingRoad.h"
+#include "library/VKMarkViewController.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -78,14 +79,31 @@ void HomeViewController::showGuides(const VKGuideList &guides)
 
 void HomeViewController::readGuide(const std::shared_ptr<VKGuide> &guide)
 {
-    // The home screen becomes the reader's delegate once the reader screen
-    // and its delegate interface are here.
-    ReadingRoad::openGuide(guide, this, view(), nullptr, {});
+    ReadingRoad::openGuide(guide, this, view(), this, {});
+}
+
+VKMarkViewController *HomeViewController::markViewController() const
+{
+    return marks_;
+}
+
+void HomeViewController::dismissReaderViewController(ReaderViewController *reader)
+{
+    Q_UNUSED(reader);
+    dismissViewController(true);
 }
 
 void HomeViewController::showBookmarks()
 {
-    // The bookmark list screen (VKMarkViewController) comes in its own piece:
-    // make it once with this screen as its home, add its view, refreshData.
-    qCDebug(lcLibrary) << "the bookmark list is not here yet";
+    if (!marks_) {
+        marks_ = new VKMarkViewController(VKDownloadData::sharedInstance(), this);
+        marks_->setHomeViewController(this);
+    }
+    // The bookmark button lies beside the list, so it closes what it opened.
+    if (marks_->isViewLoaded() && marks_->view()->parentWidget() == view()) {
+        platform::ui::View::removeFromSuperview(marks_->view());
+        return;
+    }
+    platform::ui::View::addSubview(view(), marks_->view());
+    marks_->refreshData();
 }

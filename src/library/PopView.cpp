@@ -3,9 +3,9 @@
 #include "core/VKColorUtils.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
-#include "library/LibraryLogging.h"
+#include "library/ReadingRoad.h"
+#include "library/VKGuideView.h"
 #include "platform/services/AnalyticsRecorder.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -137,16 +137,18 @@ TableViewCell *PopView::makeOuterCell(int row)
     return cell;
 }
 
-QWidget *PopView::makeGuideTile(const std::shared_ptr<VKGuide> &guide, QWidget *cell)
+VKGuideView *PopView::makeGuideTile(const std::shared_ptr<VKGuide> &guide, QWidget *cell)
 {
-    // Stand-in for the guide tile: VKGuideView(guideTileFrame) with setGuide(guide)
-    // and this view as its delegate replaces it, its guideViewDidTouched opening
-    // the guide as this tap does.
-    auto *tile = new platform::ui::Control(cell);
-    tile->setGeometry(guideTileFrame);
+    auto *tile = new VKGuideView(guideTileFrame, cell);
     View::setTag(tile, guideTileTag);
-    connect(tile, &platform::ui::Control::tapped, this, [this, guide] { openGuide(guide, std::nullopt); });
+    tile->setGuide(guide);
+    tile->setDelegate(this);
     return tile;
+}
+
+void PopView::guideViewDidTouched(VKGuideView *guideView)
+{
+    openGuide(guideView->guide(), std::nullopt);
 }
 
 TableView *PopView::makeInnerTable(int row, QWidget *cell)
@@ -194,11 +196,12 @@ void PopView::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &ind
 
 void PopView::openGuide(const std::shared_ptr<VKGuide> &guide, std::optional<qint64> page)
 {
-    // The reading road's call site: it unpacks the guide when needed, loads its
-    // reader state, sets the page given and presents the reader from currentVC_
-    // (cross-dissolve, opened from the bookmark list, so without the cover),
-    // with this view as the reader's delegate. Until it lands the request is
-    // only logged.
-    qCDebug(lcLibrary) << "open guide" << guide->guideId.toString() << "from the bookmarks at page"
-                       << (page ? QString::number(*page) : QStringLiteral("saved")) << "over" << currentVC_.data();
+    ReadingRoad::openGuide(guide, currentVC_, this, this, {.fromBookmark = true, .pageNumber = page});
+}
+
+void PopView::dismissReaderViewController(ReaderViewController *reader)
+{
+    Q_UNUSED(reader);
+    if (currentVC_)
+        currentVC_->dismissViewController(true);
 }

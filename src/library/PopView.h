@@ -1,8 +1,10 @@
 #pragma once
 
 #include "library/BookmarkEntries.h"
+#include "library/VKGuideViewDelegate.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "reader/ReaderViewControllerDelegate.h"
 
 #include <QPointer>
 
@@ -11,12 +13,17 @@
 
 class VKDownloadData;
 class VKGuide;
+class VKGuideView;
 
 // The bookmark list's view: one outer row per guide with bookmarks, its cover
 // on the left and an inner table of its bookmarked pages beside it; an empty
 // state when there is none. A page opens the guide there, the cover at the
 // page where the reader last stood.
-class PopView : public QWidget, public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate {
+class PopView : public QWidget,
+                public platform::ui::TableViewDataSource,
+                public platform::ui::TableViewDelegate,
+                public ReaderViewControllerDelegate,
+                public VKGuideViewDelegate {
     Q_OBJECT
 public:
     static constexpr int outerTableTag = 1718;
@@ -42,6 +49,10 @@ public:
     platform::ui::TableViewCell *cellForRowAtIndexPath(platform::ui::TableView *tableView,
                                                        const platform::ui::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::ui::TableView *tableView, const platform::ui::IndexPath &indexPath) override;
+    // The cover opens its guide at the page where the reader last stood.
+    void guideViewDidTouched(VKGuideView *guideView) override;
+    bool implementsDismissReaderViewController() const override { return true; }
+    void dismissReaderViewController(ReaderViewController *reader) override;
 
 private:
     // The entry an inner table shows; none for the outer table.
@@ -50,7 +61,7 @@ private:
     platform::ui::TableViewCell *makeOuterCell(int row);
     platform::ui::TableViewCell *makeInnerCell(const QString &rowText);
     platform::ui::TableView *makeInnerTable(int row, QWidget *cell);
-    QWidget *makeGuideTile(const std::shared_ptr<VKGuide> &guide, QWidget *cell);
+    VKGuideView *makeGuideTile(const std::shared_ptr<VKGuide> &guide, QWidget *cell);
     void openGuide(const std::shared_ptr<VKGuide> &guide, std::optional<qint64> page);
 
     VKDownloadData &downloads_;

@@ -5,7 +5,11 @@
 #include "core/Toast.h"
 #include "core/VKGuide.h"
 #include "library/LibraryLogging.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/ImageCache.h"
+#include "reader/ReaderViewController.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,15 +85,27 @@ void ReadingRoad::presentReader(const std::shared_ptr<ReaderDocument> &document,
                                 platform::ui::ViewController *presenter, ReaderViewControllerDelegate *delegate,
                                 const ReadingRoadOptions &options)
 {
-    // The reader screen (ReaderViewController) is built in its own piece and
-    // joins here: made with initWithReaderMuDocument(document), given the
-    // delegate, the guide's names, id and record, the first-time mark and,
-    // unless options.fromBookmark, the detail cover, the update date
-    // ("yyyy-MM-dd") and a fetched full cover (from the bookmark list: the
-    // bookmark mark and a cached full cover only), then presented modally
-    // from presenter with a cross-dissolve.
-    Q_UNUSED(presenter);
-    Q_UNUSED(delegate);
-    qCDebug(lcLibrary) << "reader to open for guide" << guide->guideId << "at page" << document->pageNumber()
-                       << "from bookmark" << options.fromBookmark;
+    ReaderViewController *reader = presenter ? ReaderViewController::initWithReaderMuDocument(document) : nullptr;
+    if (!reader) {
+        qCWarning(lcLibrary) << "no reader for guide" << guide->guideId;
+        return;
+    }
+    reader->setDelegate(delegate);
+    reader->setGuide(guide);
+    reader->setGuideName(guide->guideName);
+    reader->setGuideID(platform::foundation::description(guide->guideId));
+    reader->setBookmark(options.fromBookmark);
+    reader->setFirstTime(true);
+    auto &images = platform::net::ImageCache::shared();
+    const QString coverUrl = guide->readerFullCoverUrl();
+    if (options.fromBookmark) {
+        // The bookmark list takes the full cover only when it is cached.
+        reader->setGuideCover(images.imageFromKey(coverUrl));
+    } else {
+        reader->setUpdateDate(
+            QDateTime::fromSecsSinceEpoch(guide->guideUpdateTime.toLongLong()).toString(QStringLiteral("yyyy-MM-dd")));
+        images.fetch(coverUrl, reader, [reader](const QImage &image) { reader->setGuideCover(image); });
+    }
+    reader->setModalTransitionStyle(platform::ui::ViewController::TransitionStyle::CrossDissolve);
+    presenter->presentViewController(reader, true);
 }

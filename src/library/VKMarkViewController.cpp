@@ -25,6 +25,11 @@ void VKMarkViewController::loadView()
     popView_->setCurrentVC(homeViewController_);
 }
 
+PopView *VKMarkViewController::popView() const
+{
+    return popView_;
+}
+
 void VKMarkViewController::refreshData()
 {
     view();

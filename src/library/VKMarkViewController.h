@@ -19,7 +19,7 @@ public:
 
     // Presents the readers; set before the view loads.
     void setHomeViewController(platform::ui::ViewController *home) { homeViewController_ = home; }
-    PopView *popView() const { return popView_; }
+    PopView *popView() const;
     void refreshData();
 
 protected:

@@ -8,6 +8,8 @@
 #include "support/Files.h"
 #include "support/TempHome.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,12 +34,13 @@ public:
         return guide;
     }
 
-    // A reader state made for the PDF at pdfPath and saved with the name and
-    // bookmarks given.
+    // A reader state made for the PDF at pdfPath (a stub unless one is
+    // there) and saved with the name and bookmarks given.
     static void saveState(const QString &pdfPath, const QString &guideName,
                           const platform::foundation::IndexSet &bookmarks)
     {
-        testsupport::writeFile(pdfPath, "%PDF-1.4\n% a guide\n");
+        if (!QFile::exists(pdfPath))
+            testsupport::writeFile(pdfPath, "%PDF-1.4\n% a guide\n");
         const auto state = ReaderDocument::withDocumentFilePath(pdfPath);
         ASSERT_TRUE(state);
         state->setGuideName(guideName);

@@ -1,10 +1,14 @@
 #include "library/HomeViewController.h"
 #include "core/FilePathAttr.h"
+#include "core/ReaderDocument.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "library/HomeShelfItem.h"
+#include "library/PopView.h"
+#include "library/VKMarkViewController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Window.h"
+#include "reader/ReaderViewController.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
@@ -62,6 +66,33 @@ TEST_F(HomeViewControllerTest, ShelfDownloadsAGuideThenReadsIt)
     EXPECT_TRUE(QFile::exists(FilePathAttr::getBookPath() + "/" + id + "/pdf/" + id + ".pdf"))
         << "the reading road unpacked the guide";
     EXPECT_FALSE(QFile::exists(FilePathAttr::getBookPath() + "/" + id + ".zip"));
+    auto *reader = qobject_cast<ReaderViewController *>(home->presentedViewController());
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->document()->fileName(), id + ".pdf");
+    reader->doneButton(nullptr, nullptr);
+    EXPECT_EQ(home->presentedViewController(), nullptr) << "the home screen dismisses the reader";
+}
+
+TEST_F(HomeViewControllerTest, BookmarksButtonShowsAndHidesOneBookmarkList)
+{
+    auto *home = new HomeViewController;
+    window.setRootViewController(home);
+    window.makeKeyAndVisible();
+    auto *bookmarks = home->view()->findChild<QPushButton *>("bookmarksButton");
+
+    QTest::mouseClick(bookmarks, Qt::LeftButton);
+    VKMarkViewController *marks = home->markViewController();
+    ASSERT_TRUE(marks);
+    EXPECT_EQ(marks->view()->parentWidget(), home->view());
+    EXPECT_EQ(marks->view()->geometry(), VKMarkViewController::frameInHome);
+    EXPECT_TRUE(marks->view()->isVisible());
+    EXPECT_TRUE(marks->popView()->backView()->isVisible()) << "refreshed: no bookmarks yet";
+
+    QTest::mouseClick(bookmarks, Qt::LeftButton);
+    EXPECT_EQ(marks->view()->parentWidget(), nullptr);
+    QTest::mouseClick(bookmarks, Qt::LeftButton);
+    EXPECT_EQ(home->markViewController(), marks) << "made once";
+    EXPECT_EQ(marks->view()->parentWidget(), home->view());
 }
 
 } // namespace

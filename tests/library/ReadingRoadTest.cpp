@@ -4,12 +4,16 @@
 #include "core/Toast.h"
 #include "core/VKGuide.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "reader/ReaderViewController.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,36 @@ TEST_F(ReadingRoadTest, FirstOpeningUnpacksRenamesAndLoadsTheState)
     ASSERT_NE(again, nullptr) << "the second opening finds the renamed PDF";
     EXPECT_EQ(again->guid(), document->guid());
     EXPECT_EQ(again->pageNumber(), 3);
+}
+
+// The opener's side of the reader: dismisses it when its done button asks.
+struct Dismisser : ReaderViewControllerDelegate {
+    platform::ui::ViewController *presenter;
+    bool implementsDismissReaderViewController() const override { return true; }
+    void dismissReaderViewController(ReaderViewController *) override { presenter->dismissViewController(false); }
+};
+
+TEST_F(ReadingRoadTest, ReaderComesUpOverThePresenterAtTheBookmarkOrTheSavedPage)
+{
+    platform::ui::Window window;
+    auto *presenter = new platform::ui::ViewController;
+    window.setRootViewController(presenter);
+    window.makeKeyAndVisible();
+    Dismisser dismisser;
+    dismisser.presenter = presenter;
+    downloaded(1);
+    // The bookmark's page first; then, without one, the page the reader was closed on.
+    const QList<ReadingRoadOptions> openings = {{.fromBookmark = true, .pageNumber = 3}, {}};
+    for (const ReadingRoadOptions &options : openings) {
+        const auto document = ReadingRoad::openGuide(guide(1), presenter, &host, &dismisser, options);
+        auto *reader = qobject_cast<ReaderViewController *>(presenter->presentedViewController());
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->document(), document);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->currentPage() != 0; }));
+        EXPECT_EQ(reader->currentPage(), 3);
+        reader->doneButton(nullptr, nullptr);
+        EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    }
 }
 
 TEST_F(ReadingRoadTest, DamagedArchiveSaysSoAndStays)

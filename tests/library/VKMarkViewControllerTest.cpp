@@ -1,17 +1,18 @@
 #include "library/VKMarkViewController.h"
 #include "library/PopView.h"
+#include "library/VKGuideView.h"
 
 #include "BookmarkShelf.h"
 
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "reader/ReaderViewController.h"
 
-#include "support/LogCapture.h"
+#include "support/LocalGuideServer.h"
 #include "support/Screenshots.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QTest>
 
 using platform::ui::TableView;
@@ -22,12 +23,17 @@ namespace {
 // The bookmark list on a window, over a shelf of downloaded guides.
 class VKMarkViewControllerTest : public ::testing::Test, public BookmarkShelf {
 protected:
-    VKMarkViewControllerTest() { window_.show(); }
+    VKMarkViewControllerTest()
+    {
+        window_.setRootViewController(home_);
+        window_.makeKeyAndVisible();
+    }
 
     PopView *refreshed()
     {
         if (!marks_) {
             marks_ = new VKMarkViewController(downloads, &window_);
+            marks_->setHomeViewController(home_);
             window_.addSubview(marks_->view());
         }
         marks_->refreshData();
@@ -48,7 +54,17 @@ protected:
         return texts;
     }
 
+    // The reader this home screen shows, once its first page is up.
+    ReaderViewController *shownReader() const
+    {
+        auto *reader = qobject_cast<ReaderViewController *>(home_->presentedViewController());
+        if (reader && !QTest::qWaitFor([&] { return reader->currentPage() != 0; }))
+            return nullptr;
+        return reader;
+    }
+
     platform::ui::Window window_;
+    platform::ui::ViewController *home_ = new platform::ui::ViewController;
     VKMarkViewController *marks_ = nullptr;
 };
 
@@ -102,13 +118,13 @@ TEST_F(VKMarkViewControllerTest, WithoutBookmarksShowsTheEmptyState)
     testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("bookmarks-empty"));
 }
 
-TEST_F(VKMarkViewControllerTest, APageOpensItsGuideUnlessTheGuideLeftTheDownloadList)
+TEST_F(VKMarkViewControllerTest, APageOrTheCoverOpensTheReaderUnlessTheGuideLeftTheDownloadList)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("tujian.library.debug=true"));
-    const auto guide = listGuide(1234, QStringLiteral("巴黎"));
-    unpackedGuide(1234, QStringLiteral("巴黎"), {12, 3}, R"(["Cover"])");
+    testsupport::LocalGuideServer server;
+    const auto guide = listGuide(1, QStringLiteral("巴黎"));
+    archivedGuide(1, QStringLiteral("巴黎"), {3, 5});
+    testsupport::writeFile(book + "/1.zip", testsupport::readFile(server.contentDir() + "/files/guides/1.zip"));
     PopView *list = refreshed();
-    testsupport::LogCapture log;
     auto tapPage = [&] {
         TableView *inner = innerTable(list, 0);
         ASSERT_TRUE(inner);
@@ -116,12 +132,25 @@ TEST_F(VKMarkViewControllerTest, APageOpensItsGuideUnlessTheGuideLeftTheDownload
     };
 
     tapPage();
-    EXPECT_EQ(log.countContaining(QStringLiteral("open guide \"1234\" from the bookmarks at page \"12\"")), 1);
+    ReaderViewController *reader = shownReader();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->currentPage(), 5);
+    reader->showDocumentPage(2);
+    reader->doneButton(nullptr, nullptr);
+    EXPECT_EQ(home_->presentedViewController(), nullptr) << "the list dismisses the reader";
+
+    // The cover opens at the page the reader was closed on.
+    QWidget *tile = View::viewWithTag(list->contentView()->cellForRowAtIndexPath({0, 0}), PopView::guideTileTag);
+    ASSERT_TRUE(qobject_cast<VKGuideView *>(tile));
+    QTest::mouseClick(tile->findChild<QWidget *>("guideCover"), Qt::LeftButton);
+    reader = shownReader();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->currentPage(), 2);
+    reader->doneButton(nullptr, nullptr);
 
     downloads.removeGuideFromData(*guide);
     tapPage();
-    EXPECT_EQ(log.countContaining(QStringLiteral("open guide")), 1);
-    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(home_->presentedViewController(), nullptr);
 }
 
 } // namespace
