@@ -1,14 +1,19 @@
-// Turning through a long guide as the reader does, keeping the current page and
-// its neighbours as page views, while watching the process's resident memory.
+// Turning through a long guide in the reader screen, as a reader does, while
+// watching the process's resident memory and the number of live page views.
 
 #include "ReaderFixtures.h"
+#include "core/ReaderDocument.h"
+#include "core/VKGuide.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "reader/MuPdfContentPage.h"
+#include "reader/PlatformPdfDocument.h"
+#include "reader/ReaderViewController.h"
 #include "reader_bench.h"
+#include "support/TempHome.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <map>
 #include <unistd.h>
 
 namespace {
@@ -25,54 +30,63 @@ double residentMiB()
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
-// The reader's window of at most three page views around the current page.
-class PageWindow {
+// The reader presented over the window's root, on the long guide, shown once.
+class OpenReader {
 public:
-    explicit PageWindow(std::shared_ptr<DocumentHandle> doc)
-        : doc_(std::move(doc))
+    explicit OpenReader(const QString &pdf)
     {
-        host_.resize(768 * 3, 1024);
+        window_.setRootViewController(root_);
+        window_.makeKeyAndVisible();
+        auto state = ReaderDocument::withDocumentFilePath(pdf);
+        reader_ = ReaderViewController::initWithReaderMuDocument(state);
+        auto guide = std::make_shared<VKGuide>();
+        guide->guideId = 1;
+        guide->guideName = QStringLiteral("long guide");
+        reader_->setGuide(guide);
+        reader_->setGuideName(guide->guideName);
+        reader_->setBookmark(true);
+        root_->presentViewController(reader_, false);
+        readerbench::settleUntil([this] { return shown(1); });
     }
 
+    // Shows page as the catalogue does and waits for its drawn image.
     void show(int page)
     {
-        const int first = std::clamp(page - 1, 1, kPages - 2);
-        for (auto it = views_.begin(); it != views_.end();) {
-            if (it->first < first || it->first > first + 2) {
-                it->second->removeFromSuperview();
-                it = views_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (int p = first; p <= first + 2; ++p)
-            if (!views_.count(p))
-                views_[p] = new MuPdfContentPage({(p - first) * 768, 0, 768, 1024}, doc_, p, &host_);
-        MuPdfContentPage *current = views_[page];
-        readerbench::settleUntil([current] { return current->imageView() != nullptr; });
+        reader_->showDocumentPage(page);
+        readerbench::settleUntil([this, page] { return shown(page); });
     }
 
+    qsizetype pageViews() const { return reader_->contentViews().size(); }
+
 private:
-    std::shared_ptr<DocumentHandle> doc_;
-    QWidget host_;
-    std::map<int, MuPdfContentPage *> views_;
+    bool shown(int page) const
+    {
+        const MuPdfContentPage *view = reader_->contentViews().value(page);
+        return view && view->imageView() != nullptr;
+    }
+
+    platform::ui::Window window_;
+    platform::ui::ViewController *root_ = new platform::ui::ViewController(&window_);
+    ReaderViewController *reader_ = nullptr;
 };
 
 void BM_TurnPagesBackAndForth(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("long-guide.pdf");
+    testsupport::TempHome home;
+    installReaderDocumentPageCounter();
+    const QString path = home.path() + QStringLiteral("/long-guide.pdf");
     readerfixtures::writeGuide(path, kPages);
-    auto doc = DocumentHandle::open(path);
     double warm = 0, peak = 0;
+    qsizetype mostPageViews = 0;
     for (auto _ : state) {
-        PageWindow window(doc);
+        OpenReader reader(path);
         int page = 1, step = 1;
         for (int turn = 1; turn <= kTurns; ++turn) {
             if (page + step < 1 || page + step > kPages)
                 step = -step;
             page += step;
-            window.show(page);
+            reader.show(page);
+            mostPageViews = std::max(mostPageViews, reader.pageViews());
             if (turn == kWarmUpTurns)
                 warm = residentMiB();
             peak = std::max(peak, residentMiB());
@@ -80,11 +94,11 @@ void BM_TurnPagesBackAndForth(benchmark::State &state)
     }
     readerbench::settle();
     const double end = residentMiB();
-    doc->close();
     state.counters["rss_after_warmup_mib"] = warm;
     state.counters["rss_end_mib"] = end;
     state.counters["rss_peak_mib"] = peak;
     state.counters["growth_after_warmup_mib"] = end - warm;
+    state.counters["most_page_views"] = double(mostPageViews);
 }
 BENCHMARK(BM_TurnPagesBackAndForth)->Unit(benchmark::kSecond)->Iterations(1);
 
