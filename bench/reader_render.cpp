@@ -1,14 +1,12 @@
 // Drawing a guide page as the reader does, beside the engine's own command-line
 // drawing of the same page at the same resolution, in the same run.
 
+#include "MutoolReference.h"
 #include "ReaderFixtures.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader_bench.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -17,9 +15,6 @@ constexpr QSize kReaderSize(768, 1024);
 // A page of 612 x 792 points (the guide's first, every manual page) fitted
 // to the reader.
 constexpr QSize kFitSize(768, 993);
-// Pages the tool draws per sample; also our steps between samples.
-constexpr int kReferencePages = 100;
-
 constexpr int kManualPages = 6;
 
 struct Fixture {
@@ -37,58 +32,6 @@ const Fixture &fixture()
 {
     static Fixture f;
     return f;
-}
-
-// What the engine's tool draws for one sample: pages of file, one-based, at
-// exactly size in colour, as we draw them.
-struct Reference {
-    QString file;
-    QList<int> pages;
-    QSize size;
-};
-
-// The engine tool's own per-page time, from its timing report.
-double mutoolMsPerPage(const Reference &reference)
-{
-    QStringList pages;
-    for (int i = 0; i < kReferencePages; ++i)
-        pages << QString::number(reference.pages[i % reference.pages.size()]);
-    QProcess mutool;
-    mutool.setProcessChannelMode(QProcess::MergedChannels);
-    mutool.start("mutool", {"draw", "-s", "t", "-c", "rgb", "-F", "pnm", "-o", "/dev/null", "-w",
-                            QString::number(reference.size.width()), "-h", QString::number(reference.size.height()),
-                            "-f", reference.file, pages.join(',')});
-    mutool.waitForFinished(-1);
-    const auto match = QRegularExpression(R"(total (\d+)ms.*/ (\d+) pages)").match(QString(mutool.readAll()));
-    return match.hasMatch() ? match.captured(1).toDouble() / match.captured(2).toDouble() : 0;
-}
-
-// Times step() in the benchmark's loop and, every so often in between, the
-// tool drawing the same pages, so that both meet the same machine load.
-// pixelShare: how much of the tool's drawing one step covers.
-template <typename Step>
-void compareWithMutool(benchmark::State &state, const Reference &reference, double pixelShare, Step step)
-{
-    double ours = 0, referenceMs = 0;
-    qint64 steps = 0, samples = 0;
-    for (auto _ : state) {
-        if (steps++ % kReferencePages == 0) {
-            state.PauseTiming();
-            referenceMs += mutoolMsPerPage(reference);
-            ++samples;
-            state.ResumeTiming();
-        }
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        ours += timer.nsecsElapsed() / 1e6;
-    }
-    const double oursMs = ours / steps, mutoolMs = referenceMs / samples;
-    state.counters["ours_ms"] = oursMs;
-    state.counters["mutool_ms"] = mutoolMs;
-    state.counters["ratio"] = oursMs / mutoolMs;
-    // Stricter: as if drawing cost only grew with the pixels drawn.
-    state.counters["ratio_per_pixel"] = oursMs / (mutoolMs * pixelShare);
 }
 
 struct ShownPage {
@@ -116,14 +59,16 @@ void redrawShownPage(ShownPage &page)
 void BM_PageAtReaderSize(benchmark::State &state)
 {
     ShownPage page(fixture().guide);
-    compareWithMutool(state, {fixture().guide, {1}, kFitSize}, 1.0, [&] { redrawShownPage(page); });
+    readerbench::compareWithMutool(state, readerbench::Reference{fixture().guide, {1}, kFitSize}, 1.0,
+                                   [&] { redrawShownPage(page); });
 }
 BENCHMARK(BM_PageAtReaderSize)->Unit(benchmark::kMillisecond);
 
 void BM_ManualPageRevisited(benchmark::State &state)
 {
     ShownPage page(fixture().manual);
-    compareWithMutool(state, {fixture().manual, {1}, kFitSize}, 1.0, [&] { redrawShownPage(page); });
+    readerbench::compareWithMutool(state, readerbench::Reference{fixture().manual, {1}, kFitSize}, 1.0,
+                                   [&] { redrawShownPage(page); });
 }
 BENCHMARK(BM_ManualPageRevisited)->Unit(benchmark::kMillisecond);
 
@@ -132,11 +77,12 @@ void BM_ManualPageTurns(benchmark::State &state)
 {
     ShownPage first(fixture().manual);
     int number = 1;
-    compareWithMutool(state, {fixture().manual, {1, 2, 3, 4, 5, 6}, kFitSize}, 1.0, [&] {
-        number = number % kManualPages + 1;
-        MuPdfContentPage view(QRect(QPoint(), kReaderSize), first.doc, number, &first.host);
-        readerbench::settleUntil([&] { return view.imageView() != nullptr; });
-    });
+    readerbench::compareWithMutool(
+        state, readerbench::Reference{fixture().manual, {1, 2, 3, 4, 5, 6}, kFitSize}, 1.0, [&] {
+            number = number % kManualPages + 1;
+            MuPdfContentPage view(QRect(QPoint(), kReaderSize), first.doc, number, &first.host);
+            readerbench::settleUntil([&] { return view.imageView() != nullptr; });
+        });
 }
 BENCHMARK(BM_ManualPageTurns)->Unit(benchmark::kMillisecond);
 
@@ -148,7 +94,7 @@ void BM_ZoomedTile(benchmark::State &state)
     // The tool draws the whole page at the tile's resolution.
     const QSize whole = kFitSize * 2;
     const double share = double(kReaderSize.width() * kReaderSize.height()) / (whole.width() * whole.height());
-    compareWithMutool(state, {fixture().guide, {1}, whole}, share, [&] {
+    readerbench::compareWithMutool(state, readerbench::Reference{fixture().guide, {1}, whole}, share, [&] {
         QPointer<QWidget> shown = page.view->tileView();
         page.view->loadTile();
         readerbench::settleUntil([&] { return !shown && page.view->tileView(); });
