@@ -1,6 +1,7 @@
 #include "app/UpdateViewController.h"
 
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
@@ -21,7 +22,7 @@ constexpr int kTitleBarHeight = 44;
 QLabel *addImage(QWidget *parent, const QString &name, const QRect &frame)
 {
     auto *image = new QLabel(parent);
-    image->setPixmap(QPixmap(QStringLiteral(":/images/%1.svg").arg(name)));
+    image->setPixmap(platform::ui::Images::named(name));
     image->setScaledContents(true);
     image->setGeometry(frame);
     return image;
@@ -42,7 +43,7 @@ void UpdateViewController::loadView()
     View::setBackgroundColor(view, QColor(240, 240, 240));
 
     addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
-    const QSize logo = QPixmap(QStringLiteral(":/images/titlelogo.svg")).size();
+    const QSize logo = platform::ui::Images::named(QStringLiteral("titlelogo")).size();
     addImage(view, QStringLiteral("titlelogo"),
              QRect(QPoint((Window::kWidth - logo.width()) / 2, (kTitleBarHeight - logo.height()) / 2), logo));
 

@@ -5,6 +5,7 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"
@@ -24,11 +25,6 @@ namespace {
 
 const QString kPageName = QStringLiteral("内置WebView");
 constexpr int kButtonGap = 15;
-
-QPixmap image(const char *name)
-{
-    return QPixmap(QStringLiteral(":/images/%1.svg").arg(QLatin1String(name)));
-}
 
 // JSTools.js, read once; empty when it is missing.
 const QString &jsTools()
@@ -88,7 +84,7 @@ void TovaBrowserViewController::loadView()
 
     headBar_ = new QLabel(view);
     headBar_->setObjectName(QStringLiteral("browserHeadBar"));
-    headBar_->setPixmap(image("headbarH"));
+    headBar_->setPixmap(platform::ui::Images::named(QStringLiteral("headbarH")));
     headBar_->setGeometry(QRect(QPoint(0, 0), headBar_->pixmap().size()));
 
     backButton_ = addHeaderButton("webback", 22, &TovaBrowserViewController::goBack);
@@ -111,7 +107,7 @@ QAbstractButton *TovaBrowserViewController::addHeaderButton(const char *imageNam
 {
     auto *button = new QPushButton(headBar_);
     button->setObjectName(QStringLiteral("browser_%1").arg(QLatin1String(imageName)));
-    const QPixmap pixmap = image(imageName);
+    const QPixmap pixmap = platform::ui::Images::named(QLatin1String(imageName));
     button->setIcon(pixmap);
     button->setIconSize(pixmap.size());
     button->setFlat(true);
