@@ -1,6 +1,6 @@
 #include "core/DownloadManageQueue.h"
 
-#include "core/FilePathAttr.h"
+#include "core/GuideFiles.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
 #include "core/ZipArchiveCheck.h"
@@ -48,10 +48,8 @@ DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
     const QString edition = description(guide.guideUpdateTime);
     const QString address = platform::net::HttpRequest::withQuery(
         guide.zipFilePath, {{QStringLiteral("modified"), edition + QStringLiteral("25")}});
-    const QString id = QString::number(intValue(guide.guideId));
-    auto request = std::make_shared<DownloadRequest>(
-        QUrl(address), FilePathAttr::getBookPath() + u'/' + id + QStringLiteral(".zip"),
-        FilePathAttr::getTempPath() + u'/' + id + QStringLiteral(".zip.tmp"));
+    auto request = std::make_shared<DownloadRequest>(QUrl(address), GuideFiles::archive(guide),
+                                                     GuideFiles::partialDownload(guide));
     // A partial of an older edition never gets the new edition's tail.
     request->setEdition(edition);
     request->setCompletionCheck(&ZipArchiveCheck::opens);

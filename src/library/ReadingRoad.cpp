@@ -1,6 +1,7 @@
 #include "library/ReadingRoad.h"
 
 #include "core/FilePathAttr.h"
+#include "core/GuideFiles.h"
 #include "core/ReaderDocument.h"
 #include "core/Toast.h"
 #include "core/VKGuide.h"
@@ -13,17 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-// A name from the server names one file in the book folder, nothing else.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar::Null);
-}
-
-} // namespace
 
 std::shared_ptr<ReaderDocument> ReadingRoad::openGuide(const std::shared_ptr<VKGuide> &guide,
                                                        platform::ui::ViewController *presenter, QWidget *toastHost,
@@ -51,34 +41,19 @@ std::shared_ptr<ReaderDocument> ReadingRoad::openGuide(const std::shared_ptr<VKG
 
 std::optional<QString> ReadingRoad::documentPath(const VKGuide &guide)
 {
-    const QString book = FilePathAttr::getBookPath();
-    // Ids are integers; whatever else the server sent never reaches a path.
-    const QString id = QString::number(guide.guideId.toLongLong());
-    const QString unpacked = QStringLiteral("%1/%2/pdf").arg(book, id);
-    const QString archive = QStringLiteral("%1/%2.zip").arg(book, id);
+    const QString unpacked = GuideFiles::unpackedPdfFolder(guide);
+    const QString archive = GuideFiles::archive(guide);
     if (QFile::exists(archive) && !QFileInfo::exists(unpacked)) {
-        if (!FilePathAttr::unCompressZipFile(id))
+        if (!FilePathAttr::unCompressZipFile(GuideFiles::idText(guide)))
             return std::nullopt;
         QFile::remove(archive);
     }
     if (!QFileInfo::exists(unpacked))
-        return legacyPdfPath(guide);
-    const QString document = QStringLiteral("%1/%2.pdf").arg(unpacked, id);
+        return GuideFiles::legacyPdf(guide);
+    const QString document = GuideFiles::unpackedPdf(guide);
     // Only the first opening finds the index PDF; later ones find it renamed.
-    QFile::rename(QStringLiteral("%1/index.pdf").arg(unpacked), document);
+    QFile::rename(unpacked + QStringLiteral("/index.pdf"), document);
     return document;
-}
-
-QString ReadingRoad::legacyPdfPath(const VKGuide &guide)
-{
-    const QString book = FilePathAttr::getBookPath();
-    if (guide.guideName == QStringLiteral("巴厘岛") && guide.guideNamePy == QLatin1String("bali"))
-        return book + QStringLiteral("/balidao.pdf");
-    if (!isPlainFileName(guide.guideNamePy)) {
-        qCWarning(lcLibrary) << "a guide's pinyin name is no file name; guide" << guide.guideId;
-        return {};
-    }
-    return QStringLiteral("%1/%2.pdf").arg(book, guide.guideNamePy);
 }
 
 void ReadingRoad::presentReader(const std::shared_ptr<ReaderDocument> &document, const std::shared_ptr<VKGuide> &guide,

@@ -39,9 +39,6 @@ public:
     // The guide's PDF, unpacking and renaming on the way; empty when the
     // archive cannot be unpacked.
     static std::optional<QString> documentPath(const VKGuide &guide);
-    // A guide of the older edition: book/<guideNamePy>.pdf (balidao.pdf for
-    // 巴厘岛); empty when the pinyin name is not one plain file name.
-    static QString legacyPdfPath(const VKGuide &guide);
 
 private:
     static void presentReader(const std::shared_ptr<ReaderDocument> &document, const std::shared_ptr<VKGuide> &guide,

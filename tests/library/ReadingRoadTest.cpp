@@ -1,5 +1,6 @@
 #include "library/ReadingRoad.h"
 #include "core/FilePathAttr.h"
+#include "core/GuideFiles.h"
 #include "core/ReaderDocument.h"
 #include "core/Toast.h"
 #include "core/VKGuide.h"
@@ -131,7 +132,7 @@ TEST_F(ReadingRoadTest, OlderEditionPdfNameIsOnePlainFileName)
         auto record = guide(9, c.pinyin);
         record->guideName = c.name;
         const QString expected = c.expected.isEmpty() ? QString() : book(c.expected);
-        EXPECT_EQ(ReadingRoad::legacyPdfPath(*record), expected) << c.pinyin.toStdString();
+        EXPECT_EQ(GuideFiles::legacyPdf(*record), expected) << c.pinyin.toStdString();
     }
 }
 
