@@ -83,6 +83,15 @@ TEST_F(TapGestureRecognizerTest, ASingleTapWaitsUntilNoSecondTapCanFollow)
     EXPECT_EQ(where_, QPoint(55, 57));
 }
 
+TEST_F(TapGestureRecognizerTest, AClickFromTheWindowSystemIsATap)
+{
+    // Such a click reaches the window before the widget under the pointer.
+    QTest::mouseClick(view_.windowHandle(), Qt::LeftButton, {}, {60, 70});
+    waitLonger();
+    EXPECT_EQ(seen_, std::vector<std::string>({"single"}));
+    EXPECT_EQ(where_, QPoint(60, 70));
+}
+
 TEST_F(TapGestureRecognizerTest, DoubleTapsAreToldApartByTheNumberOfFingers)
 {
     doubleClick(&view_, Qt::LeftButton);

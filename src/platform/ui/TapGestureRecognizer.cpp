@@ -73,6 +73,11 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseMove)
         return false;
+    // A window system's event reaches the window first and then, with the same
+    // time and place, the widget under the pointer: only widgets count.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target)
+        return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     // An event that a widget leaves unhandled passes here again for each of its
     // parents; the first pass names the widget under the pointer.
@@ -89,7 +94,7 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
             fail();
         return false;
     }
-    if (!accepts(qobject_cast<QWidget *>(watched), mouse->button()))
+    if (!accepts(target, mouse->button()))
         return false;
     if (touchesOf(mouse->button()) != touchesRequired_)
         fail();
