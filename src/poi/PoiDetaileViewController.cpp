@@ -9,6 +9,7 @@
 #include "platform/ui/ImageButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/PanelSlideOut.h"
@@ -17,24 +18,15 @@
 
 #include <QLabel>
 
+using platform::ui::Fonts;
 using platform::ui::Images;
+using platform::ui::Label;
 using platform::ui::View;
 using platform::ui::Window;
 
 namespace {
 
 constexpr int kCardWidth = 668;
-
-QLabel *addLabel(QWidget *parent, const char *name, const QRect &frame, qreal fontSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(frame);
-    label->setFont(platform::ui::Fonts::systemFont(fontSize));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    return label;
-}
 
 } // namespace
 
@@ -111,11 +103,11 @@ void PoiDetaileViewController::loadView()
     connect(closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
 
     const PoiInfo info = poiInfoDic_.value_or(PoiInfo());
-    addLabel(card, "poiTitleLabel", {70, 5, 500, 30}, 19, Qt::black)
+    Label::add(card, "poiTitleLabel", {70, 5, 500, 30}, Fonts::systemFont(19), Qt::black)
         ->setText(info.value(QStringLiteral("_chineseTitle")));
-    addLabel(card, "poiSubtitleLabel", {70, 32, 500, 20}, 14, QColor(150, 150, 150))
+    Label::add(card, "poiSubtitleLabel", {70, 32, 500, 20}, Fonts::systemFont(14), QColor(150, 150, 150))
         ->setText(info.value(QStringLiteral("_englishTitle")));
-    addLabel(card, "poiIdLabel", {20, 75, 628, 30}, 16, QColor(150, 150, 150));
+    Label::add(card, "poiIdLabel", {20, 75, 628, 30}, Fonts::systemFont(16), QColor(150, 150, 150));
     setView(root);
 }
 
