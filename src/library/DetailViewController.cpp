@@ -5,14 +5,13 @@
 #include "core/VKGuideData.h"
 #include "library/ReadingRoad.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageButton.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "poi/PanelCard.h"
 #include "poi/PanelSlideOut.h"
 #include "reader/ReaderViewController.h"
 
@@ -20,16 +19,9 @@
 #include <QPushButton>
 
 using platform::ui::Fonts;
-using platform::ui::Images;
 using platform::ui::Label;
 using platform::ui::View;
 using platform::ui::Window;
-
-namespace {
-
-constexpr int kBodyWidth = 668;
-
-} // namespace
 
 DetailViewController::DetailViewController(QObject *parent)
     : ViewController(parent)
@@ -49,20 +41,9 @@ void DetailViewController::loadView()
     root->setObjectName(QStringLiteral("detailPanel"));
     root->setGeometry(0, 0, Window::kWidth, Window::kHeight);
 
-    auto *body = new QWidget(root);
-    body->setObjectName(QStringLiteral("detailBody"));
-    body->setGeometry(99, 0, kBodyWidth, Window::kHeight);
-    View::setBackgroundColor(body, Qt::white);
-
-    auto *topBar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), body);
-    topBar->setObjectName(QStringLiteral("detailTopBar"));
-    topBar->setGeometry(0, 0, kBodyWidth, 57);
-
-    auto *closeButton = new platform::ui::ImageButton(body);
-    closeButton->setObjectName(QStringLiteral("detailCloseButton"));
-    closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
-    closeButton->setGeometry(20, 9, 40, 40);
-    connect(closeButton, &platform::ui::Control::tapped, this, &DetailViewController::clickCloseButton);
+    const PanelCard parts = PanelCard::add(root, QStringLiteral("detail"), 9);
+    QWidget *body = parts.card;
+    connect(parts.closeButton, &platform::ui::Control::tapped, this, &DetailViewController::clickCloseButton);
 
     Label::add(body, "detailNameLabel", {70, 0, 300, 44}, Fonts::systemFont(19), Qt::black)->setText(guide_->guideName);
     Label::add(body, "detailEnNameLabel", {70, 20, 300, 44}, Fonts::systemFont(14), QColor(150, 150, 150))

@@ -6,12 +6,10 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageButton.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "poi/PanelCard.h"
 #include "poi/PanelSlideOut.h"
 #include "poi/PoiLogging.h"
 #include "poi/VKMapViewController.h"
@@ -19,16 +17,9 @@
 #include <QLabel>
 
 using platform::ui::Fonts;
-using platform::ui::Images;
 using platform::ui::Label;
 using platform::ui::View;
 using platform::ui::Window;
-
-namespace {
-
-constexpr int kCardWidth = 668;
-
-} // namespace
 
 PoiDetaileViewController::PoiDetaileViewController(const std::optional<PoiInfo> &poiInfo, QObject *parent)
     : ViewController(parent)
@@ -87,20 +78,9 @@ void PoiDetaileViewController::loadView()
     tapArea->setGeometry(root->rect());
     connect(tapArea, &platform::ui::Control::tapped, this, &PoiDetaileViewController::closeAllPoiPanels);
 
-    auto *card = new QWidget(root);
-    card->setObjectName(QStringLiteral("poiCard"));
-    card->setGeometry(99, 0, kCardWidth, Window::kHeight);
-    View::setBackgroundColor(card, Qt::white);
-
-    auto *topBar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), card);
-    topBar->setObjectName(QStringLiteral("poiTopBar"));
-    topBar->setGeometry(0, 0, kCardWidth, 57);
-
-    auto *closeButton = new platform::ui::ImageButton(card);
-    closeButton->setObjectName(QStringLiteral("poiCloseButton"));
-    closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
-    closeButton->setGeometry(20, 7, 40, 40);
-    connect(closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
+    const PanelCard parts = PanelCard::add(root, QStringLiteral("poi"), 7);
+    QWidget *card = parts.card;
+    connect(parts.closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
 
     const PoiInfo info = poiInfoDic_.value_or(PoiInfo());
     Label::add(card, "poiTitleLabel", {70, 5, 500, 30}, Fonts::systemFont(19), Qt::black)
