@@ -1,16 +1,21 @@
 #include "app/AppDelegate.h"
 
 #include "account/ShareKitViewController.h"
+#include "app/AppLogging.h"
 #include "app/UpdateViewController.h"
 #include "core/DataAdapter.h"
 #include "core/PlaceInterface.h"
 #include "core/RatingKeys.h"
 #include "core/Toast.h"
+#include "core/TovaBrowserViewController.h"
 #include "core/VKAPIClient.h"
 #include "core/VKCheckVersion.h"
 #include "core/VKDownloadData.h"
+#include "core/VKGuideData.h"
 #include "core/VKOperation.h"
+#include "library/DetailViewController.h"
 #include "library/HomeViewController.h"
+#include "library/OperationViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
@@ -37,6 +42,10 @@ using namespace platform::ui;
 namespace {
 
 constexpr qint64 kRatingWaitSeconds = 604800;
+// Screens opened from a push lie below the tablet's status bar.
+constexpr int kStatusBarHeight = 20;
+constexpr qreal kPushDetailDimAlpha = 0.6;
+constexpr qreal kPushOverlayDimAlpha = 0.5;
 
 const QString kAdaptFlag = QStringLiteral("AdaptFlag");
 const QString kExistAdvanced = QStringLiteral("existAdvanced");
@@ -240,10 +249,94 @@ void AppDelegate::showPushAlert(const QString &message, int tag, const QStringLi
 
 void AppDelegate::openPushOperation()
 {
-    // Guide detail, topic screen and in-app browser arrive with the library
-    // screens; an outside address opens now.
-    if (operation_ && platform::foundation::intValue(operation_->openType) == 4)
+    if (!operation_)
+        return;
+    switch (platform::foundation::intValue(operation_->openType)) {
+    case VKOperation::OpenGuideDetail:
+        openPushGuideDetail();
+        break;
+    case VKOperation::OpenTopicScreen:
+        openPushTopic();
+        break;
+    case VKOperation::OpenInAppBrowser:
+        openPushBrowser();
+        break;
+    case VKOperation::OpenOutside:
         platform::services::ExternalOpener::openURL(QUrl(operation_->operationUrl));
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDelegate::openPushGuideDetail()
+{
+    // A topic without a guide, or with one the catalogue does not hold, has no panel to show.
+    const QStringList &ids = operation_->operationIds;
+    auto guide = ids.isEmpty()
+                     ? nullptr
+                     : VKGuideData::sharedInstance().getGuideById(qint32(platform::foundation::intValue(ids.first())));
+    if (!guide) {
+        qCWarning(lcApp) << "a pushed topic names no catalogue guide";
+        return;
+    }
+    OperationViewController::getDownloadInfoWithArray({guide});
+    QWidget *dim = addPushDimView(window_->rect(), kPushDetailDimAlpha);
+    auto *panel = new DetailViewController;
+    panel->setGuide(guide);
+    panel->setBackView(dim);
+    panel->setDelegate(nullptr);
+    AnalyticsRecorder::event(QStringLiteral("otherDetail"));
+    popInOnDimView(panel, dim, {0, kStatusBarHeight, Window::kWidth, Window::kHeight});
+}
+
+void AppDelegate::openPushTopic()
+{
+    QWidget *dim = addPushDimView(pushOverlayFrame(), kPushOverlayDimAlpha);
+    auto *topic = new OperationViewController;
+    topic->setOperation(operation_);
+    topic->setPushFlag(true);
+    topic->setBackView(dim);
+    popInOnDimView(topic, dim, window_->rect());
+}
+
+void AppDelegate::openPushBrowser()
+{
+    QWidget *dim = addPushDimView(pushOverlayFrame(), kPushOverlayDimAlpha);
+    auto *browser = new TovaBrowserViewController(QUrl(operation_->operationUrl));
+    browser->setModal(true);
+    browser->setEnabledSafari(true);
+    browser->setPushFlag(true);
+    browser->setBackView(dim);
+    popInOnDimView(browser, dim, window_->rect());
+}
+
+QRect AppDelegate::pushOverlayFrame() const
+{
+    return {0, kStatusBarHeight, window_->width(), window_->height()};
+}
+
+QWidget *AppDelegate::addPushDimView(const QRect &frame, qreal alpha)
+{
+    // Dimmed by its colour, not its opacity, so the screen laid on it stays opaque.
+    auto *dim = new QWidget;
+    dim->setObjectName(QStringLiteral("pushDimView"));
+    dim->setGeometry(frame);
+    View::setBackgroundColor(dim, QColor::fromRgbF(0, 0, 0, float(alpha)));
+    window_->addSubview(dim);
+    return dim;
+}
+
+void AppDelegate::popInOnDimView(ViewController *root, QWidget *dim, const QRect &frame)
+{
+    // The navigation controller belongs to the screen from now on: its close or back button lets it go.
+    auto *navigation = new NavigationController(root);
+    QWidget *view = navigation->view();
+    View::setBackgroundColor(view, Qt::transparent);
+    view->setGeometry(frame);
+    View::addSubview(dim, view);
+    navigation->setOnScreen(true);
+    Animation::popIn(view, {{0.2, 0.9, 1.05}, {0.13, 0.95, 0.95}, {0.13, 1.0, 1.0}});
 }
 
 void AppDelegate::CommentToAppStore()

@@ -6,37 +6,20 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageButton.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "poi/PanelCard.h"
 #include "poi/PanelSlideOut.h"
 #include "poi/PoiLogging.h"
 #include "poi/VKMapViewController.h"
 
 #include <QLabel>
 
-using platform::ui::Images;
+using platform::ui::Fonts;
+using platform::ui::Label;
 using platform::ui::View;
 using platform::ui::Window;
-
-namespace {
-
-constexpr int kCardWidth = 668;
-
-QLabel *addLabel(QWidget *parent, const char *name, const QRect &frame, qreal fontSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(frame);
-    label->setFont(platform::ui::Fonts::systemFont(fontSize));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    return label;
-}
-
-} // namespace
 
 PoiDetaileViewController::PoiDetaileViewController(const std::optional<PoiInfo> &poiInfo, QObject *parent)
     : ViewController(parent)
@@ -95,27 +78,16 @@ void PoiDetaileViewController::loadView()
     tapArea->setGeometry(root->rect());
     connect(tapArea, &platform::ui::Control::tapped, this, &PoiDetaileViewController::closeAllPoiPanels);
 
-    auto *card = new QWidget(root);
-    card->setObjectName(QStringLiteral("poiCard"));
-    card->setGeometry(99, 0, kCardWidth, Window::kHeight);
-    View::setBackgroundColor(card, Qt::white);
-
-    auto *topBar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), card);
-    topBar->setObjectName(QStringLiteral("poiTopBar"));
-    topBar->setGeometry(0, 0, kCardWidth, 57);
-
-    auto *closeButton = new platform::ui::ImageButton(card);
-    closeButton->setObjectName(QStringLiteral("poiCloseButton"));
-    closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
-    closeButton->setGeometry(20, 7, 40, 40);
-    connect(closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
+    const PanelCard parts = PanelCard::add(root, QStringLiteral("poi"), 7);
+    QWidget *card = parts.card;
+    connect(parts.closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
 
     const PoiInfo info = poiInfoDic_.value_or(PoiInfo());
-    addLabel(card, "poiTitleLabel", {70, 5, 500, 30}, 19, Qt::black)
+    Label::add(card, "poiTitleLabel", {70, 5, 500, 30}, Fonts::systemFont(19), Qt::black)
         ->setText(info.value(QStringLiteral("_chineseTitle")));
-    addLabel(card, "poiSubtitleLabel", {70, 32, 500, 20}, 14, QColor(150, 150, 150))
+    Label::add(card, "poiSubtitleLabel", {70, 32, 500, 20}, Fonts::systemFont(14), QColor(150, 150, 150))
         ->setText(info.value(QStringLiteral("_englishTitle")));
-    addLabel(card, "poiIdLabel", {20, 75, 628, 30}, 16, QColor(150, 150, 150));
+    Label::add(card, "poiIdLabel", {20, 75, 628, 30}, Fonts::systemFont(16), QColor(150, 150, 150));
     setView(root);
 }
 

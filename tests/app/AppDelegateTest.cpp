@@ -2,9 +2,17 @@
 #include "app/UpdateViewController.h"
 #include "core/DeviceHelpers.h"
 #include "core/RatingKeys.h"
+#include "core/TovaBrowserViewController.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuideData.h"
+#include "core/VKOperation.h"
+#include "library/DetailViewController.h"
+#include "library/OperationViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
@@ -220,3 +228,95 @@ TEST_F(AppDelegateTest, AnOlderVersionAnswerArrivingLateIsDropped)
 }
 
 } // namespace
+
+// The overlay a pushed topic lays on the window, and the screen at its root.
+struct PushOverlay {
+    QWidget *dim = nullptr;
+    QWidget *screenView = nullptr;
+    platform::ui::ViewController *screen = nullptr;
+
+    static PushOverlay find(platform::ui::Window *window)
+    {
+        PushOverlay overlay;
+        overlay.dim = window->findChild<QWidget *>("pushDimView", Qt::FindDirectChildrenOnly);
+        if (!overlay.dim)
+            return overlay;
+        for (QWidget *child : overlay.dim->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (auto *navigation =
+                    qobject_cast<platform::ui::NavigationController *>(platform::ui::ViewController::owning(child))) {
+                overlay.screenView = child;
+                overlay.screen = navigation->topViewController();
+            }
+        }
+        return overlay;
+    }
+    int dimAlpha() const { return dim->palette().color(QPalette::Window).alpha(); }
+};
+
+TEST_F(AppDelegateTest, PushedTopicOpensItsPanelScreenOrBrowserOverTheWindow)
+{
+    auto delegate = launch();
+    ASSERT_TRUE(QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000));
+    auto listed = std::make_shared<VKGuide>();
+    listed->guideId = 1;
+    listed->state = GuideDownloadStatePaused;
+    VKDownloadData::sharedInstance().getDownloadGuideList() = {listed};
+    platform::ui::Window *window = delegate->window();
+
+    for (int topic : {1, 2, 3}) {
+        SCOPED_TRACE(topic);
+        delegate->didReceiveRemoteNotification({{"aps", QVariantMap{{"alert", "专题"}, {"extend_id", topic}}}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QWidget *>("alertButton1") != nullptr; }, 5000));
+        QTest::mouseClick(window->findChild<QWidget *>("alertButton1"), Qt::LeftButton);
+
+        const PushOverlay overlay = PushOverlay::find(window);
+        ASSERT_NE(overlay.screen, nullptr);
+        EXPECT_TRUE(VKGuideData::sharedInstance().getControllersArray().isEmpty()) << "no push screen is stacked";
+        if (auto *panel = qobject_cast<DetailViewController *>(overlay.screen)) {
+            EXPECT_EQ(topic, 1);
+            EXPECT_EQ(overlay.dim->geometry(), window->rect());
+            EXPECT_EQ(overlay.dimAlpha(), 153);
+            EXPECT_EQ(overlay.screenView->geometry(), QRect(0, 20, 768, 1024));
+            EXPECT_EQ(panel->guide()->guideId.toInt(), 1);
+            EXPECT_EQ(panel->guide()->state, GuideDownloadStatePaused) << "the download list's state";
+            EXPECT_EQ(panel->backView(), overlay.dim);
+            EXPECT_EQ(panel->delegate(), nullptr);
+            panel->clickCloseButton();
+        } else if (auto *screen = qobject_cast<OperationViewController *>(overlay.screen)) {
+            EXPECT_EQ(topic, 2);
+            EXPECT_EQ(overlay.dim->geometry(), QRect(0, 20, 768, 1024));
+            EXPECT_EQ(overlay.dimAlpha(), 128);
+            EXPECT_EQ(overlay.screenView->geometry(), window->rect());
+            EXPECT_TRUE(screen->pushFlag());
+            EXPECT_EQ(screen->operation(), delegate->operation());
+            EXPECT_EQ(screen->guideViews().size(), 4);
+            screen->clickBackButton();
+        } else {
+            auto *browser = qobject_cast<TovaBrowserViewController *>(overlay.screen);
+            ASSERT_NE(browser, nullptr);
+            EXPECT_EQ(topic, 3);
+            EXPECT_EQ(overlay.dim->geometry(), QRect(0, 20, 768, 1024));
+            EXPECT_EQ(browser->urlToLoad(), QUrl(delegate->operation()->operationUrl));
+            EXPECT_TRUE(browser->pushFlag() && browser->isModal() && browser->enabledSafari());
+            browser->dismiss();
+        }
+        EXPECT_EQ(PushOverlay::find(window).dim, nullptr) << "closing takes the overlay away";
+    }
+    VKDownloadData::sharedInstance().getDownloadGuideList().clear();
+}
+
+TEST_F(AppDelegateTest, PushedGuideTopicWithoutACataloguedGuideOpensNothing)
+{
+    auto delegate = launch();
+    ASSERT_TRUE(QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000));
+    for (const QStringList &ids : {QStringList{}, QStringList{"99999"}, QStringList{""}}) {
+        auto operation = std::make_shared<VKOperation>();
+        operation->openType = VKOperation::OpenGuideDetail;
+        operation->operationIds = ids;
+        delegate->setOperation(operation);
+        platform::ui::AlertView alert({}, {}, nullptr, "忽略", {"了解详情"});
+        alert.setTag(AppDelegate::kPushTopicAlertTag);
+        delegate->didDismissWithButtonIndex(&alert, 1);
+        EXPECT_EQ(PushOverlay::find(delegate->window()).dim, nullptr) << ids.join(",").toStdString();
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+class DetailViewController;
+class DetailViewControllerDelegate;
+class VKGuide;
+
+// Lays a guide's detail panel over the window, as the list screens and the
+// topic screen open it: on the shared backdrop (tag 18888), in a navigation
+// controller of its own (tag 54321) pushed on the catalogue store's panel
+// stack, which owns it, sliding in from the right.
+class DetailPanelOpener {
+public:
+    static DetailViewController *open(const std::shared_ptr<VKGuide> &guide, DetailViewControllerDelegate *delegate);
+};
