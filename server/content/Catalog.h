@@ -93,12 +93,27 @@ struct OtherApp {
     std::uint32_t colour = 0;
 };
 
+// One element of the advertisement strip. Its window is counted from the
+// moment of the answer, so the sample keeps its live and expired entries
+// whenever the server runs.
+struct Advert {
+    int id = 0;
+    bool hasData = true; // false: the element carries no "ad_data"
+    std::string title;
+    std::uint32_t colour = 0;
+    int openMode = 0;
+    std::string page;          // the served web page its link opens; empty: no link
+    std::int64_t startsIn = 0; // seconds from the answer's moment
+    std::int64_t endsIn = 0;   // seconds from the answer's moment
+};
+
 struct Catalog {
     std::vector<Category> categories;
     std::vector<Author> authors;
     std::vector<Guide> guides;
     std::vector<Topic> topics;
     std::vector<OtherApp> apps;
+    std::vector<Advert> adverts;
     // Listed only when the server is asked for a big archive (download benchmarks).
     Guide benchmarkGuide;
 

@@ -36,6 +36,10 @@ inline std::string authorIcon(int authorId)
 {
     return "authors/" + std::to_string(authorId) + ".jpg";
 }
+inline std::string advertPicture(int advertId)
+{
+    return "ads/" + std::to_string(advertId) + ".png";
+}
 inline std::string webPage(const std::string &name)
 {
     return "web/" + name + ".html";

@@ -65,6 +65,8 @@ void ContentWriter::writeAll()
         writePicture(paths::appIcon(app.id), 114, 114, app.colour, app.title.substr(0, app.title.find(' ')), "");
         writeWebPage("app-" + std::to_string(app.id), WebPages::simple(app.title, app.description));
     }
+    for (const Advert &advert : catalog_.adverts)
+        writeAdvert(advert);
     for (const Author &author : catalog_.authors)
         writePicture(paths::authorIcon(author.id), 160, 160, 0x6f6f6f, author.name, "");
 }
@@ -98,6 +100,15 @@ void ContentWriter::writePicture(const std::string &relative, int width, int hei
     if (!PicturePainter::poster(QSize(width, height), colour, title, subtitle)
              .save(QString::fromStdString(path.string()), nullptr, 85))
         throw std::runtime_error("cannot write " + path.string());
+}
+
+void ContentWriter::writeAdvert(const Advert &advert)
+{
+    if (!advert.hasData)
+        return;
+    writePicture(paths::advertPicture(advert.id), 165, 165, advert.colour, advert.title, "途笺推荐");
+    if (!advert.page.empty())
+        writeWebPage(advert.page, WebPages::simple(advert.title, "途笺推荐的旅行好物。"));
 }
 
 void ContentWriter::writeGuidePages(const Guide &guide)

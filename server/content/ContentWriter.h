@@ -10,7 +10,8 @@ namespace guideserver {
 
 // Writes the served files of a catalogue under a folder's "files": guide
 // archives (index.pdf, menu.json, poi_list.json), covers, topic pictures,
-// category images, app and author icons and small web pages.
+// category images, app and author icons, advertisement pictures and small web
+// pages.
 class ContentWriter {
 public:
     ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog);
@@ -25,6 +26,8 @@ private:
     void writePicture(const std::string &relative, int width, int height, std::uint32_t colour,
                       const std::string &title, const std::string &subtitle);
     void writeGuidePages(const Guide &guide);
+    // A strip element's picture and the page its link opens.
+    void writeAdvert(const Advert &advert);
     void writeWebPage(const std::string &name, const std::string &html);
     std::filesystem::path pathOf(const std::string &relative) const;
 

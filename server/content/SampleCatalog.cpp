@@ -398,6 +398,14 @@ Catalog sampleCatalog()
         {2, "旅行账本", "记录旅途中的每一笔花费，回国后一目了然。", 0x9f6f2f},
         {3, "City Phrasebook", "常用旅行外语，离线也能查。Offline phrases for travellers.", 0x3f8f4f},
     };
+    constexpr std::int64_t kDay = 86400;
+    catalog.adverts = {
+        {1, true, "途笺新版", 0x2f7f9f, 1, "ad-1", -kDay, 30 * kDay},
+        {2, true, "旅行账本", 0x9f6f2f, 2, "ad-2", -kDay, 30 * kDay},
+        {3, true, "夏日出行", 0x7f3f8f, 1, "", -kDay, 30 * kDay},
+        {4, false, "", 0, 0, "", 0, 0},
+        {5, true, "春节特辑", 0x8f2f2f, 1, "ad-5", -30 * kDay, -kDay},
+    };
     return catalog;
 }
 

@@ -5,7 +5,8 @@
 namespace guideserver {
 
 // The catalogue the server publishes: a dozen city guides in four
-// categories, with their POIs, page plans, promoted topics and other apps.
+// categories, with their POIs, page plans, promoted topics, other apps and the
+// advertisement strip.
 Catalog sampleCatalog();
 
 } // namespace guideserver

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 namespace guideserver {
 
@@ -56,6 +57,7 @@ void ApiRoutes::install(Router &router) const
     answer("operation/get_top", [this](auto &request, auto &json) { return topics(request, json); });
     answer("app/get_push_extend", [this](auto &request, auto &json) { return pushExtension(request, json); });
     answer("app/out_relations", [this](auto &, auto &json) { return apps(json); });
+    answer("app/get_ad", [this](auto &, auto &json) { return adverts(json); });
 }
 
 nlohmann::json ApiRoutes::categories(const httplib::Request &request, const CatalogJson &json) const
@@ -123,6 +125,15 @@ nlohmann::json ApiRoutes::apps(const CatalogJson &json) const
     nlohmann::json list = nlohmann::json::array();
     for (const OtherApp &app : catalog_.apps)
         list.push_back(json.app(app));
+    return list;
+}
+
+nlohmann::json ApiRoutes::adverts(const CatalogJson &json) const
+{
+    const std::int64_t now = std::time(nullptr);
+    nlohmann::json list = nlohmann::json::array();
+    for (const Advert &advert : catalog_.adverts)
+        list.push_back(json.advert(advert, now));
     return list;
 }
 

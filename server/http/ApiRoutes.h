@@ -15,9 +15,9 @@ namespace guideserver {
 class CatalogJson;
 class Router;
 
-// The open API under /api/: the catalogue, promoted topics, other apps and
-// the start-up and version queries, each answered in the envelope
-// {"status": 1, "data": ...}. Parameters come from the query (GET) or the
+// The open API under /api/: the catalogue, promoted topics, other apps, the
+// advertisement strip and the start-up and version queries, each answered in
+// the envelope {"status": 1, "data": ...}. Parameters come from the query (GET) or the
 // form (POST) alike.
 class ApiRoutes {
 public:
@@ -31,6 +31,7 @@ private:
     nlohmann::json topics(const httplib::Request &request, const CatalogJson &json) const;
     nlohmann::json pushExtension(const httplib::Request &request, const CatalogJson &json) const;
     nlohmann::json apps(const CatalogJson &json) const;
+    nlohmann::json adverts(const CatalogJson &json) const;
 
     const Catalog &catalog_;
     std::filesystem::path filesRoot_;

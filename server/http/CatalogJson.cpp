@@ -120,6 +120,21 @@ nlohmann::json CatalogJson::app(const OtherApp &app) const
     };
 }
 
+nlohmann::json CatalogJson::advert(const Advert &advert, std::int64_t now) const
+{
+    nlohmann::json element{{"id", advert.id}};
+    if (!advert.hasData)
+        return element;
+    nlohmann::json data{{"ad_img", fileUrl(paths::advertPicture(advert.id))},
+                        {"start_time", now + advert.startsIn},
+                        {"end_time", now + advert.endsIn},
+                        {"ad_open_mode", advert.openMode}};
+    if (!advert.page.empty())
+        data["ad_link"] = fileUrl(paths::webPage(advert.page));
+    element["ad_data"] = std::move(data);
+    return element;
+}
+
 std::string CatalogJson::fileUrl(const std::string &relative) const
 {
     return baseUrl_ + "/files/" + relative;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     nlohmann::json category(const Category &category) const;
     nlohmann::json topic(const Topic &topic) const;
     nlohmann::json app(const OtherApp &app) const;
+    // now: the answer's moment, seconds since 1970.
+    nlohmann::json advert(const Advert &advert, std::int64_t now) const;
 
 private:
     std::string fileUrl(const std::string &relative) const;

@@ -1,4 +1,5 @@
 #include "platform/net/ImageCache.h"
+#include "platform/foundation/Clock.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -57,6 +58,34 @@ TEST_F(ImageCacheTest, FetchedImageIsFoundInMemoryAndAfterARestartOnDisk)
     ASSERT_TRUE(QDir(home.path() + "/Caches/images").removeRecursively());
     EXPECT_FALSE(ImageCache().contains(url));
     EXPECT_EQ(cache.imageFromKey(url).size(), QSize(20, 10)) << "still held in memory";
+}
+
+// The lifetime runs on the project clock, in memory and on disk alike.
+TEST_F(ImageCacheTest, AnImageKeptLongerThanItsLifetimeIsLoadedAgain)
+{
+    using platform::foundation::Clock;
+    Clock::useManual(1'700'000'000'000);
+    const QString url = servePicture("green.png", Qt::green);
+    const QString path = QStringLiteral("/files/test/green.png");
+    ImageCache cache;
+    int fetched = 0;
+    const auto fetch = [&] {
+        const int before = fetched;
+        cache.fetch(
+            url, &context, [&fetched](const QImage &) { ++fetched; }, {}, 100);
+        return waitFor([&] { return fetched == before + 1; });
+    };
+    ASSERT_TRUE(fetch());
+    Clock::advance(99'000);
+    ASSERT_TRUE(fetch());
+    EXPECT_TRUE(ImageCache().contains(url));
+    EXPECT_EQ(server.requestsTo(path).size(), 1u);
+
+    Clock::advance(1'000);
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(server.requestsTo(path).size(), 2u);
+    ASSERT_TRUE(fetch());
+    EXPECT_EQ(server.requestsTo(path).size(), 2u) << "kept again from the new load";
 }
 
 TEST_F(ImageCacheTest, AnswerThatIsNoImageFailsAndIsNotKept)

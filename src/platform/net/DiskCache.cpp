@@ -1,11 +1,13 @@
 #include "platform/net/DiskCache.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace platform::net {
 
@@ -39,11 +41,25 @@ bool DiskCache::contains(const QString &key) const
     return QFile::exists(pathFor(key));
 }
 
+std::optional<qint64> DiskCache::writtenAtMs(const QString &key) const
+{
+    const QFileInfo info(pathFor(key));
+    if (!info.exists())
+        return std::nullopt;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
 void DiskCache::write(const QString &key, const QByteArray &bytes) const
 {
     // Made on the first write only: lookups in a missing folder simply miss.
     QDir().mkpath(folder());
-    foundation::AtomicFile::write(pathFor(key), bytes);
+    const QString path = pathFor(key);
+    if (!foundation::AtomicFile::write(path, bytes))
+        return;
+    // Stamped on the project clock, so that lifetimes follow the clock tests steer.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(foundation::Clock::now(), QFileDevice::FileModificationTime);
 }
 
 void DiskCache::remove(const QString &key) const

@@ -15,6 +15,9 @@ public:
 
     std::optional<QByteArray> read(const QString &key) const;
     bool contains(const QString &key) const;
+    // When the key's file was last written, on the project clock; nothing
+    // when there is none.
+    std::optional<qint64> writtenAtMs(const QString &key) const;
     // Atomic: a reader sees the old file or the whole new one.
     void write(const QString &key, const QByteArray &bytes) const;
     void remove(const QString &key) const;

@@ -1,5 +1,6 @@
 #include "platform/net/ImageCache.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
 
 #include <QAbstractButton>
@@ -62,8 +63,19 @@ bool ImageCache::contains(const QString &key) const
     return memory_.contains(key) || disk_.contains(key);
 }
 
-void ImageCache::fetch(const QString &url, QObject *context, Success success, Failure failure)
+void ImageCache::expire(const QString &key, qint64 lifetimeSeconds)
 {
+    const std::optional<qint64> writtenAt = disk_.writtenAtMs(key);
+    if (writtenAt && *writtenAt + lifetimeSeconds * 1000 > foundation::Clock::nowMs())
+        return;
+    memory_.remove(key);
+    disk_.remove(key);
+}
+
+void ImageCache::fetch(const QString &url, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)
+{
+    if (lifetimeSeconds > 0)
+        expire(url, lifetimeSeconds);
     if (const QImage cached = imageFromKey(url); !cached.isNull()) {
         if (success)
             success(cached);

@@ -34,7 +34,8 @@ public:
     // Calls success at once when the image is cached; otherwise loads the
     // address, keeps the image and reports back while context lives. An answer
     // that is not 2xx or not an image is a failure. Either callback may be empty.
-    void fetch(const QString &url, QObject *context, Success success, Failure failure = {});
+    // With a lifetime, an image kept longer ago than that is loaded again.
+    void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
 
     // Shows placeholder until the image of url arrives, unless the view was
     // given another address meanwhile.
@@ -43,6 +44,8 @@ public:
 
 private:
     void keep(const QString &key, const QImage &image);
+    // Drops the key's image when it was kept lifetimeSeconds or more ago.
+    void expire(const QString &key, qint64 lifetimeSeconds);
 
     QCache<QString, QImage> memory_;
     DiskCache disk_;

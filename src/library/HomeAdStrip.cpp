@@ -1,0 +1,160 @@
+#include "library/HomeAdStrip.h"
+
+#include "core/DeviceHelpers.h"
+#include "core/TovaBrowserViewController.h"
+#include "library/LibraryLogging.h"
+#include "platform/foundation/Clock.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageCache.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/ImageButton.h"
+#include "platform/ui/PagingScrollView.h"
+#include "platform/ui/ViewController.h"
+
+#include <QUrl>
+
+#include <cmath>
+
+using platform::net::HttpRequest;
+using platform::services::Settings;
+using platform::ui::ImageButton;
+
+namespace {
+
+constexpr char kTag[] = "vktjhd_gg";
+
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The address carries the client secret: it is never logged, and the
+// response cache keeps the answer under the address without it.
+HttpRequest adListRequest()
+{
+    const QString address =
+        HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/get_ad"),
+                               {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
+                                {QStringLiteral("app_version"), getBundleVersion()},
+                                {QStringLiteral("tag"), QString::fromLatin1(kTag)}});
+    HttpRequest request = HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin);
+    request.cache = HttpRequest::CacheUse{};
+    return request;
+}
+
+QString pageButtonName(int page)
+{
+    return QStringLiteral("adPage%1").arg(page);
+}
+
+} // namespace
+
+HomeAdStrip::HomeAdStrip(platform::ui::ViewController *presenter, QWidget *parent)
+    : QWidget(parent)
+    , presenter_(presenter)
+    , scrollView_(new platform::ui::PagingScrollView(this))
+{
+    resize(kSide, kSide);
+    scrollView_->setGeometry(0, 0, kSide, kSide);
+    load();
+}
+
+ImageButton *HomeAdStrip::pageButton(int page) const
+{
+    return scrollView_->contentView()->findChild<ImageButton *>(pageButtonName(page), Qt::FindDirectChildrenOnly);
+}
+
+int HomeAdStrip::pageAt(double offsetX, double width)
+{
+    return width > 0 ? int(std::trunc(offsetX / width)) : -1;
+}
+
+HomeAdStrip::TapAction HomeAdStrip::tapAction(const QString &link, qint64 openMode)
+{
+    if (link.isEmpty() || (openMode != 1 && openMode != 2))
+        return TapAction::Nothing;
+    const QString scheme = QUrl(link).scheme();
+    if (openMode == 1)
+        return scheme.isEmpty() || isWebScheme(scheme) ? TapAction::InAppBrowser : TapAction::Refused;
+    return isWebScheme(scheme) ? TapAction::OpenOutside : TapAction::Refused;
+}
+
+void HomeAdStrip::doWebRequest()
+{
+    const int page = pageAt(scrollView_->contentOffset().x(), scrollView_->width());
+    if (page < 0 || page >= pages_.size())
+        return;
+    const QUrl url(pages_[page].link);
+    switch (tapAction(pages_[page].link, pages_[page].openMode)) {
+    case TapAction::InAppBrowser:
+        openInAppBrowser(url);
+        break;
+    case TapAction::OpenOutside:
+        platform::services::ExternalOpener::openURL(url);
+        break;
+    case TapAction::Refused:
+        // The scheme only: the rest of the address is the server's.
+        qCWarning(lcLibrary, "advertisement: refused a link of scheme \"%s\"", qPrintable(url.scheme()));
+        break;
+    case TapAction::Nothing:
+        break;
+    }
+}
+
+void HomeAdStrip::load()
+{
+    platform::net::HttpClient::send(
+        adListRequest(), this,
+        {[this](const platform::net::HttpResponse &response) { showAnswer(response.body); },
+         [](const platform::net::TransportError &) { qCDebug(lcLibrary) << "advertisements: the request failed"; }});
+}
+
+void HomeAdStrip::showAnswer(const QByteArray &body)
+{
+    const QList<std::optional<AdRecord>> pages =
+        AdRecord::pagesFromAnswer(platform::foundation::JsonValue::parse(body));
+    if (pages.isEmpty())
+        return;
+    scrollView_->setContentSize(QSizeF(pages.size() * kSide, kSide));
+    for (int i = 0; i < pages.size(); ++i)
+        addPage(i, pages[i]);
+}
+
+void HomeAdStrip::addPage(int index, const std::optional<AdRecord> &ad)
+{
+    pages_.append(ad.value_or(AdRecord{}));
+    if (!ad)
+        return;
+    const double now = platform::foundation::Clock::nowMs() / 1000.0;
+    auto *button = new ImageButton(scrollView_->contentView());
+    button->setObjectName(pageButtonName(index));
+    button->setGeometry(index * kSide, 0, kSide, kSide);
+    // Inert until a live advertisement's picture is on it.
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->show();
+    platform::net::ImageCache::shared().fetch(
+        ad->image, button,
+        [this, button, live = ad->isLiveAt(now)](const QImage &image) {
+            if (live)
+                showPicture(button, image);
+        },
+        {}, kPictureLifetimeSeconds);
+}
+
+void HomeAdStrip::showPicture(ImageButton *button, const QImage &image)
+{
+    button->setImage(QPixmap::fromImage(image.scaled(button->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    connect(button, &ImageButton::tapped, this, &HomeAdStrip::doWebRequest);
+}
+
+void HomeAdStrip::openInAppBrowser(const QUrl &url)
+{
+    if (!presenter_)
+        return;
+    TovaBrowserViewController *browser = TovaBrowserViewController::modalBrowserViewControllerWithURL(url);
+    browser->setEnabledSafari(true);
+    presenter_->presentViewController(browser, true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "library/AdRecord.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QImage;
+
+namespace platform::ui {
+class ImageButton;
+class PagingScrollView;
+class ViewController;
+} // namespace platform::ui
+
+// The advertisement strip at the foot of the home screen's sidebar: one
+// 165 x 165 page per advertisement of the open API's "app/get_ad" answer,
+// loaded once when the strip is made (the home screen makes a new strip each
+// time its sidebar asks for it). A page shows its picture and takes taps only
+// while its advertisement is live; a tap opens the link of the page in view,
+// in the in-app browser over the presenter or outside the program.
+class HomeAdStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSide = 165;
+    static constexpr qint64 kPictureLifetimeSeconds = 259200;
+
+    enum class TapAction { Nothing, InAppBrowser, OpenOutside, Refused };
+
+    explicit HomeAdStrip(platform::ui::ViewController *presenter, QWidget *parent = nullptr);
+
+    platform::ui::PagingScrollView *scrollView() const { return scrollView_; }
+    // One record per page; a page without advertisement has the empty one.
+    const QList<AdRecord> &pages() const { return pages_; }
+    // The button of a page with an advertisement; null for any other page.
+    platform::ui::ImageButton *pageButton(int page) const;
+
+    // Opens the advertisement of the page in view.
+    void doWebRequest();
+
+    // The page a horizontal content offset shows: offset / width, truncated;
+    // -1 for a strip without width.
+    static int pageAt(double offsetX, double width);
+    // What a tap on a page with this link and open mode does. Only web
+    // addresses open (the in-app browser also takes one without a scheme, as
+    // it puts "http://" in front): a link comes from the server.
+    static TapAction tapAction(const QString &link, qint64 openMode);
+
+private:
+    void load();
+    void showAnswer(const QByteArray &body);
+    void addPage(int index, const std::optional<AdRecord> &ad);
+    void showPicture(platform::ui::ImageButton *button, const QImage &image);
+    void openInAppBrowser(const QUrl &url);
+
+    QPointer<platform::ui::ViewController> presenter_;
+    platform::ui::PagingScrollView *scrollView_;
+    QList<AdRecord> pages_;
+};
