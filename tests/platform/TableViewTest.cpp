@@ -1,10 +1,13 @@
 #include "platform/ui/TableView.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/DeferredDeletes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -17,34 +20,80 @@ using platform::ui::TableViewCell;
 
 namespace {
 
-// A table of rows whose heights are given; it counts the cells it makes and
-// records the selections.
+// A table of sections of rows whose heights are given, with header and footer
+// heights (none by default); it counts the cells and views it makes and
+// records the selections and drags.
 class Rows : public platform::ui::TableViewDataSource, public platform::ui::TableViewDelegate {
 public:
     explicit Rows(std::vector<double> heights)
-        : heights(std::move(heights))
+        : sections{std::move(heights)}
     {
     }
-    int numberOfRowsInSection(TableView *, int) override { return int(heights.size()); }
+    static Rows inSections(std::vector<std::vector<double>> sections)
+    {
+        Rows rows({});
+        rows.sections = std::move(sections);
+        return rows;
+    }
+    int numberOfSectionsInTableView(TableView *) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView *, int section) override { return int(sections[section].size()); }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
     {
-        ++made;
-        auto *cell = new TableViewCell;
+        TableViewCell *cell = dequeues ? table->dequeueReusableCellWithIdentifier(reuseIdentifier) : nullptr;
+        if (cell)
+            dequeued.push_back(cell);
+        else {
+            ++made;
+            cell = new TableViewCell(reuseIdentifier);
+        }
         cell->textLabel()->setText(QString::number(indexPath.row));
         if (onCell)
             onCell(table, cell, indexPath);
         return cell;
     }
-    double heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) override { return heights[indexPath.row]; }
+    double heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) override
+    {
+        return sections[indexPath.section][indexPath.row];
+    }
+    double heightForHeaderInSection(TableView *, int section) override { return at(headerHeights, section); }
+    double heightForFooterInSection(TableView *, int section) override { return at(footerHeights, section); }
+    QWidget *viewForHeaderInSection(TableView *, int section) override { return sectionView("header", section); }
+    QWidget *viewForFooterInSection(TableView *, int section) override { return sectionView("footer", section); }
+    std::optional<IndexPath> willSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        return willSelect ? willSelect(indexPath) : TableViewDelegate::willSelectRowAtIndexPath(table, indexPath);
+    }
     void didSelectRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
     {
         selected.push_back({table, indexPath.row});
     }
+    void scrollViewWillBeginDragging(TableView *) override { ++dragsBegun; }
 
-    std::vector<double> heights;
+    std::vector<std::vector<double>> sections;
+    std::vector<double> headerHeights;
+    std::vector<double> footerHeights;
+    QString reuseIdentifier;
+    bool dequeues = true;
     int made = 0;
+    int sectionViewsMade = 0;
+    std::vector<TableViewCell *> dequeued;
     std::vector<std::pair<TableView *, int>> selected;
+    int dragsBegun = 0;
     std::function<void(TableView *, TableViewCell *, const IndexPath &)> onCell;
+    std::function<std::optional<IndexPath>(const IndexPath &)> willSelect;
+
+private:
+    static double at(const std::vector<double> &heights, int section)
+    {
+        return section < int(heights.size()) ? heights[section] : 0;
+    }
+    QWidget *sectionView(const char *kind, int section)
+    {
+        ++sectionViewsMade;
+        auto *view = new QWidget;
+        view->setObjectName(QString("%1 %2").arg(kind).arg(section));
+        return view;
+    }
 };
 
 QList<int> rowsInSight(TableView &table)
@@ -68,7 +117,7 @@ void show(TableView &table, Rows &rows, QSize size)
 TEST(TableViewTest, MakesCellsOnlyForTheRowsInSightAtTheirHeights)
 {
     Rows rows(std::vector<double>(100, 40));
-    rows.heights[1] = 70;
+    rows.sections[0][1] = 70;
     TableView table;
     show(table, rows, {200, 100});
 
@@ -95,7 +144,7 @@ TEST(TableViewTest, ReloadingOneRowKeepsTheOtherCells)
     QPointer<TableViewCell> second = table.cellForRowAtIndexPath({0, 1});
     QPointer<TableViewCell> third = table.cellForRowAtIndexPath({0, 2});
 
-    rows.heights[1] = 50;
+    rows.sections[0][1] = 50;
     table.reloadRowsAtIndexPaths({{0, 1}});
     EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), first.data());
     EXPECT_EQ(table.cellForRowAtIndexPath({0, 2}), third.data());
@@ -169,4 +218,247 @@ TEST(TableViewTest, ADragScrollsALongTableWithoutSelecting)
     QTest::mouseRelease(&table, Qt::LeftButton, {}, {50, 30});
     EXPECT_EQ(table.contentOffset().y(), 60);
     EXPECT_TRUE(rows.selected.empty());
+}
+
+TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFooters)
+{
+    struct Case {
+        const char *shape;
+        std::vector<std::vector<double>> sections;
+        std::vector<double> headers;
+        std::vector<double> footers;
+        int tableHeader;
+        IndexPath row;
+        QRect rect;
+        double gapY; // a point off every row
+        QRect lastFooter;
+        double contentHeight;
+    };
+    const Case cases[] = {
+        {"one-row sections and a rowless last one with a tall footer",
+         {{58}, {58}, {58}, {58}, {}},
+         {0, 2, 2, 2, 2},
+         {0, 0, 0, 0, 165},
+         0,
+         {3, 0},
+         {0, 180, 165, 58},
+         59,
+         {0, 240, 165, 165},
+         4 * 58 + 4 * 2 + 165},
+        {"headers and footers between sections",
+         {{30, 40}, {20}},
+         {10, 5},
+         {15, 25},
+         0,
+         {1, 0},
+         {0, 100, 165, 20},
+         85,
+         {0, 120, 165, 25},
+         145},
+        {"below a table header view", {{30, 30}}, {12}, {}, 50, {0, 1}, {0, 92, 165, 30}, 55, {0, 122, 165, 0}, 122},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shape);
+        Rows rows = Rows::inSections(c.sections);
+        rows.headerHeights = c.headers;
+        rows.footerHeights = c.footers;
+        TableView table;
+        if (c.tableHeader) {
+            auto *header = new QWidget;
+            header->resize(10, c.tableHeader);
+            table.setTableHeaderView(header);
+        }
+        show(table, rows, {165, 1000});
+
+        EXPECT_EQ(table.numberOfSections(), int(c.sections.size()));
+        EXPECT_EQ(table.rectForRowAtIndexPath(c.row), c.rect);
+        ASSERT_TRUE(table.cellForRowAtIndexPath(c.row));
+        EXPECT_EQ(table.cellForRowAtIndexPath(c.row)->geometry(), c.rect);
+        EXPECT_EQ(table.indexPathForRowAtPoint(QRectF(c.rect).center()), c.row);
+        EXPECT_FALSE(table.indexPathForRowAtPoint({5, c.gapY}));
+        const auto *footer = table.contentView()->findChild<QWidget *>(QString("footer %1").arg(c.sections.size() - 1));
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->geometry(), c.lastFooter);
+        EXPECT_EQ(table.contentSize().height(), c.contentHeight);
+    }
+}
+
+TEST(TableViewTest, SectionViewsAreAskedForOnReloadOnly)
+{
+    Rows rows = Rows::inSections(std::vector<std::vector<double>>(20, {40}));
+    rows.footerHeights.assign(20, 5);
+    TableView table;
+    show(table, rows, {200, 100});
+    EXPECT_EQ(rows.sectionViewsMade, 40);
+    QPointer<QWidget> footer = table.contentView()->findChild<QWidget *>("footer 19");
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->geometry(), QRect(0, 19 * 45 + 40, 200, 5));
+
+    table.setContentOffset({0, 400});
+    table.setContentOffset({0, 1e6});
+    EXPECT_EQ(rows.sectionViewsMade, 40);
+
+    table.reloadData();
+    EXPECT_EQ(rows.sectionViewsMade, 80);
+    testsupport::runDeferredDeletes();
+    EXPECT_TRUE(footer.isNull());
+    EXPECT_TRUE(table.contentView()->findChild<QWidget *>("footer 19"));
+}
+
+TEST(TableViewTest, TheTableHeaderViewShiftsTheRowsAndGoesBackToItsHolder)
+{
+    Rows rows({30, 30, 30});
+    TableView table;
+    show(table, rows, {200, 300});
+    QPointer<TableViewCell> first = table.cellForRowAtIndexPath({0, 0});
+    QWidget holder;
+    QPointer<QWidget> header = new QWidget(&holder);
+    header->resize(10, 50);
+
+    table.setTableHeaderView(header);
+    EXPECT_EQ(table.tableHeaderView(), header.data());
+    EXPECT_EQ(header->geometry(), QRect(0, 0, 200, 50));
+    EXPECT_TRUE(header->isVisibleTo(&table));
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), first.data());
+    EXPECT_EQ(first->geometry(), QRect(0, 50, 200, 30));
+    EXPECT_EQ(table.contentSize().height(), 140);
+    EXPECT_FALSE(table.indexPathForRowAtPoint({5, 45}));
+
+    table.setTableHeaderView(nullptr);
+    testsupport::runDeferredDeletes();
+    ASSERT_FALSE(header.isNull());
+    EXPECT_EQ(header->parentWidget(), &holder);
+    EXPECT_TRUE(header->isHidden());
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 30));
+    EXPECT_EQ(table.contentSize().height(), 90);
+
+    table.setTableHeaderView(header);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 2})->geometry(), QRect(0, 110, 200, 30));
+    EXPECT_EQ(rows.made, 3);
+}
+
+TEST(TableViewTest, ScrollingALongTableKeepsItsCellsBounded)
+{
+    struct Case {
+        const char *source;
+        QString identifier;
+        bool dequeues;
+        bool madeOnlyAScreenful;
+        int mostCells; // live and pooled
+    };
+    const Case cases[] = {
+        {"reuses", "GridViewCell", true, true, 10},
+        {"makes new cells with an identifier", "GridViewCell", false, false, 14},
+        {"makes cells without an identifier", "", false, false, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        Rows rows(std::vector<double>(5000, 40));
+        rows.reuseIdentifier = c.identifier;
+        rows.dequeues = c.dequeues;
+        TableView table;
+        show(table, rows, {200, 400});
+        QPointer<TableViewCell> top = table.cellForRowAtIndexPath({0, 0});
+
+        table.setContentOffset({0, 40});
+        if (c.dequeues) {
+            // Row 0 left sight and its cell came back as row 10.
+            ASSERT_EQ(rows.dequeued.size(), 1u);
+            EXPECT_EQ(rows.dequeued[0], top.data());
+            EXPECT_EQ(table.cellForRowAtIndexPath({0, 10}), top.data());
+        }
+        qsizetype most = 0;
+        for (int y = 80; y < 5000 * 40; y += 40) {
+            table.setContentOffset({0, double(y)});
+            most = std::max(most, table.visibleCells().size());
+        }
+        table.setContentOffset({0, 0});
+        table.reloadData();
+        EXPECT_EQ(most, 10);
+        EXPECT_EQ(rows.made == 10, c.madeOnlyAScreenful);
+        testsupport::runDeferredDeletes();
+        EXPECT_LE(table.contentView()->findChildren<TableViewCell *>().size(), c.mostCells);
+    }
+}
+
+TEST(TableViewTest, WillSelectDecidesWhichRowATapSelects)
+{
+    struct Case {
+        const char *answer;
+        std::function<std::optional<IndexPath>(const IndexPath &)> willSelect;
+        std::optional<IndexPath> selected;
+    };
+    const Case cases[] = {
+        {"the same row", nullptr, IndexPath{0, 1}},
+        {"no row", [](const IndexPath &) { return std::optional<IndexPath>(); }, std::nullopt},
+        {"another row",
+         [](const IndexPath &) {
+             return std::optional<IndexPath>({0, 0});
+         },
+         IndexPath{0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        Rows rows({30, 30});
+        rows.willSelect = c.willSelect;
+        TableView table;
+        show(table, rows, {200, 100});
+
+        QTest::mouseClick(table.cellForRowAtIndexPath({0, 1}), Qt::LeftButton, {}, {5, 5});
+        EXPECT_EQ(table.indexPathForSelectedRow(), c.selected);
+        ASSERT_EQ(rows.selected.size(), c.selected ? 1u : 0u);
+        if (c.selected) {
+            EXPECT_EQ(rows.selected[0].second, c.selected->row);
+            EXPECT_TRUE(table.cellForRowAtIndexPath(*c.selected)->isSelected());
+        }
+    }
+}
+
+TEST(TableViewTest, EachDragAndWheelTurnTellsTheDelegateOnceAsItBegins)
+{
+    platform::foundation::Clock::useManual(0);
+    Rows rows(std::vector<double>(20, 40));
+    TableView table;
+    show(table, rows, {200, 100});
+    const auto wheel = [&table] {
+        QWheelEvent event({50, 50}, table.mapToGlobal(QPointF(50, 50)), QPoint(0, -30), QPoint(0, -90), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&table, &event);
+    };
+
+    QTest::mousePress(&table, Qt::LeftButton, {}, {50, 90});
+    QTest::mouseMove(&table, {50, 70});
+    QTest::mouseMove(&table, {50, 50});
+    QTest::mouseMove(&table, {50, 30});
+    QTest::mouseRelease(&table, Qt::LeftButton, {}, {50, 30});
+    EXPECT_EQ(rows.dragsBegun, 1);
+
+    QTest::mouseClick(&table, Qt::LeftButton, {}, {50, 50});
+    EXPECT_EQ(rows.dragsBegun, 1);
+
+    wheel();
+    wheel();
+    EXPECT_EQ(rows.dragsBegun, 2);
+    platform::foundation::Clock::advance(200);
+    wheel();
+    EXPECT_EQ(rows.dragsBegun, 3);
+}
+
+TEST(TableViewTest, ABouncingTableRunsPastItsEdgeAndSpringsBack)
+{
+    for (const bool bounces : {false, true}) {
+        SCOPED_TRACE(bounces);
+        Rows rows(std::vector<double>(10, 40));
+        TableView table;
+        table.setBounces(bounces);
+        show(table, rows, {200, 100});
+
+        QTest::mousePress(&table, Qt::LeftButton, {}, {50, 10});
+        QTest::mouseMove(&table, {50, 25});
+        QTest::mouseMove(&table, {50, 40});
+        EXPECT_EQ(table.contentOffset().y(), bounces ? -15 : 0);
+        EXPECT_EQ(rowsInSight(table), (QList<int>{0, 1, 2}));
+        QTest::mouseRelease(&table, Qt::LeftButton, {}, {50, 40});
+        EXPECT_EQ(table.contentOffset().y(), 0);
+    }
 }

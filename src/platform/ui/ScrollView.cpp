@@ -80,6 +80,12 @@ QPointF ScrollView::clamped(const QPointF &offset) const
     return {std::clamp(offset.x(), 0.0, maxX), std::clamp(offset.y(), 0.0, maxY)};
 }
 
+QPointF ScrollView::rubberBanded(const QPointF &offset) const
+{
+    const QPointF inside = clamped(offset);
+    return inside + (offset - inside) / 2;
+}
+
 QPointF ScrollView::alongAxes(const QPointF &delta) const
 {
     return {axes_ & Qt::Horizontal ? delta.x() : 0.0, axes_ & Qt::Vertical ? delta.y() : 0.0};
@@ -128,8 +134,12 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
     const QPointF moved = alongAxes(event->position() - pressPosition_);
     if (!dragging_ && (!canScroll() || moved.manhattanLength() < QApplication::startDragDistance()))
         return;
-    dragging_ = true;
-    moveContent(clamped(gestureStartOffset_ - moved));
+    if (!dragging_) {
+        dragging_ = true;
+        scrollGestureBegan(Gesture::Drag);
+    }
+    const QPointF target = gestureStartOffset_ - moved;
+    moveContent(bounces_ ? rubberBanded(target) : clamped(target));
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent *event)
@@ -140,10 +150,14 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     }
     const bool wasDragging = dragging_;
     pressed_ = dragging_ = false;
-    if (wasDragging)
+    if (wasDragging) {
+        // A drag past an edge springs back.
+        if (clamped(contentOffset_) != contentOffset_)
+            animateOffset(clamped(contentOffset_), [] {});
         scrollGestureEnded(Gesture::Drag, gestureStartOffset_);
-    else if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    } else if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         tapped(event->position() + contentOffset_);
+    }
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)
@@ -159,6 +173,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     if (!wheeling_) {
         wheeling_ = true;
         gestureStartOffset_ = contentOffset_;
+        scrollGestureBegan(Gesture::Wheel);
     }
     moveContent(clamped(contentOffset_ - delta));
     wheelPause_.cancel();

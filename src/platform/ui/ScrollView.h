@@ -19,7 +19,8 @@ namespace platform::ui {
 // makes it transparent to them; what it leaves reaches this view. On the desktop
 // dragging with the left button pans along the scroll axes and the wheel
 // scrolls; a press and release without a drag is a tap. Presses and wheel
-// turns that find nothing to scroll go on to the parent.
+// turns that find nothing to scroll go on to the parent. A view that bounces
+// lets a drag run past its edges at half pace and springs back on release.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     void setContentOffset(const QPointF &offset, bool animated = false);
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    bool bounces() const { return bounces_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
     // True while an animated offset change is under way; presses wait for it.
     bool isAnimatingOffset() const { return animating_; }
 
@@ -46,6 +49,8 @@ protected:
     virtual void contentOffsetChanged() {}
     virtual void scrollingAnimationEnded() {}
     enum class Gesture { Drag, Wheel };
+    // A drag or a wheel turn is about to move the content.
+    virtual void scrollGestureBegan(Gesture gesture) { Q_UNUSED(gesture); }
     // A drag or a wheel turn ended; startOffset is where it began.
     virtual void scrollGestureEnded(Gesture gesture, const QPointF &startOffset)
     {
@@ -68,6 +73,7 @@ protected:
 
 private:
     QPointF clamped(const QPointF &offset) const;
+    QPointF rubberBanded(const QPointF &offset) const;
     QPointF alongAxes(const QPointF &delta) const;
     void moveContent(const QPointF &offset);
     void placeContent();
@@ -77,6 +83,7 @@ private:
     QSizeF contentSize_;
     QPointF contentOffset_;
     bool scrollEnabled_ = true;
+    bool bounces_ = false;
     bool animating_ = false;
     quint64 offsetGeneration_ = 0;
     bool pressed_ = false;

@@ -4,15 +4,60 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace platform::ui {
+
+namespace {
+
+// Pooled cells of one identifier kept from one layout to the next. Within a
+// layout the pool takes every cell that leaves sight, since the rows coming
+// into sight usually take them straight back.
+constexpr int kPoolSize = 4;
+
+} // namespace
 
 double TableViewDelegate::heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView);
     Q_UNUSED(indexPath);
     return TableView::kDefaultRowHeight;
+}
+
+double TableViewDelegate::heightForHeaderInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return 0;
+}
+
+double TableViewDelegate::heightForFooterInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return 0;
+}
+
+QWidget *TableViewDelegate::viewForHeaderInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return nullptr;
+}
+
+QWidget *TableViewDelegate::viewForFooterInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return nullptr;
+}
+
+std::optional<IndexPath> TableViewDelegate::willSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    return indexPath;
 }
 
 TableView::TableView(QWidget *parent)
@@ -38,6 +83,13 @@ void TableView::showEvent(QShowEvent *event)
     ensureLoaded();
 }
 
+void TableView::resizeEvent(QResizeEvent *event)
+{
+    ScrollView::resizeEvent(event);
+    placeTableHeader();
+    placeSectionViews();
+}
+
 void TableView::ensureLoaded()
 {
     if (!loaded_)
@@ -49,74 +101,193 @@ void TableView::reloadData()
     while (!cells_.empty())
         dropCell(cells_.begin()->first);
     selected_.reset();
-    measureRows();
-    layoutRows();
+    measure();
+    replaceSectionViews();
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
     ensureLoaded();
     for (const IndexPath &indexPath : indexPaths)
-        dropCell(indexPath.row);
-    measureRows();
-    layoutRows();
+        dropCell(indexPath);
+    measure();
+    placeSectionViews();
 }
 
-void TableView::measureRows()
+void TableView::measure()
 {
     loaded_ = true;
     auto *source = dataSource_.get();
-    const int rows = source ? std::max(0, source->numberOfRowsInSection(this, 0)) : 0;
-    rowTops_.assign(1, 0);
-    for (int row = 0; row < rows; ++row) {
-        auto *d = delegate_.get();
-        const double height = d ? d->heightForRowAtIndexPath(this, {0, row}) : kDefaultRowHeight;
-        rowTops_.push_back(rowTops_.back() + std::max(0.0, height));
+    auto *d = delegate_.get();
+    const int sectionCount = source ? std::max(0, source->numberOfSectionsInTableView(this)) : 0;
+    sections_.clear();
+    rows_.clear();
+    double y = 0;
+    for (int section = 0; section < sectionCount; ++section) {
+        SectionSpan span{};
+        span.top = y;
+        span.headerHeight = d ? std::max(0.0, d->heightForHeaderInSection(this, section)) : 0;
+        y += span.headerHeight;
+        span.firstRow = int(rows_.size());
+        span.rows = std::max(0, source->numberOfRowsInSection(this, section));
+        for (int row = 0; row < span.rows; ++row) {
+            const double height = d ? d->heightForRowAtIndexPath(this, {section, row}) : kDefaultRowHeight;
+            rows_.push_back({y, y + std::max(0.0, height), {section, row}});
+            y = rows_.back().bottom;
+        }
+        span.footerTop = y;
+        span.footerHeight = d ? std::max(0.0, d->heightForFooterInSection(this, section)) : 0;
+        y += span.footerHeight;
+        sections_.push_back(span);
     }
+    bodyHeight_ = y;
     // Rows gone with a shorter list take their cells with them.
-    while (!cells_.empty() && cells_.rbegin()->first >= rows)
-        dropCell(cells_.rbegin()->first);
-    setContentSize({0, rowTops_.back()});
+    std::vector<IndexPath> gone;
+    for (const auto &[indexPath, cell] : cells_)
+        if (!rowSpan(indexPath))
+            gone.push_back(indexPath);
+    for (const IndexPath &indexPath : gone)
+        dropCell(indexPath);
+    placeTableHeader();
+    updateContentSize();
+}
+
+void TableView::updateContentSize()
+{
+    // Setting the size lays the rows out again.
+    setContentSize({0, bodyTop_ + bodyHeight_});
+}
+
+void TableView::replaceSectionViews()
+{
+    auto *d = delegate_.get();
+    std::vector<SectionViews> fresh;
+    QSet<QWidget *> kept;
+    for (int section = 0; section < int(sections_.size()); ++section) {
+        fresh.push_back({d ? d->viewForHeaderInSection(this, section) : nullptr,
+                         d ? d->viewForFooterInSection(this, section) : nullptr});
+        kept << fresh.back().header << fresh.back().footer;
+    }
+    // A view answered again stays; the others were the table's to let go.
+    for (const SectionViews &views : sectionViews_)
+        for (QWidget *view : {views.header.data(), views.footer.data()})
+            if (view && !kept.contains(view))
+                View::removeFromSuperview(view);
+    sectionViews_ = std::move(fresh);
+    for (const SectionViews &views : sectionViews_)
+        for (QWidget *view : {views.header.data(), views.footer.data()})
+            if (view)
+                View::addSubview(contentView(), view);
+    placeSectionViews();
+}
+
+void TableView::placeSectionViews()
+{
+    const int width = contentView()->width();
+    const auto place = [&](QWidget *view, double top, double height) {
+        if (view)
+            view->setGeometry(QRectF(0, bodyTop_ + top, width, height).toRect());
+    };
+    const std::size_t count = std::min(sections_.size(), sectionViews_.size());
+    for (std::size_t section = 0; section < count; ++section) {
+        const SectionSpan &span = sections_[section];
+        place(sectionViews_[section].header, span.top, span.headerHeight);
+        place(sectionViews_[section].footer, span.footerTop, span.footerHeight);
+    }
+}
+
+void TableView::setTableHeaderView(QWidget *view)
+{
+    if (view == tableHeader_)
+        return;
+    if (tableHeader_) {
+        tableHeader_->hide();
+        tableHeader_->setParent(tableHeaderOwner_);
+    }
+    tableHeader_ = view;
+    tableHeaderOwner_ = view ? view->parentWidget() : nullptr;
+    if (view)
+        View::addSubview(contentView(), view);
+    placeTableHeader();
+    if (loaded_) {
+        placeSectionViews();
+        updateContentSize();
+    }
+}
+
+void TableView::placeTableHeader()
+{
+    bodyTop_ = tableHeader_ ? tableHeader_->height() : 0;
+    if (tableHeader_)
+        tableHeader_->setGeometry(0, 0, contentView()->width(), tableHeader_->height());
+}
+
+int TableView::numberOfSections()
+{
+    ensureLoaded();
+    return int(sections_.size());
 }
 
 int TableView::numberOfRowsInSection(int section)
 {
     ensureLoaded();
-    return section == 0 ? int(rowTops_.size()) - 1 : 0;
+    return section >= 0 && section < int(sections_.size()) ? sections_[section].rows : 0;
+}
+
+const TableView::RowSpan *TableView::rowSpan(const IndexPath &indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.section >= int(sections_.size()))
+        return nullptr;
+    const SectionSpan &section = sections_[indexPath.section];
+    if (indexPath.row < 0 || indexPath.row >= section.rows)
+        return nullptr;
+    return &rows_[section.firstRow + indexPath.row];
+}
+
+QRect TableView::rowRect(const RowSpan &span) const
+{
+    return QRectF(0, bodyTop_ + span.top, contentView()->width(), span.bottom - span.top).toRect();
 }
 
 QRect TableView::rectForRowAtIndexPath(const IndexPath &indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section))
-        return {};
-    const double top = rowTops_[indexPath.row];
-    return QRectF(0, top, contentView()->width(), rowTops_[indexPath.row + 1] - top).toRect();
+    ensureLoaded();
+    const RowSpan *span = rowSpan(indexPath);
+    return span ? rowRect(*span) : QRect();
 }
 
-int TableView::rowAt(double y) const
+std::size_t TableView::firstRowBelow(double y) const
 {
-    // The first row whose bottom lies below y.
-    const auto bottom = std::upper_bound(rowTops_.begin() + 1, rowTops_.end(), y);
-    return bottom == rowTops_.end() || y < 0 ? -1 : int(bottom - rowTops_.begin()) - 1;
+    const auto row =
+        std::partition_point(rows_.begin(), rows_.end(), [y](const RowSpan &span) { return span.bottom <= y; });
+    return std::size_t(row - rows_.begin());
+}
+
+std::optional<IndexPath> TableView::rowAt(const QPointF &contentPoint) const
+{
+    const double y = contentPoint.y() - bodyTop_;
+    const std::size_t row = firstRowBelow(y);
+    if (row == rows_.size() || rows_[row].top > y)
+        return std::nullopt;
+    return rows_[row].indexPath;
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &contentPoint)
 {
     ensureLoaded();
-    const int row = rowAt(contentPoint.y());
-    return row < 0 ? std::nullopt : std::optional<IndexPath>({0, row});
+    return rowAt(contentPoint);
 }
 
 TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) const
 {
-    const auto it = cells_.find(indexPath.row);
-    return indexPath.section == 0 && it != cells_.end() ? it->second.data() : nullptr;
+    const auto it = cells_.find(indexPath);
+    return it != cells_.end() ? it->second.data() : nullptr;
 }
 
 QList<TableViewCell *> TableView::visibleCells() const
 {
     QList<TableViewCell *> cells;
-    for (const auto &[row, cell] : cells_)
+    for (const auto &[indexPath, cell] : cells_)
         if (cell)
             cells.append(cell);
     return cells;
@@ -130,55 +301,87 @@ void TableView::contentOffsetChanged()
 
 void TableView::layoutRows()
 {
-    const double top = contentOffset().y();
-    const double bottom = top + height();
     // Rows [first, end) are in sight: from the first ending below the top to
     // the last starting above the bottom.
-    const int first = rowAt(top);
-    const int end =
-        first < 0 ? first
-                  : int(std::lower_bound(rowTops_.begin() + first, rowTops_.end() - 1, bottom) - rowTops_.begin());
-    std::vector<int> gone;
-    for (const auto &[row, cell] : cells_)
-        if (row < first || row >= end)
-            gone.push_back(row);
-    for (int row : gone)
-        dropCell(row);
-    for (int row = std::max(first, 0); row < end; ++row) {
-        TableViewCell *cell = cellForRowAtIndexPath({0, row});
-        if (cell || (cell = makeCell(row)))
-            cell->setGeometry(rectForRowAtIndexPath({0, row}));
+    const double top = contentOffset().y() - bodyTop_;
+    const double bottom = top + height();
+    const std::size_t first = firstRowBelow(top);
+    std::size_t end = first;
+    while (end < rows_.size() && rows_[end].top < bottom)
+        ++end;
+    // The cells out of sight go first, so that the rows coming in can take them.
+    std::vector<IndexPath> gone;
+    for (const auto &[indexPath, cell] : cells_)
+        if (first == end || indexPath < rows_[first].indexPath || indexPath > rows_[end - 1].indexPath)
+            gone.push_back(indexPath);
+    for (const IndexPath &indexPath : gone)
+        dropCell(indexPath);
+    for (std::size_t row = first; row < end; ++row) {
+        const RowSpan &span = rows_[row];
+        TableViewCell *cell = cellForRowAtIndexPath(span.indexPath);
+        if (cell || (cell = makeCell(span.indexPath)))
+            cell->setGeometry(rowRect(span));
     }
+    trimPool();
 }
 
-TableViewCell *TableView::makeCell(int row)
+TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 {
     auto *source = dataSource_.get();
-    TableViewCell *cell = source ? source->cellForRowAtIndexPath(this, {0, row}) : nullptr;
+    TableViewCell *cell = source ? source->cellForRowAtIndexPath(this, indexPath) : nullptr;
     if (!cell) {
-        qCWarning(lcUi) << "table" << objectName() << "got no cell for row" << row;
+        qCWarning(lcUi) << "table" << objectName() << "got no cell for row" << indexPath.section << indexPath.row;
         return nullptr;
     }
-    styleCell(cell, row);
+    // A pooled cell handed back without being dequeued must not be handed out twice.
+    if (const auto pooled = pool_.find(cell->reuseIdentifier()); pooled != pool_.end())
+        pooled->removeAll(cell);
+    styleCell(cell, indexPath);
     View::addSubview(contentView(), cell);
-    cells_[row] = cell;
+    cells_[indexPath] = cell;
     return cell;
 }
 
-void TableView::styleCell(TableViewCell *cell, int row) const
+void TableView::styleCell(TableViewCell *cell, const IndexPath &indexPath) const
 {
     cell->setSeparatorColor(separatorStyle_ == SeparatorStyle::SingleLine ? separatorColor_ : Qt::transparent);
-    cell->setSelected(selected_ && selected_->row == row, false);
+    cell->setSelected(selected_ == indexPath, false);
 }
 
-void TableView::dropCell(int row)
+void TableView::dropCell(const IndexPath &indexPath)
 {
-    const auto it = cells_.find(row);
+    const auto it = cells_.find(indexPath);
     if (it == cells_.end())
         return;
-    // Deleted later: the cell may be the receiver of the tap being handled.
-    View::removeFromSuperview(it->second);
+    const QPointer<TableViewCell> cell = it->second;
     cells_.erase(it);
+    if (!cell)
+        return;
+    if (cell->reuseIdentifier().isEmpty()) {
+        // Deleted later: the cell may be the receiver of the tap being handled.
+        View::removeFromSuperview(cell);
+        return;
+    }
+    cell->hide();
+    pool_[cell->reuseIdentifier()].append(cell);
+}
+
+void TableView::trimPool()
+{
+    for (QList<QPointer<TableViewCell>> &cells : pool_) {
+        cells.removeAll(nullptr);
+        while (cells.size() > kPoolSize)
+            View::removeFromSuperview(cells.takeFirst());
+    }
+}
+
+TableViewCell *TableView::dequeueReusableCellWithIdentifier(const QString &identifier)
+{
+    const auto it = pool_.find(identifier);
+    while (it != pool_.end() && !it->isEmpty())
+        if (const QPointer<TableViewCell> cell = it->takeLast())
+            return cell;
+    return nullptr;
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath, bool animated)
@@ -200,25 +403,36 @@ void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated
 
 void TableView::tapped(const QPointF &contentPoint)
 {
-    const std::optional<IndexPath> indexPath = indexPathForRowAtPoint(contentPoint);
-    if (!indexPath)
+    const std::optional<IndexPath> tappedRow = indexPathForRowAtPoint(contentPoint);
+    if (!tappedRow)
         return;
-    selectRowAtIndexPath(*indexPath, false);
+    auto *d = delegate_.get();
+    const std::optional<IndexPath> chosen = d ? d->willSelectRowAtIndexPath(this, *tappedRow) : tappedRow;
+    if (!chosen || !rowSpan(*chosen))
+        return;
+    selectRowAtIndexPath(*chosen, false);
+    if ((d = delegate_.get()))
+        d->didSelectRowAtIndexPath(this, *chosen);
+}
+
+void TableView::scrollGestureBegan(Gesture gesture)
+{
+    Q_UNUSED(gesture);
     if (auto *d = delegate_.get())
-        d->didSelectRowAtIndexPath(this, *indexPath);
+        d->scrollViewWillBeginDragging(this);
 }
 
 bool TableView::takesPress(const QPointF &contentPoint) const
 {
-    return rowAt(contentPoint.y()) >= 0;
+    return rowAt(contentPoint).has_value();
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     separatorStyle_ = style;
-    for (const auto &[row, cell] : cells_)
+    for (const auto &[indexPath, cell] : cells_)
         if (cell)
-            styleCell(cell, row);
+            styleCell(cell, indexPath);
 }
 
 void TableView::setSeparatorColor(const QColor &color)

@@ -4,8 +4,10 @@
 #include "platform/ui/ScrollView.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 #include <compare>
 #include <map>
@@ -17,26 +19,32 @@ namespace platform::ui {
 class TableView;
 class TableViewCell;
 
-// A row of a table; every table has the one section 0 so far.
+// A row of a table: its section and its place in that section.
 struct IndexPath {
     int section = 0;
     int row = 0;
     auto operator<=>(const IndexPath &) const = default;
 };
 
-// Where a table's rows come from; held weakly, each operation answers nothing
-// by default.
+// Where a table's sections and rows come from; held weakly, each operation
+// answers the plain table (one empty section) by default.
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView *tableView)
+    {
+        Q_UNUSED(tableView);
+        return 1;
+    }
     virtual int numberOfRowsInSection(TableView *tableView, int section)
     {
         Q_UNUSED(tableView);
         Q_UNUSED(section);
         return 0;
     }
-    // A new cell, asked for only when its row comes into sight; the table
-    // takes it over.
+    // The cell of a row coming into sight: one from
+    // dequeueReusableCellWithIdentifier() filled in again, or a new one the
+    // table takes over.
     virtual TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
     {
         Q_UNUSED(tableView);
@@ -51,19 +59,32 @@ class TableViewDelegate {
 public:
     virtual ~TableViewDelegate() = default;
     virtual double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
+    virtual double heightForHeaderInSection(TableView *tableView, int section);
+    virtual double heightForFooterInSection(TableView *tableView, int section);
+    // Section views are asked for on each load only; the table owns them
+    // until the next one.
+    virtual QWidget *viewForHeaderInSection(TableView *tableView, int section);
+    virtual QWidget *viewForFooterInSection(TableView *tableView, int section);
+    // The row a tap selects instead of this one; none selects nothing.
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
     virtual void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
     {
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
     }
+    // A drag or a wheel turn is about to scroll the table.
+    virtual void scrollViewWillBeginDragging(TableView *tableView) { Q_UNUSED(tableView); }
 };
 
-// A vertical list of rows of their own heights. Every row's height is asked
-// on each load, but cells are made only for the rows in sight and let go when
-// they leave it, so a long list costs what a screenful does. The rows load when
-// the table is first shown or on reloadData(). A tap on a row selects it and
-// tells the delegate. Tables nest: a table inside a cell takes the taps on its
-// own rows and leaves the rest to the cell's table.
+// A vertical list of sections, each a header, rows of their own heights and
+// a footer, below an optional table header view. Every height is asked on
+// each load, but cells live only for the rows in sight: a cell that leaves
+// sight goes to a small pool of its reuse identifier (or is let go), from
+// which the data source takes it back for another row, so a long list costs
+// what a screenful does. The rows load when the table is first shown or on
+// reloadData(). A tap on a row selects it, as the delegate allows, and tells
+// the delegate. Tables nest: a table inside a cell takes the taps on its own
+// rows and leaves the rest to the cell's table.
 class TableView : public ScrollView {
     Q_OBJECT
 public:
@@ -75,16 +96,28 @@ public:
     void setDataSource(TableViewDataSource *dataSource);
     void setDelegate(TableViewDelegate *delegate);
 
-    // Asks for every height again and replaces every cell in sight; clears
-    // the selection.
+    // Asks for every section, height and section view again and replaces
+    // every cell in sight; clears the selection.
     void reloadData();
     // Asks for every height again and replaces the cells of these rows only;
     // the others stay the same objects, moved to their new frames.
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
 
+    // A pooled cell of this identifier, shown again once the data source
+    // hands it back; nullptr when the pool has none.
+    TableViewCell *dequeueReusableCellWithIdentifier(const QString &identifier);
+
+    // Above section 0, shifting every row by its height; setting it keeps the
+    // cells. The table holds the view in its content while it is set; when it
+    // is replaced or removed (nullptr) it goes back, hidden, to the parent it
+    // had, and its holder keeps it.
+    void setTableHeaderView(QWidget *view);
+    QWidget *tableHeaderView() const { return tableHeader_; }
+
+    int numberOfSections();
     int numberOfRowsInSection(int section);
     QRect rectForRowAtIndexPath(const IndexPath &indexPath);
-    // The row at a point of the content; none past the last row.
+    // The row at a point of the content; none between or past the rows.
     std::optional<IndexPath> indexPathForRowAtPoint(const QPointF &contentPoint);
     // The cell of a row in sight; nullptr otherwise.
     TableViewCell *cellForRowAtIndexPath(const IndexPath &indexPath) const;
@@ -101,25 +134,61 @@ public:
 
 protected:
     void contentOffsetChanged() override;
+    void scrollGestureBegan(Gesture gesture) override;
     void tapped(const QPointF &contentPoint) override;
     bool takesPress(const QPointF &contentPoint) const override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Vertical extents below the table header view.
+    struct RowSpan {
+        double top;
+        double bottom;
+        IndexPath indexPath;
+    };
+    struct SectionSpan {
+        double top;
+        double headerHeight;
+        double footerTop;
+        double footerHeight;
+        int firstRow;
+        int rows;
+    };
+    struct SectionViews {
+        QPointer<QWidget> header;
+        QPointer<QWidget> footer;
+    };
+
     void ensureLoaded();
-    void measureRows();
-    int rowAt(double y) const;
+    void measure();
+    void replaceSectionViews();
+    void placeSectionViews();
+    void placeTableHeader();
+    void updateContentSize();
+    const RowSpan *rowSpan(const IndexPath &indexPath) const;
+    QRect rowRect(const RowSpan &span) const;
+    // The first row whose bottom lies below y, as an index into rows_.
+    std::size_t firstRowBelow(double y) const;
+    std::optional<IndexPath> rowAt(const QPointF &contentPoint) const;
     void layoutRows();
-    TableViewCell *makeCell(int row);
-    void dropCell(int row);
-    void styleCell(TableViewCell *cell, int row) const;
+    TableViewCell *makeCell(const IndexPath &indexPath);
+    void dropCell(const IndexPath &indexPath);
+    void trimPool();
+    void styleCell(TableViewCell *cell, const IndexPath &indexPath) const;
 
     foundation::WeakDelegate<TableViewDataSource> dataSource_;
     foundation::WeakDelegate<TableViewDelegate> delegate_;
     bool loaded_ = false;
-    // rowTops_[r] is row r's top; the last entry is the bottom of the last row.
-    std::vector<double> rowTops_{0};
-    std::map<int, QPointer<TableViewCell>> cells_;
+    std::vector<SectionSpan> sections_;
+    std::vector<RowSpan> rows_;
+    std::vector<SectionViews> sectionViews_;
+    double bodyHeight_ = 0;
+    QPointer<QWidget> tableHeader_;
+    QPointer<QWidget> tableHeaderOwner_;
+    double bodyTop_ = 0;
+    std::map<IndexPath, QPointer<TableViewCell>> cells_;
+    QHash<QString, QList<QPointer<TableViewCell>>> pool_;
     std::optional<IndexPath> selected_;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     QColor separatorColor_{224, 224, 224};

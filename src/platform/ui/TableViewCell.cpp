@@ -17,6 +17,12 @@ TableViewCell::TableViewCell(QWidget *parent)
 {
 }
 
+TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent)
+    , reuseIdentifier_(reuseIdentifier)
+{
+}
+
 QLabel *TableViewCell::textLabel()
 {
     if (!textLabel_) {

@@ -8,14 +8,18 @@ class QLabel;
 namespace platform::ui {
 
 // One row of a TableView; the data source makes it and the table owns it
-// while its row is in sight. Subclasses lay their own subviews on it; the
-// default style is a text label.
+// from then on. A cell with a reuse identifier is pooled when its row leaves
+// sight and may come back for another row; one without is let go. Subclasses
+// lay their own subviews on it; the default style is a text label.
 class TableViewCell : public QWidget {
     Q_OBJECT
 public:
     enum class SelectionStyle { None, Default };
 
     explicit TableViewCell(QWidget *parent = nullptr);
+    explicit TableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return reuseIdentifier_; }
 
     // The default style's label, made on first use; it fills the cell less a
     // 10-point margin left and right.
@@ -36,6 +40,7 @@ protected:
 private:
     void placeTextLabel();
 
+    QString reuseIdentifier_;
     QLabel *textLabel_ = nullptr;
     SelectionStyle selectionStyle_ = SelectionStyle::Default;
     bool selected_ = false;
