@@ -6,7 +6,7 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/View.h"
@@ -104,7 +104,7 @@ void PoiDetaileViewController::loadView()
     topBar->setObjectName(QStringLiteral("poiTopBar"));
     topBar->setGeometry(0, 0, kCardWidth, 57);
 
-    auto *closeButton = new platform::ui::ImageButton(card);
+    auto *closeButton = new platform::ui::Button(card);
     closeButton->setObjectName(QStringLiteral("poiCloseButton"));
     closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
     closeButton->setGeometry(20, 7, 40, 40);

@@ -1,4 +1,4 @@
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::ui::ImageButton;
+using platform::ui::Button;
 using platform::ui::StretchableImage;
 
 namespace {
@@ -41,26 +41,26 @@ TEST(StretchableImageTest, CornersKeepTheirSizeWhileTheMiddleStretches)
     EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
-TEST(ImageButtonTest, ShowsTheImageOfItsStateAndTheNormalOneForAStateWithout)
+TEST(ButtonTest, ShowsTheImageOfItsStateAndTheNormalOneForAStateWithout)
 {
-    ImageButton button;
+    Button button;
     button.resize(40, 40);
     button.setImage(filled({10, 10}, Qt::green));
-    button.setImage(filled({10, 10}, Qt::black), ImageButton::State::Highlighted);
+    button.setImage(filled({10, 10}, Qt::black), Button::State::Highlighted);
     button.setBackgroundImage(StretchableImage(filled({4, 4}, Qt::white)));
     button.show();
     int taps = 0;
-    QObject::connect(&button, &ImageButton::tapped, [&] { ++taps; });
+    QObject::connect(&button, &Button::tapped, [&] { ++taps; });
 
     EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::green));
     EXPECT_EQ(colourAt(button, {2, 2}), QColor(Qt::white));
     QTest::mousePress(&button, Qt::LeftButton, {}, {20, 20});
-    EXPECT_EQ(button.state(), ImageButton::State::Highlighted);
+    EXPECT_EQ(button.state(), Button::State::Highlighted);
     EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::black));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, {20, 20});
     EXPECT_EQ(taps, 1);
 
     button.setSelected(true);
-    EXPECT_EQ(button.state(), ImageButton::State::Selected);
+    EXPECT_EQ(button.state(), Button::State::Selected);
     EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::green));
 }
