@@ -126,6 +126,7 @@ void VKGuideView::buildOverlay()
 
     progressLabel_ = whiteLabel({0, 20, kCoverWidth, 30}, progressHUD_);
     progressLabel_->setObjectName(QStringLiteral("progressLabel"));
+    progressHUD_->hide();
 }
 
 void VKGuideView::buildBadges()

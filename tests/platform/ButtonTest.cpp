@@ -64,3 +64,57 @@ TEST(ButtonTest, ShowsTheImageOfItsStateAndTheNormalOneForAStateWithout)
     EXPECT_EQ(button.state(), Button::State::Selected);
     EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::green));
 }
+
+TEST(ButtonTest, ADisabledButtonShowsItsDisabledImageAndTakesNoTaps)
+{
+    Button button;
+    button.resize(40, 40);
+    button.setImage(filled({10, 10}, Qt::green));
+    button.setImage(filled({10, 10}, Qt::gray), Button::State::Disabled);
+    button.show();
+    int taps = 0;
+    QObject::connect(&button, &Button::tapped, [&] { ++taps; });
+    button.setEnabled(false);
+    EXPECT_EQ(button.state(), Button::State::Disabled);
+    EXPECT_EQ(colourAt(button, {20, 20}), QColor(Qt::gray));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(taps, 0);
+}
+
+TEST(ButtonTest, ActsOnReleaseInsideOrOnTouchDown)
+{
+    Button button;
+    button.resize(40, 40);
+    button.show();
+    int taps = 0;
+    QObject::connect(&button, &Button::tapped, [&] { ++taps; });
+    QTest::mousePress(&button, Qt::LeftButton, {}, {20, 20});
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, {60, 60});
+    EXPECT_EQ(taps, 0) << "released outside";
+
+    button.setTrigger(Button::Trigger::TouchDown);
+    QTest::mousePress(&button, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(taps, 1);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(ButtonTest, DrawsItsTitleWithItsShadow)
+{
+    Button button;
+    button.resize(120, 40);
+    button.setTitle(QStringLiteral("■■■■"));
+    button.setTitleColor(Qt::red);
+    button.setTitleShadowColor(Qt::blue);
+    button.setTitleShadowOffset({0, 3});
+    const QImage image = button.grab().toImage();
+    bool red = false;
+    bool blue = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            red = red || image.pixelColor(x, y) == QColor(Qt::red);
+            blue = blue || image.pixelColor(x, y) == QColor(Qt::blue);
+        }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
+}
