@@ -3,6 +3,7 @@
 #include "content/SampleCatalog.h"
 #include "http/GuideServer.h"
 #include "store/Database.h"
+#include "store/LiveCatalog.h"
 
 #include <exception>
 #include <iostream>
@@ -21,7 +22,8 @@ int serve(const ServerOptions &options)
         catalog.guides.push_back(catalog.benchmarkGuide);
     }
     Database database(options.contentDir / "server.sqlite");
-    GuideServer server(catalog, builder.filesRoot());
+    LiveCatalog live(std::move(catalog), builder.filesRoot());
+    GuideServer server(live, builder.filesRoot());
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";

@@ -28,7 +28,7 @@ long long intParam(const httplib::Request &request, const char *name)
 
 } // namespace
 
-ApiRoutes::ApiRoutes(const Catalog &catalog, std::filesystem::path filesRoot)
+ApiRoutes::ApiRoutes(const LiveCatalog &catalog, std::filesystem::path filesRoot)
     : catalog_(catalog)
     , filesRoot_(std::move(filesRoot))
 {
@@ -36,35 +36,39 @@ ApiRoutes::ApiRoutes(const Catalog &catalog, std::filesystem::path filesRoot)
 
 void ApiRoutes::install(Router &router) const
 {
-    using Data = std::function<nlohmann::json(const httplib::Request &, const CatalogJson &)>;
+    using Data = std::function<nlohmann::json(const Catalog &, const httplib::Request &, const CatalogJson &)>;
     const auto answer = [&](const std::string &path, Data data) {
         // Some client paths start with "/" and reach the server as "/api//...".
         router.add({"GET", "POST"}, "/api/+" + path,
                    [this, data](const httplib::Request &request, const std::smatch &, Responder &responder) {
-                       const CatalogJson json(catalog_, filesRoot_, baseUrlOf(request));
-                       responder.json({{"status", 1}, {"data", data(request, json)}});
+                       const std::shared_ptr<const Catalog> catalog = catalog_.snapshot();
+                       const CatalogJson json(*catalog, filesRoot_, baseUrlOf(request));
+                       responder.json({{"status", 1}, {"data", data(*catalog, request, json)}});
                    });
     };
-    answer("app/exist_advanced", [](auto &, auto &) { return nlohmann::json{{"exist", false}}; });
-    answer("guide/get_mobile_download_limit", [](auto &, auto &) {
+    answer("app/exist_advanced", [](auto &, auto &, auto &) { return nlohmann::json{{"exist", false}}; });
+    answer("guide/get_mobile_download_limit", [](auto &, auto &, auto &) {
         return nlohmann::json{{"mobile_download_limit", 5}};
     });
-    answer("app/verify_version", [](auto &, auto &) {
+    answer("app/verify_version", [](auto &, auto &, auto &) {
         return nlohmann::json{{"over", false}, {"warning_version", ""}, {"warning_url", ""}, {"warning_content", ""}};
     });
-    answer("guide_clazz/get_list", [this](auto &request, auto &json) { return categories(request, json); });
-    answer("guide/get_all", [this](auto &request, auto &json) { return guides(request, json); });
-    answer("operation/get_top", [this](auto &request, auto &json) { return topics(request, json); });
-    answer("app/get_push_extend", [this](auto &request, auto &json) { return pushExtension(request, json); });
-    answer("app/out_relations", [this](auto &, auto &json) { return apps(json); });
-    answer("app/get_ad", [this](auto &, auto &json) { return adverts(json); });
+    answer("guide_clazz/get_list",
+           [](auto &catalog, auto &request, auto &json) { return categories(catalog, request, json); });
+    answer("guide/get_all", [](auto &catalog, auto &request, auto &json) { return guides(catalog, request, json); });
+    answer("operation/get_top",
+           [](auto &catalog, auto &request, auto &json) { return topics(catalog, request, json); });
+    answer("app/get_push_extend",
+           [](auto &catalog, auto &request, auto &json) { return pushExtension(catalog, request, json); });
+    answer("app/out_relations", [](auto &catalog, auto &, auto &json) { return apps(catalog, json); });
+    answer("app/get_ad", [](auto &catalog, auto &, auto &json) { return adverts(catalog, json); });
 }
 
-nlohmann::json ApiRoutes::categories(const httplib::Request &request, const CatalogJson &json) const
+nlohmann::json ApiRoutes::categories(const Catalog &catalog, const httplib::Request &request, const CatalogJson &json)
 {
     const bool mobileOnly = intParam(request, "mobile_guide") == 1;
     nlohmann::json list = nlohmann::json::array();
-    for (const Category &category : catalog_.categories) {
+    for (const Category &category : catalog.categories) {
         nlohmann::json entry = json.category(category);
         if (!mobileOnly || entry["mobile_guide_count"] > 0)
             list.push_back(std::move(entry));
@@ -75,13 +79,13 @@ nlohmann::json ApiRoutes::categories(const httplib::Request &request, const Cata
 // Filters: "category_id" and "modified" (updated after) when above 0, and
 // "mobile_guide" 1 for the guides of the mobile edition. Order: "order_type"
 // 1 newest first, 2 most downloaded first, anything else by id.
-nlohmann::json ApiRoutes::guides(const httplib::Request &request, const CatalogJson &json) const
+nlohmann::json ApiRoutes::guides(const Catalog &catalog, const httplib::Request &request, const CatalogJson &json)
 {
     const long long categoryId = intParam(request, "category_id");
     const long long modified = intParam(request, "modified");
     const bool mobileOnly = intParam(request, "mobile_guide") == 1;
     std::vector<const Guide *> found;
-    for (const Guide &guide : catalog_.guides)
+    for (const Guide &guide : catalog.guides)
         if ((categoryId <= 0 || guide.categoryId == categoryId) && (modified <= 0 || guide.updateTime > modified)
             && (!mobileOnly || guide.mobile))
             found.push_back(&guide);
@@ -100,39 +104,40 @@ nlohmann::json ApiRoutes::guides(const httplib::Request &request, const CatalogJ
 }
 
 // "count" limits the list when above 0.
-nlohmann::json ApiRoutes::topics(const httplib::Request &request, const CatalogJson &json) const
+nlohmann::json ApiRoutes::topics(const Catalog &catalog, const httplib::Request &request, const CatalogJson &json)
 {
     const long long count = intParam(request, "count");
     nlohmann::json list = nlohmann::json::array();
-    for (const Topic &topic : catalog_.topics)
+    for (const Topic &topic : catalog.topics)
         if (count <= 0 || static_cast<long long>(list.size()) < count)
             list.push_back(json.topic(topic));
     return list;
 }
 
-nlohmann::json ApiRoutes::pushExtension(const httplib::Request &request, const CatalogJson &json) const
+nlohmann::json ApiRoutes::pushExtension(const Catalog &catalog, const httplib::Request &request,
+                                        const CatalogJson &json)
 {
     const long long id = intParam(request, "id");
     nlohmann::json list = nlohmann::json::array();
-    for (const Topic &topic : catalog_.topics)
+    for (const Topic &topic : catalog.topics)
         if (topic.id == id)
             list.push_back(json.topic(topic));
     return list;
 }
 
-nlohmann::json ApiRoutes::apps(const CatalogJson &json) const
+nlohmann::json ApiRoutes::apps(const Catalog &catalog, const CatalogJson &json)
 {
     nlohmann::json list = nlohmann::json::array();
-    for (const OtherApp &app : catalog_.apps)
+    for (const OtherApp &app : catalog.apps)
         list.push_back(json.app(app));
     return list;
 }
 
-nlohmann::json ApiRoutes::adverts(const CatalogJson &json) const
+nlohmann::json ApiRoutes::adverts(const Catalog &catalog, const CatalogJson &json)
 {
     const std::int64_t now = std::time(nullptr);
     nlohmann::json list = nlohmann::json::array();
-    for (const Advert &advert : catalog_.adverts)
+    for (const Advert &advert : catalog.adverts)
         list.push_back(json.advert(advert, now));
     return list;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/Catalog.h"
+#include "store/LiveCatalog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,23 +18,24 @@ class Router;
 
 // The open API under /api/: the catalogue, promoted topics, other apps, the
 // advertisement strip and the start-up and version queries, each answered in
-// the envelope {"status": 1, "data": ...}. Parameters come from the query (GET) or the
-// form (POST) alike.
+// the envelope {"status": 1, "data": ...}. Parameters come from the query
+// (GET) or the form (POST) alike. Each request reads one snapshot of the catalogue.
 class ApiRoutes {
 public:
-    ApiRoutes(const Catalog &catalog, std::filesystem::path filesRoot);
+    ApiRoutes(const LiveCatalog &catalog, std::filesystem::path filesRoot);
     // The routes refer to this object, which must outlive the router.
     void install(Router &router) const;
 
 private:
-    nlohmann::json categories(const httplib::Request &request, const CatalogJson &json) const;
-    nlohmann::json guides(const httplib::Request &request, const CatalogJson &json) const;
-    nlohmann::json topics(const httplib::Request &request, const CatalogJson &json) const;
-    nlohmann::json pushExtension(const httplib::Request &request, const CatalogJson &json) const;
-    nlohmann::json apps(const CatalogJson &json) const;
-    nlohmann::json adverts(const CatalogJson &json) const;
+    static nlohmann::json categories(const Catalog &catalog, const httplib::Request &request, const CatalogJson &json);
+    static nlohmann::json guides(const Catalog &catalog, const httplib::Request &request, const CatalogJson &json);
+    static nlohmann::json topics(const Catalog &catalog, const httplib::Request &request, const CatalogJson &json);
+    static nlohmann::json pushExtension(const Catalog &catalog, const httplib::Request &request,
+                                        const CatalogJson &json);
+    static nlohmann::json apps(const Catalog &catalog, const CatalogJson &json);
+    static nlohmann::json adverts(const Catalog &catalog, const CatalogJson &json);
 
-    const Catalog &catalog_;
+    const LiveCatalog &catalog_;
     std::filesystem::path filesRoot_;
 };
 

@@ -4,9 +4,11 @@
 #include "http/RequestLog.h"
 #include "http/Responder.h"
 #include "http/Router.h"
+#include "store/LiveCatalog.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace guideserver {
@@ -40,9 +42,21 @@ void setFault(const httplib::Request &request, Responder &responder, ControlStat
     responder.json({{"status", "ok"}});
 }
 
+void publish(const httplib::Request &request, Responder &responder, LiveCatalog &catalog)
+{
+    const int guideId = std::atoi(request.get_param_value("guide").c_str());
+    if (guideId <= 0)
+        return badRequest(responder, "publish needs a guide id");
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (!catalog.publish(guideId, now))
+        return responder.notFound();
+    responder.json({{"status", "ok"}});
+}
+
 } // namespace
 
-void ControlRoutes::install(Router &router, RequestLog &log, ControlState &control)
+void ControlRoutes::install(Router &router, RequestLog &log, ControlState &control, LiveCatalog &catalog)
 {
     router.add({"GET"}, "/_control/health", [](const auto &, const auto &, Responder &responder) {
         responder.json({{"status", "ok"}});
@@ -63,6 +77,9 @@ void ControlRoutes::install(Router &router, RequestLog &log, ControlState &contr
     });
     router.add({"POST"}, "/_control/fault", [&control](const auto &request, const auto &, Responder &responder) {
         setFault(request, responder, control);
+    });
+    router.add({"POST"}, "/_control/publish", [&catalog](const auto &request, const auto &, Responder &responder) {
+        publish(request, responder, catalog);
     });
 }
 

@@ -3,6 +3,7 @@
 namespace guideserver {
 
 class ControlState;
+class LiveCatalog;
 class RequestLog;
 class Router;
 
@@ -13,9 +14,10 @@ class Router;
 //   POST   reset     empties the log and drops every canned answer and fault
 //   POST   answer    form path, status, body, content_type: answer that path so from now on
 //   POST   fault     form path, fault (none, drop, error500, html, stall)
+//   POST   publish   guide=ID: a newer edition of that guide (see LiveCatalog::publish)
 class ControlRoutes {
 public:
-    static void install(Router &router, RequestLog &log, ControlState &control);
+    static void install(Router &router, RequestLog &log, ControlState &control, LiveCatalog &catalog);
 };
 
 } // namespace guideserver

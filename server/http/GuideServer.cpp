@@ -29,13 +29,13 @@ std::size_t bodyBytes(const httplib::Response &response)
 
 } // namespace
 
-GuideServer::GuideServer(const Catalog &catalog, const std::filesystem::path &filesRoot)
+GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
     , api_(catalog, filesRoot)
     , files_(filesRoot)
 {
-    ControlRoutes::install(controlRoutes_, log_, control_);
+    ControlRoutes::install(controlRoutes_, log_, control_, catalog);
     api_.install(routes_);
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);

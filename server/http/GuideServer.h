@@ -7,6 +7,7 @@
 #include "http/FileRoutes.h"
 #include "http/RequestLog.h"
 #include "http/Router.h"
+#include "store/LiveCatalog.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,8 @@ namespace guideserver {
 // /_control included, gets a line in the access log on stderr.
 class GuideServer {
 public:
-    GuideServer(const Catalog &catalog, const std::filesystem::path &filesRoot);
+    // catalog must outlive the server.
+    GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.

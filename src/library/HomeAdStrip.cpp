@@ -8,7 +8,7 @@
 #include "platform/net/ImageCache.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/Settings.h"
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/ViewController.h"
 
@@ -18,7 +18,7 @@
 
 using platform::net::HttpRequest;
 using platform::services::Settings;
-using platform::ui::ImageButton;
+using platform::ui::Button;
 
 namespace {
 
@@ -61,9 +61,9 @@ HomeAdStrip::HomeAdStrip(platform::ui::ViewController *presenter, QWidget *paren
     load();
 }
 
-ImageButton *HomeAdStrip::pageButton(int page) const
+Button *HomeAdStrip::pageButton(int page) const
 {
-    return scrollView_->contentView()->findChild<ImageButton *>(pageButtonName(page), Qt::FindDirectChildrenOnly);
+    return scrollView_->contentView()->findChild<Button *>(pageButtonName(page), Qt::FindDirectChildrenOnly);
 }
 
 int HomeAdStrip::pageAt(double offsetX, double width)
@@ -128,7 +128,7 @@ void HomeAdStrip::addPage(int index, const std::optional<AdRecord> &ad)
     if (!ad)
         return;
     const double now = platform::foundation::Clock::nowMs() / 1000.0;
-    auto *button = new ImageButton(scrollView_->contentView());
+    auto *button = new Button(scrollView_->contentView());
     button->setObjectName(pageButtonName(index));
     button->setGeometry(index * kSide, 0, kSide, kSide);
     // Inert until a live advertisement's picture is on it.
@@ -143,11 +143,11 @@ void HomeAdStrip::addPage(int index, const std::optional<AdRecord> &ad)
         {}, kPictureLifetimeSeconds);
 }
 
-void HomeAdStrip::showPicture(ImageButton *button, const QImage &image)
+void HomeAdStrip::showPicture(Button *button, const QImage &image)
 {
     button->setImage(QPixmap::fromImage(image.scaled(button->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    connect(button, &ImageButton::tapped, this, &HomeAdStrip::doWebRequest);
+    connect(button, &Button::tapped, this, &HomeAdStrip::doWebRequest);
 }
 
 void HomeAdStrip::openInAppBrowser(const QUrl &url)

@@ -9,7 +9,7 @@
 class QImage;
 
 namespace platform::ui {
-class ImageButton;
+class Button;
 class PagingScrollView;
 class ViewController;
 } // namespace platform::ui
@@ -34,7 +34,7 @@ public:
     // One record per page; a page without advertisement has the empty one.
     const QList<AdRecord> &pages() const { return pages_; }
     // The button of a page with an advertisement; null for any other page.
-    platform::ui::ImageButton *pageButton(int page) const;
+    platform::ui::Button *pageButton(int page) const;
 
     // Opens the advertisement of the page in view.
     void doWebRequest();
@@ -51,7 +51,7 @@ private:
     void load();
     void showAnswer(const QByteArray &body);
     void addPage(int index, const std::optional<AdRecord> &ad);
-    void showPicture(platform::ui::ImageButton *button, const QImage &image);
+    void showPicture(platform::ui::Button *button, const QImage &image);
     void openInAppBrowser(const QUrl &url);
 
     QPointer<platform::ui::ViewController> presenter_;

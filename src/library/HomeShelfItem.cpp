@@ -26,42 +26,22 @@ HomeShelfItem::HomeShelfItem(std::shared_ptr<VKGuide> guide, QWidget *parent)
 {
     setObjectName(QStringLiteral("shelfItem"));
     resize(kWidth, kHeight);
-    auto *tile = new VKGuideView(
-        {(kWidth - VKGuideView::kCoverWidth) / 2, 0, VKGuideView::kCoverWidth, VKGuideView::kCoverHeight}, this);
-    tile->setDelegate(this);
-    tile->setGuide(guide_);
     downloadButton_ = addButton(this, QStringLiteral("下载"), "downloadButton", {35, 205, 60, 32});
     readButton_ = addButton(this, QStringLiteral("阅读"), "readButton", {105, 205, 60, 32});
     connect(downloadButton_, &QPushButton::clicked, this, &HomeShelfItem::startDownload);
     connect(readButton_, &QPushButton::clicked, this, [this] { emit readRequested(shownGuide()); });
-    refresh();
-    // A download that another screen started reports here from now on.
-    const int state = shownGuide()->state;
-    if (state == GuideDownloadStateDownloading || state == GuideDownloadStateWaiting)
-        request_ = DownloadManageQueue::defaultManage().addRequest(DownloadManageQueue::requestForGuide(*guide_), this);
+    tile_ = new VKGuideView(
+        {(kWidth - VKGuideView::kCoverWidth) / 2, 0, VKGuideView::kCoverWidth, VKGuideView::kCoverHeight}, this);
+    tile_->setDelegate(this);
+    // The tile renders again whenever the download changes the guide's state.
+    connect(tile_, &VKGuideView::rendered, this, &HomeShelfItem::refresh);
+    tile_->setGuide(shownGuide());
 }
 
 std::shared_ptr<VKGuide> HomeShelfItem::shownGuide() const
 {
     auto listed = VKDownloadData::sharedInstance().getGuideWithName(guide_->guideName);
     return listed ? listed : guide_;
-}
-
-void HomeShelfItem::requestDidStart(const platform::net::DownloadRequestPtr &)
-{
-    refresh();
-}
-
-void HomeShelfItem::requestDidFinished(const platform::net::DownloadRequestPtr &)
-{
-    request_.reset();
-    refresh();
-}
-
-void HomeShelfItem::requestDidFail(const platform::net::DownloadRequestPtr &)
-{
-    request_.reset();
-    refresh();
 }
 
 void HomeShelfItem::guideViewDidTouched(VKGuideView *)
@@ -73,13 +53,10 @@ void HomeShelfItem::guideViewDidTouched(VKGuideView *)
 void HomeShelfItem::startDownload()
 {
     auto &downloads = VKDownloadData::sharedInstance();
-    if (!downloads.getGuideWithName(guide_->guideName)) {
-        guide_->state = GuideDownloadStateWaiting;
+    if (!downloads.getGuideWithName(guide_->guideName))
         downloads.addDownloadGuide(guide_);
-    }
     downloads.setGuideState(GuideDownloadStateWaiting, guide_->guideName);
-    request_ = DownloadManageQueue::defaultManage().addRequest(DownloadManageQueue::requestForGuide(*guide_), this);
-    refresh();
+    tile_->setGuide(shownGuide());
 }
 
 void HomeShelfItem::refresh()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/DownloadManageQueue.h"
 #include "library/VKGuideViewDelegate.h"
 
 #include <QPointer>
@@ -12,10 +11,11 @@ class QPushButton;
 class VKGuide;
 class VKGuideView;
 
-// One guide on the home screen's temporary shelf: its tile with "下载" and
-// "阅读" beneath. It drives the guide's download while it shows the guide and
-// asks the shelf to read a downloaded guide.
-class HomeShelfItem : public QWidget, public DownloadManageQueueDelegate, public VKGuideViewDelegate {
+// One guide on the home screen's temporary shelf: its tile, which shows and
+// drives the download, with "下载" and "阅读" beneath. "下载" puts the guide on
+// the download list as waiting, which the tile then queues; a downloaded
+// guide is read through the shelf.
+class HomeShelfItem : public QWidget, public VKGuideViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kWidth = 200;
@@ -27,9 +27,6 @@ public:
     // The download list's record once the guide is on it, else the catalogue's.
     std::shared_ptr<VKGuide> shownGuide() const;
 
-    void requestDidStart(const platform::net::DownloadRequestPtr &request) override;
-    void requestDidFinished(const platform::net::DownloadRequestPtr &request) override;
-    void requestDidFail(const platform::net::DownloadRequestPtr &request) override;
     void guideViewDidTouched(VKGuideView *guideView) override;
 
 signals:
@@ -40,7 +37,7 @@ private:
     void refresh();
 
     std::shared_ptr<VKGuide> guide_;
+    QPointer<VKGuideView> tile_;
     QPointer<QPushButton> downloadButton_;
     QPointer<QPushButton> readButton_;
-    platform::net::DownloadRequestPtr request_;
 };

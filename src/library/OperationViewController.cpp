@@ -6,8 +6,8 @@
 #include "library/DetailPanelOpener.h"
 #include "library/VKGuideView.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
@@ -79,7 +79,7 @@ QWidget *OperationViewController::makeHeader(QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     title->setText(QStringLiteral("专题"));
 
-    auto *back = new platform::ui::ImageButton(header);
+    auto *back = new platform::ui::Button(header);
     back->setObjectName(QStringLiteral("operationBackButton"));
     const QPixmap image = Images::named(QStringLiteral("webback"));
     back->setImage(image);

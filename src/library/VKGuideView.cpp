@@ -1,17 +1,83 @@
 #include "library/VKGuideView.h"
 
+#include "core/DeviceHelpers.h"
+#include "core/FileOperation.h"
+#include "core/GuideFiles.h"
+#include "core/ReaderDocument.h"
+#include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
+#include "library/LibraryLogging.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
-#include "platform/ui/Control.h"
+#include "platform/net/ResumeRecord.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
+
+#include <cmath>
+
+using platform::net::DownloadRequestPtr;
+using platform::ui::Button;
+using platform::ui::Images;
+using platform::ui::ImageView;
 
 namespace {
 
-constexpr int kNameHeight = 26;
+// A guide counts as new for two weeks after its update.
+constexpr qint64 kNewGuideSeconds = 1209600;
+constexpr double kBytesPerMegabyte = 1000000;
+
+QString sizeText(const VKGuide &guide)
+{
+    // The server sends the size in megabytes as a number; an older record may hold text.
+    const QVariant &size = guide.guideSize;
+    if (platform::foundation::isNumber(size))
+        return QString::number(platform::foundation::doubleValue(size), 'g', QLocale::FloatingPointShortest);
+    return isNonEmptyString(size) ? size.toString() : QStringLiteral("1.0");
+}
+
+QLabel *whiteLabel(const QRect &frame, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setGeometry(frame);
+    label->setFont(platform::ui::Fonts::systemFont(16));
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+ImageView *imageAtItsSize(const QString &name, QWidget *parent)
+{
+    auto *view = new ImageView(Images::named(name), parent);
+    view->resize(view->image().size());
+    return view;
+}
+
+// Everything goes through here so that a path that is not where a guide's
+// files live (a link out of the folder included) is never followed.
+void removePath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return;
+    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (!removed)
+        qCWarning(lcLibrary) << "could not delete a guide file" << info.fileName();
+}
 
 } // namespace
 
@@ -20,25 +86,82 @@ VKGuideView::VKGuideView(const QRect &frame, QWidget *parent)
 {
     setObjectName(QStringLiteral("guideView"));
     setGeometry(frame);
-    auto *cover = new platform::ui::Control(this);
-    cover->setObjectName(QStringLiteral("guideCover"));
-    cover->setGeometry((frame.width() - kCoverWidth) / 2, (frame.height() - kCoverHeight) / 2, kCoverWidth,
-                       kCoverHeight);
-    connect(cover, &platform::ui::Control::tapped, this, &VKGuideView::oneFingerTapToDetailView);
 
-    coverImageView_ = new QLabel(cover);
-    coverImageView_->setGeometry(cover->rect());
+    coverImageView_ = new QLabel(this);
+    coverImageView_->setObjectName(QStringLiteral("guideCover"));
     coverImageView_->setScaledContents(true);
-    coverImageView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    coverImageView_->setGeometry((frame.width() - kCoverWidth) / 2, (frame.height() - kCoverHeight) / 2, kCoverWidth,
+                                 kCoverHeight);
+    oneFingerTap_ = new platform::ui::TapGestureRecognizer([this](auto *) { oneFingerTapToDetailView(); }, this);
+    oneFingerTap_->addToView(coverImageView_);
+    longPressForDelete_ = new platform::ui::LongPressGestureRecognizer([this](auto *) { longPressForDetail(); }, this);
+    longPressForDelete_->addToView(coverImageView_);
+    longPressForDelete_->setEnabled(false);
 
-    nameLabel_ = new QLabel(cover);
-    nameLabel_->setObjectName(QStringLiteral("guideNameLabel"));
-    nameLabel_->setTextFormat(Qt::PlainText);
-    nameLabel_->setAlignment(Qt::AlignCenter);
-    nameLabel_->setGeometry(0, kCoverHeight - kNameHeight, kCoverWidth, kNameHeight);
-    nameLabel_->setFont(platform::ui::Fonts::systemFont(15));
-    nameLabel_->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 140);"));
-    nameLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    boundImageView_ = imageAtItsSize(QStringLiteral("normalframe"), coverImageView_);
+    boundImageView_->move(coverImageView_->rect().center() - boundImageView_->rect().center());
+    buildOverlay();
+    buildBadges();
+}
+
+VKGuideView::~VKGuideView()
+{
+    // The download goes on; the next tile that shows the guide takes it over.
+    releaseRequest();
+}
+
+void VKGuideView::buildOverlay()
+{
+    progressHUD_ = new platform::ui::ProgressOverlay(coverImageView_);
+    progressHUD_->setYOffset(kIndicatorYOffset);
+    progressHUD_->setTakesClicks(true);
+
+    functionButton_ = new Button(progressHUD_);
+    functionButton_->setObjectName(QStringLiteral("functionButton"));
+    const QPixmap pause = Images::named(QStringLiteral("pause"));
+    functionButton_->resize(pause.deviceIndependentSize().toSize());
+    functionButton_->setImage(pause);
+    functionButton_->move(progressHUD_->indicatorCenter() - functionButton_->rect().center());
+    connect(functionButton_, &Button::tapped, this, &VKGuideView::clickFunctionButton);
+
+    progressLabel_ = whiteLabel({0, 20, kCoverWidth, 30}, progressHUD_);
+    progressLabel_->setObjectName(QStringLiteral("progressLabel"));
+    progressHUD_->hide();
+}
+
+void VKGuideView::buildBadges()
+{
+    loadingLabel_ = whiteLabel({0, 0, 50, 20}, this);
+    loadingLabel_->setObjectName(QStringLiteral("loadingLabel"));
+    loadingLabel_->setText(QStringLiteral("等待中"));
+    loadingLabel_->move(coverImageView_->geometry().center() + QPoint(0, -10) - loadingLabel_->rect().center());
+    loadingLabel_->hide();
+
+    deleteButton_ = new Button(this);
+    deleteButton_->setObjectName(QStringLiteral("deleteButton"));
+    deleteButton_->setGeometry(10, 10, 29, 30);
+    deleteButton_->setImage(Images::named(QStringLiteral("deleteGuide")));
+    deleteButton_->setTrigger(Button::Trigger::TouchDown);
+    deleteButton_->hide();
+    connect(deleteButton_, &Button::tapped, this, &VKGuideView::clickDeleteButton);
+
+    newIconImageView_ = imageAtItsSize(QStringLiteral("newicon"), coverImageView_);
+    newIconImageView_->move(-1, 0);
+    newIconImageView_->hide();
+    updateImageView_ = imageAtItsSize(QStringLiteral("update"), coverImageView_);
+    updateImageView_->move(-1, 0);
+    updateImageView_->hide();
+
+    touchView_ = new QWidget(this);
+    touchView_->setGeometry(coverImageView_->geometry());
+    touchView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPressShade(0);
+}
+
+void VKGuideView::setDeleteMode(bool deleteMode)
+{
+    deleteMode_ = deleteMode;
+    longPressForDelete_->setEnabled(deleteMode);
 }
 
 void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
@@ -46,16 +169,212 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
     if (!guide)
         return;
     guide_ = std::move(guide);
+    setPressShade(0);
     platform::net::ImageCache::setImage(coverImageView_, guide_->tileCoverUrl(),
-                                        platform::ui::Images::named(QStringLiteral("defaultbook")));
-    nameLabel_->setText(guide_->guideName);
+                                        Images::named(QStringLiteral("defaultbook")));
+    renderProgressSoFar();
+    deleteButton_->setVisible(guide_->deleteMode);
+    longPressEnable_ = !guide_->deleteMode;
+    renderFrame();
+    renderNewIcon();
+    showUpdateIcon();
+    renderState();
+    emit rendered();
+}
+
+void VKGuideView::renderProgressSoFar()
+{
+    const double done = FileOperation::getSizeOfFile(GuideFiles::partialDownload(*guide_)) / kBytesPerMegabyte;
+    const double size = platform::foundation::doubleValue(sizeText(*guide_));
+    showProgress(done / size, done);
+}
+
+void VKGuideView::showProgress(double fraction, double megabytesDone)
+{
+    progressHUD_->setProgress(fraction);
+    progressLabel_->setText(QString::asprintf("%.2fM/", megabytesDone) + sizeText(*guide_) + QStringLiteral("M"));
+}
+
+// The views of each state; the download of a waiting or downloading guide
+// is (re)attached last, as its callbacks render again.
+void VKGuideView::renderState()
+{
+    const int state = guide_->state;
+    switch (state) {
+    case GuideDownloadStateNone:
+    case GuideDownloadStateDownloaded:
+        progressHUD_->hide();
+        functionButton_->hide();
+        break;
+    case GuideDownloadStateDownloading:
+    case GuideDownloadStateTileDownloading:
+    case GuideDownloadStatePaused:
+    case GuideDownloadStateWaiting:
+        progressHUD_->show();
+        functionButton_->setVisible(state != GuideDownloadStateWaiting);
+        functionButton_->setImage(
+            Images::named(state == GuideDownloadStatePaused ? QStringLiteral("restart") : QStringLiteral("pause")));
+        break;
+    default:
+        return;
+    }
+    loadingLabel_->setVisible(state == GuideDownloadStateWaiting);
+    oneFingerTap_->setEnabled(state == GuideDownloadStateNone || state == GuideDownloadStateDownloaded);
+    if (state == GuideDownloadStateDownloading || state == GuideDownloadStateTileDownloading
+        || state == GuideDownloadStateWaiting)
+        startDownload();
+}
+
+void VKGuideView::renderFrame()
+{
+    const bool downloaded = guide_->state == GuideDownloadStateDownloaded && !deleteMode_;
+    boundImageView_->setImage(
+        Images::named(downloaded ? QStringLiteral("downloadframe") : QStringLiteral("normalframe")));
+}
+
+void VKGuideView::renderNewIcon()
+{
+    const qint64 now = platform::foundation::Clock::nowMs() / 1000;
+    const qint64 updated = platform::foundation::intValue(guide_->guideUpdateTime);
+    newIconImageView_->setVisible(updated > now - kNewGuideSeconds);
+}
+
+void VKGuideView::showUpdateIcon()
+{
+    const VKDownloadData &downloads = VKDownloadData::sharedInstance();
+    const bool canUpdate =
+        downloadMode_ ? downloads.canUpdateWithDownloadGuide(*guide_) : downloads.canUpdateWith(*guide_);
+    updateImageView_->setVisible(canUpdate);
+}
+
+void VKGuideView::startDownload()
+{
+    releaseRequest();
+    const DownloadRequestPtr request = DownloadManageQueue::requestForGuide(*guide_);
+    // A request already queued for the guide reports here from now on, and the new one is dropped.
+    const DownloadRequestPtr listed = DownloadManageQueue::defaultManage().addRequest(request, this);
+    request_ = listed ? listed : request;
+}
+
+void VKGuideView::releaseRequest()
+{
+    if (request_ && request_->delegate() == this)
+        request_->setDelegate(nullptr);
+    request_.reset();
+}
+
+bool VKGuideView::isOwnGuide(const DownloadRequestPtr &request) const
+{
+    using platform::foundation::intValue;
+    return guide_ && intValue(request->userInfo().value(QStringLiteral("guideId"))) == intValue(guide_->guideId);
+}
+
+void VKGuideView::moveToState(int state)
+{
+    guide_->state = state;
+    setGuide(guide_);
+}
+
+void VKGuideView::requestDidStart(const DownloadRequestPtr &request)
+{
+    if (isOwnGuide(request))
+        moveToState(GuideDownloadStateTileDownloading);
+}
+
+void VKGuideView::requestDidFinished(const DownloadRequestPtr &request)
+{
+    if (isOwnGuide(request))
+        moveToState(GuideDownloadStateDownloaded);
+}
+
+void VKGuideView::requestDidFail(const DownloadRequestPtr &request)
+{
+    if (isOwnGuide(request))
+        moveToState(GuideDownloadStatePaused);
+}
+
+void VKGuideView::setProgress(float fraction)
+{
+    if (!guide_)
+        return;
+    const double megabytesDone = fraction * platform::foundation::doubleValue(sizeText(*guide_));
+    showProgress(fraction, megabytesDone);
+    platform::foundation::NotificationCenter::defaultCenter().post(
+        detailVCDownloadProgressNotification,
+        {{QStringLiteral("guideId"), guide_->guideId}, {QStringLiteral("progress"), megabytesDone}});
+}
+
+void VKGuideView::clickFunctionButton()
+{
+    if (!guide_ || guide_->state == GuideDownloadStateWaiting)
+        return;
+    if (guide_->state != GuideDownloadStatePaused && request_)
+        DownloadManageQueue::defaultManage().cancelRequest(request_);
+    // Resuming queues the download again; it continues from the partial file.
+    const int next = guide_->state == GuideDownloadStatePaused ? GuideDownloadStateWaiting : GuideDownloadStatePaused;
+    VKDownloadData::sharedInstance().setGuideState(next, guide_->guideName);
+    moveToState(next);
+}
+
+void VKGuideView::clickDeleteButton()
+{
+    if (!guide_)
+        return;
+    releaseRequest();
+    DownloadManageQueue::defaultManage().cancelRequest(DownloadManageQueue::requestForGuide(*guide_));
+    deleteGuideFiles();
+    VKDownloadData::sharedInstance().removeGuideFromData(*guide_);
+    if (VKGuideViewDelegate *delegate = delegate_.get())
+        delegate->guideViewDidDeleteGuide(this);
+}
+
+void VKGuideView::deleteGuideFiles()
+{
+    const QString partial = GuideFiles::partialDownload(*guide_);
+    const QString legacy = GuideFiles::legacyPdf(*guide_);
+    if (!legacy.isEmpty() && QFileInfo::exists(legacy)) {
+        ReaderDocument::removeReaderDocument(legacy);
+        removePath(legacy);
+    }
+    ReaderDocument::removeReaderDocument(GuideFiles::unpackedPdf(*guide_));
+    for (const QString &path : {GuideFiles::unpackedPdf(*guide_), GuideFiles::archive(*guide_), partial,
+                                GuideFiles::unpackedPdfFolder(*guide_), GuideFiles::unpackedFolder(*guide_)})
+        removePath(path);
+    platform::net::ResumeRecord::remove(partial);
 }
 
 void VKGuideView::oneFingerTapToDetailView()
 {
-    const bool idle =
-        guide_ && (guide_->state == GuideDownloadStateNone || guide_->state == GuideDownloadStateDownloaded);
-    if (idle && delegate_.get())
-        delegate_.get()->guideViewDidTouched(this);
+    // The release that ends a long press is no tap.
+    if (longPressForDelete_->state() == platform::ui::LongPressGestureRecognizer::State::Began)
+        return;
+    if (VKGuideViewDelegate *delegate = delegate_.get())
+        delegate->guideViewDidTouched(this);
     platform::foundation::NotificationCenter::defaultCenter().post(QStringLiteral("ResignSearchBar"));
+}
+
+void VKGuideView::longPressForDetail()
+{
+    if (longPressEnable_)
+        if (VKGuideViewDelegate *delegate = delegate_.get())
+            delegate->guideViewDidLongPressed(this);
+}
+
+void VKGuideView::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    event->accept();
+    setPressShade(kPressShadeAlpha);
+}
+
+void VKGuideView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    setPressShade(0);
+}
+
+void VKGuideView::setPressShade(double alpha)
+{
+    platform::ui::View::setBackgroundColor(touchView_, QColor::fromRgbF(0, 0, 0, alpha));
+    touchView_->setVisible(alpha > 0);
 }

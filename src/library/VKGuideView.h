@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/DownloadManageQueue.h"
 #include "library/VKGuideViewDelegate.h"
 #include "platform/foundation/WeakDelegate.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -11,28 +11,117 @@
 class QLabel;
 class VKGuide;
 
-// The cover tile of one guide: its 130 x 195 cover centred in the tile, with
-// the guide's name across the cover's foot. A tap on a guide that is not
-// downloading tells the delegate. The download states and their controls
-// come with the cover grid.
-class VKGuideView : public QWidget {
+namespace platform::ui {
+class Button;
+class ImageView;
+class LongPressGestureRecognizer;
+class ProgressOverlay;
+class TapGestureRecognizer;
+} // namespace platform::ui
+
+inline const QString detailVCDownloadProgressNotification = QStringLiteral("detailVCDownloadProgressNotification");
+
+// The cover tile of one guide: the cover with its frame and badges, and the
+// guide's download state (waiting, downloading with progress, paused or
+// failed, downloaded) with its pause/resume button and its delete badge. The
+// state lives in the guide record; the tile renders it when bound and changes
+// it on its own events. A tile that shows a waiting or downloading guide is
+// the delegate of that guide's download in the queue, taking it over from
+// any tile that showed it before; when the tile goes away the download goes on.
+class VKGuideView : public QWidget, public DownloadManageQueueDelegate {
     Q_OBJECT
 public:
     static constexpr int kCoverWidth = 130;
     static constexpr int kCoverHeight = 195;
+    static constexpr int kIndicatorYOffset = -10;
+    static constexpr double kPressShadeAlpha = 0.4;
 
     explicit VKGuideView(const QRect &frame, QWidget *parent = nullptr);
+    ~VKGuideView() override;
 
-    // Binds and shows a guide; a null guide is ignored.
+    // Binds and renders a guide; a null guide is ignored. Owners call it again
+    // whenever the guide's state may have changed.
     void setGuide(std::shared_ptr<VKGuide> guide);
     std::shared_ptr<VKGuide> guide() const { return guide_; }
     void setDelegate(VKGuideViewDelegate *delegate) { delegate_ = delegate; }
+    VKGuideViewDelegate *delegate() const { return delegate_.get(); }
+    // Downloaded-list tiles: a long press may start delete mode, and the frame
+    // is always the plain one.
+    void setDeleteMode(bool deleteMode);
+    bool deleteMode() const { return deleteMode_; }
+    // The guide is a download-list record: chooses the update test.
+    void setDownloadMode(bool downloadMode) { downloadMode_ = downloadMode; }
+    bool downloadMode() const { return downloadMode_; }
+    bool longPressEnable() const { return longPressEnable_; }
+    const platform::net::DownloadRequestPtr &request() const { return request_; }
+
+    // Queues the guide's download, or re-attaches to the one already queued.
+    void startDownload();
+    void showUpdateIcon();
+
+    void requestDidStart(const platform::net::DownloadRequestPtr &request) override;
+    void requestDidFinished(const platform::net::DownloadRequestPtr &request) override;
+    void requestDidFail(const platform::net::DownloadRequestPtr &request) override;
+    void setProgress(float fraction) override;
+
+    QLabel *coverImageView() const { return coverImageView_; }
+    platform::ui::ImageView *boundImageView() const { return boundImageView_; }
+    platform::ui::ProgressOverlay *progressHUD() const { return progressHUD_; }
+    platform::ui::Button *functionButton() const { return functionButton_; }
+    QLabel *progressLabel() const { return progressLabel_; }
+    QLabel *loadingLabel() const { return loadingLabel_; }
+    platform::ui::Button *deleteButton() const { return deleteButton_; }
+    platform::ui::ImageView *newIconImageView() const { return newIconImageView_; }
+    platform::ui::ImageView *updateImageView() const { return updateImageView_; }
+    QWidget *touchView() const { return touchView_; }
+    platform::ui::TapGestureRecognizer *tapRecognizer() const { return oneFingerTap_; }
+    platform::ui::LongPressGestureRecognizer *longPressRecognizer() const { return longPressForDelete_; }
+
+signals:
+    // The tile rendered its guide again (bound, or its state changed).
+    void rendered();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void buildOverlay();
+    void buildBadges();
+    void renderProgressSoFar();
+    void renderState();
+    void renderFrame();
+    void renderNewIcon();
+    void releaseRequest();
+    bool isOwnGuide(const platform::net::DownloadRequestPtr &request) const;
+    void moveToState(int state);
+    void showProgress(double fraction, double megabytesDone);
+    void setPressShade(double alpha);
+
+    void clickFunctionButton();
+    void clickDeleteButton();
+    void deleteGuideFiles();
     void oneFingerTapToDetailView();
+    void longPressForDetail();
 
     std::shared_ptr<VKGuide> guide_;
     platform::foundation::WeakDelegate<VKGuideViewDelegate> delegate_;
-    QPointer<QLabel> coverImageView_;
-    QPointer<QLabel> nameLabel_;
+    bool deleteMode_ = false;
+    bool downloadMode_ = false;
+    bool longPressEnable_ = true;
+    platform::net::DownloadRequestPtr request_;
+
+    // Children of the tile, gone with it.
+    QLabel *coverImageView_ = nullptr;
+    platform::ui::ImageView *boundImageView_ = nullptr;
+    platform::ui::ProgressOverlay *progressHUD_ = nullptr;
+    platform::ui::Button *functionButton_ = nullptr;
+    QLabel *progressLabel_ = nullptr;
+    QLabel *loadingLabel_ = nullptr;
+    platform::ui::Button *deleteButton_ = nullptr;
+    platform::ui::ImageView *newIconImageView_ = nullptr;
+    platform::ui::ImageView *updateImageView_ = nullptr;
+    QWidget *touchView_ = nullptr;
+    platform::ui::TapGestureRecognizer *oneFingerTap_ = nullptr;
+    platform::ui::LongPressGestureRecognizer *longPressForDelete_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "poi/PanelCard.h"
 
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/View.h"
@@ -20,7 +20,7 @@ PanelCard PanelCard::add(QWidget *root, const QString &namePrefix, int closeButt
     topBar->setObjectName(namePrefix + QStringLiteral("TopBar"));
     topBar->setGeometry(0, 0, kWidth, 57);
 
-    auto *closeButton = new platform::ui::ImageButton(parts.card);
+    auto *closeButton = new platform::ui::Button(parts.card);
     closeButton->setObjectName(namePrefix + QStringLiteral("CloseButton"));
     closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
     closeButton->setGeometry(20, closeButtonY, 40, 40);

@@ -2,7 +2,7 @@
 
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TableViewCell.h"
@@ -86,7 +86,7 @@ void VKMapViewController::loadView()
     topBar_->setObjectName(QStringLiteral("mapTopBar"));
     topBar_->setGeometry(0, 0, kPanelWidth, kTopBarHeight);
 
-    auto *backButton = new platform::ui::ImageButton(root);
+    auto *backButton = new platform::ui::Button(root);
     backButton->setObjectName(QStringLiteral("mapBackButton"));
     backButton->setBackgroundImage(Images::named(QStringLiteral("btn_back_green")));
     backButton->setGeometry(15, 9, 40, 40);

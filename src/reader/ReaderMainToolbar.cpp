@@ -1,14 +1,14 @@
 #include "reader/ReaderMainToolbar.h"
 
 #include "platform/ui/Animation.h"
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/View.h"
 #include "reader/BarFade.h"
 #include "reader/PdfTitleView.h"
 
 using platform::ui::Animation;
-using platform::ui::ImageButton;
+using platform::ui::Button;
 using platform::ui::View;
 
 namespace {
@@ -26,7 +26,7 @@ ReaderMainToolbar::ReaderMainToolbar(const QRect &frame, const QString &title, Q
     const int width = frame.width();
     addButton("doneButton", 23, &ReaderMainToolbarDelegate::doneButton)
         ->setImage(platform::ui::Images::named(QStringLiteral("pdfback")));
-    ImageButton *catalogue = addButton("catlogButton", 75, &ReaderMainToolbarDelegate::catlogButton);
+    Button *catalogue = addButton("catlogButton", 75, &ReaderMainToolbarDelegate::catlogButton);
     catalogue->setImage(platform::ui::Images::named(QStringLiteral("catalog")));
     addButton("commentButton", width - 57, &ReaderMainToolbarDelegate::commentButton)
         ->setImage(platform::ui::Images::named(QStringLiteral("comment")));
@@ -35,20 +35,20 @@ ReaderMainToolbar::ReaderMainToolbar(const QRect &frame, const QString &title, Q
     View::setTag(markButton_, kNoBookmarkState);
     addTitleView(title);
 
-    ImageButton *map =
+    Button *map =
         addButton("mapButton", catalogue->x() + catalogue->width() + 20, &ReaderMainToolbarDelegate::mapButton);
     map->setBackgroundImage(platform::ui::Images::named(QStringLiteral("阅读页poi_icon")));
     View::setAlpha(map, 0);
     View::setTag(map, kMapButtonTag);
 }
 
-ImageButton *ReaderMainToolbar::addButton(const char *name, int x,
+Button *ReaderMainToolbar::addButton(const char *name, int x,
                                           void (ReaderMainToolbarDelegate::*operation)(ReaderMainToolbar *, QWidget *))
 {
-    auto *button = new ImageButton(this);
+    auto *button = new Button(this);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(x, 0, kButtonSize, kButtonSize);
-    connect(button, &ImageButton::tapped, this, [this, button, operation] {
+    connect(button, &Button::tapped, this, [this, button, operation] {
         if (ReaderMainToolbarDelegate *delegate = delegate_.get())
             (delegate->*operation)(this, button);
     });

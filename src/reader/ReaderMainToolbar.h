@@ -8,7 +8,7 @@
 #include <limits>
 
 namespace platform::ui {
-class ImageButton;
+class Button;
 }
 
 // The reader's top bar: back, catalogue, map, the title, bookmark and share
@@ -37,12 +37,12 @@ public:
     void showToolbar();
 
 private:
-    platform::ui::ImageButton *addButton(const char *name, int x,
+    platform::ui::Button *addButton(const char *name, int x,
                                          void (ReaderMainToolbarDelegate::*operation)(ReaderMainToolbar *, QWidget *));
     void addTitleView(const QString &title);
     QPixmap markImage(bool state) const { return state ? markImageY_ : markImageN_; }
 
-    platform::ui::ImageButton *markButton_ = nullptr;
+    platform::ui::Button *markButton_ = nullptr;
     QPixmap markImageN_;
     QPixmap markImageY_;
     bool initFlag_ = false;

@@ -4,7 +4,7 @@
 #include "platform/foundation/Folders.h"
 #include "platform/net/ImageCache.h"
 #include "platform/services/ExternalOpener.h"
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/Window.h"
 #include "support/Files.h"
@@ -23,7 +23,7 @@
 
 using platform::foundation::Clock;
 using platform::foundation::JsonValue;
-using platform::ui::ImageButton;
+using platform::ui::Button;
 using testsupport::Fault;
 
 namespace {
@@ -57,7 +57,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                ImageButton *button = strip.pageButton(page);
+                Button *button = strip.pageButton(page);
                 return button && !button->testAttribute(Qt::WA_TransparentForMouseEvents);
             },
             20000);

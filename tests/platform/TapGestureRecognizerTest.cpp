@@ -122,3 +122,17 @@ TEST_F(TapGestureRecognizerTest, PressesThatAreNotTapsAreIgnored)
 }
 
 } // namespace
+
+TEST_F(TapGestureRecognizerTest, ADisabledRecogniserTakesNoTapsAndDropsTheOneItFollowed)
+{
+    doubleTwo_.setEnabled(false);
+    QTest::mousePress(&view_, Qt::RightButton, {}, {10, 10});
+    QTest::mouseRelease(&view_, Qt::RightButton, {}, {10, 10});
+    doubleTwo_.setEnabled(true);
+    QTest::mousePress(&view_, Qt::RightButton, {}, {10, 10});
+    QTest::mouseRelease(&view_, Qt::RightButton, {}, {10, 10});
+    EXPECT_TRUE(seen_.empty()) << "the taps before and after disabling are not one double tap";
+    doubleTwo_.setEnabled(false);
+    doubleClick(&view_, Qt::RightButton);
+    EXPECT_TRUE(seen_.empty());
+}

@@ -15,7 +15,7 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/StorePages.h"
 #include "platform/ui/ApplicationLifecycle.h"
-#include "platform/ui/ImageButton.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"

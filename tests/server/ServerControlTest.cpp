@@ -152,3 +152,38 @@ TEST_F(ServerControl, ThePlaceInterfaceTakesBothFormPostsAtTheClientsAddresses)
 }
 
 } // namespace
+
+TEST_F(ServerControl, PublishingMakesANewerEditionOfOneGuide)
+{
+    const auto guideWithId = [this](int id) {
+        for (const QJsonValue guide : getJson("/api/guide/get_all").value("data").toArray())
+            if (guide.toObject().value("id").toInt() == id)
+                return guide.toObject();
+        return QJsonObject();
+    };
+    const QJsonObject before = guideWithId(3);
+    const QJsonObject other = guideWithId(4);
+    const httplib::Result archiveBefore = client().Get(kArchive);
+    ASSERT_TRUE(archiveBefore);
+
+    server.publish(3);
+    const QJsonObject after = guideWithId(3);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    EXPECT_GE(after.value("update_time").toInteger(), now - 5);
+    EXPECT_GT(after.value("update_time").toInteger(), before.value("update_time").toInteger());
+    EXPECT_EQ(after.value("pad_guide").toObject().value("update_time"), after.value("update_time"));
+    EXPECT_NE(after.value("update_log"), before.value("update_log"));
+    EXPECT_EQ(guideWithId(4), other) << "only the published guide changes";
+    const httplib::Result archiveAfter = client().Get(kArchive);
+    ASSERT_TRUE(archiveAfter);
+    EXPECT_NE(archiveAfter->get_header_value("Last-Modified"), archiveBefore->get_header_value("Last-Modified"));
+    EXPECT_EQ(archiveAfter->body, archiveBefore->body);
+
+    server.publish(3);
+    EXPECT_GT(guideWithId(3).value("update_time").toInteger(), after.value("update_time").toInteger())
+        << "each edition is newer than the last";
+    const httplib::Result unknown = client().Post("/_control/publish?guide=999999");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_THROW(server.publish(999999), std::runtime_error);
+}

@@ -4,7 +4,9 @@
 
 #include <httplib.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 

@@ -170,6 +170,11 @@ void LocalGuideServer::setFault(const QString &path, Fault fault)
     post(port_, "/_control/fault", {{"path", path.toStdString()}, {"fault", faultName(fault)}});
 }
 
+void LocalGuideServer::publish(int guideId)
+{
+    post(port_, "/_control/publish", {{"guide", std::to_string(guideId)}});
+}
+
 void LocalGuideServer::stop()
 {
     if (process_->state() == QProcess::NotRunning)

@@ -14,12 +14,14 @@ void Control::mousePressEvent(QMouseEvent *event)
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
     update();
+    if (pressed_ && trigger_ == Trigger::TouchDown)
+        emit tapped();
 }
 
 void Control::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool inside = rect().contains(event->position().toPoint());
-    const bool tap = pressed_ && inside && event->button() == Qt::LeftButton;
+    const bool tap = pressed_ && inside && event->button() == Qt::LeftButton && trigger_ == Trigger::TouchUpInside;
     pressed_ = false;
     event->accept();
     update();

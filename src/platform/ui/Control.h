@@ -4,14 +4,19 @@
 
 namespace platform::ui {
 
-// A view that reports a finished tap: a press and a release inside it.
+// A view that reports a tap: by default a press and a release inside it, or,
+// when it acts on touch-down, the press itself.
 class Control : public QWidget {
     Q_OBJECT
 public:
+    enum class Trigger { TouchUpInside, TouchDown };
+
     explicit Control(QWidget *parent = nullptr);
 
     // True from a left-button press until its release.
     bool isHighlighted() const { return pressed_; }
+    void setTrigger(Trigger trigger) { trigger_ = trigger; }
+    Trigger trigger() const { return trigger_; }
 
 signals:
     void tapped();
@@ -22,6 +27,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    Trigger trigger_ = Trigger::TouchUpInside;
 };
 
 } // namespace platform::ui

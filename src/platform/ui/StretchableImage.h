@@ -17,6 +17,7 @@ public:
 
     bool isNull() const { return pixmap_.isNull(); }
     QSize size() const { return pixmap_.size(); }
+    const QPixmap &pixmap() const { return pixmap_; }
     QMargins capInsets() const { return capInsets_; }
 
     void draw(QPainter &painter, const QRect &target) const;

@@ -54,6 +54,13 @@ void TapGestureRecognizer::addToView(QWidget *view)
     view_ = view;
 }
 
+void TapGestureRecognizer::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (!enabled)
+        fail();
+}
+
 QPointF TapGestureRecognizer::locationInView(const QWidget *view) const
 {
     return view->mapFromGlobal(tapGlobal_);
@@ -61,7 +68,7 @@ QPointF TapGestureRecognizer::locationInView(const QWidget *view) const
 
 bool TapGestureRecognizer::accepts(QWidget *target, Qt::MouseButton button) const
 {
-    if (!view_ || !target || (target != view_ && !view_->isAncestorOf(target)) || touchesOf(button) == 0)
+    if (!enabled_ || !view_ || !target || (target != view_ && !view_->isAncestorOf(target)) || touchesOf(button) == 0)
         return false;
     auto *delegate = delegate_.get();
     return !delegate || delegate->shouldReceiveTouch(const_cast<TapGestureRecognizer *>(this), target);

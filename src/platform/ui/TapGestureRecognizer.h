@@ -52,6 +52,9 @@ public:
     // other succeeds.
     void requireGestureRecognizerToFail(TapGestureRecognizer *other);
     void addToView(QWidget *view);
+    // A disabled recogniser drops the tap it follows and takes no presses.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
 
     // Ended while the action runs, Possible otherwise.
     State state() const { return state_; }
@@ -78,6 +81,7 @@ private:
     foundation::WeakDelegate<TapGestureRecognizerDelegate> delegate_;
     QPointer<TapGestureRecognizer> mustFail_;
     std::vector<QPointer<TapGestureRecognizer>> dependents_;
+    bool enabled_ = true;
     int tapsRequired_ = 1;
     int touchesRequired_ = 1;
     State state_ = State::Possible;

@@ -1,6 +1,6 @@
 #include "platform/web/WebView.h"
 
-#include "platform/web/LongPressRecognizer.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/web/WebLogging.h"
 
 #include <QApplication>
@@ -13,6 +13,14 @@
 #include <QWebEngineView>
 
 namespace platform::web {
+
+namespace {
+
+// The page's long press: a held left button, as the browser's menus expect.
+constexpr int kLongPressMs = 1000;
+constexpr int kLongPressMovement = 20;
+
+} // namespace
 
 // Hands every navigation, frames included, to the view's delegate.
 class WebView::Page : public QWebEnginePage {
@@ -36,8 +44,16 @@ private:
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
     , engine_(new QWebEngineView(this))
-    , longPress_(new LongPressRecognizer(this))
+    , longPress_(new ui::LongPressGestureRecognizer(
+          [this](ui::LongPressGestureRecognizer *press) {
+              const QPoint point = press->location();
+              emit longPressed(press->view() ? press->view()->mapTo(this, point) : point);
+          },
+          this))
 {
+    longPress_->setMinimumPressDuration(kLongPressMs);
+    longPress_->setAllowableMovement(kLongPressMovement);
+    longPress_->setRecognizesRightClick(true);
     engine_->setContextMenuPolicy(Qt::NoContextMenu);
     // The page's render widget comes and goes with the page's process.
     engine_->installEventFilter(this);
@@ -67,8 +83,6 @@ WebView::WebView(QWidget *parent)
             break;
         }
     });
-    connect(longPress_, &LongPressRecognizer::recognized, this,
-            [this](QPoint point) { emit longPressed(inputWidget() ? inputWidget()->mapTo(this, point) : point); });
 }
 
 QWebEngineProfile *WebView::sharedProfile()
@@ -162,7 +176,7 @@ bool WebView::acceptNavigation(const QUrl &url, bool isMainFrame)
 void WebView::watchInput(QObject *child)
 {
     if (auto *widget = qobject_cast<QWidget *>(child))
-        longPress_->watch(widget);
+        longPress_->addToView(widget);
 }
 
 } // namespace platform::web

@@ -13,13 +13,15 @@
 class QWebEngineProfile;
 class QWebEngineView;
 
+namespace platform::ui {
+class LongPressGestureRecognizer;
+}
+
 namespace platform::web {
 
-class LongPressRecognizer;
-
 // A page in a view, over Qt WebEngine: loads and their history, the loading
-// state, scripts run asynchronously, and a long press (see
-// LongPressRecognizer). The engine's own context menu is off. Every web view
+// state, scripts run asynchronously, and a long press (the left button
+// held 1.0 s within 20 points, or a right click). The engine's own context menu is off. Every web view
 // of the process shares one private profile, so nothing the pages store
 // outlives the process.
 class WebView : public QWidget {
@@ -71,7 +73,7 @@ private:
     void watchInput(QObject *child);
 
     QWebEngineView *engine_;
-    LongPressRecognizer *longPress_;
+    ui::LongPressGestureRecognizer *longPress_;
     foundation::WeakDelegate<WebViewDelegate> delegate_;
     bool loading_ = false;
 };

@@ -1,0 +1,56 @@
+#include "store/LiveCatalog.h"
+
+#include "content/ContentPaths.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace guideserver {
+
+namespace {
+
+// The archive's modification time, moved to now and at least one second on,
+// as its Last-Modified counts whole seconds.
+void touchArchive(const std::filesystem::path &archive, std::int64_t now)
+{
+    std::error_code error;
+    const auto before = std::filesystem::last_write_time(archive, error);
+    if (error)
+        return;
+    const auto wanted = std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(now))));
+    std::filesystem::last_write_time(
+        archive, std::max<std::filesystem::file_time_type>(wanted, before + std::chrono::seconds(1)), error);
+}
+
+} // namespace
+
+LiveCatalog::LiveCatalog(Catalog catalog, std::filesystem::path filesRoot)
+    : catalog_(std::make_shared<const Catalog>(std::move(catalog)))
+    , filesRoot_(std::move(filesRoot))
+{
+}
+
+std::shared_ptr<const Catalog> LiveCatalog::snapshot() const
+{
+    std::lock_guard lock(mutex_);
+    return catalog_;
+}
+
+bool LiveCatalog::publish(int guideId, std::int64_t now)
+{
+    std::lock_guard lock(mutex_);
+    auto changed = std::make_shared<Catalog>(*catalog_);
+    const auto guide = std::find_if(changed->guides.begin(), changed->guides.end(),
+                                    [guideId](const Guide &candidate) { return candidate.id == guideId; });
+    if (guide == changed->guides.end())
+        return false;
+    // Later than the last edition even when published twice in one second.
+    guide->updateTime = std::max(now, guide->updateTime + 1);
+    guide->updateLog = "新版本：更新了" + guide->name + "的最新信息（" + std::to_string(guide->updateTime) + "）。";
+    touchArchive(filesRoot_ / paths::guideArchive(guideId), guide->updateTime);
+    catalog_ = std::move(changed);
+    return true;
+}
+
+} // namespace guideserver

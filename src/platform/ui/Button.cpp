@@ -1,0 +1,120 @@
+#include "platform/ui/Button.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace platform::ui {
+
+Button::Button(QWidget *parent)
+    : Control(parent)
+    , titleFont_(font())
+{
+}
+
+void Button::setImage(const QPixmap &image, State state)
+{
+    images_[state] = image;
+    update();
+}
+
+void Button::setBackgroundImage(const StretchableImage &image, State state)
+{
+    backgrounds_[state] = image;
+    update();
+}
+
+const QPixmap &Button::image(State state) const
+{
+    return forState(images_, state);
+}
+
+void Button::setTitle(const QString &title)
+{
+    title_ = title;
+    update();
+}
+
+void Button::setTitleFont(const QFont &font)
+{
+    titleFont_ = font;
+    update();
+}
+
+void Button::setTitleColor(const QColor &color)
+{
+    titleColor_ = color;
+    update();
+}
+
+void Button::setTitleShadowColor(const QColor &color)
+{
+    shadowColor_ = color;
+    update();
+}
+
+void Button::setTitleShadowOffset(QPoint offset)
+{
+    shadowOffset_ = offset;
+    update();
+}
+
+void Button::setSelected(bool selected)
+{
+    selected_ = selected;
+    update();
+}
+
+Button::State Button::state() const
+{
+    if (!isEnabled())
+        return State::Disabled;
+    if (isHighlighted())
+        return State::Highlighted;
+    return selected_ ? State::Selected : State::Normal;
+}
+
+template <class Image>
+const Image &Button::forState(const std::map<State, Image> &images, State state)
+{
+    static const Image none;
+    auto it = images.find(state);
+    if (it == images.end())
+        it = images.find(State::Normal);
+    return it == images.end() ? none : it->second;
+}
+
+void Button::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    Control::changeEvent(event);
+}
+
+void Button::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    forState(backgrounds_, state()).draw(painter, rect());
+    const QPixmap &shown = image(state());
+    if (!shown.isNull()) {
+        QRect target(QPoint(), shown.deviceIndependentSize().toSize());
+        target.moveCenter(rect().center());
+        painter.drawPixmap(target, shown);
+    }
+    drawTitle(painter);
+}
+
+void Button::drawTitle(QPainter &painter) const
+{
+    if (title_.isEmpty())
+        return;
+    painter.setFont(titleFont_);
+    if (shadowColor_.isValid()) {
+        painter.setPen(shadowColor_);
+        painter.drawText(rect().translated(shadowOffset_), Qt::AlignCenter, title_);
+    }
+    painter.setPen(titleColor_);
+    painter.drawText(rect(), Qt::AlignCenter, title_);
+}
+
+} // namespace platform::ui

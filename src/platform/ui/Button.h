@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/StretchableImage.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+
+#include <map>
+
+namespace platform::ui {
+
+// A button drawn from images and a title: a background image filling it, an
+// image centred at its own size, each chosen by state (a state without an
+// image of its own shows the normal one), and over them a centred one-line
+// title with an optional shadow.
+class Button : public Control {
+    Q_OBJECT
+public:
+    enum class State { Normal, Highlighted, Disabled, Selected };
+
+    explicit Button(QWidget *parent = nullptr);
+
+    void setImage(const QPixmap &image, State state = State::Normal);
+    void setBackgroundImage(const StretchableImage &image, State state = State::Normal);
+    // The image shown in state.
+    const QPixmap &image(State state = State::Normal) const;
+
+    void setTitle(const QString &title);
+    const QString &title() const { return title_; }
+    void setTitleFont(const QFont &font);
+    void setTitleColor(const QColor &color);
+    // A shadow is drawn only when its colour is valid.
+    void setTitleShadowColor(const QColor &color);
+    void setTitleShadowOffset(QPoint offset);
+
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+    // Disabled while not enabled, highlighted while pressed, else selected or normal.
+    State state() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    template <class Image>
+    static const Image &forState(const std::map<State, Image> &images, State state);
+    void drawTitle(QPainter &painter) const;
+
+    std::map<State, QPixmap> images_;
+    std::map<State, StretchableImage> backgrounds_;
+    bool selected_ = false;
+    QString title_;
+    QFont titleFont_;
+    QColor titleColor_ = Qt::white;
+    QColor shadowColor_;
+    QPoint shadowOffset_;
+};
+
+} // namespace platform::ui
