@@ -5,6 +5,7 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -15,7 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
+#include <QPainter>
 
 using platform::services::ExternalOpener;
 using platform::ui::View;
@@ -25,6 +26,18 @@ namespace {
 
 const QString kPageName = QStringLiteral("内置WebView");
 constexpr int kButtonGap = 15;
+
+// A header button that cannot act shows its image greyed out.
+QPixmap faded(const QPixmap &image)
+{
+    QPixmap out(image.size());
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setOpacity(0.35);
+    painter.drawPixmap(0, 0, image);
+    return out;
+}
 
 // JSTools.js, read once; empty when it is missing.
 const QString &jsTools()
@@ -102,18 +115,16 @@ void TovaBrowserViewController::loadView()
     connect(webView_, &WebView::longPressed, this, &TovaBrowserViewController::longPressRecognized);
 }
 
-QAbstractButton *TovaBrowserViewController::addHeaderButton(const char *imageName, int x,
-                                                            void (TovaBrowserViewController::*action)())
+platform::ui::Button *TovaBrowserViewController::addHeaderButton(const char *imageName, int x,
+                                                                 void (TovaBrowserViewController::*action)())
 {
-    auto *button = new QPushButton(headBar_);
+    auto *button = new platform::ui::Button(headBar_);
     button->setObjectName(QStringLiteral("browser_%1").arg(QLatin1String(imageName)));
     const QPixmap pixmap = platform::ui::Images::named(QLatin1String(imageName));
-    button->setIcon(pixmap);
-    button->setIconSize(pixmap.size());
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    button->setImage(pixmap);
+    button->setImage(faded(pixmap), platform::ui::Button::State::Disabled);
     button->setGeometry(QRect(QPoint(x, 0), pixmap.size()));
-    connect(button, &QPushButton::clicked, this, action);
+    connect(button, &platform::ui::Control::tapped, this, action);
     return button;
 }
 

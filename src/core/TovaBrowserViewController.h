@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QUrl>
 
-class QAbstractButton;
 class QLabel;
+
+namespace platform::ui {
+class Button;
+}
 
 // The program's one web browser: a full-window page under a header with back,
 // forward, reload/stop, open-outside and close. A long press on a link or a
@@ -72,7 +75,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    QAbstractButton *addHeaderButton(const char *image, int x, void (TovaBrowserViewController::*action)());
+    platform::ui::Button *addHeaderButton(const char *image, int x, void (TovaBrowserViewController::*action)());
     void updateBackForward();
     void longPressRecognized(QPoint point);
     void findAddressAt(QPoint pagePoint, QPoint pressPoint);
@@ -82,11 +85,11 @@ private:
 
     QPointer<platform::web::WebView> webView_;
     QPointer<QLabel> headBar_;
-    QPointer<QAbstractButton> backButton_;
-    QPointer<QAbstractButton> forwardButton_;
-    QPointer<QAbstractButton> refreshButton_;
-    QPointer<QAbstractButton> safariButton_;
-    QPointer<QAbstractButton> closeButton_;
+    QPointer<platform::ui::Button> backButton_;
+    QPointer<platform::ui::Button> forwardButton_;
+    QPointer<platform::ui::Button> refreshButton_;
+    QPointer<platform::ui::Button> safariButton_;
+    QPointer<platform::ui::Button> closeButton_;
     QPointer<QMenu> linkMenu_;
     QPointer<QWidget> backView_;
     QUrl urlToLoad_;

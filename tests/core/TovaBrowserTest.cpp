@@ -2,6 +2,7 @@
 #include "core/TovaBrowserViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -10,7 +11,6 @@
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
@@ -173,8 +173,8 @@ LocalGuideServer *TovaBrowserTest::server = nullptr;
 TEST_F(TovaBrowserTest, BackAndForwardFollowTheHistory)
 {
     TovaBrowserViewController *browser = openBrowser();
-    auto *back = browser->view()->findChild<QAbstractButton *>("browser_webback");
-    auto *forward = browser->view()->findChild<QAbstractButton *>("browser_webforwad");
+    auto *back = browser->view()->findChild<platform::ui::Button *>("browser_webback");
+    auto *forward = browser->view()->findChild<platform::ui::Button *>("browser_webforwad");
     EXPECT_FALSE(back->isEnabled());
     EXPECT_FALSE(forward->isEnabled());
 
@@ -190,7 +190,7 @@ TEST_F(TovaBrowserTest, BackAndForwardFollowTheHistory)
     ASSERT_TRUE(waitForPage(browser, page("bali-more.html")));
 
     // Open outside hands over the page on screen, not the one first given.
-    QTest::mouseClick(browser->view()->findChild<QAbstractButton *>("browser_websafari"), Qt::LeftButton);
+    QTest::mouseClick(browser->view()->findChild<platform::ui::Button *>("browser_websafari"), Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{page("bali-more.html")});
 }
 
@@ -276,7 +276,7 @@ TEST_F(TovaBrowserTest, APageCannotRedefineTheLongPressHelpers)
 TEST_F(TovaBrowserTest, ClosingEitherPresentation)
 {
     TovaBrowserViewController *modal = openBrowser();
-    QTest::mouseClick(modal->view()->findChild<QAbstractButton *>("browser_webclose"), Qt::LeftButton);
+    QTest::mouseClick(modal->view()->findChild<platform::ui::Button *>("browser_webclose"), Qt::LeftButton);
     EXPECT_EQ(presenter.presentedViewController(), nullptr);
 
     QPointer<QWidget> dim = new QWidget(&window);
