@@ -32,6 +32,10 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char **argv, std::st
             options.contentDir = value;
         else if (name == "--host")
             options.host = value;
+        else if (name == "--client-secret")
+            options.client.clientSecret = value;
+        else if (name == "--sign-recipe")
+            options.client.signRecipe = value;
         else if (name == "--big-archive-mb")
             valid = readNumber(value, options.bigArchiveMegabytes);
         else

@@ -7,13 +7,24 @@
 
 namespace guideserver {
 
+// The client pair the program sends and the recipe of its account signature
+// (which characters of the user name "n" and the password "p", by UTF-16
+// index), the same defaults as the program's settings.
+struct ClientAgreement {
+    std::string clientId = "xpfq_shgxh";
+    std::string clientSecret = "3f9a6c1e7b20d45e8a17";
+    std::string signRecipe = "n0,p1,n1,p0";
+};
+
 // guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]
+//              [--client-secret S] [--sign-recipe R]
 struct ServerOptions {
     int port = -1;
     std::filesystem::path contentDir;
     std::string host = "127.0.0.1";
     // Adds a benchmark guide whose archive is about this big (0: none).
     std::uint64_t bigArchiveMegabytes = 0;
+    ClientAgreement client;
 
     // Nothing when the arguments are wrong; the reason is in error.
     static std::optional<ServerOptions> parse(int argc, char **argv, std::string &error);

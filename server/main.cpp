@@ -1,7 +1,9 @@
 #include "ServerOptions.h"
 #include "content/ContentBuilder.h"
 #include "content/SampleCatalog.h"
+#include "http/AccountRoutes.h"
 #include "http/GuideServer.h"
+#include "store/AccountStore.h"
 #include "store/Database.h"
 #include "store/LiveCatalog.h"
 
@@ -22,8 +24,10 @@ int serve(const ServerOptions &options)
         catalog.guides.push_back(catalog.benchmarkGuide);
     }
     Database database(options.contentDir / "server.sqlite");
+    AccountStore accounts(database);
+    AccountRoutes::ensureSampleAccount(accounts);
     LiveCatalog live(std::move(catalog), builder.filesRoot());
-    GuideServer server(live, builder.filesRoot());
+    GuideServer server(live, builder.filesRoot(), accounts, options.client);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";
@@ -42,7 +46,8 @@ int main(int argc, char **argv)
     const std::optional<ServerOptions> options = ServerOptions::parse(argc, argv, error);
     if (!options) {
         std::cerr << "guide-server: " << error
-                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]\n";
+                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]"
+                     " [--client-secret S] [--sign-recipe n0,p1,n1,p0]\n";
         return 2;
     }
     try {

@@ -29,14 +29,17 @@ std::size_t bodyBytes(const httplib::Response &response)
 
 } // namespace
 
-GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot)
+GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
+                         const ClientAgreement &client)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
     , api_(catalog, filesRoot)
+    , accounts_(accounts, client)
     , files_(filesRoot)
 {
     ControlRoutes::install(controlRoutes_, log_, control_, catalog);
     api_.install(routes_);
+    accounts_.install(routes_, controlRoutes_);
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);
     files_.install(routes_);

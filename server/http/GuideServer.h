@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ServerOptions.h"
 #include "content/Catalog.h"
 #include "http/AccessLog.h"
+#include "http/AccountRoutes.h"
 #include "http/ApiRoutes.h"
 #include "http/ControlState.h"
 #include "http/FileRoutes.h"
@@ -26,8 +28,9 @@ namespace guideserver {
 // /_control included, gets a line in the access log on stderr.
 class GuideServer {
 public:
-    // catalog must outlive the server.
-    GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot);
+    // catalog and accounts must outlive the server.
+    GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
+                const ClientAgreement &client);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.
@@ -44,6 +47,7 @@ private:
     RequestLog log_;
     ControlState control_;
     ApiRoutes api_;
+    AccountRoutes accounts_;
     FileRoutes files_;
     Router controlRoutes_;
     Router routes_;

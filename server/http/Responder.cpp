@@ -140,9 +140,10 @@ void Responder::canned(const CannedAnswer &answer)
     send(answer.status, answer.body, answer.contentType);
 }
 
-void Responder::json(const nlohmann::json &body)
+void Responder::json(const nlohmann::json &body, int status)
 {
-    send(200, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json; charset=utf-8");
+    send(status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+         "application/json; charset=utf-8");
 }
 
 void Responder::notFound()

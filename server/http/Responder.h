@@ -23,7 +23,7 @@ public:
 
     void send(int status, std::string body, const std::string &contentType);
     void canned(const CannedAnswer &answer);
-    void json(const nlohmann::json &body);
+    void json(const nlohmann::json &body, int status = 200);
     void notFound();
     // Streams a file with its validators (ETag, Last-Modified); answers byte
     // ranges (206) so downloads can resume, unless If-Range names another

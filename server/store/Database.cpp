@@ -9,16 +9,19 @@ namespace guideserver {
 
 namespace {
 
-// Passwords and access tokens are kept only as salted or plain digests.
+// Passwords are kept only as salted PBKDF2 digests, access tokens only as
+// SHA-256 digests.
 constexpr const char *kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
     id INTEGER PRIMARY KEY,
     username TEXT NOT NULL UNIQUE,
+    email TEXT NOT NULL DEFAULT '',
     password_hash BLOB NOT NULL,
     password_salt BLOB NOT NULL,
     avatar TEXT NOT NULL DEFAULT '',
     created_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS accounts_by_email ON accounts(email);
 CREATE TABLE IF NOT EXISTS access_tokens (
     token_hash BLOB PRIMARY KEY,
     account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -82,7 +85,21 @@ void Database::execute(const char *sql)
 
 void Database::createSchema()
 {
+    // Content folders made before accounts had e-mail addresses.
+    if (hasColumn("accounts", "id") && !hasColumn("accounts", "email"))
+        execute("ALTER TABLE accounts ADD COLUMN email TEXT NOT NULL DEFAULT ''");
     execute(kSchema);
+}
+
+bool Database::hasColumn(const char *table, const char *column)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM pragma_table_info(?1) WHERE name = ?2", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, column, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
+    sqlite3_finalize(statement);
+    return found;
 }
 
 } // namespace guideserver

@@ -16,9 +16,13 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // For the record stores; SQLite serialises calls from several threads.
+    sqlite3 *handle() const { return db_; }
+
 private:
     void execute(const char *sql);
     void createSchema();
+    bool hasColumn(const char *table, const char *column);
 
     sqlite3 *db_ = nullptr;
 };

@@ -1,41 +1,395 @@
 #include "account/LoginViewController.h"
 
+#include "account/AccountFormChecks.h"
+#include "account/AccountLogging.h"
+#include "account/AccountSignature.h"
+#include "account/AccountViews.h"
+#include "account/LoginState.h"
+#include "account/RegisterView.h"
+#include "core/Toast.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonValue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/ExternalOpener.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayerEffect.h"
+#include "platform/ui/LinkControl.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QLabel>
-#include <QPushButton>
 
+using platform::foundation::after;
+using platform::foundation::JsonValue;
+using platform::foundation::NotificationCenter;
+using platform::foundation::UserDefaults;
+using platform::net::HttpClient;
+using platform::net::HttpRequest;
+using platform::services::AnalyticsRecorder;
+using platform::services::Settings;
+using platform::ui::Animation;
+using platform::ui::Button;
+using platform::ui::Fonts;
+using platform::ui::Images;
+using platform::ui::ImageView;
+using platform::ui::Label;
+using platform::ui::LinkControl;
+using platform::ui::TextField;
 using platform::ui::View;
-using platform::ui::Window;
+
+namespace {
+
+const QString kRegisterSuccess = QStringLiteral("REGISTER_SUCCESS");
+const QString kThirdLoginSuccess = QStringLiteral("THIRD_LOGIN_SUCCESS");
+const QString kNoLoginWhenComment = QStringLiteral("nologinwhencomment");
+const QColor kGrey(163, 163, 163);
+
+ImageView *imageView(QWidget *parent, const char *name, const QString &image, const QRect &frame)
+{
+    auto *view = new ImageView(Images::named(image), parent);
+    view->setObjectName(QLatin1String(name));
+    view->setGeometry(frame);
+    return view;
+}
+
+QLabel *greyLabel(QWidget *parent, const char *name, const QRect &frame, const QString &text)
+{
+    QLabel *label = Label::add(parent, name, frame, Fonts::systemFont(15), kGrey);
+    label->setText(text);
+    platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, QPointF(0, 1)});
+    return label;
+}
+
+TextField *field(QWidget *parent, const char *name, const QRect &frame, const QString &placeholder)
+{
+    auto *field = new TextField(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(frame);
+    field->setPlaceholder(placeholder);
+    field->setFont(Fonts::systemFont(15));
+    return field;
+}
+
+Button *partnerButton(QWidget *parent, const char *name, const QString &image, int y)
+{
+    auto *button = new Button(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(83, y, 416, 44);
+    // The artwork carries the 4-point rounded corners.
+    button->setImage(Images::named(image));
+    return button;
+}
+
+// Resets the POI screens' mark; when notify, tells the POI panel to reopen its composer.
+void resetNoLoginWhenComment(bool notify)
+{
+    auto &defaults = UserDefaults::standard();
+    if (defaults.stringForKey(kNoLoginWhenComment) != QStringLiteral("1"))
+        return;
+    defaults.setObject(kNoLoginWhenComment, QStringLiteral("0"));
+    if (notify)
+        NotificationCenter::defaultCenter().post(QStringLiteral("showCommentView"));
+}
+
+} // namespace
 
 LoginViewController::LoginViewController(QObject *parent)
     : ViewController(parent)
 {
 }
 
+QString LoginViewController::encodeAccountWithName(const QString &name, const QString &password)
+{
+    return md5(md5(AccountSignature::signedText(name, password)));
+}
+
+QString LoginViewController::md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
 void LoginViewController::loadView()
 {
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("loginView"));
-    panel->setGeometry((Window::kWidth - 440) / 2, 200, 440, 300);
-    View::setBackgroundColor(panel, Qt::white);
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("loginView"));
+    root->setGeometry(0, 0, platform::ui::Window::kWidth, 1004);
 
-    auto *title = new QLabel(QStringLiteral("登录"), panel);
-    title->setGeometry(0, 20, 440, 30);
-    title->setAlignment(Qt::AlignCenter);
+    auto *content = imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
+    content->setUserInteractionEnabled(true);
+    contentView_ = content;
+    buildHeader(content);
+    auto *tapArea = new platform::ui::Control(content);
+    tapArea->setObjectName(QStringLiteral("loginTapArea"));
+    tapArea->setGeometry(0, 44, 768, 960);
+    connect(tapArea, &platform::ui::Control::tapped, this, &LoginViewController::tap);
+    buildForm(content);
+    buildPartnerButtons(content);
+    setView(root);
+}
 
-    auto *cancel = new QPushButton(QStringLiteral("取消"), panel);
-    cancel->setObjectName(QStringLiteral("loginCancelButton"));
-    cancel->setGeometry(20, 20, 60, 30);
-    connect(cancel, &QPushButton::clicked, this, &LoginViewController::clickCancelButton);
-    setView(panel);
+void LoginViewController::buildHeader(QWidget *content)
+{
+    ImageView *header = AccountViews::header(content, {22, 20, 540, 47}, {0, 13, 544, 30}, QStringLiteral("账号登录"));
+    Button *cancel = AccountViews::headerButton(header, "loginCancelButton", {10, 6}, QStringLiteral("取消"));
+    connect(cancel, &Button::tapped, this, &LoginViewController::clickCancelButton);
+    Button *signUp = AccountViews::headerButton(header, "loginRegisterButton", {481, 6}, QStringLiteral("注册"));
+    connect(signUp, &Button::tapped, this, &LoginViewController::clickRegisterButton);
+}
+
+void LoginViewController::buildForm(QWidget *content)
+{
+    greyLabel(content, "loginAccountLabel", {83, 73, 100, 40}, QStringLiteral("栾舟网账号"));
+    ImageView *inputBox = imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
+    inputBox->setUserInteractionEnabled(true);
+    nameField_ = field(inputBox, "loginNameField", {18, 12, 376, 20}, QStringLiteral("邮箱或用户名"));
+    nameField_->setReturnKeyType(TextField::ReturnKeyType::Next);
+    nameField_->setDelegate(this);
+    passwordField_ = field(inputBox, "loginPasswordField", {18, 55, 376, 20}, QStringLiteral("密码"));
+    passwordField_->setSecureTextEntry(true);
+    passwordField_->setReturnKeyType(TextField::ReturnKeyType::Done);
+    passwordField_->setDelegate(this);
+
+    Button *login = AccountViews::actionButton(content, "loginButton", {172, 223, 240, 41}, QStringLiteral("登录"));
+    connect(login, &Button::tapped, this, &LoginViewController::clickLoginButton);
+
+    QLabel *linkLabel =
+        Label::add(content, "loginForgetLabel", {436, 276, 60, 20}, Fonts::systemFont(13), LinkControl::kLinkColor);
+    linkLabel->setText(QStringLiteral("忘记密码?"));
+    linkLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *underline = new QLabel(content);
+    underline->setObjectName(QStringLiteral("loginForgetUnderline"));
+    underline->setGeometry(434, 294, 60, 1);
+    View::setBackgroundColor(underline, LinkControl::kLinkColor);
+    View::setAlpha(underline, 0.8);
+    auto *link = new LinkControl(content);
+    link->setObjectName(QStringLiteral("loginForgetLink"));
+    link->setGeometry(432, 274, 68, 26);
+    View::setAlpha(link, 0.2);
+    link->setSiteLabel(linkLabel);
+    link->setSiteLineLabel(underline);
+    connect(link, &LinkControl::tapped, this, &LoginViewController::linkForgetPasswordPage);
+}
+
+void LoginViewController::buildPartnerButtons(QWidget *content)
+{
+    imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
+    greyLabel(content, "loginPartnerLabel", {83, 367, 320, 14}, QStringLiteral("使用以下合作平台账号登录"));
+    Button *weibo = partnerButton(content, "loginWeiboButton", QStringLiteral("微博登陆@2x"), 401);
+    connect(weibo, &Button::tapped, this, &LoginViewController::clickWeiboLoginButton);
+    Button *qq = partnerButton(content, "loginQQButton", QStringLiteral("qq登陆@2x"), 445);
+    connect(qq, &Button::tapped, this, &LoginViewController::clickQQLoginButton);
+}
+
+void LoginViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    auto &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, kRegisterSuccess, [this](const QVariantMap &info) { loginWithUserinfo(info); });
+    center.addObserver(this, kThirdLoginSuccess, [this](const QVariantMap &) { thirdLoginSuccess(); });
+    AnalyticsRecorder::beginPage(QStringLiteral("登录"));
+}
+
+void LoginViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    auto &center = NotificationCenter::defaultCenter();
+    center.removeObserver(this, kRegisterSuccess);
+    center.removeObserver(this, kThirdLoginSuccess);
+    AnalyticsRecorder::endPage(QStringLiteral("登录"));
+}
+
+void LoginViewController::tap()
+{
+    nameField_->resignFirstResponder();
+    passwordField_->resignFirstResponder();
+}
+
+void LoginViewController::showToast(const QString &message, double seconds)
+{
+    Toast::hideToast(view());
+    Toast::makeToast(view(), message, seconds, QStringLiteral("center"), false);
+}
+
+bool LoginViewController::textFieldShouldReturn(TextField *textField)
+{
+    if (textField == nameField_)
+        passwordField_->becomeFirstResponder();
+    else
+        clickLoginButton();
+    return true;
+}
+
+void LoginViewController::clickLoginButton()
+{
+    const QString failure =
+        AccountFormChecks::loginFailure(nameField_->text(), passwordField_->text(), netTester_.netStatus());
+    if (!failure.isEmpty()) {
+        showToast(failure);
+        return;
+    }
+    if (signFlag_)
+        return;
+    signFlag_ = true;
+    showToast(QStringLiteral("正在登录..."), 0);
+    after(0, this, [this] { doLogin(); });
+}
+
+void LoginViewController::doLogin()
+{
+    const QString name = nameField_->text();
+    const QString password = passwordField_->text();
+    const QList<HttpRequest::FormField> fields{
+        {QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+        {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
+        {QStringLiteral("username"), name},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("grant_type"), QStringLiteral("password")},
+        {QStringLiteral("account_s"), encodeAccountWithName(name, password)},
+    };
+    const QUrl url(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("access_token"));
+    request_ =
+        HttpClient::send(HttpRequest::formPost(url, fields, HttpRequest::Redirects::SameOrigin, kLoginTimeoutMs), this,
+                         {[this](const platform::net::HttpResponse &response) { loginAnswered(response.body); },
+                          [this](const platform::net::TransportError &) { loginFailed(); }});
+}
+
+void LoginViewController::loginAnswered(const QByteArray &body)
+{
+    signFlag_ = false;
+    const JsonValue answer = JsonValue::parse(body);
+    const JsonValue info = answer.member(QLatin1StringView("info"));
+    const JsonValue error = answer.member(QLatin1StringView("error"));
+    if ((info.isString() && info.toString() == QStringLiteral("账号或密码错误"))
+        || (error.isString() && !error.toString().isEmpty())) {
+        showToast(QStringLiteral("您的账号和密码不符,请再试一次."));
+        return;
+    }
+    const JsonValue token = answer.member(QLatin1StringView("access_token"));
+    if (QString::fromUtf8(body).contains(QStringLiteral("timed out")) || !token.isString()
+        || token.toString().size() < 2) {
+        showToast(QStringLiteral("登录失败"));
+        return;
+    }
+    showToast(QStringLiteral("登录成功"));
+    AnalyticsRecorder::event(QStringLiteral("loginSucceed"));
+    LoginState::logIn(nameField_->text(), token.toString());
+    finishSuccess();
+}
+
+void LoginViewController::loginFailed()
+{
+    showToast(QStringLiteral("登录失败"));
+    signFlag_ = false;
+}
+
+void LoginViewController::login_Success()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    center.post(QStringLiteral("refreshMoreTableviewNotification"));
+    // Bound to the application: the step outlives the screen, which closes first.
+    after(1100, qApp, [] { resetNoLoginWhenComment(true); });
+    if (readFlag_)
+        center.post(QStringLiteral("showCommentView_after_loginSuccess_read"));
+    LoginViewDelegate *delegate = loginDelegate_.get();
+    if (!delegate)
+        return;
+    if (downloadFlag_ && delegate->implementsLoginDidSuccessedAndDownload())
+        delegate->loginDidSuccessedAndDownload();
+    else if (!downloadFlag_ && delegate->implementsLoginDidSuccessed())
+        delegate->loginDidSuccessed();
+}
+
+void LoginViewController::finishSuccess()
+{
+    login_Success();
+    signFlag_ = false;
+    after(1000, this, [this] { clickCancelButton(); });
+}
+
+void LoginViewController::loginWithUserinfo(const QVariantMap &userInfo)
+{
+    nameField_->setText(userInfo.value(QStringLiteral("username")).toString());
+    passwordField_->setText(userInfo.value(QStringLiteral("password")).toString());
+    showToast(QStringLiteral("正在登录..."), 0);
+    // In flight like any login, so that the buttons wait for its answer.
+    signFlag_ = true;
+    doLogin();
+}
+
+void LoginViewController::thirdLoginSuccess()
+{
+    showToast(QStringLiteral("登录成功"));
+    finishSuccess();
 }
 
 void LoginViewController::clickCancelButton()
 {
-    if (auto *window = Window::keyWindow())
-        View::removeViewWithTag(window, kDimViewTag);
-    View::removeFromSuperview(view());
-    deleteLater();
+    if (closing_)
+        return;
+    closing_ = true;
+    signFlag_ = false;
+    Toast::hideToast(view());
+    AnalyticsRecorder::event(QStringLiteral("loginCancel"));
+    after(2000, qApp, [] { resetNoLoginWhenComment(false); });
+    tap();
+    QWidget *window = platform::ui::Window::keyWindow();
+    QPointer<QWidget> dim = window ? View::viewWithTag(window, kDimViewTag) : nullptr;
+    Animation fade(0.2);
+    fade.alpha(view(), 0);
+    if (dim)
+        fade.alpha(dim, 0);
+    fade.start([this, dim] {
+        if (dim)
+            View::removeFromSuperview(dim);
+        View::removeFromSuperview(view());
+        deleteLater();
+    });
+}
+
+void LoginViewController::clickRegisterButton()
+{
+    if (signFlag_)
+        return;
+    AnalyticsRecorder::event(QStringLiteral("loginClickSignup"));
+    if (!registerView_) {
+        registerView_ = new RegisterView(view());
+        registerView_->setFromView(contentView_);
+    }
+    Animation::flip(contentView_, registerView_, 0.8);
+}
+
+void LoginViewController::clickWeiboLoginButton()
+{
+    openThirdLogin(QStringLiteral("weibo"), QStringLiteral("qq"), QStringLiteral("微博登录"));
+}
+
+void LoginViewController::clickQQLoginButton()
+{
+    openThirdLogin(QStringLiteral("qq"), QStringLiteral("weibo"), QStringLiteral("QQ登录"));
+}
+
+void LoginViewController::openThirdLogin(const QString &partner, const QString &other, const QString &title)
+{
+    AnalyticsRecorder::event(QStringLiteral("loginClick%1login").arg(partner));
+    auto &defaults = UserDefaults::standard();
+    defaults.setObject(partner + QStringLiteral("login"), QStringLiteral("1"));
+    defaults.setObject(other + QStringLiteral("login"), QStringLiteral("0"));
+    // The web log-in screens are not part of the program yet; they open from here.
+    qCDebug(lcAccount) << "Login: no web login for" << partner << title;
+}
+
+void LoginViewController::linkForgetPasswordPage()
+{
+    platform::services::ExternalOpener::openURL(
+        QUrl(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("getpass.php")));
 }

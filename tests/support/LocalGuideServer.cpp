@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 
 #include <csignal>
 #include <stdexcept>
@@ -168,6 +169,15 @@ void LocalGuideServer::setRedirect(const QString &path, int httpStatus, const QS
 void LocalGuideServer::setFault(const QString &path, Fault fault)
 {
     post(port_, "/_control/fault", {{"path", path.toStdString()}, {"fault", faultName(fault)}});
+}
+
+QString LocalGuideServer::tokenOwner(const QString &token) const
+{
+    const httplib::Result result =
+        controlClient(port_).Get("/_control/token_owner?token=" + QUrl::toPercentEncoding(token).toStdString());
+    if (!result || result->status != 200)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value("username").toString();
 }
 
 void LocalGuideServer::publish(int guideId)

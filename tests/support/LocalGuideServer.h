@@ -63,6 +63,8 @@ public:
     // Publishes a newer edition of the guide: updated now, with a new update
     // log, and its archive's Last-Modified moved on.
     void publish(int guideId);
+    // The user name of the account the server issued this access token to; empty when none.
+    QString tokenOwner(const QString &token) const;
     void stop();
 
 private:

@@ -31,6 +31,9 @@ const Default kDefaults[] = {
     {"AUTH_KEY_CUT", "11"},
     {"CLIENT_ID", "xpfq_shgxh"},
     {"CLIENT_SECRET", "3f9a6c1e7b20d45e8a17"},
+    // Which characters of the user name (n) and the password (p), by UTF-16
+    // index, sign a login or a registration, in order; the server agrees.
+    {"ACCOUNT_SIGN_RECIPE", "n0,p1,n1,p0"},
     {"ANALYTICS_APP_KEY", "5a3c91e07f2b4d68c1e0a9b7"},
     {"ANALYTICS_CHANNEL", "local"},
     {"WECHAT_APP_ID", "wx7c2e9b41d05a3f86"},

@@ -65,7 +65,8 @@ void applyAll(std::vector<Animation::Track> &tracks, qreal progress)
     }
 }
 
-// Stands in for a view during a pop-in: its picture, scaled about the centre.
+// Stands in for a view during a pop-in or a flip: its picture, scaled about
+// the centre and moved down.
 class Snapshot : public QWidget {
 public:
     Snapshot(QWidget *view, qreal alpha)
@@ -80,15 +81,17 @@ public:
         show();
     }
 
-    qreal scale() const { return scale_; }
+    qreal scale() const { return scaleY_; }
     qreal alpha() const { return alpha_; }
-    void set(qreal scale, qreal alpha)
+    qreal dropY() const { return dropY_; }
+    void set(qreal scale, qreal alpha, qreal dropY = 0) { set(scale, scale, alpha, dropY); }
+    void set(qreal scaleX, qreal scaleY, qreal alpha, qreal dropY)
     {
-        scale_ = scale;
+        scaleY_ = scaleY;
         alpha_ = alpha;
-        const QSizeF size = QSizeF(natural_.size()) * scale;
-        QRectF rect(QPointF(), size);
-        rect.moveCenter(QRectF(natural_).center());
+        dropY_ = dropY;
+        QRectF rect(0, 0, natural_.width() * scaleX, natural_.height() * scaleY);
+        rect.moveCenter(QRectF(natural_).center() + QPointF(0, dropY));
         setGeometry(rect.toRect());
         update();
     }
@@ -105,8 +108,9 @@ protected:
 private:
     QPixmap picture_;
     QRect natural_;
-    qreal scale_ = 1;
+    qreal scaleY_ = 1;
     qreal alpha_;
+    qreal dropY_ = 0;
 };
 
 void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<Animation::Step> steps, size_t index,
@@ -125,10 +129,12 @@ void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<A
     const Animation::Step step = steps[index];
     const qreal fromScale = snapshot->scale();
     const qreal fromAlpha = snapshot->alpha();
-    Animation(step.seconds)
+    const qreal fromDrop = snapshot->dropY();
+    Animation(step.seconds, step.curve)
         .track(snapshot, "popIn",
-               [snapshot, step, fromScale, fromAlpha](qreal t) {
-                   snapshot->set(fromScale + (step.scale - fromScale) * t, fromAlpha + (step.alpha - fromAlpha) * t);
+               [snapshot, step, fromScale, fromAlpha, fromDrop](qreal t) {
+                   snapshot->set(fromScale + (step.scale - fromScale) * t, fromAlpha + (step.alpha - fromAlpha) * t,
+                                 fromDrop + (step.dropY - fromDrop) * t);
                })
         .start([=] { runSteps(view, snapshot, steps, index + 1, completion); });
 }
@@ -212,6 +218,44 @@ void Animation::popIn(QWidget *view, std::vector<Step> steps, std::function<void
     QPointer<Snapshot> snapshot = new Snapshot(view, View::alpha(view));
     view->hide();
     runSteps(view, snapshot, std::move(steps), 0, std::move(completion));
+}
+
+void Animation::flip(QWidget *from, QWidget *to, double seconds, std::function<void()> completion)
+{
+    if (to->parentWidget() != from->parentWidget())
+        to->setParent(from->parentWidget());
+    const auto finish = [from = QPointer(from), to = QPointer(to), completion] {
+        if (from)
+            from->hide();
+        if (to) {
+            to->show();
+            to->raise();
+        }
+        if (completion)
+            completion();
+    };
+    if (!isEnabled() || seconds <= 0) {
+        finish();
+        return;
+    }
+    // Each half turns a snapshot; the views themselves stay hidden meanwhile.
+    QPointer<Snapshot> leaving = new Snapshot(from, View::alpha(from));
+    to->show();
+    QPointer<Snapshot> coming = new Snapshot(to, View::alpha(to));
+    to->hide();
+    from->hide();
+    coming->set(0, 1, coming->alpha(), 0);
+    Animation(seconds / 2, Curve::EaseIn)
+        .track(leaving, "flip", [leaving](qreal t) { leaving->set(1 - t, 1, leaving->alpha(), 0); })
+        .start([=] {
+            delete leaving.data();
+            Animation(seconds / 2, Curve::EaseOut)
+                .track(coming, "flip", [coming](qreal t) { coming->set(t, 1, coming->alpha(), 0); })
+                .start([=] {
+                    delete coming.data();
+                    finish();
+                });
+        });
 }
 
 } // namespace platform::ui

@@ -22,6 +22,11 @@ void ImageView::setImage(const StretchableImage &image)
     update();
 }
 
+void ImageView::setUserInteractionEnabled(bool enabled)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
 void ImageView::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);

@@ -15,6 +15,9 @@ public:
     explicit ImageView(const StretchableImage &image, QWidget *parent = nullptr);
 
     const StretchableImage &image() const { return image_; }
+    // An image view that takes presses keeps them from what lies beneath and
+    // lets its subviews have theirs.
+    void setUserInteractionEnabled(bool enabled);
     void setImage(const StretchableImage &image);
 
 protected:

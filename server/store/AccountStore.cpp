@@ -1,0 +1,178 @@
+#include "store/AccountStore.h"
+
+#include "store/Database.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+#include <sqlite3.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <vector>
+
+namespace guideserver {
+
+namespace {
+
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+constexpr int kIterations = 60000;
+constexpr int kTokenBytes = 32;
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes randomBytes(int count)
+{
+    Bytes bytes(count);
+    if (RAND_bytes(bytes.data(), count) != 1)
+        throw std::runtime_error("no random bytes");
+    return bytes;
+}
+
+Bytes passwordHash(const std::string &password, const Bytes &salt)
+{
+    Bytes hash(kHashBytes);
+    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), kIterations, EVP_sha256(),
+                      kHashBytes, hash.data());
+    return hash;
+}
+
+Bytes tokenDigest(const std::string &token)
+{
+    Bytes digest(SHA256_DIGEST_LENGTH);
+    SHA256(reinterpret_cast<const unsigned char *>(token.data()), token.size(), digest.data());
+    return digest;
+}
+
+std::string hex(const Bytes &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+// One prepared statement, its values bound as parameters.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int index, const std::string &text)
+    {
+        sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bind(int index, const Bytes &blob)
+    {
+        sqlite3_bind_blob(statement_, index, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bind(int index, std::int64_t number)
+    {
+        sqlite3_bind_int64(statement_, index, number);
+        return *this;
+    }
+    bool step() { return sqlite3_step(statement_) == SQLITE_ROW; }
+    void run()
+    {
+        if (sqlite3_step(statement_) != SQLITE_DONE)
+            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(sqlite3_db_handle(statement_)));
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::string text(int column) const
+    {
+        const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+        return value ? value : "";
+    }
+    Bytes blob(int column) const
+    {
+        const auto *data = static_cast<const unsigned char *>(sqlite3_column_blob(statement_, column));
+        return Bytes(data, data + sqlite3_column_bytes(statement_, column));
+    }
+
+private:
+    sqlite3_stmt *statement_ = nullptr;
+};
+
+} // namespace
+
+AccountStore::AccountStore(Database &database)
+    : database_(database)
+{
+}
+
+bool AccountStore::exists(const char *sql, const std::string &value)
+{
+    return Statement(database_.handle(), sql).bind(1, value).step();
+}
+
+AccountStore::Created AccountStore::create(const std::string &name, const std::string &email,
+                                           const std::string &password)
+{
+    std::lock_guard lock(mutex_);
+    if (exists("SELECT 1 FROM accounts WHERE username = ?1", name))
+        return Created::NameTaken;
+    if (exists("SELECT 1 FROM accounts WHERE email = ?1", email))
+        return Created::EmailTaken;
+    const Bytes salt = randomBytes(kSaltBytes);
+    Statement(database_.handle(), "INSERT INTO accounts (username, email, password_hash, password_salt, created_at) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5)")
+        .bind(1, name)
+        .bind(2, email)
+        .bind(3, passwordHash(password, salt))
+        .bind(4, salt)
+        .bind(5, std::int64_t(std::time(nullptr)))
+        .run();
+    return Created::Ok;
+}
+
+std::optional<std::int64_t> AccountStore::verify(const std::string &nameOrEmail, const std::string &password)
+{
+    std::lock_guard lock(mutex_);
+    Statement account(database_.handle(),
+                      "SELECT id, password_hash, password_salt FROM accounts WHERE username = ?1 OR email = ?1 "
+                      "ORDER BY username = ?1 DESC LIMIT 1");
+    if (!account.bind(1, nameOrEmail).step())
+        return std::nullopt;
+    const Bytes stored = account.blob(1);
+    const Bytes computed = passwordHash(password, account.blob(2));
+    if (stored.size() != computed.size() || CRYPTO_memcmp(stored.data(), computed.data(), stored.size()) != 0)
+        return std::nullopt;
+    return account.integer(0);
+}
+
+std::string AccountStore::issueToken(std::int64_t accountId)
+{
+    const std::string token = hex(randomBytes(kTokenBytes));
+    std::lock_guard lock(mutex_);
+    Statement(database_.handle(), "INSERT INTO access_tokens (token_hash, account_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, tokenDigest(token))
+        .bind(2, accountId)
+        .bind(3, std::int64_t(std::time(nullptr)))
+        .run();
+    return token;
+}
+
+std::optional<std::string> AccountStore::ownerOfToken(const std::string &token)
+{
+    std::lock_guard lock(mutex_);
+    Statement owner(database_.handle(), "SELECT accounts.username FROM access_tokens JOIN accounts ON "
+                                        "accounts.id = access_tokens.account_id WHERE token_hash = ?1");
+    if (!owner.bind(1, tokenDigest(token)).step())
+        return std::nullopt;
+    return owner.text(0);
+}
+
+} // namespace guideserver

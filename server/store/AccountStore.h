@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace guideserver {
+
+class Database;
+
+// The accounts of the open API: a password is kept as a salted PBKDF2 digest,
+// an access token only as its SHA-256 digest, so neither can be read back.
+class AccountStore {
+public:
+    enum class Created { Ok, NameTaken, EmailTaken };
+
+    explicit AccountStore(Database &database);
+
+    Created create(const std::string &name, const std::string &email, const std::string &password);
+    // The account whose user name or e-mail address is nameOrEmail, when the password is its own.
+    std::optional<std::int64_t> verify(const std::string &nameOrEmail, const std::string &password);
+    // A new random token for the account; only its digest is kept.
+    std::string issueToken(std::int64_t accountId);
+    // The user name of the account the token was issued to.
+    std::optional<std::string> ownerOfToken(const std::string &token);
+
+private:
+    bool exists(const char *sql, const std::string &value);
+
+    Database &database_;
+    std::mutex mutex_;
+};
+
+} // namespace guideserver

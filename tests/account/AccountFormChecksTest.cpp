@@ -1,0 +1,81 @@
+#include "account/AccountFormChecks.h"
+#include "account/LoginViewController.h"
+#include "account/RegisterView.h"
+#include "support/ScopedSetting.h"
+
+#include <gtest/gtest.h>
+
+TEST(AccountFormChecks, LoginChecksInTheirOrder)
+{
+    const QString incomplete = QStringLiteral("请完整填写");
+    const QString length = QStringLiteral("密码长度:6~16位");
+    const QString offline = QStringLiteral("请检查网络连接");
+    const struct {
+        QString name;
+        QString password;
+        int netStatus;
+        QString expected;
+    } cases[] = {
+        {"ab", "123456", 1, ""},
+        {"a", "123456", 1, incomplete},
+        {"", "123456", 1, incomplete},
+        {"ab", "", 1, incomplete},
+        {"ab", "12345", 1, length},
+        {"ab", QString(16, u'x'), 1, ""},
+        {"ab", QString(17, u'x'), 1, length},
+        {"ab", "123", 0, length}, // a bad length comes before the network
+        {"ab", "123456", 0, offline},
+        {"ab", "123456", -1, ""}, // unclear counts as connected
+        {"ab", "123456", 2, ""},
+        {" a", " 2345", 1, length},                     // as typed, not trimmed
+        {"ab", QStringLiteral("😀😀😀"), 1, ""},           // three characters, six UTF-16 units
+        {"ab", QStringLiteral("😀😀😀😀😀😀😀😀😀"), 1, length}, // 18 units
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(AccountFormChecks::loginFailure(test.name, test.password, test.netStatus), test.expected)
+            << test.name.toStdString() << " / " << test.password.size() << " / " << test.netStatus;
+}
+
+TEST(AccountFormChecks, RegistrationChecksInTheirOrder)
+{
+    const QString missing = QStringLiteral("缺少必填信息");
+    const struct {
+        QString email, name, password, repeat, expected;
+    } cases[] = {
+        {"", "", "", "", missing},
+        {"a@b.cn", "", "", "", missing},
+        {"a@b.cn", "ab", "", "", missing},
+        {"a@b.cn", "ab", "1", "1", QStringLiteral("密码长度过短")},
+        {"a@b.cn", "a", "1", "1", QStringLiteral("密码长度过短")}, // the password comes first
+        {"a@b.cn", "a", "12", "12", QStringLiteral("用户名长度过短")},
+        {"a@b.cn", "ab", "12", "", missing},
+        {"a@b.cn", "ab", "12", "13", QStringLiteral("两次输入的密码不一致")},
+        {"a@b.cn", "ab", "12", "12", ""},
+        {"not an address", "ab", "12", "12", ""}, // the server judges the rest
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(AccountFormChecks::registerFailure(test.email, test.name, test.password, test.repeat), test.expected)
+            << test.email.toStdString() << " / " << test.name.toStdString() << " / " << test.password.toStdString();
+}
+
+TEST(AccountSignature, LoginAndRegistrationSignAlikeByTheRecipe)
+{
+    // Name "tujian", password "abcdef" under the built-in recipe n0,p1,n1,p0: "tbua".
+    const QString once = LoginViewController::md5(QStringLiteral("tbua"));
+    EXPECT_EQ(LoginViewController::encodeAccountWithName("tujian", "abcdef"), LoginViewController::md5(once));
+    EXPECT_EQ(LoginViewController::md5(""), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    for (const auto &[name, password] : {std::pair<QString, QString>{"tujian", "tujian123"},
+                                         {"旅行者", "密码密码密码"},
+                                         {"😀x", "p😀ss"},
+                                         {"ab", "12"}}) {
+        const QString login = LoginViewController::encodeAccountWithName(name, password);
+        EXPECT_EQ(login, RegisterView::accountSignature(name, password)) << name.toStdString();
+        EXPECT_EQ(login, login.toLower());
+        EXPECT_EQ(login.size(), 32);
+    }
+
+    testsupport::ScopedSetting recipe{"ACCOUNT_SIGN_RECIPE", "p0,n1,x9,p99"};
+    EXPECT_EQ(LoginViewController::encodeAccountWithName("tujian", "abcdef"),
+              LoginViewController::md5(LoginViewController::md5("au")))
+        << "a step the recipe cannot take adds nothing";
+}
