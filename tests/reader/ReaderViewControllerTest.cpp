@@ -384,6 +384,7 @@ TEST_F(ReaderScreen, AClickedPoiLinkInvitesToUpdateWarnsOfflineOrOpensThePanel)
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel *label) {
         return label->text() == QStringLiteral("最新版本的栾舟途笺支持地图功能，快去更新吧~");
     }));
+    testsupport::Screenshots::save(&window_, "reader", "update-invitation");
     QTest::mouseClick(alert->findChild<QWidget *>(QStringLiteral("alertButton1")), Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>({platform::services::StorePages::productPage()}));
 
