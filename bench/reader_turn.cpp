@@ -48,9 +48,9 @@ void BM_BandClickTurn(benchmark::State &state)
         const int entering = current + 2 * step;
         QTest::mouseClick(open.reader()->contentViews().value(current), Qt::LeftButton, {},
                           step > 0 ? kRightBand : kLeftBand);
-        // A single click is a tap once no second click can follow.
-        Clock::advance(QApplication::doubleClickInterval() + 1);
         readerbench::settleUntil([&] { return open.drawn(entering); });
+        // The next click comes too late to make a double click of this one.
+        Clock::advance(QApplication::doubleClickInterval() + 1);
     });
     Clock::useReal();
 }

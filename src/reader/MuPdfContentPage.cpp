@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 #include "reader/MuPdfDocument.h"
 #include "reader/PageImageView.h"
+#include "reader/PixelBufferPool.h"
 #include "reader/ReaderLogging.h"
 
 #include <QMouseEvent>
@@ -75,55 +76,39 @@ struct Fit {
     double sy = 0;
 };
 
-// Hands a pixmap back to the render queue, the only place the engine is used.
-void release_pixmap_data(void *info)
+// The page drawn through ctm onto white over box, or a null image. The engine
+// draws blue, green, red and an opaque alpha byte into a pooled buffer: the
+// screen's own 32-bit layout, so a paint copies the rows where a 24-bit image
+// would be converted pixel by pixel on every paint.
+QImage drawImage(document *doc, int number, fz_matrix ctm, fz_irect box)
 {
-    auto *pix = static_cast<fz_pixmap *>(info);
-    MuPdfDocument::onRenderQueue([pix] { fz_drop_pixmap(MuPdfDocument::engineContext(), pix); });
-}
-
-// Wraps the pixmap's samples without copying; the image owns the pixmap.
-QImage image_from_pixmap(fz_pixmap *pix)
-{
-    fz_context *ctx = MuPdfDocument::engineContext();
-    QImage image(fz_pixmap_samples(ctx, pix), fz_pixmap_width(ctx, pix), fz_pixmap_height(ctx, pix),
-                 fz_pixmap_stride(ctx, pix), QImage::Format_RGB888, release_pixmap_data, pix);
-    image.setDevicePixelRatio(MuPdfDocument::screenScale());
-    return image;
-}
-
-// The page drawn through ctm onto white over box, or null. Without an alpha
-// channel, as the engine's own tool draws: that draws about a tenth quicker.
-fz_pixmap *drawPage(document *doc, int number, fz_matrix ctm, fz_irect box)
-{
+    static_assert(QSysInfo::ByteOrder == QSysInfo::LittleEndian, "RGB32 is stored as B, G, R, X");
     fz_context *ctx = doc->engine_context;
     if (fz_is_empty_irect(box))
-        return nullptr;
+        return {};
+    QImage image = PixelBufferPool::image(QSize(box.x1 - box.x0, box.y1 - box.y0), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
     fz_pixmap *pix = nullptr;
     fz_device *dev = nullptr;
     fz_var(pix);
     fz_var(dev);
     fz_try(ctx)
     {
-        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
+        pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 1, image.bits());
         fz_clear_pixmap_with_value(ctx, pix, 255);
         dev = fz_new_draw_device(ctx, fz_identity, pix);
         doc_render_page(doc, number, dev, ctm, nullptr);
         fz_close_device(ctx, dev);
     }
-    fz_always(ctx) fz_drop_device(ctx, dev);
-    fz_catch(ctx)
+    fz_always(ctx)
     {
+        fz_drop_device(ctx, dev);
         fz_drop_pixmap(ctx, pix);
-        return nullptr;
     }
-    return pix;
-}
-
-QImage drawImage(document *doc, int number, fz_matrix ctm, fz_irect box)
-{
-    fz_pixmap *pix = drawPage(doc, number, ctm, box);
-    return pix ? image_from_pixmap(pix) : QImage();
+    fz_catch(ctx) return {};
+    image.setDevicePixelRatio(MuPdfDocument::screenScale());
+    return image;
 }
 
 // What queued work carries: copies of the view's values taken on the main thread.

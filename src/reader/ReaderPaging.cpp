@@ -64,6 +64,11 @@ ReaderPaging::TapAction ReaderPaging::tapAction(QPointF point, QSizeF size, int 
     return TapAction::None;
 }
 
+bool ReaderPaging::doubleTapActsAsSingle(QPointF point, QSizeF size)
+{
+    return tapAction(point, size, 1, 1) == tapAction(point, size, 2, 1);
+}
+
 std::optional<ReaderPaging::Change> ReaderPaging::show(int page)
 {
     if (page == currentPage_ || page < 1 || page > pageCount_)

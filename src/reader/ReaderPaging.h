@@ -48,6 +48,10 @@ public:
     static int offsetSlot(int pageCount, int page);
     // What a tap (taps 1 or 2, fingers 1 or 2) at point means in a view of size.
     static TapAction tapAction(QPointF point, QSizeF size, int taps, int fingers);
+    // Whether a one-finger double tap at point does what a single tap does
+    // (in the side bands), so that a single tap there need not wait for a
+    // second one.
+    static bool doubleTapActsAsSingle(QPointF point, QSizeF size);
 
     int pageCount() const { return pageCount_; }
     // 0 before the first show.

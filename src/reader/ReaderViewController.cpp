@@ -274,6 +274,14 @@ bool ReaderViewController::shouldReceiveTouch(TapGestureRecognizer *recognizer, 
     return touchedView == theScrollView_ || theScrollView_->isAncestorOf(touchedView);
 }
 
+// A click in a side band turns at once: a double click there would turn the
+// same way, and then turns only once.
+bool ReaderViewController::shouldRequireFailureOf(TapGestureRecognizer *recognizer, TapGestureRecognizer *other)
+{
+    Q_UNUSED(other);
+    return !ReaderPaging::doubleTapActsAsSingle(recognizer->locationInView(view()), view()->size());
+}
+
 void ReaderViewController::handleSingleTap(TapGestureRecognizer *recognizer)
 {
     actOnTap(ReaderPaging::tapAction(recognizer->locationInView(view()), view()->size(), 1, 1), recognizer);

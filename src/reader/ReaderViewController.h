@@ -89,6 +89,8 @@ public:
     void scrollViewDidEndDecelerating(platform::ui::PagingScrollView *scrollView) override;
     void scrollViewDidEndScrollingAnimation(platform::ui::PagingScrollView *scrollView) override;
     bool shouldReceiveTouch(platform::ui::TapGestureRecognizer *recognizer, QWidget *touchedView) override;
+    bool shouldRequireFailureOf(platform::ui::TapGestureRecognizer *recognizer,
+                                platform::ui::TapGestureRecognizer *other) override;
     void clickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
     void popoverControllerDidDismissPopover(platform::ui::Popover *popover) override;
 

@@ -41,6 +41,13 @@ protected:
     }
 
     bool shouldReceiveTouch(TapGestureRecognizer *, QWidget *touchedView) override { return touchedView != refused_; }
+    // The single tap need not wait for taps left of x = 30 in the view.
+    bool shouldRequireFailureOf(TapGestureRecognizer *recognizer, TapGestureRecognizer *other) override
+    {
+        EXPECT_EQ(recognizer, &single_);
+        EXPECT_EQ(other, &doubleOne_);
+        return recognizer->locationInView(&view_).x() >= 30;
+    }
 
     TapGestureRecognizer::Action record(std::string name)
     {
@@ -94,11 +101,29 @@ TEST_F(TapGestureRecognizerTest, AClickFromTheWindowSystemIsATap)
 
 TEST_F(TapGestureRecognizerTest, DoubleTapsAreToldApartByTheNumberOfFingers)
 {
-    doubleClick(&view_, Qt::LeftButton);
+    doubleClick(child_, Qt::LeftButton);
     waitLonger();
     doubleClick(child_, Qt::RightButton);
     waitLonger();
     EXPECT_EQ(seen_, std::vector<std::string>({"double1", "double2"}));
+}
+
+TEST_F(TapGestureRecognizerTest, ASingleTapFreedFromWaitingReportsAtOnceAndTakesTheDoubleTap)
+{
+    click(&view_, Qt::LeftButton);
+    EXPECT_EQ(seen_, std::vector<std::string>({"single"})) << "before the double-click interval";
+    waitLonger();
+    doubleClick(&view_, Qt::LeftButton);
+    waitLonger();
+    EXPECT_EQ(seen_, std::vector<std::string>({"single", "single"})) << "the double click reported once";
+
+    // Where the delegate asks for the wait, double taps and single taps are as before.
+    doubleClick(child_, Qt::LeftButton);
+    waitLonger();
+    click(child_, Qt::LeftButton);
+    EXPECT_EQ(seen_.size(), 3u);
+    waitLonger();
+    EXPECT_EQ(seen_, std::vector<std::string>({"single", "single", "double1", "single"}));
 }
 
 TEST_F(TapGestureRecognizerTest, PressesThatAreNotTapsAreIgnored)

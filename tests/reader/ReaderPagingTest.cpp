@@ -136,6 +136,15 @@ INSTANTIATE_TEST_SUITE_P(Taps, TapZoneTest,
                                            TapCase{"double, top margin", {384, 20}, 2, 1, Action::None},
                                            TapCase{"double, bottom margin", {384, 990}, 2, 1, Action::None}));
 
+TEST(ReaderPagingTest, OnlyTapsInTheSideBandsActTheSameWhenDoubled)
+{
+    const QSizeF screen(768, 1024);
+    for (QPointF band : {QPointF(740, 512), QPointF(760, 10), QPointF(5, 1020), QPointF(47, 512)})
+        EXPECT_TRUE(ReaderPaging::doubleTapActsAsSingle(band, screen)) << band.x() << "," << band.y();
+    for (QPointF page : {QPointF(384, 512), QPointF(48, 512), QPointF(384, 10), QPointF(384, 1000)})
+        EXPECT_FALSE(ReaderPaging::doubleTapActsAsSingle(page, screen)) << page.x() << "," << page.y();
+}
+
 TEST(ReaderPagingTest, ATurnByTapStartsOnlyWithinTheDocumentAndOneAtATime)
 {
     ReaderPaging paging(10);

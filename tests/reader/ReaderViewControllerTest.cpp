@@ -239,6 +239,26 @@ TEST_F(ReaderScreen, ClicksInTheSideBandsTurnAndTheMiddleTogglesTheBars)
     EXPECT_EQ(View::alpha(badge), 1);
 }
 
+TEST_F(ReaderScreen, ABandClickTurnsAtOnceAndADoubleClickThereTurnsOnce)
+{
+    ReaderViewController *reader = open(true, savedState(2));
+    // Each press lands on the page shown by then.
+    const auto shown = [reader] { return reader->contentViews().value(reader->currentPage()); };
+    const QPoint band(768 - 8, 500);
+    QTest::mouseClick(shown(), Qt::LeftButton, {}, band);
+    EXPECT_EQ(reader->currentPage(), 3) << "without waiting for a second click";
+    Clock::advance(QApplication::doubleClickInterval() + 1);
+
+    QTest::mouseClick(shown(), Qt::LeftButton, {}, band);
+    Clock::advance(100);
+    QTest::mouseDClick(shown(), Qt::LeftButton, {}, band);
+    QTest::mouseRelease(shown(), Qt::LeftButton, {}, band);
+    Clock::advance(QApplication::doubleClickInterval() + 1);
+    readertest::settle();
+    EXPECT_EQ(reader->currentPage(), 4);
+    EXPECT_EQ(reader->contentViews().value(4)->zoomScale(), 1.0);
+}
+
 TEST_F(ReaderScreen, DoubleClicksZoomInAndRightButtonDoubleClicksZoomOut)
 {
     ReaderViewController *reader = open();
@@ -364,6 +384,7 @@ TEST_F(ReaderScreen, AClickedPoiLinkInvitesToUpdateWarnsOfflineOrOpensThePanel)
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](QLabel *label) {
         return label->text() == QStringLiteral("最新版本的栾舟途笺支持地图功能，快去更新吧~");
     }));
+    testsupport::Screenshots::save(&window_, "reader", "update-invitation");
     QTest::mouseClick(alert->findChild<QWidget *>(QStringLiteral("alertButton1")), Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>({platform::services::StorePages::productPage()}));
 

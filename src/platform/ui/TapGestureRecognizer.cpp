@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -93,7 +95,7 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         return false;
     lastEvent_ = key;
 
-    if (waitingForOther_)
+    if (waiting_ != Waiting::No)
         return false;
     const QPointF global = mouse->globalPosition();
     if (type == QEvent::MouseMove) {
@@ -136,15 +138,18 @@ void TapGestureRecognizer::release(QPointF global)
 void TapGestureRecognizer::recognise()
 {
     taps_ = 0;
-    if (mustFail_ && mustFail_->isTracking())
-        waitingForOther_ = true;
-    else
+    if (std::exchange(taken_, false))
+        failDependents();
+    else if (!mustFail_ || !mustFail_->isTracking())
         report();
+    else if (auto *delegate = delegate_.get(); delegate && !delegate->shouldRequireFailureOf(this, mustFail_))
+        takeSequence();
+    else
+        waiting_ = Waiting::ToReport;
 }
 
 void TapGestureRecognizer::report()
 {
-    waitingForOther_ = false;
     state_ = State::Ended;
     QPointer<TapGestureRecognizer> self(this);
     action_(this);
@@ -156,14 +161,26 @@ void TapGestureRecognizer::report()
             dependent->otherRecognised();
 }
 
+void TapGestureRecognizer::takeSequence()
+{
+    mustFail_->taken_ = true;
+    waiting_ = Waiting::Reported;
+    report();
+}
+
 void TapGestureRecognizer::fail()
 {
     const bool wasTracking = isTracking();
     taps_ = 0;
     down_ = false;
+    taken_ = false;
     nextTapDeadline_.cancel();
-    if (!wasTracking)
-        return;
+    if (wasTracking)
+        failDependents();
+}
+
+void TapGestureRecognizer::failDependents()
+{
     for (auto &dependent : dependents_)
         if (dependent)
             dependent->otherFailed();
@@ -171,13 +188,13 @@ void TapGestureRecognizer::fail()
 
 void TapGestureRecognizer::otherFailed()
 {
-    if (waitingForOther_)
+    if (std::exchange(waiting_, Waiting::No) == Waiting::ToReport)
         report();
 }
 
 void TapGestureRecognizer::otherRecognised()
 {
-    waitingForOther_ = false;
+    waiting_ = Waiting::No;
 }
 
 } // namespace platform::ui

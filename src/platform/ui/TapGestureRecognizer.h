@@ -29,6 +29,16 @@ public:
         Q_UNUSED(touchedView);
         return true;
     }
+    // Asked when recognizer has its taps while other, which it waits to fail,
+    // may still take one more. False reports at once and takes the rest of
+    // other's tap sequence: other then fails instead of reporting it. The
+    // default waits.
+    virtual bool shouldRequireFailureOf(TapGestureRecognizer *recognizer, TapGestureRecognizer *other)
+    {
+        Q_UNUSED(recognizer);
+        Q_UNUSED(other);
+        return true;
+    }
 };
 
 // Recognises taps on a view and its subviews without taking the presses from
@@ -72,6 +82,8 @@ private:
     void fail();
     void recognise();
     void report();
+    void takeSequence();
+    void failDependents();
     void otherFailed();
     void otherRecognised();
     bool isTracking() const { return taps_ > 0 || down_; }
@@ -87,7 +99,12 @@ private:
     State state_ = State::Possible;
     int taps_ = 0;
     bool down_ = false;
-    bool waitingForOther_ = false;
+    // Waiting for mustFail_ to end its tap sequence, ignoring presses meanwhile:
+    // to report once it has failed, or having reported already.
+    enum class Waiting { No, ToReport, Reported };
+    Waiting waiting_ = Waiting::No;
+    // A dependent has reported this tap sequence; it ends here unreported.
+    bool taken_ = false;
     QPointF pressGlobal_;
     QPointF tapGlobal_;
     std::tuple<QEvent::Type, quint64, QPointF> lastEvent_;
