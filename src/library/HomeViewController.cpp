@@ -1,36 +1,82 @@
 #include "library/HomeViewController.h"
 
+#include "core/DeviceHelpers.h"
+#include "core/DownloadManageQueue.h"
+#include "core/Toast.h"
 #include "core/VKDownloadData.h"
-#include "core/VKGuideData.h"
-#include "library/HomeShelfItem.h"
-#include "library/ReadingRoad.h"
+#include "core/VKGuideCategoryData.h"
+#include "library/GridView.h"
+#include "library/HomeAdStrip.h"
+#include "library/HomeUpdateBadge.h"
+#include "library/LeftTableViewCell.h"
+#include "library/LibraryLogging.h"
+#include "library/VKCategoryGuideViewController.h"
+#include "library/VKDownloadViewController.h"
 #include "library/VKMarkViewController.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/ScrollView.h"
+#include "library/VKMoreViewController.h"
+#include "library/VKNewestGuideViewController.h"
+#include "library/VKSearchViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "reader/ReaderViewController.h"
 
-#include <QPushButton>
+#include <QDebug>
 
+using platform::services::AnalyticsRecorder;
+using platform::ui::Images;
+using platform::ui::ImageView;
+using platform::ui::IndexPath;
+using platform::ui::TableView;
+using platform::ui::View;
 using platform::ui::Window;
 
 namespace {
 
-constexpr int kItemLeft = (Window::kWidth - HomeViewController::kItemsPerRow * HomeShelfItem::kWidth) / 2;
+const QString kPageName = QStringLiteral("首页");
+const QString kCellIdentifier = QStringLiteral("LeftTableViewCell");
 
-QRect itemFrame(int index)
+// The last search, kept for the whole process: none, or the text last searched.
+std::optional<QString> &lastSearch()
 {
-    const int row = index / HomeViewController::kItemsPerRow;
-    const int column = index % HomeViewController::kItemsPerRow;
-    return {kItemLeft + column * HomeShelfItem::kWidth, 20 + row * HomeShelfItem::kHeight, HomeShelfItem::kWidth,
-            HomeShelfItem::kHeight};
+    static std::optional<QString> search;
+    return search;
+}
+
+ImageView *addImage(QWidget *parent, const QString &name, const QRect &frame)
+{
+    auto *image = new ImageView(Images::named(name), parent);
+    image->setObjectName(name);
+    image->setGeometry(frame);
+    return image;
 }
 
 } // namespace
 
 HomeViewController::HomeViewController(QObject *parent)
-    : ViewController(parent)
+    : HomeViewController(VKGuideCategoryData::sharedInstance(), VKDownloadData::sharedInstance(), parent)
 {
+}
+
+HomeViewController::HomeViewController(VKGuideCategoryData &categories, VKDownloadData &downloads, QObject *parent)
+    : ViewController(parent)
+    , categoryStore_(categories)
+    , downloads_(downloads)
+{
+    observeNotifications();
+}
+
+void HomeViewController::observeNotifications()
+{
+    auto &center = platform::foundation::NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("ResignSearchBar"), [this](const QVariantMap &) { resignSearchBar(); });
+    center.addObserver(this, QString::fromLatin1(ReaderViewController::kLastSelectCategoryNotification),
+                       [this](const QVariantMap &) { dalaySelectTableView(); });
+    center.addObserver(this, refreshUpdatedLabelNumberNotification,
+                       [this](const QVariantMap &) { showUpdateGuideNumber(); });
 }
 
 void HomeViewController::loadView()
@@ -38,72 +84,332 @@ void HomeViewController::loadView()
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("homeView"));
     view->setGeometry(0, 0, Window::kWidth, Window::kHeight);
-    platform::ui::View::setBackgroundColor(view, Qt::white);
+    View::setBackgroundColor(view, Qt::white);
+    addImage(view, QStringLiteral("background"), QRect(0, 36, 768, 988));
+    buildTopBar(view);
+    buildSidebar(view);
 
-    auto *bookmarks = new QPushButton(QStringLiteral("我的书签"), view);
-    bookmarks->setObjectName(QStringLiteral("bookmarksButton"));
-    bookmarks->setGeometry(20, 12, 120, 36);
-    bookmarks->setFont(platform::ui::Fonts::systemFont(16));
-    connect(bookmarks, &QPushButton::clicked, this, &HomeViewController::showBookmarks);
-
-    shelf_ = new platform::ui::ScrollView(Qt::Vertical, view);
-    shelf_->setObjectName(QStringLiteral("homeShelf"));
-    shelf_->setGeometry(0, kShelfTop, Window::kWidth, Window::kHeight - kShelfTop);
+    auto *hideKeybord = new platform::ui::TapGestureRecognizer([this](auto *) { resignSearchBar(); }, view);
+    hideKeybord->setDelegate(this);
+    hideKeybord->addToView(view);
     setView(view);
+}
+
+void HomeViewController::buildTopBar(QWidget *view)
+{
+    auto *toolbarImage = addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, 45));
+    View::setTag(toolbarImage, kToolbarImageTag);
+    auto *toolbarV = new QWidget(view);
+    toolbarV->setObjectName(QStringLiteral("toolbarV"));
+    toolbarV->setGeometry(0, 0, Window::kWidth, 44);
+    addImage(toolbarV, QStringLiteral("titlelogo"), kLogoFrame);
+
+    searchBar_ = new platform::ui::SearchBar(toolbarV);
+    searchBar_->setObjectName(QStringLiteral("searchBar"));
+    searchBar_->setGeometry(kSearchBarFrame);
+    searchBar_->setBackgroundColor(Qt::transparent);
+    if (getSystemVersion() >= 5)
+        searchBar_->setBackgroundImage(Images::named(QStringLiteral("searchBar")));
+    searchBar_->setDelegate(this);
+}
+
+void HomeViewController::buildSidebar(QWidget *view)
+{
+    tableViewLeft_ = new TableView(view);
+    tableViewLeft_->setObjectName(QStringLiteral("tableViewLeft"));
+    tableViewLeft_->setGeometry(kSidebarFrame);
+    tableViewLeft_->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableViewLeft_->setBounces(true);
+    tableViewLeft_->setDataSource(this);
+    tableViewLeft_->setDelegate(this);
+    // In the sidebar's content, so that it scrolls with the rows.
+    numberImageView_ = new HomeUpdateBadge(tableViewLeft_->contentView());
 }
 
 void HomeViewController::viewDidLoad()
 {
+    loadCategoryData();
+    showUpdateGuideNumber();
+}
+
+void HomeViewController::viewWillAppear(bool animated)
+{
+    Q_UNUSED(animated);
+    AnalyticsRecorder::beginPage(kPageName);
+}
+
+void HomeViewController::viewWillDisappear(bool animated)
+{
+    Q_UNUSED(animated);
+    AnalyticsRecorder::endPage(kPageName);
+}
+
+void HomeViewController::loadCategoryData()
+{
     QPointer<HomeViewController> self = this;
-    showGuides(
-        VKGuideData::sharedInstance().getNewestGuidesListWithSuccessBlock([self](const VKGuideList &guides, bool) {
+    const VKGuideCategoryList now = categoryStore_.getGuideCategoryListWithSuccess(
+        [self](const VKGuideCategoryList &categories) {
+            if (!self)
+                return;
+            self->replaceCategories(categories);
+            self->dalaySelectTableView();
+        },
+        [self](const VKAPIError &error) {
             if (self)
-                self->showGuides(guides);
-        }));
+                self->categoryRefreshFailed(error);
+        });
+    if (now.size() != categoryArray_.size())
+        replaceCategories(now);
+    dalaySelectTableView();
 }
 
-void HomeViewController::showGuides(const VKGuideList &guides)
+void HomeViewController::replaceCategories(const VKGuideCategoryList &categories)
 {
-    guides_ = guides;
-    for (auto *item : shelf_->contentView()->findChildren<HomeShelfItem *>(Qt::FindDirectChildrenOnly))
-        delete item;
-    for (int i = 0; i < guides_.size(); ++i) {
-        auto *item = new HomeShelfItem(guides_.at(i), shelf_->contentView());
-        item->setGeometry(itemFrame(i));
-        item->show();
-        connect(item, &HomeShelfItem::readRequested, this, &HomeViewController::readGuide);
-    }
-    const int rows = (static_cast<int>(guides_.size()) + kItemsPerRow - 1) / kItemsPerRow;
-    shelf_->setContentSize(QSizeF(Window::kWidth, 40 + rows * HomeShelfItem::kHeight));
+    categoryArray_ = categories;
+    tableViewLeft_->reloadData();
+    placeUpdateBadge();
 }
 
-void HomeViewController::readGuide(const std::shared_ptr<VKGuide> &guide)
+void HomeViewController::categoryRefreshFailed(const VKAPIError &error)
 {
-    ReadingRoad::openGuide(guide, this, view(), this, {});
+    qCDebug(lcLibrary) << "category refresh failed:" << error.domain << error.code;
+    Toast::makeToast(view(), QStringLiteral("获取网络数据失败"), 1.0, QStringLiteral("center"), false);
 }
 
-VKMarkViewController *HomeViewController::markViewController() const
+void HomeViewController::dalaySelectTableView()
 {
-    return marks_;
-}
-
-void HomeViewController::dismissReaderViewController(ReaderViewController *reader)
-{
-    Q_UNUSED(reader);
-    dismissViewController(true);
-}
-
-void HomeViewController::showBookmarks()
-{
-    if (!marks_) {
-        marks_ = new VKMarkViewController(VKDownloadData::sharedInstance(), this);
-        marks_->setHomeViewController(this);
-    }
-    // The bookmark button lies beside the list, so it closes what it opened.
-    if (marks_->isViewLoaded() && marks_->view()->parentWidget() == view()) {
-        platform::ui::View::removeFromSuperview(marks_->view());
+    if (categoryArray_.isEmpty())
         return;
+    if (lastSelectedIndex_ >= quint32(categoryArray_.size()))
+        lastSelectedIndex_ = 0;
+    showTheSelectedCell();
+    showWithCategory(categoryArray_.at(lastSelectedIndex_));
+}
+
+void HomeViewController::showTheSelectedCell()
+{
+    const IndexPath path{int(lastSelectedIndex_), 0};
+    tableViewLeft_->selectRowAtIndexPath(path, true);
+    highlighted_ = true;
+    if (auto *cell = qobject_cast<LeftTableViewCell *>(tableViewLeft_->cellForRowAtIndexPath(path)))
+        cell->setBackgroundView(new ImageView(Images::named(QStringLiteral("leftpressdown"))));
+}
+
+void HomeViewController::deselectedCell(bool animated)
+{
+    const IndexPath path{int(lastSelectedIndex_), 0};
+    tableViewLeft_->selectRowAtIndexPath(path, animated);
+    highlighted_ = false;
+    if (auto *cell = qobject_cast<LeftTableViewCell *>(tableViewLeft_->cellForRowAtIndexPath(path)))
+        cell->setBackgroundView(nullptr);
+}
+
+void HomeViewController::clearTheView()
+{
+    const QList<platform::ui::ViewController *> children{newestGuideVC_, downloadGuideVC_, categoryGuideVC_,
+                                                         searchGuideVC_, markVC_,          moreViewController_};
+    for (platform::ui::ViewController *child : children)
+        if (child && child->isViewLoaded() && child->view()->parentWidget() == view())
+            View::removeFromSuperview(child->view());
+}
+
+template <class Child>
+Child *HomeViewController::makeChild()
+{
+    return new Child(this);
+}
+
+template <>
+VKMarkViewController *HomeViewController::makeChild<VKMarkViewController>()
+{
+    return new VKMarkViewController(downloads_, this);
+}
+
+// The child, made on first need, with its view on the home view.
+template <class Child>
+Child *HomeViewController::shownChild(QPointer<Child> &child)
+{
+    if (!child) {
+        child = makeChild<Child>();
+        child->setHomeViewController(this);
     }
-    platform::ui::View::addSubview(view(), marks_->view());
-    marks_->refreshData();
+    View::addSubview(view(), child->view());
+    return child;
+}
+
+void HomeViewController::showWithCategory(const std::shared_ptr<VKGuideCategory> &category)
+{
+    clearTheView();
+    switch (category->categoryId.toLongLong()) {
+    case VKGuideCategoryData::kNewestCategoryId:
+        AnalyticsRecorder::event(QStringLiteral("mainClickNew"));
+        shownChild(newestGuideVC_)->reloadGuideData();
+        break;
+    case VKGuideCategoryData::kDownloadedCategoryId:
+        AnalyticsRecorder::event(QStringLiteral("mainClickDownloaded"));
+        shownChild(downloadGuideVC_)->reloadGuideData();
+        break;
+    case VKGuideCategoryData::kBookmarkCategoryId:
+        AnalyticsRecorder::event(QStringLiteral("mainClickBookmark"));
+        shownChild(markVC_)->refreshData();
+        break;
+    case VKGuideCategoryData::kMoreCategoryId:
+        AnalyticsRecorder::event(QStringLiteral("mainClickMoreInfo"));
+        shownChild(moreViewController_)->tableView()->reloadData();
+        break;
+    default:
+        AnalyticsRecorder::event(QStringLiteral("mainClickCatalog"), category->categoryName);
+        shownChild(categoryGuideVC_)->showWithGuideCategory(category);
+        break;
+    }
+}
+
+void HomeViewController::showUpdateGuideNumber()
+{
+    if (!numberImageView_)
+        return;
+    numberImageView_->showCount(downloads_.arrayOfUpdateGuide().size());
+    placeUpdateBadge();
+}
+
+// Beside the downloaded row, wherever the server's categories put it.
+void HomeViewController::placeUpdateBadge()
+{
+    const auto downloaded = std::find_if(categoryArray_.cbegin(), categoryArray_.cend(), [](const auto &category) {
+        return category->categoryId.toLongLong() == VKGuideCategoryData::kDownloadedCategoryId;
+    });
+    if (downloaded == categoryArray_.cend())
+        return;
+    const int section = int(downloaded - categoryArray_.cbegin());
+    numberImageView_->setGeometry(HomeUpdateBadge::frameOnRow(tableViewLeft_->rectForRowAtIndexPath({section, 0})));
+    numberImageView_->raise();
+}
+
+int HomeViewController::numberOfSectionsInTableView(TableView *tableView)
+{
+    Q_UNUSED(tableView);
+    return int(categoryArray_.size()) + 1;
+}
+
+int HomeViewController::numberOfRowsInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    return section < categoryArray_.size() ? 1 : 0;
+}
+
+platform::ui::TableViewCell *HomeViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = qobject_cast<LeftTableViewCell *>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    if (!cell)
+        cell = new LeftTableViewCell(kCellIdentifier);
+    cell->updadeByCategory(*categoryArray_.at(indexPath.section));
+    // A remembered row that comes back into sight keeps its highlight.
+    if (highlighted_ && indexPath.section == int(lastSelectedIndex_))
+        cell->setBackgroundView(new ImageView(Images::named(QStringLiteral("leftpressdown"))));
+    // The table lays the cell over the badge once this returns.
+    QMetaObject::invokeMethod(numberImageView_.data(), &QWidget::raise, Qt::QueuedConnection);
+    return cell;
+}
+
+double HomeViewController::heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+double HomeViewController::heightForHeaderInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    return section == 0 ? 0 : 2;
+}
+
+double HomeViewController::heightForFooterInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    return section == categoryArray_.size() ? kSidebarWidth : 0;
+}
+
+// Separators stand above the last three categories and above the strip.
+QWidget *HomeViewController::viewForHeaderInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    auto *header = new QWidget;
+    if (section >= categoryArray_.size() - 3) {
+        const QPixmap separator = Images::named(QStringLiteral("fengge"));
+        auto *image = new ImageView(separator, header);
+        image->setObjectName(QStringLiteral("fengge"));
+        image->setGeometry(QRect(QPoint(0, 1 - separator.height() / 2), separator.size()));
+    }
+    return header;
+}
+
+// A new strip each time the sidebar loads.
+QWidget *HomeViewController::viewForFooterInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    return section == categoryArray_.size() ? new HomeAdStrip(this) : nullptr;
+}
+
+std::optional<IndexPath> HomeViewController::willSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    Q_UNUSED(tableView);
+    chooseCategory(indexPath.section);
+    return std::nullopt;
+}
+
+void HomeViewController::chooseCategory(int section)
+{
+    downloads_.writeDownloadInfoToFile();
+    searchBar_->setText(QString());
+    lastSelectedIndex_ = quint32(section);
+    showTheSelectedCell();
+    loadCategoryData();
+    platform::foundation::NotificationCenter::defaultCenter().post(refreshUpdatedLabelNumberNotification);
+}
+
+bool HomeViewController::searchBarShouldBeginEditing(platform::ui::SearchBar *searchBar)
+{
+    Q_UNUSED(searchBar);
+    AnalyticsRecorder::event(QStringLiteral("mainClickSearch"));
+    clearTheView();
+    shownChild(searchGuideVC_)->searchText(std::nullopt);
+    deselectedCell(true);
+    return true;
+}
+
+void HomeViewController::textDidChange(platform::ui::SearchBar *searchBar, const QString &searchText)
+{
+    const QString text = searchText.trimmed();
+    if (!lastSearch()) {
+        lastSearch() = text;
+        deselectedCell(false);
+    }
+    if (!text.isEmpty()) {
+        if (searchGuideVC_)
+            searchGuideVC_->searchText(text);
+        lastSearch() = text;
+    } else if (!lastSearch()->isEmpty()) {
+        dalaySelectTableView();
+        searchBar->resignFirstResponder();
+        lastSearch().reset();
+    }
+}
+
+void HomeViewController::searchBarSearchButtonClicked(platform::ui::SearchBar *searchBar)
+{
+    searchBar->resignFirstResponder();
+    lastSearch() = searchBar->text();
+}
+
+bool HomeViewController::shouldReceiveTouch(platform::ui::TapGestureRecognizer *recognizer, QWidget *touchedView)
+{
+    Q_UNUSED(recognizer);
+    return !searchBar_ || (touchedView != searchBar_ && !searchBar_->isAncestorOf(touchedView));
+}
+
+void HomeViewController::resignSearchBar()
+{
+    if (searchBar_)
+        searchBar_->resignFirstResponder();
 }

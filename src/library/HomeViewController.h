@@ -1,48 +1,122 @@
 #pragma once
 
-#include "core/VKGuide.h"
+#include "core/VKGuideCategory.h"
+#include "library/HomeUpdateBadge.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
-#include "reader/ReaderViewControllerDelegate.h"
 
 #include <QPointer>
 
-class QPushButton;
+#include <memory>
+
+class VKCategoryGuideViewController;
+class VKDownloadData;
+class VKDownloadViewController;
+class VKGuideCategoryData;
 class VKMarkViewController;
+class VKMoreViewController;
+class VKNewestGuideViewController;
+class VKSearchViewController;
+struct VKAPIError;
 
-namespace platform::ui {
-class ScrollView;
-}
-
-// The home screen: the root of the window's navigation controller. Until its
-// category sidebar and lists arrive it shows a plain shelf of the catalogue's
-// guides, each to download and to read, and the bookmark list, which the
-// same button shows and hides.
-class HomeViewController : public platform::ui::ViewController, public ReaderViewControllerDelegate {
+// The root screen: a top bar with the logo and the search field, the
+// category sidebar with the update badge and the advertisement strip at its
+// foot, and beside it one child screen at a time for the remembered category
+// or the search. The child screens present the reader and the browser
+// through it.
+class HomeViewController : public platform::ui::ViewController,
+                           public platform::ui::TableViewDataSource,
+                           public platform::ui::TableViewDelegate,
+                           public platform::ui::SearchBarDelegate,
+                           public platform::ui::TapGestureRecognizerDelegate {
     Q_OBJECT
 public:
-    static constexpr int kShelfTop = 60;
-    static constexpr int kItemsPerRow = 3;
+    static constexpr double kRowHeight = 58;
+    static constexpr int kSidebarWidth = 165;
+    static constexpr QRect kSidebarFrame{0, 45, kSidebarWidth, 960};
+    static constexpr QRect kSearchBarFrame{568, -1, 185, 44};
+    static constexpr QRect kLogoFrame{314, 6, 139, 28};
+    static constexpr int kToolbarImageTag = 799;
 
+    // The program's home screen, over the shared stores.
     explicit HomeViewController(QObject *parent = nullptr);
+    HomeViewController(VKGuideCategoryData &categories, VKDownloadData &downloads, QObject *parent = nullptr);
 
-    // The guides on the shelf, in the catalogue's newest-first order.
-    const VKGuideList &shelfGuides() const { return guides_; }
-    // Null until the bookmarks are first shown.
-    VKMarkViewController *markViewController() const;
+    // Null until the view is loaded.
+    platform::ui::TableView *tableViewLeft() const { return tableViewLeft_; }
+    platform::ui::SearchBar *searchBar() const { return searchBar_; }
+    HomeUpdateBadge *updateBadge() const { return numberImageView_; }
 
-    bool implementsDismissReaderViewController() const override { return true; }
-    void dismissReaderViewController(ReaderViewController *reader) override;
+    // Asks the category store for the list and shows the remembered category.
+    void loadCategoryData();
+    // Shows the remembered category again (the first when the list has
+    // become shorter), highlighted in the sidebar.
+    void dalaySelectTableView();
+    void showWithCategory(const std::shared_ptr<VKGuideCategory> &category);
+    // Recounts the downloaded guides that have a newer edition.
+    void showUpdateGuideNumber();
+
+    // Sidebar.
+    int numberOfSectionsInTableView(platform::ui::TableView *tableView) override;
+    int numberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
+    platform::ui::TableViewCell *cellForRowAtIndexPath(platform::ui::TableView *tableView,
+                                                       const platform::ui::IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(platform::ui::TableView *tableView,
+                                   const platform::ui::IndexPath &indexPath) override;
+    double heightForHeaderInSection(platform::ui::TableView *tableView, int section) override;
+    double heightForFooterInSection(platform::ui::TableView *tableView, int section) override;
+    QWidget *viewForHeaderInSection(platform::ui::TableView *tableView, int section) override;
+    QWidget *viewForFooterInSection(platform::ui::TableView *tableView, int section) override;
+    // Chooses the row's category; the table itself never selects.
+    std::optional<platform::ui::IndexPath> willSelectRowAtIndexPath(platform::ui::TableView *tableView,
+                                                                    const platform::ui::IndexPath &indexPath) override;
+
+    // Search field.
+    bool searchBarShouldBeginEditing(platform::ui::SearchBar *searchBar) override;
+    void textDidChange(platform::ui::SearchBar *searchBar, const QString &searchText) override;
+    void searchBarSearchButtonClicked(platform::ui::SearchBar *searchBar) override;
+
+    // A tap anywhere but on the search field puts the keyboard away.
+    bool shouldReceiveTouch(platform::ui::TapGestureRecognizer *recognizer, QWidget *touchedView) override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
-    void showGuides(const VKGuideList &guides);
-    void readGuide(const std::shared_ptr<VKGuide> &guide);
-    void showBookmarks();
+    void buildTopBar(QWidget *view);
+    void buildSidebar(QWidget *view);
+    void observeNotifications();
+    void replaceCategories(const VKGuideCategoryList &categories);
+    void categoryRefreshFailed(const VKAPIError &error);
+    void chooseCategory(int section);
+    void showTheSelectedCell();
+    void deselectedCell(bool animated);
+    void clearTheView();
+    void placeUpdateBadge();
+    void resignSearchBar();
+    template <class Child>
+    Child *shownChild(QPointer<Child> &child);
+    template <class Child>
+    Child *makeChild();
 
-    VKGuideList guides_;
-    QPointer<platform::ui::ScrollView> shelf_;
-    QPointer<VKMarkViewController> marks_;
+    VKGuideCategoryData &categoryStore_;
+    VKDownloadData &downloads_;
+    VKGuideCategoryList categoryArray_;
+    quint32 lastSelectedIndex_ = 0;
+    // Whether the remembered row shows its highlight (the search takes it away).
+    bool highlighted_ = false;
+    QPointer<platform::ui::TableView> tableViewLeft_;
+    QPointer<platform::ui::SearchBar> searchBar_;
+    QPointer<HomeUpdateBadge> numberImageView_;
+    QPointer<VKNewestGuideViewController> newestGuideVC_;
+    QPointer<VKDownloadViewController> downloadGuideVC_;
+    QPointer<VKCategoryGuideViewController> categoryGuideVC_;
+    QPointer<VKSearchViewController> searchGuideVC_;
+    QPointer<VKMarkViewController> markVC_;
+    QPointer<VKMoreViewController> moreViewController_;
 };

@@ -253,10 +253,17 @@ struct PushOverlay {
     int dimAlpha() const { return dim->palette().color(QPalette::Window).alpha(); }
 };
 
+// The shared catalogue, loaded from the server as the newest list loads it.
+static bool catalogueLoaded()
+{
+    VKGuideData::sharedInstance().getNewestGuidesListWithSuccessBlock([](const VKGuideList &, bool) {});
+    return QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000);
+}
+
 TEST_F(AppDelegateTest, PushedTopicOpensItsPanelScreenOrBrowserOverTheWindow)
 {
     auto delegate = launch();
-    ASSERT_TRUE(QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000));
+    ASSERT_TRUE(catalogueLoaded());
     auto listed = std::make_shared<VKGuide>();
     listed->guideId = 1;
     listed->state = GuideDownloadStatePaused;
@@ -308,7 +315,7 @@ TEST_F(AppDelegateTest, PushedTopicOpensItsPanelScreenOrBrowserOverTheWindow)
 TEST_F(AppDelegateTest, PushedGuideTopicWithoutACataloguedGuideOpensNothing)
 {
     auto delegate = launch();
-    ASSERT_TRUE(QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000));
+    ASSERT_TRUE(catalogueLoaded());
     for (const QStringList &ids : {QStringList{}, QStringList{"99999"}, QStringList{""}}) {
         auto operation = std::make_shared<VKOperation>();
         operation->openType = VKOperation::OpenGuideDetail;

@@ -21,4 +21,17 @@ QFont Fonts::boldSystemFont(qreal size)
     return font;
 }
 
+QFont Fonts::fontWithName(const QString &name, qreal size)
+{
+    static const struct {
+        const char *suffix;
+        QFont::Weight weight;
+    } kWeights[] = {{"-Light", QFont::Light}, {"-Medium", QFont::Medium}, {"-Bold", QFont::Bold}};
+    QFont font = systemFont(size);
+    for (const auto &entry : kWeights)
+        if (name.endsWith(QLatin1String(entry.suffix)))
+            font.setWeight(entry.weight);
+    return font;
+}
+
 } // namespace platform::ui
