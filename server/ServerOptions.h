@@ -7,9 +7,11 @@
 
 namespace guideserver {
 
-// guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]
+// guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N] [--big-archive-mb N]
 struct ServerOptions {
     int port = -1;
+    // The Weibo stand-in's HTTPS port (0: a free one); -1: none.
+    int tlsPort = -1;
     std::filesystem::path contentDir;
     std::string host = "127.0.0.1";
     // Adds a benchmark guide whose archive is about this big (0: none).

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(HttpClientTest, AnyHttpStatusIsAWholeAnswer)
 {
-    for (int status : {200, 404, 500}) {
+    for (int status : {200, 400, 404, 500}) {
         SCOPED_TRACE(status);
         server.setAnswer("/api/answer", status, "{\"a\": 1}\n", "text/plain");
         Outcome outcome;

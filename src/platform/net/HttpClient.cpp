@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslConfiguration>
 
 #include <utility>
 
@@ -66,6 +67,11 @@ QNetworkRequest networkRequest(const HttpRequest &request)
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.redirects == HttpRequest::Redirects::Follow
                                                                    ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                                    : QNetworkRequest::UserVerifiedRedirectPolicy);
+    if (!request.trustedCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(request.trustedCertificates);
+        out.setSslConfiguration(tls);
+    }
     return out;
 }
 
@@ -104,7 +110,8 @@ bool isWholeAnswer(const QNetworkReply &reply)
     if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return false;
     const QNetworkReply::NetworkError error = reply.error();
-    return error == QNetworkReply::NoError
+    // 400 comes as ProtocolInvalidOperationError.
+    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError
            || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
