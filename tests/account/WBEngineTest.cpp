@@ -23,8 +23,7 @@ bool waitForAuthorizePage(const QPointer<WBAuthorizeWebView> &page)
 {
     return QTest::qWaitFor(
         [&page] {
-            return page && !page->webView()->isLoading()
-                   && page->webView()->currentURL().path() == "/oauth2/authorize";
+            return page && !page->webView()->isLoading() && page->webView()->currentURL().path() == "/oauth2/authorize";
         },
         20000);
 }
@@ -141,6 +140,8 @@ TEST_F(WBEngineTest, StatusesGoOutAndTheStandInAnswersLikeWeibo)
     EXPECT_EQ(server.requestsTo("/2/statuses/update.json").front().form.value("status"), "");
     ASSERT_EQ(server.requestsTo("/2/statuses/upload.json").size(), 1u);
 
+    // Expired at the stand-in while the program's clock stands still.
+    Clock::useManual(Clock::nowMs());
     server.setWeiboTokenLifetime(0);
     WBEngine expired(appKey(), appSecret());
     expired.logOut();

@@ -104,8 +104,9 @@ Button *WBSendView::addBarButton(const char *name, const QString &title, int x)
 
 void WBSendView::addPicture()
 {
-    QRect frame(QPoint(), pictureSize(contentImage_.size()));
-    frame.moveCenter(QPoint(kPanelFrame.width() / 2, kPanelFrame.height() - 75));
+    const QSize size = pictureSize(contentImage_.size());
+    const QRect frame(QPoint(kPanelFrame.width() / 2 - size.width() / 2, kPanelFrame.height() - 75 - size.height() / 2),
+                      size);
     // The border lies over the picture's edge, inside its frame.
     auto *picture = new QWidget(panelView_);
     picture->setObjectName(QStringLiteral("contentImageView"));
