@@ -28,6 +28,8 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char **argv, std::st
         bool valid = true;
         if (name == "--port")
             valid = readNumber(value, options.port) && options.port >= 0 && options.port <= 65535;
+        else if (name == "--tls-port")
+            valid = readNumber(value, options.tlsPort) && options.tlsPort >= 0 && options.tlsPort <= 65535;
         else if (name == "--content")
             options.contentDir = value;
         else if (name == "--host")

@@ -16,10 +16,12 @@ struct ClientAgreement {
     std::string signRecipe = "n0,p1,n1,p0";
 };
 
-// guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]
+// guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N] [--big-archive-mb N]
 //              [--client-secret S] [--sign-recipe R]
 struct ServerOptions {
     int port = -1;
+    // The Weibo stand-in's HTTPS port (0: a free one); -1: none.
+    int tlsPort = -1;
     std::filesystem::path contentDir;
     std::string host = "127.0.0.1";
     // Adds a benchmark guide whose archive is about this big (0: none).

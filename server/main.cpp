@@ -33,6 +33,17 @@ int serve(const ServerOptions &options)
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";
         return 1;
     }
+    if (options.tlsPort >= 0) {
+        const TlsCertificate certificate = TlsCertificate::ensure(options.contentDir / "tls");
+        const int tlsPort = server.bindTls(options.host, options.tlsPort, certificate);
+        if (tlsPort < 0) {
+            std::cerr << "guide-server: cannot listen over TLS on " << options.host << ":" << options.tlsPort << "\n";
+            return 1;
+        }
+        // Before the plain line, which tells a waiting client that everything is up.
+        std::cout << "tls listening on " << options.host << ":" << tlsPort << " certificate "
+                  << certificate.certificate.string() << std::endl;
+    }
     std::cout << "listening on " << options.host << ":" << port << std::endl;
     server.run();
     return 0;
@@ -46,7 +57,8 @@ int main(int argc, char **argv)
     const std::optional<ServerOptions> options = ServerOptions::parse(argc, argv, error);
     if (!options) {
         std::cerr << "guide-server: " << error
-                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--big-archive-mb N]"
+                  << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N]"
+                     " [--big-archive-mb N]"
                      " [--client-secret S] [--sign-recipe n0,p1,n1,p0]\n";
         return 2;
     }

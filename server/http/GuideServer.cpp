@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <iostream>
+#include <thread>
 
 namespace guideserver {
 
@@ -43,15 +44,21 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);
     files_.install(routes_);
+    weibo_.install(weiboRoutes_);
+    weibo_.installControl(controlRoutes_);
 
-    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    const auto handler = [this](const httplib::Request &request, httplib::Response &response) {
-        handle(request, response);
-    };
-    http_->Get(".*", handler);
-    http_->Post(".*", handler);
-    http_->Delete(".*", handler);
-    http_->set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+    serveAll(*http_,
+             [this](const httplib::Request &request, httplib::Response &response) { handle(request, response); });
+}
+
+void GuideServer::serveAll(httplib::Server &server,
+                           const std::function<void(const httplib::Request &, httplib::Response &)> &handler)
+{
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Delete(".*", handler);
+    server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
         access_.write(request.method, request.path, response.status, bodyBytes(response));
     });
 }
@@ -65,8 +72,27 @@ int GuideServer::bind(const std::string &host, int port)
     return http_->bind_to_port(host, port) ? port : -1;
 }
 
+int GuideServer::bindTls(const std::string &host, int port, const TlsCertificate &certificate)
+{
+    auto tls = std::make_unique<httplib::SSLServer>(certificate.certificate.c_str(), certificate.privateKey.c_str());
+    if (!tls->is_valid())
+        return -1;
+    serveAll(*tls, [this](const httplib::Request &request, httplib::Response &response) {
+        log_.record(request);
+        answer(request, response, weiboRoutes_);
+    });
+    const int bound = port == 0 ? tls->bind_to_any_port(host) : (tls->bind_to_port(host, port) ? port : -1);
+    if (bound < 0)
+        return -1;
+    weibo_.setPort(bound);
+    tls_ = std::move(tls);
+    return bound;
+}
+
 void GuideServer::run()
 {
+    if (tls_)
+        std::thread([this] { tls_->listen_after_bind(); }).detach();
     http_->listen_after_bind();
 }
 
@@ -79,10 +105,10 @@ void GuideServer::handle(const httplib::Request &request, httplib::Response &res
         return;
     }
     log_.record(request);
-    answer(request, response);
+    answer(request, response, routes_);
 }
 
-void GuideServer::answer(const httplib::Request &request, httplib::Response &response)
+void GuideServer::answer(const httplib::Request &request, httplib::Response &response, const Router &routes)
 {
     Fault fault = control_.fault(request.path);
     if (fault == Fault::Stall) {
@@ -96,7 +122,7 @@ void GuideServer::answer(const httplib::Request &request, httplib::Response &res
         return responder.send(200, kHtmlPage, "text/html; charset=utf-8");
     if (const std::optional<CannedAnswer> canned = control_.answer(request.path))
         return responder.canned(*canned);
-    if (!routes_.dispatch(request, responder))
+    if (!routes.dispatch(request, responder))
         responder.notFound();
 }
 

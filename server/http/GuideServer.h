@@ -10,8 +10,11 @@
 #include "http/RequestLog.h"
 #include "http/Router.h"
 #include "store/LiveCatalog.h"
+#include "weibo/TlsCertificate.h"
+#include "weibo/WeiboStandIn.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +28,9 @@ namespace guideserver {
 
 // The HTTP side: every request outside /_control is logged, then meets the
 // fault and the canned answer set for its path, then its route. Every answer,
-// /_control included, gets a line in the access log on stderr.
+// /_control included, gets a line in the access log on stderr. The Weibo
+// stand-in has a TLS listener of its own, with the same log, faults and
+// canned answers; /_control is on the plain listener only.
 class GuideServer {
 public:
     // catalog and accounts must outlive the server.
@@ -35,14 +40,20 @@ public:
 
     // The port bound (a free one for port 0), or -1.
     int bind(const std::string &host, int port);
+    // The Weibo stand-in's TLS listener: the port bound (a free one for port
+    // 0), or -1.
+    int bindTls(const std::string &host, int port, const TlsCertificate &certificate);
     // Serves until the process ends.
     void run();
 
 private:
     void handle(const httplib::Request &request, httplib::Response &response);
-    void answer(const httplib::Request &request, httplib::Response &response);
+    void answer(const httplib::Request &request, httplib::Response &response, const Router &routes);
+    void serveAll(httplib::Server &server,
+                  const std::function<void(const httplib::Request &, httplib::Response &)> &handler);
 
     std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<httplib::Server> tls_;
     AccessLog access_;
     RequestLog log_;
     ControlState control_;
@@ -51,6 +62,8 @@ private:
     FileRoutes files_;
     Router controlRoutes_;
     Router routes_;
+    WeiboStandIn weibo_;
+    Router weiboRoutes_;
 };
 
 } // namespace guideserver

@@ -45,3 +45,23 @@ TEST(Keychain, ValueLivesInTheSecretService)
     secret_password_free(stored);
     Keychain::remove("persisted");
 }
+
+TEST(Keychain, ItemsByServiceAndAccountAreSeparate)
+{
+    const QString service = "WB_1234567890_WeiBoServiceName";
+    ASSERT_TRUE(Keychain::set(service, "WeiBoUserID", "uid"));
+    ASSERT_TRUE(Keychain::set(service, "WeiBoAccessToken", "token"));
+    ASSERT_TRUE(Keychain::set("WB_other_WeiBoServiceName", "WeiBoUserID", "someone else"));
+    ASSERT_TRUE(Keychain::set(service, "WeiBoUserID", "uid 2"));
+    EXPECT_EQ(Keychain::get(service, "WeiBoUserID"), "uid 2");
+    EXPECT_EQ(Keychain::get(service, "WeiBoAccessToken"), "token");
+    EXPECT_EQ(Keychain::get("WB_other_WeiBoServiceName", "WeiBoUserID"), "someone else");
+    // A named item is another kind of item, even under the same text.
+    EXPECT_EQ(Keychain::get("WeiBoUserID"), std::nullopt);
+
+    EXPECT_TRUE(Keychain::remove(service, "WeiBoUserID"));
+    EXPECT_EQ(Keychain::get(service, "WeiBoUserID"), std::nullopt);
+    EXPECT_EQ(Keychain::get(service, "WeiBoAccessToken"), "token");
+    Keychain::remove(service, "WeiBoAccessToken");
+    Keychain::remove("WB_other_WeiBoServiceName", "WeiBoUserID");
+}

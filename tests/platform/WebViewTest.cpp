@@ -154,3 +154,25 @@ TEST_F(WebViewTest, GrabShowsThePage)
 }
 
 } // namespace
+
+TEST_F(WebViewTest, AServerOfItsOwnIsTrustedByItsCertificateAndRedirectsAreAsked)
+{
+    const QString tls = server->tlsBaseUrl();
+    view.loadRequest(QUrl(tls + "first.html"));
+    ASSERT_TRUE(recorder.waitForFinish(1, true));
+    EXPECT_EQ(recorder.failed, 1) << "an unknown certificate stays an error";
+
+    view.trustCertificates(QUrl(tls), QSslCertificate::fromPath(server->tlsCertificateFile()));
+    server->setRedirect("/moved.html", 302, tls + "first.html");
+    recorder.asked.clear();
+    view.loadRequest(QUrl(tls + "moved.html"), 20000);
+    ASSERT_TRUE(recorder.waitForFinish(1));
+    EXPECT_EQ(recorder.finished, 1);
+    ASSERT_GE(recorder.asked.size(), 2u);
+    EXPECT_EQ(recorder.asked[1].first, QUrl(tls + "first.html")) << "the redirect was asked for";
+
+    QString text;
+    view.pageText([&text](const QString &pageText) { text = pageText; });
+    EXPECT_TRUE(QTest::qWaitFor([&text] { return !text.isEmpty(); }, 20000));
+    EXPECT_TRUE(text.startsWith("go"));
+}

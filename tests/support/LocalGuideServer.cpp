@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <csignal>
 #include <stdexcept>
@@ -21,6 +22,8 @@ namespace {
 // The first server of a new build draws the sample content, which may take a while on a busy machine.
 constexpr int kStartTimeoutMs = 60000;
 constexpr QByteArrayView kListening = "listening on 127.0.0.1:";
+constexpr QByteArrayView kTlsListening = "tls listening on 127.0.0.1:";
+constexpr QByteArrayView kCertificate = " certificate ";
 
 httplib::Client controlClient(int port)
 {
@@ -80,8 +83,8 @@ LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
     if (!dir_.isValid())
         throw std::runtime_error("guide server: no temporary content folder");
     process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
-    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--content"),
-                                contentDir()};
+    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),         QStringLiteral("--tls-port"),
+                                QStringLiteral("0"),      QStringLiteral("--content"), contentDir()};
     process_->setArguments(arguments + extraArguments);
     // A file rather than a pipe: a pipe nobody reads would hold the server up
     // once full, and the access log would crowd the tests' own output.
@@ -90,14 +93,23 @@ LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start();
     const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!process_->canReadLine())
-        if (!process_->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString() + ")\n"
-                                     + stderrText(stderrFile()));
-    const QByteArray line = process_->readLine().trimmed();
-    if (!line.startsWith(kListening))
-        throw std::runtime_error("guide server: unexpected first line " + line.toStdString());
-    port_ = line.mid(kListening.size()).toInt();
+    for (;;) {
+        while (!process_->canReadLine())
+            if (!process_->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+                throw std::runtime_error("guide server: did not start (" + process_->errorString().toStdString() + ")\n"
+                                         + stderrText(stderrFile()));
+        const QByteArray line = process_->readLine().trimmed();
+        if (line.startsWith(kTlsListening)) {
+            const qsizetype certificateAt = line.indexOf(kCertificate);
+            tlsPort_ = line.mid(kTlsListening.size(), certificateAt - kTlsListening.size()).toInt();
+            tlsCertificate_ = QString::fromUtf8(line.mid(certificateAt + kCertificate.size()));
+        } else if (line.startsWith(kListening)) {
+            port_ = line.mid(kListening.size()).toInt();
+            return;
+        } else {
+            throw std::runtime_error("guide server: unexpected line " + line.toStdString());
+        }
+    }
 }
 
 LocalGuideServer::~LocalGuideServer()
@@ -108,6 +120,31 @@ LocalGuideServer::~LocalGuideServer()
 QString LocalGuideServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QString LocalGuideServer::tlsBaseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1/").arg(tlsPort_);
+}
+
+void LocalGuideServer::setWeiboTokenLifetime(qint64 seconds)
+{
+    post(port_, "/_control/weibo", {{"token_lifetime", std::to_string(seconds)}});
+}
+
+QString LocalGuideServer::weiboAuthorizationCode(const QString &state)
+{
+    httplib::SSLClient client("127.0.0.1", tlsPort_);
+    client.set_ca_cert_path(tlsCertificate_.toStdString().c_str());
+    client.enable_server_certificate_verification(true);
+    const std::string callback = tlsBaseUrl().toStdString() + "oauth2/callback";
+    const httplib::Params form{{"client_id", "3718290546"}, {"redirect_uri", callback}, {"state", state.toStdString()},
+                               {"userId", "tujian_weibo"},  {"passwd", "weibo123"},     {"action", "authorize"}};
+    const httplib::Result result = client.Post("/oauth2/authorize", form);
+    if (!result || result->status != 302)
+        return {};
+    const QUrlQuery query(QUrl(QString::fromStdString(result->get_header_value("Location"))));
+    return query.queryItemValue(QStringLiteral("code"));
 }
 
 QString LocalGuideServer::contentDir() const

@@ -44,6 +44,16 @@ public:
     // "http://127.0.0.1:PORT"; still the same after stop().
     QString baseUrl() const;
     int port() const { return port_; }
+    // The Weibo stand-in: "https://127.0.0.1:PORT/" and the PEM file of its
+    // self-signed certificate (for WEIBO_BASE and WEIBO_CA_CERT).
+    QString tlsBaseUrl() const;
+    QString tlsCertificateFile() const { return tlsCertificate_; }
+    // The stand-in's tokens made from now on live this long.
+    void setWeiboTokenLifetime(qint64 seconds);
+    // Signs the sample account in on the stand-in's authorise form, as a
+    // browser would, and gives the one-time code of the redirect back to the
+    // callback page; empty when there is none.
+    QString weiboAuthorizationCode(const QString &state);
     // The server's content folder; its served files are under "files".
     QString contentDir() const;
     // Where the server's standard error goes: its access log, one line per
@@ -71,6 +81,8 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
+    int tlsPort_ = 0;
+    QString tlsCertificate_;
 };
 
 } // namespace testsupport

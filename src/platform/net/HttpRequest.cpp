@@ -13,14 +13,20 @@ HttpRequest HttpRequest::get(const QUrl &url, Redirects redirects, int timeoutMs
 
 HttpRequest HttpRequest::formPost(const QUrl &url, const QList<FormField> &fields, Redirects redirects, int timeoutMs)
 {
+    return rawPost(url, encodedFields(fields), "application/x-www-form-urlencoded; charset=utf-8", redirects,
+                   timeoutMs);
+}
+
+HttpRequest HttpRequest::rawPost(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                                 Redirects redirects, int timeoutMs)
+{
     HttpRequest request;
     request.method = Method::Post;
     request.url = url;
     request.redirects = redirects;
     request.timeoutMs = timeoutMs;
-    request.headers.append(
-        qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8")));
-    request.body = encodedFields(fields);
+    request.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+    request.body = body;
     return request;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -28,6 +29,9 @@ struct HttpRequest {
     // application/x-www-form-urlencoded body, UTF-8, every key and value escaped.
     static HttpRequest formPost(const QUrl &url, const QList<FormField> &fields, Redirects redirects,
                                 int timeoutMs = kDefaultTimeoutMs);
+    // A body built by the caller (a multipart form, say), sent as it is.
+    static HttpRequest rawPost(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                               Redirects redirects, int timeoutMs = kDefaultTimeoutMs);
 
     // "key=value" joined by "&", every key and value percent-encoded as UTF-8
     // ("+", "&", "=", "#" and "%" included), so the server reads back exactly
@@ -43,6 +47,9 @@ struct HttpRequest {
     Redirects redirects = Redirects::Follow;
     // The longest wait without any byte moving before the request fails.
     int timeoutMs = kDefaultTimeoutMs;
+    // Certificates trusted for this request besides the system's own (a
+    // server with a certificate of its own making). Verification stays on.
+    QList<QSslCertificate> trustedCertificates;
 
     // Opt-in for GET: each good answer is kept in the response cache, whatever
     // the server's cache headers say, and the kept one is served when a later

@@ -6,14 +6,21 @@
 
 namespace platform::services {
 
-// Named secrets in the desktop's Secret Service. When no Secret Service
-// answers, values live in memory for this session only (one warning says so);
-// a secret is never written to a file by this program.
+// Secrets in the desktop's Secret Service: named items, and generic-password
+// items found by service and account. When no Secret Service answers, values
+// live in memory for this session only (one warning says so); a secret is
+// never written to a file by this program.
 class Keychain {
 public:
     static bool set(const QString &name, const QString &value);
     static std::optional<QString> get(const QString &name);
     static bool remove(const QString &name);
+
+    // Storing replaces the item of the same service and account.
+    static bool set(const QString &service, const QString &account, const QString &value);
+    static std::optional<QString> get(const QString &service, const QString &account);
+    static bool remove(const QString &service, const QString &account);
+
     // False once the keychain has fallen back to memory for this session.
     static bool isPersistent();
 };

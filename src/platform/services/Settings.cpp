@@ -43,6 +43,15 @@ const Default kDefaults[] = {
     {"MAIL_PROGRAM", "xdg-email"},
     // The product's web page, named in the share texts.
     {"PRODUCT_WEB_URL", "${SERVER}/files/web/product.html"},
+    // Weibo's API over HTTPS; by default the guide server's stand-in on its TLS port.
+    {"WEIBO_BASE", "https://127.0.0.1:8643/"},
+    // A PEM certificate trusted for WEIBO_BASE only, besides the system's
+    // (the stand-in's own); empty for none.
+    {"WEIBO_CA_CERT", ""},
+    {"WEIBO_APP_KEY", "3718290546"},
+    {"WEIBO_APP_SECRET", "9c1f4e7a2b8d05a6e3f1c9b7d2a4e8f0"},
+    // Where Weibo sends the user back after its authorise page.
+    {"WEIBO_REDIRECT_URI", "${WEIBO_BASE}oauth2/callback"},
     // Empty: the first non-loopback interface with a hardware address.
     {"NETWORK_INTERFACE", ""},
     // Empty: "tujian-push-<uid>" in the runtime folder.

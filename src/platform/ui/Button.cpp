@@ -96,25 +96,32 @@ void Button::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     forState(backgrounds_, state()).draw(painter, rect());
     const QPixmap &shown = image(state());
+    // With both, image and title stand side by side, centred together.
+    const int titleWidth = title_.isEmpty() ? 0 : QFontMetrics(titleFont_).horizontalAdvance(title_);
+    QRect titleRect = rect();
     if (!shown.isNull()) {
-        QRect target(QPoint(), shown.deviceIndependentSize().toSize());
+        const QSize imageSize = shown.deviceIndependentSize().toSize();
+        QRect target(QPoint(), imageSize);
         target.moveCenter(rect().center());
+        target.moveLeft(target.left() - titleWidth / 2);
         painter.drawPixmap(target, shown);
+        if (titleWidth > 0)
+            titleRect = QRect(target.right() + 1, 0, titleWidth, height());
     }
-    drawTitle(painter);
+    drawTitle(painter, titleRect);
 }
 
-void Button::drawTitle(QPainter &painter) const
+void Button::drawTitle(QPainter &painter, const QRect &area) const
 {
     if (title_.isEmpty())
         return;
     painter.setFont(titleFont_);
     if (shadowColor_.isValid()) {
         painter.setPen(shadowColor_);
-        painter.drawText(rect().translated(shadowOffset_), Qt::AlignCenter, title_);
+        painter.drawText(area.translated(shadowOffset_), Qt::AlignCenter, title_);
     }
     painter.setPen(titleColor_);
-    painter.drawText(rect(), Qt::AlignCenter, title_);
+    painter.drawText(area, Qt::AlignCenter, title_);
 }
 
 } // namespace platform::ui

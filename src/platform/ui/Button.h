@@ -13,10 +13,10 @@
 
 namespace platform::ui {
 
-// A button drawn from images and a title: a background image filling it, an
-// image centred at its own size, each chosen by state (a state without an
-// image of its own shows the normal one), and over them a centred one-line
-// title with an optional shadow.
+// A button drawn from images and a title: a background image filling it and
+// an image at its own size, each chosen by state (a state without an image of
+// its own shows the normal one), and a one-line title with an optional
+// shadow. Image and title are centred, side by side when there are both.
 class Button : public Control {
     Q_OBJECT
 public:
@@ -49,7 +49,7 @@ protected:
 private:
     template <class Image>
     static const Image &forState(const std::map<State, Image> &images, State state);
-    void drawTitle(QPainter &painter) const;
+    void drawTitle(QPainter &painter, const QRect &area) const;
 
     std::map<State, QPixmap> images_;
     std::map<State, StretchableImage> backgrounds_;

@@ -3,7 +3,11 @@
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/web/WebViewDelegate.h"
 
+#include "platform/foundation/Clock.h"
+
+#include <QList>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -36,7 +40,9 @@ public:
 
     void setDelegate(WebViewDelegate *delegate) { delegate_ = delegate; }
 
-    void loadRequest(const QUrl &url);
+    // timeoutMs above 0: a load still running that long after it was asked
+    // for is stopped, which the delegate hears as a failure.
+    void loadRequest(const QUrl &url, int timeoutMs = 0);
     // An empty baseURL gives the page no address of its own to resolve against.
     void loadHTMLString(const QString &html, const QUrl &baseURL = {});
     void stopLoading();
@@ -52,6 +58,21 @@ public:
     // result, when given, gets the script's last value (null on an exception)
     // once the page has run it, provided this view still exists.
     void evaluateJavaScript(const QString &script, ScriptResult result = {}, World world = World::Page);
+
+    // The page's text once the current page has given it; a result that a
+    // newer load has made stale is dropped, as is one for a view gone by then.
+    void pageText(std::function<void(const QString &)> result);
+    // How far the page is scrolled, in page pixels.
+    QPointF scrollOffset() const;
+    // Zooms a page wider than the view out until it fits the view's width.
+    void setScalesPageToFit(bool fit);
+    qreal zoomFactor() const;
+
+    // A certificate error on origin's scheme, host and port is accepted when
+    // the chain's first certificate is one of these; every other stays an error.
+    void trustCertificates(const QUrl &origin, const QList<QSslCertificate> &certificates);
+    // Removes the cookies the web views hold for url's host and path.
+    static void deleteCookies(const QUrl &url);
 
     // The widget that takes the page's mouse input (tests press there).
     QWidget *inputWidget() const;
@@ -70,12 +91,21 @@ private:
 
     static QWebEngineProfile *sharedProfile();
     bool acceptNavigation(const QUrl &url, bool isMainFrame);
+    bool acceptsCertificate(const QUrl &url, const QList<QSslCertificate> &chain) const;
+    void loadChanged(int status, const QString &errorString);
+    void fitPage();
     void watchInput(QObject *child);
 
     QWebEngineView *engine_;
     ui::LongPressGestureRecognizer *longPress_;
     foundation::WeakDelegate<WebViewDelegate> delegate_;
     bool loading_ = false;
+    // Counts loads, so that answers about an earlier page can be told apart.
+    quint64 loadGeneration_ = 0;
+    foundation::TimerHandle loadDeadline_;
+    bool scalesPageToFit_ = false;
+    QUrl trustedOrigin_;
+    QList<QSslCertificate> trustedCertificates_;
 };
 
 } // namespace platform::web

@@ -1,0 +1,3 @@
+#include "account/weibo/WeiboLogging.h"
+
+Q_LOGGING_CATEGORY(lcWeibo, "tujian.weibo", QtWarningMsg)
