@@ -63,6 +63,9 @@ public:
     // Publishes a newer edition of the guide: updated now, with a new update
     // log, and its archive's Last-Modified moved on.
     void publish(int guideId);
+    // From now on serves only the first count of its promoted topics
+    // (operation/get_top); the sample has five, of open types 1, 2, 3, 4, 2.
+    void setTopicCount(int count);
     void stop();
 
 private:

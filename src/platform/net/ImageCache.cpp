@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 
 namespace platform::net {
@@ -103,11 +103,11 @@ void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &plac
     showImage<QLabel>(label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); });
 }
 
-void ImageCache::setImage(QAbstractButton *button, const QString &url, const QPixmap &placeholder)
+void ImageCache::setImage(ui::Button *button, const QString &url, const QPixmap &placeholder)
 {
-    showImage<QAbstractButton>(button, url, placeholder, [](QAbstractButton *view, const QPixmap &pixmap) {
-        view->setIcon(QIcon(pixmap));
-        view->setIconSize(view->size());
+    showImage<ui::Button>(button, url, placeholder, [](ui::Button *view, const QPixmap &pixmap) {
+        view->setImage(pixmap.isNull() ? pixmap
+                                       : pixmap.scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     });
 }
 
