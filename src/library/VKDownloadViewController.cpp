@@ -2,7 +2,6 @@
 
 #include "core/VKDownloadData.h"
 #include "library/GridView.h"
-#include "library/OfflineToast.h"
 #include "library/UpdateRoad.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AnalyticsRecorder.h"
@@ -112,7 +111,7 @@ void VKDownloadViewController::clickCancelButton()
 void VKDownloadViewController::clickUpdateButton()
 {
     AnalyticsRecorder::event(QStringLiteral("mineAllUpdate"));
-    if (OfflineToast::showWhenOffline())
+    if (showOfflineToastWhenNotReachable())
         return;
     UserDefaults::standard().setObject(kUpdateAllGuideKey, false);
     // Taken again now: the list may have changed since it came on screen.

@@ -3,9 +3,7 @@
 #include "core/DataManager.h"
 #include "core/TovaBrowserViewController.h"
 #include "core/VKGuideData.h"
-#include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
-#include "library/OfflineToast.h"
 #include "library/OperationViewController.h"
 #include "library/VKOperationButton.h"
 #include "platform/foundation/Value.h"
@@ -34,6 +32,8 @@ constexpr int kTopicLeft = 32;
 constexpr int kTopicColumnPitch = 275;
 constexpr int kTopicTop = 16;
 constexpr int kTopicRowPitch = 190;
+// White with rounded corners and a hairline border of black at alpha 0.3.
+const platform::ui::Button::Layer kTopicLook{Qt::white, 10, 1, QColor(0, 0, 0, 77)};
 
 } // namespace
 
@@ -52,7 +52,7 @@ void VKNewestGuideViewController::loadView()
     VKGuideViewController::loadView();
     makeHeader();
     // Without a network the archive is not read either; the next reload shows it.
-    if (!OfflineToast::showWhenOffline())
+    if (!showOfflineToastWhenNotReachable())
         loadOperations();
 }
 
@@ -66,7 +66,7 @@ void VKNewestGuideViewController::makeHeader()
         auto *button = new VKOperationButton(tableHeaderView_);
         button->setObjectName(QStringLiteral("topicButton%1").arg(i + 1));
         button->setGeometry(topicButtonFrame(i));
-        button->setLayer({Qt::white, 10, 1, QColor(0, 0, 0, 77)});
+        button->setLayer(kTopicLook);
         button->setImage(Images::named(kPlaceholder));
         connect(button, &VKOperationButton::tapped, this, [this, button] { clickButton(button); });
         buttons_.at(i) = button;
@@ -116,7 +116,7 @@ void VKNewestGuideViewController::clickButton(VKOperationButton *button)
 {
     const std::shared_ptr<VKOperation> operation = button->operation();
     if (!operation) {
-        OfflineToast::showWhenOffline();
+        showOfflineToastWhenNotReachable();
         return;
     }
     AnalyticsRecorder::event(QStringLiteral("opimageClick"), operation->operationTitle);
@@ -159,7 +159,7 @@ void VKNewestGuideViewController::openGuideDetail(const VKOperation &operation)
     if (!guide)
         return;
     GridView::getDownloadInfoWithArray({guide});
-    DetailPanelOpener::open(guide, this);
+    openDetailPanel(guide);
 }
 
 void VKNewestGuideViewController::rememberWhichGuide(const std::shared_ptr<VKGuide> &guide)

@@ -16,6 +16,7 @@
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,8 @@ protected:
     {
         Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         setUpdateAllGuide(true);
+        // The coach mark would cover the grid.
+        UserDefaults::standard().setObject(QStringLiteral("hideAnnotation"), QStringLiteral("YES"));
         window.makeKeyAndVisible();
         screen = new VKDownloadViewController(&window);
     }
@@ -129,6 +132,8 @@ TEST_F(VKDownloadViewControllerTest, BarButtonsLookAndStandAsDrawn)
     platform::ui::Button *update = screen->updateButton();
     EXPECT_EQ(update->geometry(), QRect(176, 15, 203, 35));
     EXPECT_EQ(screen->cancelButton()->geometry(), QRect(379, 15, 35, 35));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    testsupport::Screenshots::save(&window, "library", "downloaded-update-bar");
 }
 
 TEST_F(VKDownloadViewControllerTest, ClosingTheBarKeepsItAwayUntilTheNextLaunch)
@@ -197,6 +202,65 @@ TEST_F(VKDownloadViewControllerTest, UpdateAllSkipsGuidesThatChangedSinceTheList
     EXPECT_EQ(gone->state, GuideDownloadStateDownloaded);
     EXPECT_TRUE(QFile::exists(book("95.zip")));
     server.setFault("/files/guides/2.zip", testsupport::Fault::None);
+}
+
+TEST_F(VKDownloadViewControllerTest, UpdateAllDownloadsEachPublishedGuideAgainOneAtATime)
+{
+    const auto loadCatalogue = [] {
+        bool answered = false;
+        VKGuideData::sharedInstance().getNewestGuidesListWithSuccessBlock(
+            [&answered](const VKGuideList &, bool) { answered = true; });
+        return QTest::qWaitFor([&answered] { return answered; }, 20000);
+    };
+    // Answered a minute ago, so that the editions published now are newer.
+    Clock::useManual(QDateTime::currentMSecsSinceEpoch() - 60'000);
+    ASSERT_TRUE(loadCatalogue());
+    Clock::useReal();
+    const QList<int> ids = {3, 4};
+    for (int id : ids) {
+        const auto guide = VKGuideData::sharedInstance().getGuideById(id)->copy();
+        guide->state = GuideDownloadStateDownloaded;
+        VKDownloadData::sharedInstance().addDownloadGuide(guide);
+        testsupport::writeFile(
+            book(QStringLiteral("%1.zip").arg(id)),
+            testsupport::readFile(server.contentDir() + QStringLiteral("/files/guides/%1.zip").arg(id)));
+        server.publish(id);
+    }
+    ASSERT_TRUE(loadCatalogue());
+    show();
+    ASSERT_EQ(screen->updateButton()->title(), QStringLiteral("一键更新2本途笺"));
+    server.clearRequests();
+
+    QTest::mouseClick(screen->updateButton(), Qt::LeftButton);
+    EXPECT_FALSE(barShown());
+    VKGuideList renewed;
+    for (int id : ids) {
+        EXPECT_FALSE(QFile::exists(book(QStringLiteral("%1.zip").arg(id)))) << "the old edition is gone";
+        renewed << VKDownloadData::sharedInstance().getGuideWithName(
+            VKGuideData::sharedInstance().getGuideById(id)->guideName);
+        EXPECT_EQ(renewed.last(), VKGuideData::sharedInstance().getGuideById(id));
+    }
+    int mostAtOnce = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&renewed, &mostAtOnce] {
+            const auto running = std::count_if(renewed.cbegin(), renewed.cend(), [](const auto &guide) {
+                return guide->state == GuideDownloadStateDownloading
+                       || guide->state == GuideDownloadStateTileDownloading;
+            });
+            mostAtOnce = std::max(mostAtOnce, int(running));
+            return std::all_of(renewed.cbegin(), renewed.cend(),
+                               [](const auto &guide) { return guide->state == GuideDownloadStateDownloaded; });
+        },
+        60000));
+    EXPECT_EQ(mostAtOnce, 1);
+    for (int id : ids) {
+        EXPECT_TRUE(QFile::exists(book(QStringLiteral("%1.zip").arg(id))));
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/files/guides/%1.zip").arg(id)).size(), 1u);
+    }
+    EXPECT_TRUE(VKDownloadData::sharedInstance().arrayOfUpdateGuide().isEmpty());
+    hide();
+    show();
+    EXPECT_FALSE(barShown()) << "not until the next launch";
 }
 
 TEST_F(VKDownloadViewControllerTest, TapsOnButtonsLeaveDeleteModeAloneATapElsewhereEndsIt)

@@ -256,6 +256,34 @@ TEST_F(VKNewestGuideViewControllerTest, OfflineTheViewSaysSoAndOnlyTheReloadShow
     EXPECT_EQ(screenchecks::countEvents("opimageClick"), 0);
 }
 
+TEST_F(VKNewestGuideViewControllerTest, ShowsTheNewestGuidesUnderTheTopicsAndLogsAGuidesPlace)
+{
+    VKNewestGuideViewController *screen = makeScreen();
+    screen->reloadGuideData();
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->gridView()->guideArray().size() >= 5; }, 20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(screen->gridView()->tableHeaderView(), screen->tableHeaderView());
+    EXPECT_EQ(buttonTitles(screen), kServedTitles.mid(0, 4));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(showsPlaceholder(screen->topicButton(i))) << "picture " << i;
+    testsupport::Screenshots::save(&window, "library", "newest-with-topics");
+
+    const auto fifth = screen->gridView()->guideArray().at(4);
+    const QList<VKGuideView *> tiles = screen->gridView()->findChildren<VKGuideView *>();
+    const auto tile = std::find_if(tiles.cbegin(), tiles.cend(), [&fifth](VKGuideView *shown) {
+        return shown->isVisible() && shown->guide() == fifth;
+    });
+    ASSERT_NE(tile, tiles.cend());
+    screen->gridViewDidShowGuideDetailView(*tile);
+    EXPECT_EQ(analyticsEvents().last(), qMakePair(QStringLiteral("newGuideClick"), QStringLiteral("5")));
+    EXPECT_EQ(topPanel()->guide(), fifth);
+
+    VKGuideView unlisted({0, 0, 185, 237});
+    unlisted.setGuide(record(999));
+    screen->gridViewDidShowGuideDetailView(&unlisted);
+    EXPECT_EQ(screenchecks::countEvents("newGuideClick"), 1) << "a guide the list does not show";
+}
+
 enum class Opens { Nothing, Panel, TopicScreen, Browser, Outside };
 
 struct OpenRow {

@@ -22,6 +22,8 @@ void showImage(View *view, const QString &url, const QPixmap &placeholder, void 
 {
     view->setProperty(kImageUrlProperty, url);
     set(view, placeholder);
+    if (url.isEmpty())
+        return;
     ImageCache::shared().fetch(url, view, [view, url, set](const QImage &image) {
         if (view->property(kImageUrlProperty).toString() == url)
             set(view, QPixmap::fromImage(image));

@@ -41,7 +41,7 @@ public:
     void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
 
     // Shows placeholder until the image of url arrives, unless the view was
-    // given another address meanwhile.
+    // given another address meanwhile; an empty address keeps the placeholder.
     static void setImage(QLabel *label, const QString &url, const QPixmap &placeholder = {});
     // The button's normal image, fitted into the button.
     static void setImage(ui::Button *button, const QString &url, const QPixmap &placeholder = {});
