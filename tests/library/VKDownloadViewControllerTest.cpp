@@ -212,12 +212,14 @@ TEST_F(VKDownloadViewControllerTest, UpdateAllDownloadsEachPublishedGuideAgainOn
             [&answered](const VKGuideList &, bool) { answered = true; });
         return QTest::qWaitFor([&answered] { return answered; }, 20000);
     };
-    // Answered a minute ago, so that the editions published now are newer.
+    // The whole catalogue, answered a minute ago, so that the editions published now are newer.
+    UserDefaults::standard().setObject(QStringLiteral("lastUpdateTime_Guide"), QVariant());
     Clock::useManual(QDateTime::currentMSecsSinceEpoch() - 60'000);
     ASSERT_TRUE(loadCatalogue());
     Clock::useReal();
     const QList<int> ids = {3, 4};
     for (int id : ids) {
+        ASSERT_NE(VKGuideData::sharedInstance().getGuideById(id), nullptr);
         const auto guide = VKGuideData::sharedInstance().getGuideById(id)->copy();
         guide->state = GuideDownloadStateDownloaded;
         VKDownloadData::sharedInstance().addDownloadGuide(guide);
