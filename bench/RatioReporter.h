@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,6 +69,27 @@ private:
     std::map<std::string, double> times_;
     std::map<std::string, double> ratios_;
 };
+
+// Times ours and its reference in turn, so that both meet the same machine
+// load; ratio: ours over the reference, summed over the iterations.
+template <typename Ours, typename Reference>
+void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
+{
+    double oursMs = 0, referenceMs = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        ours();
+        oursMs += timer.nsecsElapsed() / 1e6;
+        timer.start();
+        reference();
+        referenceMs += timer.nsecsElapsed() / 1e6;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = oursMs / iterations;
+    state.counters["reference_ms"] = referenceMs / iterations;
+    state.counters["ratio"] = referenceMs > 0 ? oursMs / referenceMs : 0;
+}
 
 // Runs the benchmarks the command line selects, then prints one line per
 // comparison: "label: ratio (goal <= g)". Make the Qt application first.

@@ -9,7 +9,6 @@
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -85,27 +84,6 @@ Fixture &fixture()
 {
     static Fixture f;
     return f;
-}
-
-// Times ours and its reference in turn, so that both meet the same machine
-// load; ratio: ours over the reference, summed over the iterations.
-template <typename Ours, typename Reference>
-void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
-{
-    double oursMs = 0, referenceMs = 0;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        ours();
-        oursMs += timer.nsecsElapsed() / 1e6;
-        timer.start();
-        reference();
-        referenceMs += timer.nsecsElapsed() / 1e6;
-    }
-    const double iterations = double(state.iterations());
-    state.counters["ours_ms"] = oursMs / iterations;
-    state.counters["reference_ms"] = referenceMs / iterations;
-    state.counters["ratio"] = referenceMs > 0 ? oursMs / referenceMs : 0;
 }
 
 // Goal: ratio <= 2.7 (simdjson reads the answer; Qt's parser is the reference).

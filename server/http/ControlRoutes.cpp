@@ -54,6 +54,15 @@ void publish(const httplib::Request &request, Responder &responder, LiveCatalog 
     responder.json({{"status", "ok"}});
 }
 
+void limitTopics(const httplib::Request &request, Responder &responder, LiveCatalog &catalog)
+{
+    const std::string count = request.get_param_value("count");
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+        return badRequest(responder, "topics needs a count");
+    catalog.limitTopics(std::strtoull(count.c_str(), nullptr, 10));
+    responder.json({{"status", "ok"}});
+}
+
 } // namespace
 
 void ControlRoutes::install(Router &router, RequestLog &log, ControlState &control, LiveCatalog &catalog)
@@ -80,6 +89,9 @@ void ControlRoutes::install(Router &router, RequestLog &log, ControlState &contr
     });
     router.add({"POST"}, "/_control/publish", [&catalog](const auto &request, const auto &, Responder &responder) {
         publish(request, responder, catalog);
+    });
+    router.add({"POST"}, "/_control/topics", [&catalog](const auto &request, const auto &, Responder &responder) {
+        limitTopics(request, responder, catalog);
     });
 }
 

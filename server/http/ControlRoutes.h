@@ -15,6 +15,7 @@ class Router;
 //   POST   answer    form path, status, body, content_type: answer that path so from now on
 //   POST   fault     form path, fault (none, drop, error500, html, stall)
 //   POST   publish   guide=ID: a newer edition of that guide (see LiveCatalog::publish)
+//   POST   topics    count=N: only the first N promoted topics are served
 class ControlRoutes {
 public:
     static void install(Router &router, RequestLog &log, ControlState &control, LiveCatalog &catalog);

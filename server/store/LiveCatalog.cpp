@@ -26,9 +26,10 @@ void touchArchive(const std::filesystem::path &archive, std::int64_t now)
 } // namespace
 
 LiveCatalog::LiveCatalog(Catalog catalog, std::filesystem::path filesRoot)
-    : catalog_(std::make_shared<const Catalog>(std::move(catalog)))
-    , filesRoot_(std::move(filesRoot))
+    : filesRoot_(std::move(filesRoot))
+    , allTopics_(catalog.topics)
 {
+    catalog_ = std::make_shared<const Catalog>(std::move(catalog));
 }
 
 std::shared_ptr<const Catalog> LiveCatalog::snapshot() const
@@ -51,6 +52,14 @@ bool LiveCatalog::publish(int guideId, std::int64_t now)
     touchArchive(filesRoot_ / paths::guideArchive(guideId), guide->updateTime);
     catalog_ = std::move(changed);
     return true;
+}
+
+void LiveCatalog::limitTopics(std::size_t count)
+{
+    std::lock_guard lock(mutex_);
+    auto changed = std::make_shared<Catalog>(*catalog_);
+    changed->topics.assign(allTopics_.begin(), allTopics_.begin() + std::min(count, allTopics_.size()));
+    catalog_ = std::move(changed);
 }
 
 } // namespace guideserver

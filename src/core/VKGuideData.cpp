@@ -86,7 +86,8 @@ VKGuideData::VKGuideData()
     }
 }
 
-VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock)
+VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock,
+                                                             std::function<void()> finished)
 {
     loadWhenEmpty();
     int modified = modifiedSinceLastUpdate();
@@ -95,7 +96,7 @@ VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback succ
         modified = 0;
     }
     refresh(
-        kNewestOrder, modified, [this] { return newestList(); }, std::move(successBlock), true);
+        kNewestOrder, modified, [this] { return newestList(); }, std::move(successBlock), true, std::move(finished));
     return newestList();
 }
 
@@ -201,11 +202,17 @@ void VKGuideData::loadWhenEmpty()
 }
 
 void VKGuideData::refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
-                          bool reloadOnFailure)
+                          bool reloadOnFailure, std::function<void()> finished)
 {
+    // The client lets go of both callbacks once the request is over, answered
+    // or not; the last copy of this guard going tells the caller.
+    const std::shared_ptr<void> over(nullptr, [finished = std::move(finished)](void *) {
+        if (finished)
+            finished();
+    });
     VKGuide::getAllGuideListWithCatoryId(
         kAllCategories, false, orderType, modified,
-        [this, shown, callback](const VKGuideList &answer) {
+        [this, shown, callback, over](const VKGuideList &answer) {
             const bool changed = !answer.isEmpty();
             if (changed) {
                 mergeAnswer(answer);
@@ -215,7 +222,7 @@ void VKGuideData::refresh(int orderType, int modified, std::function<VKGuideList
                 callback(shown(), changed);
             lastUpdate().setNow();
         },
-        [this, shown, callback, reloadOnFailure](const VKAPIError &) {
+        [this, shown, callback, reloadOnFailure, over](const VKAPIError &) {
             if (reloadOnFailure)
                 loadDataFromCatche();
             if (callback)

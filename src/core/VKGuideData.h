@@ -27,8 +27,9 @@ public:
     VKGuideData();
 
     // The newest list now, and again through the callback (may be empty)
-    // once a refresh has been answered.
-    VKGuideList getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock);
+    // once a refresh has been answered. finished runs once the refresh is
+    // over, however it ended: also after an answer that reaches no callback.
+    VKGuideList getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock, std::function<void()> finished = {});
     // The category's guides now, and again once a refresh has been answered.
     VKGuideList getGuidesListbyCategory(const VKGuideCategory &category, GuidesCallback successBlock);
     // Guides whose names, country names or type contain the key (any case);
@@ -54,7 +55,7 @@ public:
 private:
     void loadWhenEmpty();
     void refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
-                 bool reloadOnFailure);
+                 bool reloadOnFailure, std::function<void()> finished = {});
     bool anyGuideLacksZip() const;
     VKGuideList newestList() const;
     VKGuideList guidesOfCategory(qint64 categoryId) const;

@@ -1,21 +1,34 @@
 #pragma once
 
 #include "core/VKGuide.h"
+#include "library/GridViewCellDelegate.h"
 #include "library/GridViewDelegate.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/TableView.h"
 
+#include <QPointer>
+#include <QVariant>
+
 #include <memory>
 #include <optional>
 
+class QLabel;
 class VKGuideCategory;
 
 // The cover grid of every guide list: rows of up to itemCountPerRow guide
 // tiles. It loads one list kind itself (newest, one category, search results,
 // downloaded) and copies the download list's states into the guides it shows.
-class GridView : public platform::ui::TableView {
+class GridView : public platform::ui::TableView,
+                 public platform::ui::TableViewDataSource,
+                 public platform::ui::TableViewDelegate,
+                 public GridViewCellDelegate {
     Q_OBJECT
 public:
+    static constexpr int kEmptyLabelTag = 9000;
+    static constexpr int kEmptyImageTag = 9001;
+    static constexpr int kAnnotationTag = 10010;
+    static inline const QString kCellIdentifier = QStringLiteral("GridViewCell");
+
     explicit GridView(QWidget *parent = nullptr);
 
     // Clears each guide's delete mode and gives it the state of its download
@@ -23,6 +36,7 @@ public:
     static const VKGuideList &getDownloadInfoWithArray(const VKGuideList &guides);
 
     void showNewestData();
+    // Late answers for a category no longer shown are ignored.
     void updateWithCategory(const std::shared_ptr<VKGuideCategory> &category);
     // No key shows the search prompt.
     void searchText(const std::optional<QString> &key);
@@ -48,8 +62,33 @@ public:
     void setDeleteMode(bool deleteMode) { deleteMode_ = deleteMode; }
     bool downloadMode() const { return downloadMode_; }
     void setDownloadMode(bool downloadMode) { downloadMode_ = downloadMode; }
+    // True while the downloaded list is in delete mode after a long press.
+    bool touchMode() const { return touchMode_; }
+
+    using TableView::cellForRowAtIndexPath;
+    using TableView::numberOfRowsInSection;
+    int numberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
+    platform::ui::TableViewCell *cellForRowAtIndexPath(platform::ui::TableView *tableView,
+                                                       const platform::ui::IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(platform::ui::TableView *tableView,
+                                   const platform::ui::IndexPath &indexPath) override;
+    void scrollViewWillBeginDragging(platform::ui::TableView *tableView) override;
+
+    void gridViewCellDidTouchWithGuideView(VKGuideView *guideView) override;
+    void gridViewCellDidLongPressWithGuideView(VKGuideView *guideView) override;
+    void gridViewCellDidDeleteGuideView(VKGuideView *guideView) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showList(const VKGuideList &guides);
+    void showEmptyText(const QString &text);
+    void removeEmptyState();
+    void placeEmptyState();
+    bool requeueRecordsWithoutArchive();
+    void setDeleteModeOfAll(bool deleteMode);
+
     VKGuideList guideArray_;
     double itemCountPerRow_ = 3;
     double itemWidth_ = 185;
@@ -57,4 +96,10 @@ private:
     platform::foundation::WeakDelegate<GridViewDelegate> gridViewDelegate_;
     bool deleteMode_ = false;
     bool downloadMode_ = false;
+    bool touchMode_ = false;
+    bool flagShowAlertView_ = false;
+    // The category shown last: answers for any other are late.
+    QVariant categoryId_;
+    QPointer<QLabel> emptyLabel_;
+    QPointer<QWidget> emptyImage_;
 };

@@ -1,7 +1,33 @@
 #include "library/VKGuideViewController.h"
 
+#include "core/Toast.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuideData.h"
+#include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
 #include "library/ReadingRoad.h"
+#include "library/UpdateRoad.h"
+#include "library/VKGuideView.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+using platform::foundation::intValue;
+using platform::services::AnalyticsRecorder;
+
+namespace {
+
+enum UpdateAlertButton { kLaterButton = 0, kUpdateNowButton = 1 };
+
+bool sameId(const VKGuide &a, const VKGuide &b)
+{
+    return intValue(a.guideId) == intValue(b.guideId);
+}
+
+} // namespace
 
 VKGuideViewController::VKGuideViewController(QObject *parent)
     : ViewController(parent)
@@ -18,11 +44,79 @@ void VKGuideViewController::initGridView()
 {
     if (!gridView_) {
         gridView_ = new GridView;
+        gridView_->setItemCountPerRow(kItemsPerRow);
+        gridView_->setItemWidth(kItemWidth);
+        gridView_->setItemHeight(kItemHeight);
         gridView_->setGridViewDelegate(this);
     }
     gridView_->setParent(view());
     gridView_->setGeometry(view()->rect());
     gridView_->show();
+}
+
+void VKGuideViewController::gridViewDidShowGuideDetailView(VKGuideView *guideView)
+{
+    guide_ = guideView->guide();
+    if (!guide_)
+        return;
+    if (downloadFlag_ && guide_->state == GuideDownloadStateDownloaded) {
+        if (VKDownloadData::sharedInstance().canUpdateWithDownloadGuide(*guide_))
+            offerUpdate();
+        else
+            showReadViewController(guide_);
+        return;
+    }
+    openDetailPanel(guide_);
+    rememberWhichGuide(guide_);
+}
+
+void VKGuideViewController::openDetailPanel(const std::shared_ptr<VKGuide> &guide)
+{
+    DetailPanelOpener::open(guide, this);
+}
+
+void VKGuideViewController::offerUpdate()
+{
+    const auto catalogued = VKGuideData::sharedInstance().getGuideById(qint32(intValue(guide_->guideId)));
+    auto *alert =
+        new platform::ui::AlertView(QStringLiteral("途笺更新"), catalogued ? catalogued->guideUpdateLog : QString(),
+                                    this, QStringLiteral("下次再说"), {QStringLiteral("立即更新")});
+    alert->setTag(kUpdateAlertTag);
+    alert->show();
+}
+
+void VKGuideViewController::didDismissWithButtonIndex(platform::ui::AlertView *alertView, int buttonIndex)
+{
+    if (alertView->tag() != kUpdateAlertTag || !guide_)
+        return;
+    if (buttonIndex == kUpdateNowButton) {
+        AnalyticsRecorder::event(QStringLiteral("tujianUpdate"), guide_->guideName);
+        updateGuide();
+        return;
+    }
+    if (buttonIndex == kLaterButton)
+        AnalyticsRecorder::event(QStringLiteral("tujianUpdateCancel"), guide_->guideName);
+    showReadViewController(guide_);
+}
+
+void VKGuideViewController::updateGuide()
+{
+    if (showOfflineToastWhenNotReachable())
+        return;
+    if (UpdateRoad::updateGuide(guide_) && gridView_)
+        gridView_->downGuideData();
+}
+
+bool VKGuideViewController::showOfflineToastWhenNotReachable()
+{
+    if (platform::net::Reachability::currentStatus() != platform::net::NetworkStatus::NotReachable)
+        return false;
+    if (QWidget *window = platform::ui::Window::keyWindow()) {
+        Toast::hideToast(window);
+        Toast::makeToast(window, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"),
+                         false);
+    }
+    return true;
 }
 
 void VKGuideViewController::showReadViewController(const std::shared_ptr<VKGuide> &guide)
@@ -36,4 +130,34 @@ void VKGuideViewController::dismissReaderViewController(ReaderViewController *re
     if (homeViewController_)
         homeViewController_->dismissViewController(true);
     reloadGuideData();
+}
+
+void VKGuideViewController::detailViewControllerDidClickDownloadButton(const std::shared_ptr<VKGuide> &guide)
+{
+    reloadGuideWithGuide(guide);
+}
+
+void VKGuideViewController::detailViewControllerDidUpdate(const std::shared_ptr<VKGuide> &guide)
+{
+    reloadGuideWithGuide(guide);
+}
+
+bool VKGuideViewController::canFindGuide(const std::shared_ptr<VKGuide> &guide)
+{
+    if (!guide || !gridView_)
+        return false;
+    const VKGuideList &guides = gridView_->guideArray();
+    return std::any_of(guides.cbegin(), guides.cend(), [&guide](const auto &shown) { return sameId(*shown, *guide); });
+}
+
+void VKGuideViewController::reloadGuideWithGuide(const std::shared_ptr<VKGuide> &guide)
+{
+    if (!gridView_)
+        return;
+    const VKGuideList &guides = gridView_->guideArray();
+    const auto found = guide ? std::find_if(guides.cbegin(), guides.cend(),
+                                            [&guide](const auto &shown) { return sameId(*shown, *guide); })
+                             : guides.cend();
+    const qsizetype position = found == guides.cend() ? 0 : found - guides.cbegin();
+    gridView_->reloadRowsAtIndexPaths({{0, int(position / kItemsPerRow)}});
 }

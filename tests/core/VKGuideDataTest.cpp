@@ -219,6 +219,26 @@ TEST_F(VKGuideDataTest, AFailedRefreshKeepsTheStampAndReportsNo)
     EXPECT_FALSE(queries[0].contains(QStringLiteral("category_id")));
 }
 
+TEST_F(VKGuideDataTest, TheNewestRefreshSaysWhenItIsOverHoweverItEnded)
+{
+    QJsonArray guides;
+    for (int id = 1; id <= 12; ++id)
+        guides.append(guideJson(id, 1000 + id));
+    // An answer without "status" reaches neither callback, but still ends the refresh.
+    const QByteArray answers[] = {answer(guides), R"({"status": 0})", R"({"data": []})"};
+    for (const QByteArray &body : answers) {
+        SCOPED_TRACE(body.left(40).toStdString());
+        VKGuideData data;
+        server.setAnswer("/api/guide/get_all", 200, body);
+        int over = 0;
+        Reported reported;
+        data.getNewestGuidesListWithSuccessBlock(reported.callback(), [&over] { ++over; });
+        ASSERT_TRUE(waitFor([&] { return over > 0; }));
+        EXPECT_EQ(over, 1);
+        EXPECT_EQ(reported.guides.has_value(), !body.contains("\"data\": []"));
+    }
+}
+
 TEST_F(VKGuideDataTest, SearchMatchesNamesCountriesAndTypeInAnyCase)
 {
     VKGuideData data;

@@ -118,3 +118,15 @@ TEST(ButtonTest, DrawsItsTitleWithItsShadow)
     EXPECT_TRUE(red);
     EXPECT_TRUE(blue);
 }
+
+TEST(ButtonTest, LayerFillsRoundsTheCornersAndDrawsTheBorderOverTheImage)
+{
+    Button button;
+    button.resize(100, 60);
+    button.setImage(filled({100, 60}, Qt::blue));
+    button.setLayer({Qt::white, 10, 2, Qt::black});
+
+    EXPECT_NE(colourAt(button, {1, 1}), QColor(Qt::blue)) << "the image is clipped at the rounded corner";
+    EXPECT_EQ(colourAt(button, {50, 0}), QColor(Qt::black)) << "the border";
+    EXPECT_EQ(colourAt(button, {50, 30}), QColor(Qt::blue)) << "the image inside";
+}

@@ -1,5 +1,6 @@
 #include "platform/net/ImageCache.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Button.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -118,4 +119,18 @@ TEST_F(ImageCacheTest, ViewShowsPlaceholderThenOnlyTheImageOfItsLastAddress)
     server.setFault("/files/test/slow.png", Fault::None);
     ASSERT_TRUE(waitFor([&slow] { return ImageCache::shared().contains(slow); }));
     EXPECT_EQ(centreOf(label), QColor(Qt::blue).rgb());
+}
+
+TEST_F(ImageCacheTest, ButtonShowsThePlaceholderThenTheImageFittedIntoIt)
+{
+    const QString url = servePicture("wide.png", Qt::red);
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    platform::ui::Button button;
+    button.resize(40, 40);
+
+    ImageCache::setImage(&button, url, placeholder);
+    EXPECT_EQ(button.image().size(), QSize(40, 40)) << "the placeholder fills the button";
+    ASSERT_TRUE(waitFor([&button] { return button.image().toImage().pixel(0, 0) == QColor(Qt::red).rgb(); }));
+    EXPECT_EQ(button.image().size(), QSize(40, 20)) << "20 x 10 fitted into 40 x 40";
 }

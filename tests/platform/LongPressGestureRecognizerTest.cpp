@@ -1,7 +1,9 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,3 +90,24 @@ TEST_F(LongPressGestureRecognizerTest, ARightClickBeginsAtOnceOnlyWhenAsked)
 }
 
 } // namespace
+
+TEST_F(LongPressGestureRecognizerTest, ABegunLongPressIsNoTapForATapRecogniserAbove)
+{
+    QWidget parent;
+    target.setParent(&parent);
+    const auto giveBack = qScopeGuard([this] { target.setParent(nullptr); });
+    parent.resize(300, 300);
+    parent.show();
+    int taps = 0;
+    platform::ui::TapGestureRecognizer tap([&taps](auto *) { ++taps; });
+    tap.addToView(&parent);
+
+    QTest::mousePress(&target, Qt::LeftButton, {}, {50, 50});
+    Clock::advance(500);
+    QTest::mouseRelease(&target, Qt::LeftButton, {}, {50, 50});
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(taps, 0);
+
+    QTest::mouseClick(&target, Qt::LeftButton, {}, {50, 50});
+    EXPECT_EQ(taps, 1) << "a short press still is";
+}

@@ -187,3 +187,22 @@ TEST_F(ServerControl, PublishingMakesANewerEditionOfOneGuide)
     EXPECT_EQ(unknown->status, 404);
     EXPECT_THROW(server.publish(999999), std::runtime_error);
 }
+
+TEST_F(ServerControl, TheTopicCountLimitsThePromotedTopicsAndCanBeRaisedAgain)
+{
+    const auto topicIds = [this] {
+        QList<int> ids;
+        for (const QJsonValue topic : getJson("/api/operation/get_top").value("data").toArray())
+            ids.append(topic.toObject().value("id").toInt());
+        return ids;
+    };
+    server.setTopicCount(2);
+    EXPECT_EQ(topicIds(), QList<int>({1, 2}));
+    server.setTopicCount(0);
+    EXPECT_EQ(topicIds(), QList<int>());
+    server.setTopicCount(50);
+    EXPECT_EQ(topicIds(), QList<int>({1, 2, 3, 4, 5}));
+    const httplib::Result bad = client().Post("/_control/topics?count=-1");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->status, 400);
+}

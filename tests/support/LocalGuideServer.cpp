@@ -222,6 +222,11 @@ void LocalGuideServer::publish(int guideId)
     post(port_, "/_control/publish", {{"guide", std::to_string(guideId)}});
 }
 
+void LocalGuideServer::setTopicCount(int count)
+{
+    post(port_, "/_control/topics", {{"count", std::to_string(count)}});
+}
+
 void LocalGuideServer::stop()
 {
     if (process_->state() == QProcess::NotRunning)

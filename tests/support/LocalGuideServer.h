@@ -75,6 +75,9 @@ public:
     void publish(int guideId);
     // The user name of the account the server issued this access token to; empty when none.
     QString tokenOwner(const QString &token) const;
+    // From now on serves only the first count of its promoted topics
+    // (operation/get_top); the sample has five, of open types 1, 2, 3, 4, 2.
+    void setTopicCount(int count);
     void stop();
 
 private:

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 
 namespace platform::net {
@@ -22,6 +22,8 @@ void showImage(View *view, const QString &url, const QPixmap &placeholder, void 
 {
     view->setProperty(kImageUrlProperty, url);
     set(view, placeholder);
+    if (url.isEmpty())
+        return;
     ImageCache::shared().fetch(url, view, [view, url, set](const QImage &image) {
         if (view->property(kImageUrlProperty).toString() == url)
             set(view, QPixmap::fromImage(image));
@@ -103,11 +105,11 @@ void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &plac
     showImage<QLabel>(label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); });
 }
 
-void ImageCache::setImage(QAbstractButton *button, const QString &url, const QPixmap &placeholder)
+void ImageCache::setImage(ui::Button *button, const QString &url, const QPixmap &placeholder)
 {
-    showImage<QAbstractButton>(button, url, placeholder, [](QAbstractButton *view, const QPixmap &pixmap) {
-        view->setIcon(QIcon(pixmap));
-        view->setIconSize(view->size());
+    showImage<ui::Button>(button, url, placeholder, [](ui::Button *view, const QPixmap &pixmap) {
+        view->setImage(pixmap.isNull() ? pixmap
+                                       : pixmap.scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     });
 }
 

@@ -10,8 +10,11 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
+
+namespace platform::ui {
+class Button;
+}
 
 namespace platform::net {
 
@@ -38,9 +41,10 @@ public:
     void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
 
     // Shows placeholder until the image of url arrives, unless the view was
-    // given another address meanwhile.
+    // given another address meanwhile; an empty address keeps the placeholder.
     static void setImage(QLabel *label, const QString &url, const QPixmap &placeholder = {});
-    static void setImage(QAbstractButton *button, const QString &url, const QPixmap &placeholder = {});
+    // The button's normal image, fitted into the button.
+    static void setImage(ui::Button *button, const QString &url, const QPixmap &placeholder = {});
 
 private:
     void keep(const QString &key, const QImage &image);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace platform::ui {
 
@@ -58,6 +59,12 @@ void Button::setTitleShadowOffset(QPoint offset)
     update();
 }
 
+void Button::setLayer(const Layer &layer)
+{
+    layer_ = layer;
+    update();
+}
+
 void Button::setSelected(bool selected)
 {
     selected_ = selected;
@@ -94,6 +101,14 @@ void Button::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
+    if (layer_.cornerRadius > 0) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(rect()), layer_.cornerRadius, layer_.cornerRadius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(rounded);
+    }
+    if (layer_.fillColor.isValid())
+        painter.fillRect(rect(), layer_.fillColor);
     forState(backgrounds_, state()).draw(painter, rect());
     const QPixmap &shown = image(state());
     // With both, image and title stand side by side, centred together.
@@ -109,6 +124,18 @@ void Button::paintEvent(QPaintEvent *event)
             titleRect = QRect(target.right() + 1, 0, titleWidth, height());
     }
     drawTitle(painter, titleRect);
+    drawBorder(painter);
+}
+
+void Button::drawBorder(QPainter &painter) const
+{
+    if (layer_.borderWidth <= 0 || !layer_.borderColor.isValid())
+        return;
+    const qreal inset = layer_.borderWidth / 2;
+    painter.setPen(QPen(layer_.borderColor, layer_.borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), layer_.cornerRadius,
+                            layer_.cornerRadius);
 }
 
 void Button::drawTitle(QPainter &painter, const QRect &area) const

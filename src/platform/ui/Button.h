@@ -37,6 +37,17 @@ public:
     void setTitleShadowColor(const QColor &color);
     void setTitleShadowOffset(QPoint offset);
 
+    // What a layer adds around the drawing: a fill under it, rounded corners
+    // that clip it and a border over it.
+    struct Layer {
+        QColor fillColor;
+        qreal cornerRadius = 0;
+        qreal borderWidth = 0;
+        QColor borderColor;
+    };
+    void setLayer(const Layer &layer);
+    const Layer &layer() const { return layer_; }
+
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     // Disabled while not enabled, highlighted while pressed, else selected or normal.
@@ -50,9 +61,11 @@ private:
     template <class Image>
     static const Image &forState(const std::map<State, Image> &images, State state);
     void drawTitle(QPainter &painter, const QRect &area) const;
+    void drawBorder(QPainter &painter) const;
 
     std::map<State, QPixmap> images_;
     std::map<State, StretchableImage> backgrounds_;
+    Layer layer_;
     bool selected_ = false;
     QString title_;
     QFont titleFont_;

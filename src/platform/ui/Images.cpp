@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -9,6 +10,10 @@ namespace platform::ui {
 
 QPixmap Images::named(const QString &name)
 {
+    // Tiles and rows ask for the same few images on every bind: each is drawn once.
+    static QHash<QString, QPixmap> drawn;
+    if (const auto found = drawn.constFind(name); found != drawn.cend())
+        return *found;
     QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
     if (!renderer.isValid()) {
         qCWarning(lcUi) << "no image named" << name;
@@ -18,6 +23,8 @@ QPixmap Images::named(const QString &name)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter);
+    painter.end();
+    drawn.insert(name, pixmap);
     return pixmap;
 }
 

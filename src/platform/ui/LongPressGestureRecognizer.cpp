@@ -1,5 +1,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 
+#include "platform/ui/TapGestureRecognizer.h"
+
 #include <QLineF>
 #include <QMouseEvent>
 #include <QWidget>
@@ -70,6 +72,7 @@ bool LongPressGestureRecognizer::mouseReleased()
 void LongPressGestureRecognizer::recognise()
 {
     recognized_ = true;
+    TapGestureRecognizer::failTapsInProgress();
     began_(this);
 }
 

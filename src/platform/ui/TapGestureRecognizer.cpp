@@ -31,6 +31,12 @@ double distance(QPointF a, QPointF b)
     return QLineF(a, b).length();
 }
 
+std::vector<TapGestureRecognizer *> &liveRecognizers()
+{
+    static std::vector<TapGestureRecognizer *> live;
+    return live;
+}
+
 } // namespace
 
 TapGestureRecognizer::TapGestureRecognizer(Action action, QObject *parent)
@@ -38,11 +44,19 @@ TapGestureRecognizer::TapGestureRecognizer(Action action, QObject *parent)
     , action_(std::move(action))
 {
     qApp->installEventFilter(this);
+    liveRecognizers().push_back(this);
 }
 
 TapGestureRecognizer::~TapGestureRecognizer()
 {
     qApp->removeEventFilter(this);
+    std::erase(liveRecognizers(), this);
+}
+
+void TapGestureRecognizer::failTapsInProgress()
+{
+    for (TapGestureRecognizer *recognizer : liveRecognizers())
+        recognizer->fail();
 }
 
 void TapGestureRecognizer::requireGestureRecognizerToFail(TapGestureRecognizer *other)

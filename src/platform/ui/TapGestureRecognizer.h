@@ -66,6 +66,10 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
+    // A long press that begins ends every tap in progress, as two gestures
+    // are never recognised together.
+    static void failTapsInProgress();
+
     // Ended while the action runs, Possible otherwise.
     State state() const { return state_; }
     QWidget *view() const { return view_; }

@@ -1,0 +1,64 @@
+#include "library/GridViewCell.h"
+
+#include "core/DeviceHelpers.h"
+#include "library/VKGuideView.h"
+#include "platform/ui/View.h"
+
+using platform::ui::View;
+
+GridViewCell::GridViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(reuseIdentifier, parent)
+{
+}
+
+VKGuideView *GridViewCell::tileAt(int i) const
+{
+    for (QObject *child : children())
+        if (auto *tile = qobject_cast<VKGuideView *>(child); tile && View::tag(tile) == kFirstTileTag + i)
+            return tile;
+    return nullptr;
+}
+
+VKGuideView *GridViewCell::takeTile(int i)
+{
+    if (VKGuideView *tile = tileAt(i))
+        return tile;
+    auto *tile = new VKGuideView(QRectF(0, 0, itemWidth_, itemHeight_).toRect(), this);
+    View::setTag(tile, kFirstTileTag + i);
+    tile->setDelegate(this);
+    return tile;
+}
+
+void GridViewCell::setItems(const VKGuideList &items)
+{
+    items_ = items;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->hide();
+    const int margin = isLandscapeOrientation() ? kLandscapeMargin : kPortraitMargin;
+    for (int i = 0; i < int(items_.size()); ++i) {
+        VKGuideView *tile = takeTile(i);
+        tile->setDownloadMode(downloadMode_);
+        tile->setDeleteMode(deleteMode_);
+        tile->setGuide(items_[i]);
+        tile->move(int(margin + i * itemWidth_), tile->y());
+        tile->show();
+    }
+}
+
+void GridViewCell::guideViewDidTouched(VKGuideView *guideView)
+{
+    if (auto *delegate = delegate_.get())
+        delegate->gridViewCellDidTouchWithGuideView(guideView);
+}
+
+void GridViewCell::guideViewDidLongPressed(VKGuideView *guideView)
+{
+    if (auto *delegate = delegate_.get())
+        delegate->gridViewCellDidLongPressWithGuideView(guideView);
+}
+
+void GridViewCell::guideViewDidDeleteGuide(VKGuideView *guideView)
+{
+    if (auto *delegate = delegate_.get())
+        delegate->gridViewCellDidDeleteGuideView(guideView);
+}
