@@ -204,13 +204,31 @@ void HomeViewController::deselectedCell(bool animated)
         cell->setBackgroundView(nullptr);
 }
 
+QList<platform::ui::ViewController *> HomeViewController::children() const
+{
+    return {newestGuideVC_, downloadGuideVC_, categoryGuideVC_, searchGuideVC_, markVC_, moreViewController_};
+}
+
+QList<platform::ui::ViewController *> HomeViewController::appearanceChildren() const
+{
+    QList<platform::ui::ViewController *> shown;
+    for (platform::ui::ViewController *child : children())
+        if (child && child->isViewLoaded()) {
+            const QWidget *parent = child->view()->parentWidget();
+            if (parent && owning(parent) == this)
+                shown.append(child);
+        }
+    return shown;
+}
+
+// Children are told they leave and come on screen, so a list that acts on
+// appearing (the downloaded list's update-all bar) does so on every switch.
 void HomeViewController::clearTheView()
 {
-    const QList<platform::ui::ViewController *> children{newestGuideVC_, downloadGuideVC_, categoryGuideVC_,
-                                                         searchGuideVC_, markVC_,          moreViewController_};
-    for (platform::ui::ViewController *child : children)
-        if (child && child->isViewLoaded() && child->view()->parentWidget() == view())
-            View::removeFromSuperview(child->view());
+    for (platform::ui::ViewController *child : appearanceChildren()) {
+        child->setOnScreen(false);
+        View::removeFromSuperview(child->view());
+    }
 }
 
 template <class Child>
@@ -234,6 +252,8 @@ Child *HomeViewController::shownChild(QPointer<Child> &child)
         child->setHomeViewController(this);
     }
     View::addSubview(view(), child->view());
+    if (isOnScreen())
+        child->setOnScreen(true);
     return child;
 }
 

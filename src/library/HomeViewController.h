@@ -86,8 +86,11 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The child screen on the home view comes and goes with the home screen.
+    QList<platform::ui::ViewController *> appearanceChildren() const override;
 
 private:
+    QList<platform::ui::ViewController *> children() const;
     void buildTopBar(QWidget *view);
     void buildSidebar(QWidget *view);
     void observeNotifications();

@@ -393,6 +393,25 @@ TEST_F(HomeViewControllerTest, BadgeCountsTheDownloadedGuidesWithANewerEdition)
     EXPECT_EQ(home_->updateBadge()->parentWidget(), sidebar()->contentView()) << "scrolls with the rows";
 }
 
+TEST_F(HomeViewControllerTest, TheDownloadedListOffersUpdateAllEachTimeItComesOnScreen)
+{
+    showHome();
+    auto guide = record(1);
+    guide->guideUpdateTime = catalogued(1)->guideUpdateTime.toLongLong() - 1;
+    VKGuideList &list = VKDownloadData::sharedInstance().getDownloadGuideList();
+    list = {guide};
+    platform::foundation::UserDefaults::standard().setObject(VKDownloadViewController::kUpdateAllGuideKey, true);
+    choose(5);
+    auto *downloaded = onlyChild<VKDownloadViewController>();
+    ASSERT_TRUE(downloaded);
+    EXPECT_NE(downloaded->gridView()->tableHeaderView(), nullptr) << "the update-all bar";
+    choose(0);
+    EXPECT_EQ(downloaded->gridView()->tableHeaderView(), nullptr) << "gone with the list";
+    choose(5);
+    EXPECT_NE(downloaded->gridView()->tableHeaderView(), nullptr) << "back with the list";
+    list.clear();
+}
+
 TEST_F(HomeViewControllerTest, SearchFollowsTheTextAndGivesWayWhenItIsCleared)
 {
     showHome();
