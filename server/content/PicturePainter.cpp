@@ -1,6 +1,7 @@
 #include "content/PicturePainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -30,11 +31,16 @@ QImage PicturePainter::poster(QSize size, std::uint32_t colour, const std::strin
 
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setBold(true);
-    font.setPixelSize(std::max(8, static_cast<int>(unit * 0.2)));
+    const QRectF titleBox(w * 0.05, h * 0.25, w * 0.9, h * 0.35);
+    const QString titleText = QString::fromStdString(title);
+    // A long title gets smaller rather than wrapping out of its box.
+    int titleSize = std::max(8, static_cast<int>(unit * 0.2));
+    font.setPixelSize(titleSize);
+    while (titleSize > 8 && QFontMetricsF(font).horizontalAdvance(titleText) > titleBox.width())
+        font.setPixelSize(--titleSize);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QRectF titleBox(w * 0.05, h * 0.25, w * 0.9, h * 0.35);
-    painter.drawText(titleBox, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(title));
+    painter.drawText(titleBox, Qt::AlignCenter | Qt::TextWordWrap, titleText);
     font.setBold(false);
     font.setPixelSize(std::max(6, static_cast<int>(unit * 0.07)));
     painter.setFont(font);
