@@ -1,26 +1,48 @@
 #pragma once
 
+#include "account/weibo/WBEngineDelegate.h"
+#include "account/weibo/WBSendViewDelegate.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class VKGuide;
+class WBEngine;
 
 // The share-and-act menu shown in a popover by the reader, the detail panel
 // and the more panel. The opener sets the mode and the texts, then calls
-// showInTableView. This first form lists its rows and carries out the store
-// review; sharing comes with the accounts screens.
-class ShareKitViewController : public platform::ui::ViewController {
+// showInTableView. Its rows share to Weibo or by mail (each share reported to
+// the place interface), and by mode open the comment composer, the error
+// report or the store's review page. The opener keeps the popover, and with
+// it the menu, after the popover has gone: the menu answers the compose
+// panel, the engine, the login prompt and the mail program it starts.
+class ShareKitViewController : public platform::ui::ViewController,
+                               public platform::ui::TableViewDataSource,
+                               public platform::ui::TableViewDelegate,
+                               public platform::ui::AlertViewDelegate,
+                               public WBEngineDelegate,
+                               public WBSendViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kWidth = 280;
     static constexpr int kRowHeight = 38;
 
+    // Opens the error-report form with the guide's name, page and update
+    // date. The library installs it; without one the row does nothing.
+    using ErrorReportOpener =
+        std::function<void(const QString &guideName, const QString &pageNum, const QString &updateTime)>;
+    static void setErrorReportOpener(ErrorReportOpener opener);
+
     explicit ShareKitViewController(QObject *parent = nullptr);
+    ~ShareKitViewController() override;
 
     void setRead_flag(bool flag) { readFlag_ = flag; }
     void setDetail(bool flag) { detail_ = flag; }
@@ -36,18 +58,57 @@ public:
     void setUpdateTime(const QString &text) { updateTime_ = text; }
     void setGuideID(const QString &text) { guideID_ = text; }
     void setCurrentVC(platform::ui::ViewController *controller) { currentVC_ = controller; }
-    // The view that holds the menu; a row choice hides it before acting.
-    void setPopVC(QWidget *popover) { popVC_ = popover; }
+    // The popover that holds the menu; a row choice dismisses it first.
+    void setPopVC(platform::ui::Popover *popover) { popVC_ = popover; }
 
-    // The rows of the chosen mode, top to bottom.
-    QStringList rowTitles() const;
-    // Builds the menu's table: 280 points wide, as tall as its rows.
+    // The rows as last built, top to bottom.
+    QStringList rowTitles() const { return dataArray_ + shareMethod_; }
+    // Builds the row lists and a new table, 280 points wide and as tall as
+    // its rows, in place of any earlier one.
     void showInTableView();
-    void didSelectRow(int row);
+    platform::ui::TableView *tableView() const { return tableView_; }
+
     // Opens the store's review page and ends the rating prompt for this version.
     static void commentApp();
+    void toWeiBo() override;
+    void toEmail();
+    void toNewComment();
+    void toError();
+    void login();
+    // Where the mail's picture is written.
+    static QString mailAttachmentPath();
+
+    int numberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
+    platform::ui::TableViewCell *cellForRowAtIndexPath(platform::ui::TableView *tableView,
+                                                       const platform::ui::IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(platform::ui::TableView *tableView,
+                                   const platform::ui::IndexPath &indexPath) override;
+    std::optional<platform::ui::IndexPath> willSelectRowAtIndexPath(platform::ui::TableView *tableView,
+                                                                    const platform::ui::IndexPath &indexPath) override;
+
+    void clickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
+
+    void engineDidLogIn(WBEngine *engine) override;
+    void didFailToLogInWithError(WBEngine *engine, const WBError &error) override;
+
+    void sendViewDidFinishSending(WBSendView *view) override;
+    void didFailWithError(WBSendView *view, const WBError &error) override;
+    void sendViewNotAuthorized(WBSendView *view) override;
+    void sendViewAuthorizeExpired(WBSendView *view) override;
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    enum class Action;
+    struct Row;
+    const Row *rowAt(int row) const;
+    void runAction(const Row &row);
+    void sendTrack(const QString &type) const;
+    QString mailSubjectOfMode() const;
+
     bool readFlag_ = false;
     bool detail_ = false;
     bool moreFlag_ = false;
@@ -62,5 +123,10 @@ private:
     QString updateTime_;
     QString guideID_;
     QPointer<platform::ui::ViewController> currentVC_;
-    QPointer<QWidget> popVC_;
+    QPointer<platform::ui::Popover> popVC_;
+
+    QStringList dataArray_;
+    QStringList shareMethod_;
+    QPointer<platform::ui::TableView> tableView_;
+    std::unique_ptr<WBEngine> engine_;
 };

@@ -103,6 +103,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
         defaults().setObject(kDownloadCount, 0);
     sendStartUpQueries();
     defaults().setObject(kUpdateAllGuide, true);
+    installErrorReportOpener();
     buildWindow();
     const QVariantMap payload = launchOptions.value(QStringLiteral("remoteNotification")).toMap();
     if (!payload.isEmpty())
@@ -139,6 +140,15 @@ void AppDelegate::sendStartUpQueries()
             defaults().setObject(kDownloadLimit, limit > 0 ? limit : 5);
         },
         nullptr, this);
+}
+
+void AppDelegate::installErrorReportOpener()
+{
+    // The error-report form is not built yet; until then the menu's row only says so.
+    ShareKitViewController::setErrorReportOpener(
+        [](const QString &guideName, const QString &pageNum, const QString &updateTime) {
+            qCInfo(lcApp).noquote() << "error report asked for" << guideName << "page" << pageNum << "of" << updateTime;
+        });
 }
 
 void AppDelegate::buildWindow()

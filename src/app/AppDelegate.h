@@ -71,6 +71,7 @@ public:
 
 private:
     void sendStartUpQueries();
+    void installErrorReportOpener();
     void buildWindow();
     void checkVersion();
     void showUpdateScreen(const QString &address, const QString &notice);

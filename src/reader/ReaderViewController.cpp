@@ -409,12 +409,13 @@ void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *bu
     menu->setGuideID(guideID_);
     menu->setUpdateTime(updateDate_);
     menu->setPageNum(QString::number(paging_.currentPage()));
+    menu->setCurrentVC(this);
     menu->showInTableView();
 
     delete sharePopover_;
     sharePopover_ = new platform::ui::Popover(menu, this);
     sharePopover_->setObjectName(QStringLiteral("sharePopover"));
-    menu->setPopVC(menu->view());
+    menu->setPopVC(sharePopover_);
     sharePopover_->setPopoverContentSize(kSharePopoverSize);
     sharePopover_->setPopoverBackgroundViewClass<LumoCustomPopoverBackgroundForShareView>();
     sharePopover_->presentPopoverFromRect(button->rect().translated(0, kShareAnchorDrop), button,

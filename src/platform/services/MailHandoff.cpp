@@ -3,6 +3,7 @@
 #include "platform/foundation/Logging.h"
 #include "platform/services/Settings.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -39,6 +40,9 @@ QStringList argumentsOf(const QString &address, const QString &subject, const QS
     return arguments;
 }
 
+// xdg-email's exit code for "a required tool could not be found".
+constexpr int kToolNotFound = 3;
+
 } // namespace
 
 bool MailHandoff::canSendMail()
@@ -62,6 +66,38 @@ bool MailHandoff::compose(const QString &address, const QString &subject, const 
         return false;
     }
     return true;
+}
+
+void MailHandoff::composeWithAttachment(const QString &subject, const QString &body, const QString &attachment,
+                                        QObject *context, std::function<void(Outcome)> finished)
+{
+    QPointer<QObject> guard(context);
+    const auto report = [guard, finished](Outcome outcome) {
+        if (guard)
+            finished(outcome);
+    };
+    const QString program = mailProgram();
+    if (program.isEmpty()) {
+        qCWarning(lcServices, "MailHandoff: no mail program");
+        report(Outcome::NoMailAccount);
+        return;
+    }
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, report](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         const bool noTool = status == QProcess::NormalExit && exitCode == kToolNotFound;
+                         report(noTool ? Outcome::NoMailAccount : Outcome::Ended);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        qCWarning(lcServices, "MailHandoff: the mail program did not start");
+        process->deleteLater();
+        report(Outcome::NoMailAccount);
+    });
+    process->start(program, argumentsOf({}, subject, body) << QStringLiteral("--attach") << attachment);
 }
 
 } // namespace platform::services

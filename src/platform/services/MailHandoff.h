@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace platform::services {
 
@@ -17,6 +20,14 @@ public:
     // the program could take for an option or a mail address with fields of
     // its own, or when the program does not start.
     static bool compose(const QString &address, const QString &subject, const QString &body);
+
+    enum class Outcome { NoMailAccount, Ended };
+    // Opens the composer on a new mail with one attached file, without waiting
+    // for the program. finished hears NoMailAccount when there is no program,
+    // it does not start or it exits with 3 (no mail tool set up), Ended on any
+    // other end; it is not called once context is gone.
+    static void composeWithAttachment(const QString &subject, const QString &body, const QString &attachment,
+                                      QObject *context, std::function<void(Outcome)> finished);
 };
 
 } // namespace platform::services
