@@ -1,11 +1,11 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountFormChecks.h"
-#include "account/AccountLogging.h"
 #include "account/AccountSignature.h"
 #include "account/AccountViews.h"
 #include "account/LoginState.h"
 #include "account/RegisterView.h"
+#include "account/ThirdLoginViewController.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/JsonValue.h"
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QUrlQuery>
 
 using platform::foundation::after;
 using platform::foundation::JsonValue;
@@ -384,8 +385,24 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
     auto &defaults = UserDefaults::standard();
     defaults.setObject(partner + QStringLiteral("login"), QStringLiteral("1"));
     defaults.setObject(other + QStringLiteral("login"), QStringLiteral("0"));
-    // The web log-in screens are not part of the program yet; they open from here.
-    qCDebug(lcAccount) << "Login: no web login for" << partner << title;
+    QUrl url(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("action"), partner);
+    query.addQueryItem(QStringLiteral("ismobile"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID")));
+    query.addQueryItem(QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET")));
+    url.setQuery(query);
+
+    if (thirdLogin_)
+        thirdLogin_->deleteLater();
+    thirdLogin_ = new ThirdLoginViewController(this);
+    thirdLogin_->setTitleText(title);
+    thirdLogin_->setLoginURL(url);
+    thirdLogin_->setFromView(contentView_);
+    QWidget *webLogin = thirdLogin_->view();
+    webLogin->setParent(view());
+    webLogin->hide();
+    Animation::flip(contentView_, webLogin, 0.8);
 }
 
 void LoginViewController::linkForgetPasswordPage()
