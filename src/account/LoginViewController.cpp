@@ -55,14 +55,6 @@ const QString kThirdLoginSuccess = QStringLiteral("THIRD_LOGIN_SUCCESS");
 const QString kNoLoginWhenComment = QStringLiteral("nologinwhencomment");
 const QColor kGrey(163, 163, 163);
 
-ImageView *imageView(QWidget *parent, const char *name, const QString &image, const QRect &frame)
-{
-    auto *view = new ImageView(Images::named(image), parent);
-    view->setObjectName(QLatin1String(name));
-    view->setGeometry(frame);
-    return view;
-}
-
 QLabel *greyLabel(QWidget *parent, const char *name, const QRect &frame, const QString &text)
 {
     QLabel *label = Label::add(parent, name, frame, Fonts::systemFont(15), kGrey);
@@ -125,7 +117,8 @@ void LoginViewController::loadView()
     root->setObjectName(QStringLiteral("loginView"));
     root->setGeometry(0, 0, platform::ui::Window::kWidth, 1004);
 
-    auto *content = imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
+    auto *content =
+        AccountViews::imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
     content->setUserInteractionEnabled(true);
     contentView_ = content;
     buildHeader(content);
@@ -150,7 +143,8 @@ void LoginViewController::buildHeader(QWidget *content)
 void LoginViewController::buildForm(QWidget *content)
 {
     greyLabel(content, "loginAccountLabel", {83, 73, 100, 40}, QStringLiteral("栾舟网账号"));
-    ImageView *inputBox = imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
+    ImageView *inputBox =
+        AccountViews::imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
     inputBox->setUserInteractionEnabled(true);
     nameField_ = field(inputBox, "loginNameField", {18, 12, 376, 20}, QStringLiteral("邮箱或用户名"));
     nameField_->setReturnKeyType(TextField::ReturnKeyType::Next);
@@ -183,7 +177,7 @@ void LoginViewController::buildForm(QWidget *content)
 
 void LoginViewController::buildPartnerButtons(QWidget *content)
 {
-    imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
+    AccountViews::imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
     greyLabel(content, "loginPartnerLabel", {83, 367, 320, 14}, QStringLiteral("使用以下合作平台账号登录"));
     Button *weibo = partnerButton(content, "loginWeiboButton", QStringLiteral("微博登陆@2x"), 401);
     connect(weibo, &Button::tapped, this, &LoginViewController::clickWeiboLoginButton);

@@ -14,23 +14,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Images.h"
 #include "platform/web/WebView.h"
 
 using platform::foundation::UserDefaults;
 using platform::services::AnalyticsRecorder;
-using platform::ui::Images;
 using platform::ui::ImageView;
 
 namespace {
-
-ImageView *imageView(QWidget *parent, const char *name, const QString &image, const QRect &frame)
-{
-    auto *view = new ImageView(Images::named(image), parent);
-    view->setObjectName(QLatin1String(name));
-    view->setGeometry(frame);
-    return view;
-}
 
 // Every finished page counts as the chosen partner's, the first one included.
 void logPartnerEvent()
@@ -57,7 +47,7 @@ void ThirdLoginViewController::loadView()
     auto *container = new QWidget(root);
     container->setObjectName(QStringLiteral("thirdLoginContainer"));
     container->setGeometry(120, 217, 528, 610);
-    imageView(container, "thirdLoginBackground", QStringLiteral("登录背景框2@2x"), {0, 44, 528, 566});
+    AccountViews::imageView(container, "thirdLoginBackground", QStringLiteral("登录背景框2@2x"), {0, 44, 528, 566});
 
     webView_ = new platform::web::WebView(container);
     webView_->setObjectName(QStringLiteral("thirdLoginWebView"));

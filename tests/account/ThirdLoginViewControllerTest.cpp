@@ -82,6 +82,8 @@ TEST_F(ThirdLoginViewControllerTest, FlipsInPlaceOfThePanelAndBack)
     ThirdLoginViewController *again = openWebLogin("loginWeiboButton");
     EXPECT_NE(again, web) << "each tap starts a fresh web login";
     EXPECT_EQ(again->view()->findChild<QLabel *>("accountTitleLabel")->text(), QStringLiteral("微博登录"));
+    ASSERT_TRUE(waitForElement(again->webView(), "signin"));
+    testsupport::Screenshots::save(login->view(), "account", "web-login-weibo");
 }
 
 TEST_F(ThirdLoginViewControllerTest, OnlyAResultFromTheLoginSiteWithATokenLogsIn)
