@@ -37,10 +37,12 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     , api_(catalog, filesRoot)
     , accounts_(accounts, client)
     , files_(filesRoot)
+    , loginSite_(accounts, client)
 {
     ControlRoutes::install(controlRoutes_, log_, control_, catalog);
     api_.install(routes_);
     accounts_.install(routes_, controlRoutes_);
+    loginSite_.install(routes_);
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);
     files_.install(routes_);

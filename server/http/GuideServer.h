@@ -7,6 +7,7 @@
 #include "http/ApiRoutes.h"
 #include "http/ControlState.h"
 #include "http/FileRoutes.h"
+#include "http/LoginSiteRoutes.h"
 #include "http/RequestLog.h"
 #include "http/Router.h"
 #include "store/LiveCatalog.h"
@@ -60,6 +61,7 @@ private:
     ApiRoutes api_;
     AccountRoutes accounts_;
     FileRoutes files_;
+    LoginSiteRoutes loginSite_;
     Router controlRoutes_;
     Router routes_;
     WeiboStandIn weibo_;

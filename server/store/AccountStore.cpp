@@ -153,6 +153,24 @@ std::optional<std::int64_t> AccountStore::verify(const std::string &nameOrEmail,
     return account.integer(0);
 }
 
+std::optional<std::int64_t> AccountStore::accountWithEmail(const std::string &email)
+{
+    std::lock_guard lock(mutex_);
+    Statement account(database_.handle(), "SELECT id FROM accounts WHERE email = ?1 LIMIT 1");
+    if (!account.bind(1, email).step())
+        return std::nullopt;
+    return account.integer(0);
+}
+
+std::int64_t AccountStore::partnerAccount(const std::string &name, const std::string &email)
+{
+    if (const auto account = accountWithEmail(email))
+        return *account;
+    if (create(name, email, hex(randomBytes(kTokenBytes))) == Created::NameTaken)
+        throw std::runtime_error("partner user name taken: " + name);
+    return *accountWithEmail(email);
+}
+
 std::string AccountStore::issueToken(std::int64_t accountId)
 {
     const std::string token = hex(randomBytes(kTokenBytes));

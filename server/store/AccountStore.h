@@ -20,6 +20,9 @@ public:
     Created create(const std::string &name, const std::string &email, const std::string &password);
     // The account whose user name or e-mail address is nameOrEmail, when the password is its own.
     std::optional<std::int64_t> verify(const std::string &nameOrEmail, const std::string &password);
+    // The account a partner's user signs in to, found by its e-mail address;
+    // made at the first sign-in, with a random password nobody is told.
+    std::int64_t partnerAccount(const std::string &name, const std::string &email);
     // A new random token for the account; only its digest is kept.
     std::string issueToken(std::int64_t accountId);
     // The user name of the account the token was issued to.
@@ -27,6 +30,7 @@ public:
 
 private:
     bool exists(const char *sql, const std::string &value);
+    std::optional<std::int64_t> accountWithEmail(const std::string &email);
 
     Database &database_;
     std::mutex mutex_;

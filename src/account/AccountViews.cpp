@@ -14,13 +14,23 @@ using platform::ui::Images;
 using platform::ui::ImageView;
 using platform::ui::Label;
 
-ImageView *AccountViews::header(QWidget *parent, const QRect &frame, const QRect &titleFrame, const QString &title)
+ImageView *AccountViews::imageView(QWidget *parent, const char *name, const QString &image, const QRect &frame)
+{
+    auto *view = new ImageView(Images::named(image), parent);
+    view->setObjectName(QLatin1String(name));
+    view->setGeometry(frame);
+    return view;
+}
+
+ImageView *AccountViews::header(QWidget *parent, const QRect &frame, const QRect &titleFrame, const QString &title,
+                                const QFont &font)
 {
     auto *header = new ImageView(Images::named(QStringLiteral("登录背景框1@2x")), parent);
     header->setObjectName(QStringLiteral("accountHeader"));
     header->setGeometry(frame);
     header->setUserInteractionEnabled(true);
-    QLabel *label = Label::add(header, "accountTitleLabel", titleFrame, Fonts::boldSystemFont(20), Qt::white);
+    QLabel *label = Label::add(header, "accountTitleLabel", titleFrame,
+                               font == QFont() ? Fonts::boldSystemFont(20) : font, Qt::white);
     label->setAlignment(Qt::AlignCenter);
     label->setText(title);
     return header;

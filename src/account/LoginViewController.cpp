@@ -1,11 +1,11 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountFormChecks.h"
-#include "account/AccountLogging.h"
 #include "account/AccountSignature.h"
 #include "account/AccountViews.h"
 #include "account/LoginState.h"
 #include "account/RegisterView.h"
+#include "account/ThirdLoginViewController.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/JsonValue.h"
@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QUrlQuery>
 
 using platform::foundation::after;
 using platform::foundation::JsonValue;
@@ -53,14 +54,6 @@ const QString kRegisterSuccess = QStringLiteral("REGISTER_SUCCESS");
 const QString kThirdLoginSuccess = QStringLiteral("THIRD_LOGIN_SUCCESS");
 const QString kNoLoginWhenComment = QStringLiteral("nologinwhencomment");
 const QColor kGrey(163, 163, 163);
-
-ImageView *imageView(QWidget *parent, const char *name, const QString &image, const QRect &frame)
-{
-    auto *view = new ImageView(Images::named(image), parent);
-    view->setObjectName(QLatin1String(name));
-    view->setGeometry(frame);
-    return view;
-}
 
 QLabel *greyLabel(QWidget *parent, const char *name, const QRect &frame, const QString &text)
 {
@@ -124,7 +117,8 @@ void LoginViewController::loadView()
     root->setObjectName(QStringLiteral("loginView"));
     root->setGeometry(0, 0, platform::ui::Window::kWidth, 1004);
 
-    auto *content = imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
+    auto *content =
+        AccountViews::imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
     content->setUserInteractionEnabled(true);
     contentView_ = content;
     buildHeader(content);
@@ -149,7 +143,8 @@ void LoginViewController::buildHeader(QWidget *content)
 void LoginViewController::buildForm(QWidget *content)
 {
     greyLabel(content, "loginAccountLabel", {83, 73, 100, 40}, QStringLiteral("栾舟网账号"));
-    ImageView *inputBox = imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
+    ImageView *inputBox =
+        AccountViews::imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
     inputBox->setUserInteractionEnabled(true);
     nameField_ = field(inputBox, "loginNameField", {18, 12, 376, 20}, QStringLiteral("邮箱或用户名"));
     nameField_->setReturnKeyType(TextField::ReturnKeyType::Next);
@@ -182,7 +177,7 @@ void LoginViewController::buildForm(QWidget *content)
 
 void LoginViewController::buildPartnerButtons(QWidget *content)
 {
-    imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
+    AccountViews::imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
     greyLabel(content, "loginPartnerLabel", {83, 367, 320, 14}, QStringLiteral("使用以下合作平台账号登录"));
     Button *weibo = partnerButton(content, "loginWeiboButton", QStringLiteral("微博登陆@2x"), 401);
     connect(weibo, &Button::tapped, this, &LoginViewController::clickWeiboLoginButton);
@@ -384,8 +379,24 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
     auto &defaults = UserDefaults::standard();
     defaults.setObject(partner + QStringLiteral("login"), QStringLiteral("1"));
     defaults.setObject(other + QStringLiteral("login"), QStringLiteral("0"));
-    // The web log-in screens are not part of the program yet; they open from here.
-    qCDebug(lcAccount) << "Login: no web login for" << partner << title;
+    QUrl url(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("action"), partner);
+    query.addQueryItem(QStringLiteral("ismobile"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID")));
+    query.addQueryItem(QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET")));
+    url.setQuery(query);
+
+    if (thirdLogin_)
+        thirdLogin_->deleteLater();
+    thirdLogin_ = new ThirdLoginViewController(this);
+    thirdLogin_->setTitleText(title);
+    thirdLogin_->setLoginURL(url);
+    thirdLogin_->setFromView(contentView_);
+    QWidget *webLogin = thirdLogin_->view();
+    webLogin->setParent(view());
+    webLogin->hide();
+    Animation::flip(contentView_, webLogin, 0.8);
 }
 
 void LoginViewController::linkForgetPasswordPage()

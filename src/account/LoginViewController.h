@@ -11,6 +11,7 @@
 #include <QUrl>
 
 class RegisterView;
+class ThirdLoginViewController;
 
 // The login screen: a password login against the open API, the way to the
 // registration form, the web log-ins and the password-recovery page. Shown by
@@ -72,7 +73,7 @@ private:
     void finishSuccess();
     void loginWithUserinfo(const QVariantMap &userInfo);
     void thirdLoginSuccess();
-    // Marks the partner chosen ("weibo" or "qq") over the other and opens its web log-in.
+    // Marks the partner chosen ("weibo" or "qq") over the other and flips to a new web log-in.
     void openThirdLogin(const QString &partner, const QString &other, const QString &title);
 
     platform::foundation::WeakDelegate<LoginViewDelegate> loginDelegate_;
@@ -87,5 +88,6 @@ private:
     QPointer<platform::ui::TextField> nameField_;
     QPointer<platform::ui::TextField> passwordField_;
     QPointer<RegisterView> registerView_;
+    QPointer<ThirdLoginViewController> thirdLogin_;
     platform::net::HttpHandle request_;
 };

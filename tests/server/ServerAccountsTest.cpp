@@ -132,3 +132,39 @@ TEST(ServerSignRecipe, TheServerFollowsItsRecipeOption)
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
 }
+
+TEST_F(ServerAccounts, TheLoginSiteSignsPartnerUsersInToAccountsOfTheirOwn)
+{
+    const auto signIn = [this](const std::string &query, const std::string &name, const std::string &password) {
+        const httplib::Result result =
+            client().Post("/login/login.php?" + query, httplib::Params{{"username", name}, {"password", password}});
+        EXPECT_TRUE(result) << query;
+        return result ? result->body : std::string();
+    };
+    const std::string weibo = "action=weibo&ismobile=1&client=xpfq_shgxh&client_secret=3f9a6c1e7b20d45e8a17";
+    const httplib::Result form = client().Get("/login/login.php?" + weibo);
+    ASSERT_TRUE(form);
+    EXPECT_NE(form->body.find("id=\"signin\""), std::string::npos);
+    EXPECT_NE(form->body.find("href=\"getpass.php\""), std::string::npos);
+    EXPECT_EQ(client().Get("/login/getpass.php")->status, 200);
+
+    const auto statusOf = [](const std::string &body) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(body)).object().value("status").toInt(-1);
+    };
+    EXPECT_EQ(statusOf(signIn("action=weibo&client=xpfq_shgxh&client_secret=guess", "weibo_user", "123456")), 0);
+    EXPECT_EQ(
+        statusOf(signIn("action=mail&client=xpfq_shgxh&client_secret=3f9a6c1e7b20d45e8a17", "weibo_user", "123456")),
+        0);
+    EXPECT_NE(signIn(weibo, "weibo_user", "654321").find("账号或密码错误"), std::string::npos);
+    EXPECT_NE(signIn(weibo, "qq_user", "123456").find("账号或密码错误"), std::string::npos);
+
+    for (int round = 0; round < 2; ++round) {
+        const QJsonObject result =
+            QJsonDocument::fromJson(QByteArray::fromStdString(signIn(weibo, "weibo_user", "123456"))).object();
+        EXPECT_EQ(result.value("status").toInt(), 1);
+        EXPECT_EQ(result.value("data")["userinfo"]["username"].toString(), QStringLiteral("weibo_user"));
+        const QJsonObject owner =
+            getJson("/_control/token_owner?token=" + result.value("data")["access_token"].toString().toStdString());
+        EXPECT_EQ(owner.value("username").toString(), QStringLiteral("weibo_user")) << "round " << round;
+    }
+}
