@@ -172,7 +172,6 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
     setPressShade(0);
     platform::net::ImageCache::setImage(coverImageView_, guide_->tileCoverUrl(),
                                         Images::named(QStringLiteral("defaultbook")));
-    renderProgressSoFar();
     deleteButton_->setVisible(guide_->deleteMode);
     longPressEnable_ = !guide_->deleteMode;
     renderFrame();
@@ -210,6 +209,8 @@ void VKGuideView::renderState()
     case GuideDownloadStateTileDownloading:
     case GuideDownloadStatePaused:
     case GuideDownloadStateWaiting:
+        // Only the guides in the download list can have a partial file: no look on disk for the others.
+        renderProgressSoFar();
         progressHUD_->show();
         functionButton_->setVisible(state != GuideDownloadStateWaiting);
         functionButton_->setImage(
