@@ -54,7 +54,10 @@ QLabel *whiteLabel(const QRect &frame, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setGeometry(frame);
     label->setFont(platform::ui::Fonts::systemFont(16));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // A palette rather than a style sheet: a sheet has each of the grid's labels polished through the sheet style.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 
 #include <QLabel>
+#include <QPixmapCache>
 
 namespace platform::net {
 
@@ -46,13 +47,20 @@ QImage halved(const QImage &image)
 // A label that scales its picture smooth-scales it on its next paint, which
 // costs a grid of covers most of its paint time. A picture of twice the
 // label's pixels (a cover made for double-density screens, shown on a single
-// one) is halved here far faster, to the same block means.
+// one) is halved here far faster, to the same block means, and kept for the
+// next bind of the same decoded picture.
 QPixmap labelPixmap(const QLabel *label, const QImage &image)
 {
     const QSize pixels = (QSizeF(label->contentsRect().size()) * label->devicePixelRatioF()).toSize();
-    if (label->hasScaledContents() && !pixels.isEmpty() && image.size() == pixels * 2)
-        return QPixmap::fromImage(halved(image));
-    return QPixmap::fromImage(image);
+    if (!label->hasScaledContents() || pixels.isEmpty() || image.size() != pixels * 2)
+        return QPixmap::fromImage(image);
+    const QString key = QStringLiteral("tj_halved_%1").arg(image.cacheKey());
+    QPixmap half;
+    if (!QPixmapCache::find(key, &half)) {
+        half = QPixmap::fromImage(halved(image));
+        QPixmapCache::insert(key, half);
+    }
+    return half;
 }
 
 // Sets the view's image now and, once loaded, the image of url, unless the
