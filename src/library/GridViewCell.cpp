@@ -29,11 +29,20 @@ VKGuideView *GridViewCell::takeTile(int i)
     return tile;
 }
 
+bool GridViewCell::isTileInUse(const QWidget *child) const
+{
+    const int slot = View::tag(child) - kFirstTileTag;
+    return qobject_cast<const VKGuideView *>(child) && slot >= 0 && slot < int(items_.size());
+}
+
 void GridViewCell::setItems(const VKGuideList &items)
 {
     items_ = items;
+    // Tiles that stay in use are not hidden and shown again: that would lay
+    // out and repaint every one of them on each bind.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->hide();
+        if (!isTileInUse(child))
+            child->hide();
     const int margin = isLandscapeOrientation() ? kLandscapeMargin : kPortraitMargin;
     for (int i = 0; i < int(items_.size()); ++i) {
         VKGuideView *tile = takeTile(i);

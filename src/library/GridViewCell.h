@@ -40,6 +40,7 @@ public:
 
 private:
     VKGuideView *takeTile(int i);
+    bool isTileInUse(const QWidget *child) const;
 
     VKGuideList items_;
     quint32 itemCountPerRow_ = 0;

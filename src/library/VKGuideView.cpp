@@ -54,7 +54,10 @@ QLabel *whiteLabel(const QRect &frame, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setGeometry(frame);
     label->setFont(platform::ui::Fonts::systemFont(16));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // A palette rather than a style sheet: a sheet has each of the grid's labels polished through the sheet style.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -172,7 +175,6 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
     setPressShade(0);
     platform::net::ImageCache::setImage(coverImageView_, guide_->tileCoverUrl(),
                                         Images::named(QStringLiteral("defaultbook")));
-    renderProgressSoFar();
     deleteButton_->setVisible(guide_->deleteMode);
     longPressEnable_ = !guide_->deleteMode;
     renderFrame();
@@ -210,6 +212,8 @@ void VKGuideView::renderState()
     case GuideDownloadStateTileDownloading:
     case GuideDownloadStatePaused:
     case GuideDownloadStateWaiting:
+        // Only the guides in the download list can have a partial file: no look on disk for the others.
+        renderProgressSoFar();
         progressHUD_->show();
         functionButton_->setVisible(state != GuideDownloadStateWaiting);
         functionButton_->setImage(

@@ -1,9 +1,11 @@
 #include "platform/net/ImageCache.h"
 #include "platform/foundation/Clock.h"
+#include "platform/net/DiskCache.h"
 #include "platform/ui/Button.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -133,4 +135,38 @@ TEST_F(ImageCacheTest, ButtonShowsThePlaceholderThenTheImageFittedIntoIt)
     EXPECT_EQ(button.image().size(), QSize(40, 40)) << "the placeholder fills the button";
     ASSERT_TRUE(waitFor([&button] { return button.image().toImage().pixel(0, 0) == QColor(Qt::red).rgb(); }));
     EXPECT_EQ(button.image().size(), QSize(40, 20)) << "20 x 10 fitted into 40 x 40";
+}
+
+TEST_F(ImageCacheTest, AScalingLabelOfHalfThePicturesSizeGetsItHalvedToBlockMeans)
+{
+    // Two 2 x 2 blocks: a black and white chequer, and one colour.
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 30, 40));
+    picture.setPixel(0, 0, qRgb(0, 0, 0));
+    picture.setPixel(1, 0, qRgb(255, 255, 255));
+    picture.setPixel(0, 1, qRgb(255, 255, 255));
+    picture.setPixel(1, 1, qRgb(0, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QString url = QStringLiteral("http://127.0.0.1:9/halved.png");
+    platform::net::DiskCache(QStringLiteral("images")).write(url, png);
+
+    const struct {
+        bool scales;
+        QSize size;
+    } rows[] = {{true, {2, 1}}, {false, {4, 2}}};
+    for (const auto &row : rows) {
+        QLabel label;
+        label.resize(2, 1);
+        label.setScaledContents(row.scales);
+        ImageCache::setImage(&label, url);
+        const QImage shown = label.pixmap().toImage();
+        ASSERT_EQ(shown.size(), row.size) << row.scales;
+        if (row.scales) {
+            EXPECT_NEAR(qRed(shown.pixel(0, 0)), 128, 1) << "black and white make grey";
+            EXPECT_EQ(shown.pixel(1, 0), qRgb(20, 30, 40));
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 
 #include <QLabel>
+#include <QPixmapCache>
 
 namespace platform::net {
 
@@ -15,18 +16,66 @@ constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
 
 constexpr char kImageUrlProperty[] = "tujianImageUrl";
 
+// Per channel, a and b's mean rounded down and rounded up.
+constexpr QRgb meanDown(QRgb a, QRgb b)
+{
+    return (a & b) + (((a ^ b) & 0xfefefefe) >> 1);
+}
+
+constexpr QRgb meanUp(QRgb a, QRgb b)
+{
+    return (a | b) - (((a ^ b) & 0xfefefefe) >> 1);
+}
+
+// The mean of each 2 x 2 block of a premultiplied or opaque 32-bit picture,
+// the rows' means rounded down and theirs up so as not to darken it.
+QImage halved(const QImage &image)
+{
+    const QImage source =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage half(source.width() / 2, source.height() / 2, source.format());
+    for (int y = 0; y < half.height(); ++y) {
+        const auto *top = reinterpret_cast<const QRgb *>(source.constScanLine(2 * y));
+        const auto *bottom = reinterpret_cast<const QRgb *>(source.constScanLine(2 * y + 1));
+        auto *out = reinterpret_cast<QRgb *>(half.scanLine(y));
+        for (int x = 0; x < half.width(); ++x)
+            out[x] = meanUp(meanDown(top[2 * x], top[2 * x + 1]), meanDown(bottom[2 * x], bottom[2 * x + 1]));
+    }
+    return half;
+}
+
+// A label that scales its picture smooth-scales it on its next paint, which
+// costs a grid of covers most of its paint time. A picture of twice the
+// label's pixels (a cover made for double-density screens, shown on a single
+// one) is halved here far faster, to the same block means, and kept for the
+// next bind of the same decoded picture.
+QPixmap labelPixmap(const QLabel *label, const QImage &image)
+{
+    const QSize pixels = (QSizeF(label->contentsRect().size()) * label->devicePixelRatioF()).toSize();
+    if (!label->hasScaledContents() || pixels.isEmpty() || image.size() != pixels * 2)
+        return QPixmap::fromImage(image);
+    const QString key = QStringLiteral("tj_halved_%1").arg(image.cacheKey());
+    QPixmap half;
+    if (!QPixmapCache::find(key, &half)) {
+        half = QPixmap::fromImage(halved(image));
+        QPixmapCache::insert(key, half);
+    }
+    return half;
+}
+
 // Sets the view's image now and, once loaded, the image of url, unless the
 // view has been given another address by then.
 template <class View>
-void showImage(View *view, const QString &url, const QPixmap &placeholder, void (*set)(View *, const QPixmap &))
+void showImage(View *view, const QString &url, const QPixmap &placeholder, void (*set)(View *, const QPixmap &),
+               QPixmap (*pixmapFor)(const View *, const QImage &))
 {
     view->setProperty(kImageUrlProperty, url);
     set(view, placeholder);
     if (url.isEmpty())
         return;
-    ImageCache::shared().fetch(url, view, [view, url, set](const QImage &image) {
+    ImageCache::shared().fetch(url, view, [view, url, set, pixmapFor](const QImage &image) {
         if (view->property(kImageUrlProperty).toString() == url)
-            set(view, QPixmap::fromImage(image));
+            set(view, pixmapFor(view, image));
     });
 }
 
@@ -102,15 +151,19 @@ void ImageCache::fetch(const QString &url, QObject *context, Success success, Fa
 
 void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &placeholder)
 {
-    showImage<QLabel>(label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); });
+    showImage<QLabel>(
+        label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); }, labelPixmap);
 }
 
 void ImageCache::setImage(ui::Button *button, const QString &url, const QPixmap &placeholder)
 {
-    showImage<ui::Button>(button, url, placeholder, [](ui::Button *view, const QPixmap &pixmap) {
-        view->setImage(pixmap.isNull() ? pixmap
-                                       : pixmap.scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    });
+    showImage<ui::Button>(
+        button, url, placeholder,
+        [](ui::Button *view, const QPixmap &pixmap) {
+            view->setImage(
+                pixmap.isNull() ? pixmap : pixmap.scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        },
+        [](const ui::Button *, const QImage &image) { return QPixmap::fromImage(image); });
 }
 
 } // namespace platform::net

@@ -15,6 +15,12 @@ void StretchableImage::draw(QPainter &painter, const QRect &target) const
 {
     if (isNull())
         return;
+    // At its own size the picture is copied as it is: the stretching path is
+    // many times slower, and tiles draw their frames on every paint.
+    if (capInsets_.isNull() && target.size() == pixmap_.deviceIndependentSize().toSize()) {
+        painter.drawPixmap(target.topLeft(), pixmap_);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     qDrawBorderPixmap(&painter, target, capInsets_, pixmap_);

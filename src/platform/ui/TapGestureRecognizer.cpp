@@ -39,17 +39,53 @@ std::vector<TapGestureRecognizer *> &liveRecognizers()
 
 } // namespace
 
+class TapGestureRecognizer::Dispatcher : public QObject {
+public:
+    using QObject::QObject;
+
+    // Installed once per application, on the first recogniser.
+    static void ensureInstalled()
+    {
+        static QPointer<Dispatcher> installed;
+        if (installed || !qApp)
+            return;
+        installed = new Dispatcher(qApp);
+        qApp->installEventFilter(installed);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+            return false;
+        // A window system's event reaches the window first and then, with the same
+        // time and place, the widget under the pointer: only widgets count.
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (!target)
+            return false;
+        // The newest first, as separate filters would be asked; an action may
+        // delete recognisers or make new ones, which wait for the next event.
+        const std::vector<TapGestureRecognizer *> &live = liveRecognizers();
+        const std::vector<QPointer<TapGestureRecognizer>> asked(live.crbegin(), live.crend());
+        for (const QPointer<TapGestureRecognizer> &recognizer : asked)
+            if (recognizer)
+                recognizer->handleMouse(target, static_cast<QMouseEvent *>(event));
+        return false;
+    }
+};
+
 TapGestureRecognizer::TapGestureRecognizer(Action action, QObject *parent)
     : QObject(parent)
     , action_(std::move(action))
 {
-    qApp->installEventFilter(this);
+    Dispatcher::ensureInstalled();
     liveRecognizers().push_back(this);
 }
 
 TapGestureRecognizer::~TapGestureRecognizer()
 {
-    qApp->removeEventFilter(this);
     std::erase(liveRecognizers(), this);
 }
 
@@ -90,42 +126,32 @@ bool TapGestureRecognizer::accepts(QWidget *target, Qt::MouseButton button) cons
     return !delegate || delegate->shouldReceiveTouch(const_cast<TapGestureRecognizer *>(this), target);
 }
 
-bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
+void TapGestureRecognizer::handleMouse(QWidget *target, QMouseEvent *mouse)
 {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseMove)
-        return false;
-    // A window system's event reaches the window first and then, with the same
-    // time and place, the widget under the pointer: only widgets count.
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target)
-        return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto type = mouse->type();
     // An event that a widget leaves unhandled passes here again for each of its
     // parents; the first pass names the widget under the pointer.
     const auto key = std::make_tuple(type, mouse->timestamp(), mouse->globalPosition());
     if (key == lastEvent_)
-        return false;
+        return;
     lastEvent_ = key;
 
     if (waiting_ != Waiting::No)
-        return false;
+        return;
     const QPointF global = mouse->globalPosition();
     if (type == QEvent::MouseMove) {
         if (down_ && distance(global, pressGlobal_) > kTapSlop)
             fail();
-        return false;
+        return;
     }
     if (!accepts(target, mouse->button()))
-        return false;
+        return;
     if (touchesOf(mouse->button()) != touchesRequired_)
         fail();
     else if (type == QEvent::MouseButtonRelease)
         release(global);
     else
         press(global);
-    return false;
 }
 
 void TapGestureRecognizer::press(QPointF global)

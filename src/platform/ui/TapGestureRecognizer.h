@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+class QMouseEvent;
+
 namespace platform::ui {
 
 class TapGestureRecognizer;
@@ -76,10 +78,12 @@ public:
     // Where the last tap was, in view's coordinates.
     QPointF locationInView(const QWidget *view) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    // One application-wide filter hands the mouse events to every live
+    // recogniser: a filter each would cost every event of the program once per recogniser.
+    class Dispatcher;
+
+    void handleMouse(QWidget *target, QMouseEvent *mouse);
     bool accepts(QWidget *target, Qt::MouseButton button) const;
     void press(QPointF global);
     void release(QPointF global);
