@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <initializer_list>
 
 using platform::net::DownloadRequestPtr;
 using platform::ui::Button;
@@ -70,6 +71,14 @@ ImageView *imageAtItsSize(const QString &name, QWidget *parent)
     return view;
 }
 
+ImageView *badge(const QString &name, QWidget *cover)
+{
+    ImageView *view = imageAtItsSize(name, cover);
+    view->move(-1, 0);
+    view->hide();
+    return view;
+}
+
 // Everything goes through here so that a path that is not where a guide's
 // files live (a link out of the folder included) is never followed.
 void removePath(const QString &path)
@@ -103,8 +112,6 @@ VKGuideView::VKGuideView(const QRect &frame, QWidget *parent)
 
     boundImageView_ = imageAtItsSize(QStringLiteral("normalframe"), coverImageView_);
     boundImageView_->move(coverImageView_->rect().center() - boundImageView_->rect().center());
-    buildOverlay();
-    buildBadges();
 }
 
 VKGuideView::~VKGuideView()
@@ -115,6 +122,8 @@ VKGuideView::~VKGuideView()
 
 void VKGuideView::buildOverlay()
 {
+    if (progressHUD_)
+        return;
     progressHUD_ = new platform::ui::ProgressOverlay(coverImageView_);
     progressHUD_->setYOffset(kIndicatorYOffset);
     progressHUD_->setTakesClicks(true);
@@ -129,17 +138,47 @@ void VKGuideView::buildOverlay()
 
     progressLabel_ = whiteLabel({0, 20, kCoverWidth, 30}, progressHUD_);
     progressLabel_->setObjectName(QStringLiteral("progressLabel"));
+    // Made as an idle tile has them; the states that show the overlay show the button too.
+    functionButton_->hide();
     progressHUD_->hide();
+    restack();
 }
 
-void VKGuideView::buildBadges()
+platform::ui::ProgressOverlay *VKGuideView::progressHUD()
 {
+    buildOverlay();
+    return progressHUD_;
+}
+
+Button *VKGuideView::functionButton()
+{
+    buildOverlay();
+    return functionButton_;
+}
+
+QLabel *VKGuideView::progressLabel()
+{
+    buildOverlay();
+    return progressLabel_;
+}
+
+QLabel *VKGuideView::loadingLabel()
+{
+    if (loadingLabel_)
+        return loadingLabel_;
     loadingLabel_ = whiteLabel({0, 0, 50, 20}, this);
     loadingLabel_->setObjectName(QStringLiteral("loadingLabel"));
     loadingLabel_->setText(QStringLiteral("等待中"));
     loadingLabel_->move(coverImageView_->geometry().center() + QPoint(0, -10) - loadingLabel_->rect().center());
     loadingLabel_->hide();
+    restack();
+    return loadingLabel_;
+}
 
+Button *VKGuideView::deleteButton()
+{
+    if (deleteButton_)
+        return deleteButton_;
     deleteButton_ = new Button(this);
     deleteButton_->setObjectName(QStringLiteral("deleteButton"));
     deleteButton_->setGeometry(10, 10, 29, 30);
@@ -147,18 +186,47 @@ void VKGuideView::buildBadges()
     deleteButton_->setTrigger(Button::Trigger::TouchDown);
     deleteButton_->hide();
     connect(deleteButton_, &Button::tapped, this, &VKGuideView::clickDeleteButton);
+    restack();
+    return deleteButton_;
+}
 
-    newIconImageView_ = imageAtItsSize(QStringLiteral("newicon"), coverImageView_);
-    newIconImageView_->move(-1, 0);
-    newIconImageView_->hide();
-    updateImageView_ = imageAtItsSize(QStringLiteral("update"), coverImageView_);
-    updateImageView_->move(-1, 0);
-    updateImageView_->hide();
+ImageView *VKGuideView::newIconImageView()
+{
+    if (!newIconImageView_) {
+        newIconImageView_ = badge(QStringLiteral("newicon"), coverImageView_);
+        restack();
+    }
+    return newIconImageView_;
+}
 
+ImageView *VKGuideView::updateImageView()
+{
+    if (!updateImageView_) {
+        updateImageView_ = badge(QStringLiteral("update"), coverImageView_);
+        restack();
+    }
+    return updateImageView_;
+}
+
+QWidget *VKGuideView::touchView()
+{
+    if (touchView_)
+        return touchView_;
     touchView_ = new QWidget(this);
     touchView_->setGeometry(coverImageView_->geometry());
     touchView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setPressShade(0);
+    restack();
+    return touchView_;
+}
+
+void VKGuideView::restack()
+{
+    // A child made late would land on top of those made before it: keep the order the tile draws in.
+    for (QWidget *child : std::initializer_list<QWidget *>{progressHUD_, newIconImageView_, updateImageView_,
+                                                           loadingLabel_, deleteButton_, touchView_})
+        if (child)
+            child->raise();
 }
 
 void VKGuideView::setDeleteMode(bool deleteMode)
@@ -175,7 +243,8 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
     setPressShade(0);
     platform::net::ImageCache::setImage(coverImageView_, guide_->tileCoverUrl(),
                                         Images::named(QStringLiteral("defaultbook")));
-    deleteButton_->setVisible(guide_->deleteMode);
+    if (guide_->deleteMode || deleteButton_)
+        deleteButton()->setVisible(guide_->deleteMode);
     longPressEnable_ = !guide_->deleteMode;
     renderFrame();
     renderNewIcon();
@@ -193,8 +262,8 @@ void VKGuideView::renderProgressSoFar()
 
 void VKGuideView::showProgress(double fraction, double megabytesDone)
 {
-    progressHUD_->setProgress(fraction);
-    progressLabel_->setText(QString::asprintf("%.2fM/", megabytesDone) + sizeText(*guide_) + QStringLiteral("M"));
+    progressHUD()->setProgress(fraction);
+    progressLabel()->setText(QString::asprintf("%.2fM/", megabytesDone) + sizeText(*guide_) + QStringLiteral("M"));
 }
 
 // The views of each state; the download of a waiting or downloading guide
@@ -205,8 +274,10 @@ void VKGuideView::renderState()
     switch (state) {
     case GuideDownloadStateNone:
     case GuideDownloadStateDownloaded:
-        progressHUD_->hide();
-        functionButton_->hide();
+        if (progressHUD_) {
+            progressHUD_->hide();
+            functionButton_->hide();
+        }
         break;
     case GuideDownloadStateDownloading:
     case GuideDownloadStateTileDownloading:
@@ -214,15 +285,16 @@ void VKGuideView::renderState()
     case GuideDownloadStateWaiting:
         // Only the guides in the download list can have a partial file: no look on disk for the others.
         renderProgressSoFar();
-        progressHUD_->show();
-        functionButton_->setVisible(state != GuideDownloadStateWaiting);
-        functionButton_->setImage(
+        progressHUD()->show();
+        functionButton()->setVisible(state != GuideDownloadStateWaiting);
+        functionButton()->setImage(
             Images::named(state == GuideDownloadStatePaused ? QStringLiteral("restart") : QStringLiteral("pause")));
         break;
     default:
         return;
     }
-    loadingLabel_->setVisible(state == GuideDownloadStateWaiting);
+    if (state == GuideDownloadStateWaiting || loadingLabel_)
+        loadingLabel()->setVisible(state == GuideDownloadStateWaiting);
     oneFingerTap_->setEnabled(state == GuideDownloadStateNone || state == GuideDownloadStateDownloaded);
     if (state == GuideDownloadStateDownloading || state == GuideDownloadStateTileDownloading
         || state == GuideDownloadStateWaiting)
@@ -240,7 +312,9 @@ void VKGuideView::renderNewIcon()
 {
     const qint64 now = platform::foundation::Clock::nowMs() / 1000;
     const qint64 updated = platform::foundation::intValue(guide_->guideUpdateTime);
-    newIconImageView_->setVisible(updated > now - kNewGuideSeconds);
+    const bool isNew = updated > now - kNewGuideSeconds;
+    if (isNew || newIconImageView_)
+        newIconImageView()->setVisible(isNew);
 }
 
 void VKGuideView::showUpdateIcon()
@@ -248,7 +322,8 @@ void VKGuideView::showUpdateIcon()
     const VKDownloadData &downloads = VKDownloadData::sharedInstance();
     const bool canUpdate =
         downloadMode_ ? downloads.canUpdateWithDownloadGuide(*guide_) : downloads.canUpdateWith(*guide_);
-    updateImageView_->setVisible(canUpdate);
+    if (canUpdate || updateImageView_)
+        updateImageView()->setVisible(canUpdate);
 }
 
 void VKGuideView::startDownload()
@@ -379,6 +454,9 @@ void VKGuideView::mouseReleaseEvent(QMouseEvent *event)
 
 void VKGuideView::setPressShade(double alpha)
 {
-    platform::ui::View::setBackgroundColor(touchView_, QColor::fromRgbF(0, 0, 0, alpha));
+    // An unmade shade is an unpressed one.
+    if (alpha == 0 && !touchView_)
+        return;
+    platform::ui::View::setBackgroundColor(touchView(), QColor::fromRgbF(0, 0, 0, alpha));
     touchView_->setVisible(alpha > 0);
 }

@@ -66,14 +66,16 @@ public:
 
     QLabel *coverImageView() const { return coverImageView_; }
     platform::ui::ImageView *boundImageView() const { return boundImageView_; }
-    platform::ui::ProgressOverlay *progressHUD() const { return progressHUD_; }
-    platform::ui::Button *functionButton() const { return functionButton_; }
-    QLabel *progressLabel() const { return progressLabel_; }
-    QLabel *loadingLabel() const { return loadingLabel_; }
-    platform::ui::Button *deleteButton() const { return deleteButton_; }
-    platform::ui::ImageView *newIconImageView() const { return newIconImageView_; }
-    platform::ui::ImageView *updateImageView() const { return updateImageView_; }
-    QWidget *touchView() const { return touchView_; }
+    // The children below are hidden in the tile's common states, so each is
+    // made on its first need (its accessor included), hidden.
+    platform::ui::ProgressOverlay *progressHUD();
+    platform::ui::Button *functionButton();
+    QLabel *progressLabel();
+    QLabel *loadingLabel();
+    platform::ui::Button *deleteButton();
+    platform::ui::ImageView *newIconImageView();
+    platform::ui::ImageView *updateImageView();
+    QWidget *touchView();
     platform::ui::TapGestureRecognizer *tapRecognizer() const { return oneFingerTap_; }
     platform::ui::LongPressGestureRecognizer *longPressRecognizer() const { return longPressForDelete_; }
 
@@ -87,7 +89,7 @@ protected:
 
 private:
     void buildOverlay();
-    void buildBadges();
+    void restack();
     void renderProgressSoFar();
     void renderState();
     void renderFrame();
@@ -111,7 +113,7 @@ private:
     bool longPressEnable_ = true;
     platform::net::DownloadRequestPtr request_;
 
-    // Children of the tile, gone with it.
+    // Children of the tile, gone with it; all but the cover and its frame are made on first need.
     QLabel *coverImageView_ = nullptr;
     platform::ui::ImageView *boundImageView_ = nullptr;
     platform::ui::ProgressOverlay *progressHUD_ = nullptr;
