@@ -71,7 +71,8 @@ TEST_F(ServerAccounts, TokensOnlyForTheClientPairASignatureAndTheRightPassword)
     const QString token = answer.value("access_token").toString();
     EXPECT_EQ(token.size(), 64);
     EXPECT_EQ(server.tokenOwner(token), QStringLiteral("tujian"));
-    EXPECT_EQ(server.tokenOwner(token.left(63) + "0"), QString());
+    const QString otherLast = token.endsWith(u'0') ? QStringLiteral("1") : QStringLiteral("0");
+    EXPECT_EQ(server.tokenOwner(token.left(63) + otherLast), QString()) << "one character off";
 
     // Nothing secret is kept in the clear.
     QFile database(server.contentDir() + "/server.sqlite");
