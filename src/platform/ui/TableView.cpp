@@ -297,6 +297,8 @@ void TableView::contentOffsetChanged()
 {
     if (loaded_)
         layoutRows();
+    if (auto *d = delegate_.get())
+        d->scrollViewDidScroll(this);
 }
 
 void TableView::layoutRows()

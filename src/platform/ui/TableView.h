@@ -74,6 +74,8 @@ public:
     }
     // A drag or a wheel turn is about to scroll the table.
     virtual void scrollViewWillBeginDragging(TableView *tableView) { Q_UNUSED(tableView); }
+    // The content offset moved, by the user or by code.
+    virtual void scrollViewDidScroll(TableView *tableView) { Q_UNUSED(tableView); }
 };
 
 // A vertical list of sections, each a header, rows of their own heights and

@@ -47,6 +47,12 @@ void TableViewCell::setSelectionStyle(SelectionStyle style)
     update();
 }
 
+void TableViewCell::setHighlighted(bool highlighted, bool animated)
+{
+    Q_UNUSED(animated);
+    highlighted_ = highlighted;
+}
+
 void TableViewCell::setSelected(bool selected, bool animated)
 {
     Q_UNUSED(animated);

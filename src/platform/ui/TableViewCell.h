@@ -29,6 +29,9 @@ public:
     void setSelectionStyle(SelectionStyle style);
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, bool animated);
+    // The row is pressed; cells that draw their own highlight override it.
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted, bool animated);
 
     // The line along the cell's bottom edge; a transparent colour draws none.
     void setSeparatorColor(const QColor &color);
@@ -44,6 +47,7 @@ private:
     QLabel *textLabel_ = nullptr;
     SelectionStyle selectionStyle_ = SelectionStyle::Default;
     bool selected_ = false;
+    bool highlighted_ = false;
     QColor separatorColor_ = Qt::transparent;
 };
 

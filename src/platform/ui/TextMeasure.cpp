@@ -1,0 +1,42 @@
+#include "platform/ui/TextMeasure.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+QSizeF measureByMetrics(const QString &text, const QFont &font, double width, LineBreakMode mode, double heightLimit)
+{
+    if (text.isEmpty())
+        return {0, 0};
+    const int wrap = mode == LineBreakMode::ByCharWrapping ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), wrap, text);
+    return {std::ceil(needed.width()), std::min(std::ceil(needed.height()), heightLimit)};
+}
+
+TextMeasure::Function &installed()
+{
+    static TextMeasure::Function function;
+    return function;
+}
+
+} // namespace
+
+QSizeF TextMeasure::sizeWithFont(const QString &text, const QFont &font, double width, LineBreakMode mode,
+                                 double heightLimit)
+{
+    const Function &function = installed();
+    return function ? function(text, font, width, mode, heightLimit)
+                    : measureByMetrics(text, font, width, mode, heightLimit);
+}
+
+void TextMeasure::setFunction(Function function)
+{
+    installed() = std::move(function);
+}
+
+} // namespace platform::ui

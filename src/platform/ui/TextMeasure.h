@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+namespace platform::ui {
+
+// How a text wraps when measured for a label of several lines.
+enum class LineBreakMode { ByWordWrapping, ByCharWrapping };
+
+// The one place that measures wrapped text for row heights, so that tests
+// can put in their own measurer and pin heights regardless of fonts.
+class TextMeasure {
+public:
+    using Function = std::function<QSizeF(const QString &text, const QFont &font, double width, LineBreakMode mode,
+                                          double heightLimit)>;
+
+    // The size of the text wrapped at width, its height at most heightLimit;
+    // an empty text measures 0 high.
+    static QSizeF sizeWithFont(const QString &text, const QFont &font, double width, LineBreakMode mode,
+                               double heightLimit);
+    // An empty function puts back the measuring by the font's metrics.
+    static void setFunction(Function function);
+};
+
+} // namespace platform::ui
