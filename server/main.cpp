@@ -5,6 +5,7 @@
 #include "http/GuideServer.h"
 #include "store/AccountStore.h"
 #include "store/Database.h"
+#include "store/FeedbackStore.h"
 #include "store/LiveCatalog.h"
 
 #include <exception>
@@ -26,8 +27,9 @@ int serve(const ServerOptions &options)
     Database database(options.contentDir / "server.sqlite");
     AccountStore accounts(database);
     AccountRoutes::ensureSampleAccount(accounts);
+    FeedbackStore feedback(database);
     LiveCatalog live(std::move(catalog), builder.filesRoot());
-    GuideServer server(live, builder.filesRoot(), accounts, options.client);
+    GuideServer server(live, builder.filesRoot(), accounts, feedback, options.client);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";

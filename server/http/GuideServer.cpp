@@ -1,6 +1,7 @@
 #include "http/GuideServer.h"
 
 #include "http/ControlRoutes.h"
+#include "http/FeedbackRoutes.h"
 #include "http/PlaceRoutes.h"
 #include "http/Responder.h"
 #include "http/StoreRoutes.h"
@@ -31,7 +32,7 @@ std::size_t bodyBytes(const httplib::Response &response)
 } // namespace
 
 GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                         const ClientAgreement &client)
+                         FeedbackStore &feedback, const ClientAgreement &client)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
     , api_(catalog, filesRoot)
@@ -43,6 +44,7 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     api_.install(routes_);
     accounts_.install(routes_, controlRoutes_);
     loginSite_.install(routes_);
+    FeedbackRoutes::install(routes_, controlRoutes_, feedback);
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);
     files_.install(routes_);

@@ -27,6 +27,8 @@ struct Response;
 
 namespace guideserver {
 
+class FeedbackStore;
+
 // The HTTP side: every request outside /_control is logged, then meets the
 // fault and the canned answer set for its path, then its route. Every answer,
 // /_control included, gets a line in the access log on stderr. The Weibo
@@ -34,9 +36,9 @@ namespace guideserver {
 // canned answers; /_control is on the plain listener only.
 class GuideServer {
 public:
-    // catalog and accounts must outlive the server.
+    // catalog, accounts and feedback must outlive the server.
     GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                const ClientAgreement &client);
+                FeedbackStore &feedback, const ClientAgreement &client);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.

@@ -13,6 +13,7 @@
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "core/VKOperation.h"
+#include "library/BaseModalView.h"
 #include "library/DetailViewController.h"
 #include "library/HomeViewController.h"
 #include "library/OperationViewController.h"
@@ -144,10 +145,15 @@ void AppDelegate::sendStartUpQueries()
 
 void AppDelegate::installErrorReportOpener()
 {
-    // The error-report form is not built yet; until then the menu's row only says so.
+    // The menu has tested the network already; the form runs by itself from here.
     ShareKitViewController::setErrorReportOpener(
         [](const QString &guideName, const QString &pageNum, const QString &updateTime) {
-            qCInfo(lcApp).noquote() << "error report asked for" << guideName << "page" << pageNum << "of" << updateTime;
+            auto *form = new BaseModalView(QRect(0, 0, 660, 458));
+            form->setGuideName(guideName);
+            form->setPageNum(pageNum);
+            form->setUpdateTime(updateTime);
+            form->setTitleText(BaseModalView::kErrorReportTitle);
+            form->show();
         });
 }
 

@@ -29,6 +29,11 @@ QString RequestURL::registerUrl()
     return Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("user/register");
 }
 
+QString RequestURL::feedbackUrl()
+{
+    return Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app_feedback/add");
+}
+
 std::optional<QString> RequestURL::userTrack()
 {
     return placeAddress(QStringLiteral("addtrack"));

@@ -10,6 +10,8 @@
 class RequestURL {
 public:
     static QString registerUrl();
+    // The feedback form's post, beside the open API's operations.
+    static QString feedbackUrl();
     static std::optional<QString> userTrack();
     static std::optional<QString> submitDevice();
 };

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "account/ShareKitViewController.h"
 #include "app/UpdateViewController.h"
 #include "core/DeviceHelpers.h"
 #include "core/RatingKeys.h"
@@ -6,6 +7,7 @@
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "core/VKOperation.h"
+#include "library/BaseModalView.h"
 #include "library/DetailViewController.h"
 #include "library/OperationViewController.h"
 #include "platform/foundation/Clock.h"
@@ -326,4 +328,19 @@ TEST_F(AppDelegateTest, PushedGuideTopicWithoutACataloguedGuideOpensNothing)
         delegate->didDismissWithButtonIndex(&alert, 1);
         EXPECT_EQ(PushOverlay::find(delegate->window()).dim, nullptr) << ids.join(",").toStdString();
     }
+}
+
+TEST_F(AppDelegateTest, ShareMenuErrorRowOpensTheErrorReportForm)
+{
+    auto delegate = launch();
+    ShareKitViewController menu;
+    menu.setRead_flag(true);
+    menu.setGuideName("东京");
+    menu.toError();
+    auto *form = delegate->window()->findChild<BaseModalView *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->titleText(), BaseModalView::kErrorReportTitle);
+    EXPECT_EQ(form->panel()->size(), QSize(660, 458));
+    EXPECT_NE(form->textView(), nullptr) << "shown";
+    form->hide();
 }
