@@ -5,6 +5,7 @@
 #include "http/AccessLog.h"
 #include "http/AccountRoutes.h"
 #include "http/ApiRoutes.h"
+#include "http/CommentRoutes.h"
 #include "http/ControlState.h"
 #include "http/FileRoutes.h"
 #include "http/LoginSiteRoutes.h"
@@ -36,9 +37,9 @@ class FeedbackStore;
 // canned answers; /_control is on the plain listener only.
 class GuideServer {
 public:
-    // catalog, accounts and feedback must outlive the server.
+    // catalog and the stores must outlive the server.
     GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                FeedbackStore &feedback, const ClientAgreement &client);
+                CommentStore &comments, FeedbackStore &feedback, const ClientAgreement &client);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.
@@ -62,6 +63,7 @@ private:
     ControlState control_;
     ApiRoutes api_;
     AccountRoutes accounts_;
+    CommentRoutes comments_;
     FileRoutes files_;
     LoginSiteRoutes loginSite_;
     Router controlRoutes_;

@@ -70,9 +70,15 @@ public:
     // From now on answers requests for path with a redirect (301, 302, 307 ...) to location.
     void setRedirect(const QString &path, int httpStatus, const QString &location);
     void setFault(const QString &path, Fault fault);
+    // The server's own answers again: no canned answer or fault, an empty request log.
+    void reset();
     // Publishes a newer edition of the guide: updated now, with a new update
     // log, and its archive's Last-Modified moved on.
     void publish(int guideId);
+    // Signs an account in on the open API as the login screen does (with the
+    // default client pair and signing recipe); its access token, empty when refused.
+    QString accessToken(const QString &name = QStringLiteral("tujian"),
+                        const QString &password = QStringLiteral("tujian123")) const;
     // The user name of the account the server issued this access token to; empty when none.
     QString tokenOwner(const QString &token) const;
     // From now on serves only the first count of its promoted topics
