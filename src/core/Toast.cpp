@@ -6,10 +6,10 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/LayerEffect.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 
 #include <QDebug>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -47,9 +47,9 @@ QWidget *makeViewForMessage(const QWidget *host, const QString &message, bool is
         return nullptr;
     const QFont font = platform::ui::Fonts::boldSystemFont(16);
     const QSize limit(int(host->width() * 0.8), int(host->height() * 0.8));
-    const QRect measured =
-        QFontMetrics(font).boundingRect(QRect(QPoint(), limit), Qt::AlignCenter | Qt::TextWordWrap, message);
-    const QSize labelSize = measured.size().boundedTo(limit) + QSize(40, 30);
+    const QSizeF measured = platform::ui::TextMeasure::sizeWithFont(
+        message, font, limit.width(), platform::ui::LineBreakMode::ByWordWrapping, limit.height());
+    const QSize labelSize = measured.toSize().boundedTo(limit) + QSize(40, 30);
 
     auto *box = new ToastBox(labelSize + QSize(2 * kMargin, 2 * kMargin));
     if (isShadow)

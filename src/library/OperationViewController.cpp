@@ -13,16 +13,19 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WrappingLabel.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 
 using platform::foundation::intValue;
 using platform::ui::Fonts;
 using platform::ui::Images;
 using platform::ui::Label;
+using platform::ui::LineBreakMode;
+using platform::ui::TextMeasure;
 using platform::ui::View;
 using platform::ui::Window;
 
@@ -95,14 +98,11 @@ int OperationViewController::addTopicTexts(QWidget *content)
     Label::add(content, "operationTitleLabel", {kMargin, kTitleTop, kTextWidth, 20}, Fonts::systemFont(17), Qt::black)
         ->setText(title);
     const QFont textFont = Fonts::systemFont(14);
-    const int height = std::min(
-        kTextMaxHeight,
-        QFontMetrics(textFont).boundingRect(0, 0, kTextWidth, kTextMaxHeight, Qt::TextWordWrap, text).height());
-    QLabel *label = Label::add(content, "operationContentLabel", {kMargin, kTextTop, kTextWidth, height}, textFont,
-                               QColor(128, 128, 128));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setText(text);
+    const int height = int(
+        TextMeasure::sizeWithFont(text, textFont, kTextWidth, LineBreakMode::ByWordWrapping, kTextMaxHeight).height());
+    Label::addWrapped(content, "operationContentLabel", {kMargin, kTextTop, kTextWidth, height}, textFont,
+                      QColor(128, 128, 128), LineBreakMode::ByWordWrapping)
+        ->setText(text);
     return kTextTop + height + kTilesGap;
 }
 

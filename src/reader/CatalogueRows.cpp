@@ -4,14 +4,13 @@
 #include "platform/foundation/JsonValue.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TextMeasure.h"
 #include "reader/ReaderLogging.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <cmath>
 
 using platform::foundation::JsonValue;
 
@@ -74,9 +73,10 @@ qreal CatalogueRows::calculateLabelHeightWithString(const QString &title)
 {
     if (title.isEmpty())
         return minLabelHeight;
-    const QFontMetricsF metrics(platform::ui::Fonts::systemFont(fontSize));
-    const QRectF needed = metrics.boundingRect(QRectF(0, 0, labelWidth, labelMaxHeight), Qt::TextWordWrap, title);
-    return std::max(std::ceil(std::min(needed.height(), labelMaxHeight)), minLabelHeight);
+    const QSizeF needed =
+        platform::ui::TextMeasure::sizeWithFont(title, platform::ui::Fonts::systemFont(fontSize), labelWidth,
+                                                platform::ui::LineBreakMode::ByWordWrapping, labelMaxHeight);
+    return std::max(needed.height(), minLabelHeight);
 }
 
 qreal CatalogueRows::calculateCellHeightByCatelog(const QString &title)

@@ -68,6 +68,7 @@ public:
         selected.push_back({table, indexPath.row});
     }
     void scrollViewWillBeginDragging(TableView *) override { ++dragsBegun; }
+    void scrollViewDidScroll(TableView *table) override { scrolledTo.push_back(table->contentOffset().y()); }
 
     std::vector<std::vector<double>> sections;
     std::vector<double> headerHeights;
@@ -79,6 +80,7 @@ public:
     std::vector<TableViewCell *> dequeued;
     std::vector<std::pair<TableView *, int>> selected;
     int dragsBegun = 0;
+    std::vector<double> scrolledTo;
     std::function<void(TableView *, TableViewCell *, const IndexPath &)> onCell;
     std::function<std::optional<IndexPath>(const IndexPath &)> willSelect;
 
@@ -102,6 +104,14 @@ QList<int> rowsInSight(TableView &table)
     for (TableViewCell *cell : table.visibleCells())
         rows.append(cell->textLabel()->text().toInt());
     return rows;
+}
+
+// A wheel turn of 30 points down over the table's middle.
+void turnWheel(TableView &table)
+{
+    QWheelEvent event({50, 50}, table.mapToGlobal(QPointF(50, 50)), QPoint(0, -30), QPoint(0, -90), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&table, &event);
 }
 
 void show(TableView &table, Rows &rows, QSize size)
@@ -420,11 +430,7 @@ TEST(TableViewTest, EachDragAndWheelTurnTellsTheDelegateOnceAsItBegins)
     Rows rows(std::vector<double>(20, 40));
     TableView table;
     show(table, rows, {200, 100});
-    const auto wheel = [&table] {
-        QWheelEvent event({50, 50}, table.mapToGlobal(QPointF(50, 50)), QPoint(0, -30), QPoint(0, -90), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&table, &event);
-    };
+    const auto wheel = [&table] { turnWheel(table); };
 
     QTest::mousePress(&table, Qt::LeftButton, {}, {50, 90});
     QTest::mouseMove(&table, {50, 70});
@@ -461,4 +467,187 @@ TEST(TableViewTest, ABouncingTableRunsPastItsEdgeAndSpringsBack)
         QTest::mouseRelease(&table, Qt::LeftButton, {}, {50, 40});
         EXPECT_EQ(table.contentOffset().y(), 0);
     }
+}
+
+TEST(TableViewTest, ASectionHeaderStaysAtTheTopUntilTheNextSectionPushesItUp)
+{
+    // Below a 20-point table header: section 0 of two rows (no header),
+    // section 1 a 50-point header over 600 points of rows, section 2 a
+    // 40-point header over 300; its header starts at 870 in the content.
+    Rows rows = Rows::inSections({{100, 100}, std::vector<double>(10, 60), std::vector<double>(5, 60)});
+    rows.headerHeights = {0, 50, 40};
+    TableView table;
+    auto *tableHeader = new QWidget;
+    tableHeader->resize(10, 20);
+    table.setTableHeaderView(tableHeader);
+    show(table, rows, {200, 300});
+    auto *first = table.contentView()->findChild<QWidget *>("header 1");
+    auto *second = table.contentView()->findChild<QWidget *>("header 2");
+    ASSERT_TRUE(first && second);
+
+    struct Case {
+        double offset;
+        int firstTop; // in the table's own coordinates
+        int secondTop;
+        bool clickAtTopSelects; // a row, not the table header view or a section header
+    };
+    const Case cases[] = {
+        {0, 220, 870, false},  // both where their sections begin
+        {200, 20, 670, true},  // scrolled, not yet at the top
+        {221, 0, 649, false},  // pinned
+        {700, 0, 170, false},  // still pinned deep in its section
+        {840, -20, 30, false}, // pushed up by the end of its section
+        {870, -50, 0, false},  // handed over
+        {910, -90, 0, false},  // the last one pinned to the end
+        {100, 120, 770, true}, // back up: both at their places again
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offset);
+        table.setContentOffset({0, c.offset});
+        EXPECT_EQ(first->geometry(), QRect(0, c.firstTop + int(c.offset), 200, 50));
+        EXPECT_EQ(second->geometry(), QRect(0, c.secondTop + int(c.offset), 200, 40));
+        // A pinned header lies over the rows scrolling under it.
+        for (QWidget *header : {first, second})
+            if (header->y() == c.offset)
+                EXPECT_EQ(table.contentView()->childAt(5, header->y() + 5), header);
+        // A click on a header is not one on the row under it.
+        QTest::mouseClick(&table, Qt::LeftButton, {}, {5, 5});
+        EXPECT_EQ(rows.selected.size(), c.clickAtTopSelects ? 1u : 0u);
+        rows.selected.clear();
+    }
+}
+
+TEST(TableViewTest, APressedRowIsHighlightedUntilTheReleaseADragOrACancel)
+{
+    struct Case {
+        const char *ending;
+        std::function<void(TableView &)> end;
+        bool selects;
+    };
+    const Case cases[] = {
+        {"release",
+         [](TableView &t) {
+             QTest::mouseRelease(&t, Qt::LeftButton, {}, {50, 50});
+         },
+         true},
+        {"drag",
+         [](TableView &t) {
+             QTest::mouseMove(&t, {50, 35});
+             QTest::mouseMove(&t, {50, 20});
+             QTest::mouseRelease(&t, Qt::LeftButton, {}, {50, 20});
+         },
+         false},
+        {"hidden while pressed", [](TableView &t) { t.hide(); }, false},
+        {"reloaded while pressed", [](TableView &t) { t.reloadData(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ending);
+        Rows rows(std::vector<double>(10, 40));
+        TableView table;
+        show(table, rows, {200, 100});
+        QPointer<TableViewCell> pressed = table.cellForRowAtIndexPath({0, 1});
+
+        QTest::mousePress(&table, Qt::LeftButton, {}, {50, 50});
+        EXPECT_TRUE(pressed->isHighlighted());
+        EXPECT_FALSE(table.cellForRowAtIndexPath({0, 0})->isHighlighted());
+
+        c.end(table);
+        ASSERT_FALSE(pressed.isNull());
+        EXPECT_FALSE(pressed->isHighlighted());
+        for (TableViewCell *cell : table.visibleCells())
+            EXPECT_FALSE(cell->isHighlighted());
+        EXPECT_EQ(rows.selected.size(), c.selects ? 1u : 0u);
+    }
+}
+
+TEST(TableViewTest, TheDelegateHearsOfEveryMoveOfTheOffsetAndNothingElse)
+{
+    platform::foundation::Clock::useManual(0);
+    Rows rows(std::vector<double>(20, 40));
+    TableView table;
+    show(table, rows, {200, 100});
+    const auto wheel = [&table] { turnWheel(table); };
+    struct Case {
+        const char *move;
+        std::function<void()> act;
+        std::vector<double> heard;
+    };
+    const Case cases[] = {
+        {"by code",
+         [&] {
+             table.setContentOffset({0, 200});
+         },
+         {200}},
+        {"by code, animated",
+         [&] {
+             table.setContentOffset({0, 120}, true);
+         },
+         {120}},
+        {"to where it is",
+         [&] {
+             table.setContentOffset({0, 120});
+         },
+         {}},
+        {"reload and resize in place",
+         [&] {
+             table.reloadData();
+             table.resize(190, 100);
+         },
+         {}},
+        {"a drag",
+         [&] {
+             QTest::mousePress(&table, Qt::LeftButton, {}, {50, 90});
+             QTest::mouseMove(&table, {50, 70});
+             QTest::mouseMove(&table, {50, 40});
+             QTest::mouseRelease(&table, Qt::LeftButton, {}, {50, 40});
+         },
+         {140, 170}},
+        {"a wheel turn", wheel, {200}},
+        {"a shorter list pulls the offset in",
+         [&] {
+             rows.sections[0].resize(5);
+             table.reloadData();
+         },
+         {100}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.move);
+        rows.scrolledTo.clear();
+        c.act();
+        EXPECT_EQ(rows.scrolledTo, c.heard);
+    }
+}
+
+TEST(TableViewTest, AThousandRowsOfMixedHeightsKeepTheirCellsBoundedFromTopToBottom)
+{
+    std::vector<double> heights;
+    for (int i = 0; i < 1000; ++i)
+        heights.push_back(30 + (i * 37) % 170);
+    Rows rows(heights);
+    rows.reuseIdentifier = "Comment";
+    TableView table;
+    show(table, rows, {668, 949});
+    // A screenful of the shortest rows, one cut at each edge, and a small pool.
+    const int inSight = 949 / 30 + 2;
+    const int bound = inSight + 4;
+
+    qsizetype most = 0;
+    for (double y = 0; y < table.contentSize().height(); y += 97) {
+        table.setContentOffset({0, y});
+        const QList<TableViewCell *> cells = table.visibleCells();
+        most = std::max(most, cells.size());
+        // The cells in sight are the rows that cover the view, at their frames.
+        const double top = table.contentOffset().y();
+        const auto first = table.indexPathForRowAtPoint({1, top});
+        const auto last = table.indexPathForRowAtPoint({1, top + 948});
+        ASSERT_TRUE(first && last);
+        ASSERT_EQ(cells.size(), last->row - first->row + 1) << y;
+        for (int row = first->row; row <= last->row; ++row)
+            ASSERT_EQ(table.cellForRowAtIndexPath({0, row})->geometry(), table.rectForRowAtIndexPath({0, row}));
+    }
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 999})->geometry().bottom(), table.contentSize().height() - 1);
+    EXPECT_LE(most, inSight);
+    EXPECT_LE(rows.made, bound);
+    testsupport::runDeferredDeletes();
+    EXPECT_LE(table.contentView()->findChildren<TableViewCell *>().size(), bound);
 }

@@ -9,8 +9,10 @@ class Fonts {
 public:
     static QFont systemFont(qreal size);
     static QFont boldSystemFont(qreal size);
-    // A font by the tablet's font name ("HelveticaNeue-Light", "HelveticaNeue-Medium",
-    // "HelveticaNeue-Bold"): the system family in the weight the name's suffix says.
+    // A font by the tablet's font name: "ArialMT" is a Latin sans backed by the
+    // system family for Chinese; "HelveticaNeue" and its "-Light", "-Medium"
+    // and "-Bold" faces are the system family in those weights. Another name
+    // gets the system font.
     static QFont fontWithName(const QString &name, qreal size);
 };
 

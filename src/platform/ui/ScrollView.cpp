@@ -123,6 +123,7 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
     dragging_ = false;
     pressPosition_ = event->position();
     gestureStartOffset_ = contentOffset_;
+    pressBegan(point);
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
@@ -136,6 +137,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         return;
     if (!dragging_) {
         dragging_ = true;
+        pressEnded();
         scrollGestureBegan(Gesture::Drag);
     }
     const QPointF target = gestureStartOffset_ - moved;
@@ -149,7 +151,7 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const bool wasDragging = dragging_;
-    pressed_ = dragging_ = false;
+    endPress();
     if (wasDragging) {
         // A drag past an edge springs back.
         if (clamped(contentOffset_) != contentOffset_)
@@ -158,6 +160,23 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     } else if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         tapped(event->position() + contentOffset_);
     }
+}
+
+void ScrollView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A hidden view gets no release: the press is cancelled.
+    endPress();
+}
+
+void ScrollView::endPress()
+{
+    if (!pressed_)
+        return;
+    const bool wasDragging = dragging_;
+    pressed_ = dragging_ = false;
+    if (!wasDragging)
+        pressEnded();
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)

@@ -58,6 +58,10 @@ protected:
         Q_UNUSED(startOffset);
     }
     virtual void tapped(const QPointF &contentPoint) { Q_UNUSED(contentPoint); }
+    // A press this view took went down at a content point; pressEnded follows
+    // once it is released (before tapped), turns into a drag or is cancelled.
+    virtual void pressBegan(const QPointF &contentPoint) { Q_UNUSED(contentPoint); }
+    virtual void pressEnded() {}
     // Whether a press there is this view's to take when it cannot scroll.
     virtual bool takesPress(const QPointF &contentPoint) const
     {
@@ -70,8 +74,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void endPress();
     QPointF clamped(const QPointF &offset) const;
     QPointF rubberBanded(const QPointF &offset) const;
     QPointF alongAxes(const QPointF &delta) const;

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
@@ -184,6 +185,7 @@ void TableView::replaceSectionViews()
 void TableView::placeSectionViews()
 {
     const int width = contentView()->width();
+    const double offsetY = contentOffset().y();
     const auto place = [&](QWidget *view, double top, double height) {
         if (view)
             view->setGeometry(QRectF(0, bodyTop_ + top, width, height).toRect());
@@ -191,9 +193,20 @@ void TableView::placeSectionViews()
     const std::size_t count = std::min(sections_.size(), sectionViews_.size());
     for (std::size_t section = 0; section < count; ++section) {
         const SectionSpan &span = sections_[section];
-        place(sectionViews_[section].header, span.top, span.headerHeight);
+        QWidget *header = sectionViews_[section].header;
+        const double top = headerTop(span, offsetY);
+        place(header, top, span.headerHeight);
+        // A pinned header lies over its section's rows.
+        if (header && top > span.top)
+            header->raise();
         place(sectionViews_[section].footer, span.footerTop, span.footerHeight);
     }
+}
+
+double TableView::headerTop(const SectionSpan &span, double offsetY) const
+{
+    const double sectionEnd = span.footerTop + span.footerHeight;
+    return std::max(span.top, std::min(offsetY - bodyTop_, sectionEnd - span.headerHeight));
 }
 
 void TableView::setTableHeaderView(QWidget *view)
@@ -272,6 +285,15 @@ std::optional<IndexPath> TableView::rowAt(const QPointF &contentPoint) const
     return rows_[row].indexPath;
 }
 
+std::optional<IndexPath> TableView::pressedRow(const QPointF &contentPoint) const
+{
+    // A header pinned over the rows keeps presses off the row under it.
+    for (const SectionViews &views : sectionViews_)
+        if (views.header && views.header->geometry().contains(contentPoint.toPoint()))
+            return std::nullopt;
+    return rowAt(contentPoint);
+}
+
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &contentPoint)
 {
     ensureLoaded();
@@ -295,8 +317,14 @@ QList<TableViewCell *> TableView::visibleCells() const
 
 void TableView::contentOffsetChanged()
 {
-    if (loaded_)
+    if (loaded_) {
         layoutRows();
+        placeSectionViews();
+    }
+    // A resize or a reload that leaves the offset where it was is no scroll.
+    if (contentOffset() == reportedOffset_)
+        return;
+    reportedOffset_ = contentOffset();
     if (auto *d = delegate_.get())
         d->scrollViewDidScroll(this);
 }
@@ -355,6 +383,9 @@ void TableView::dropCell(const IndexPath &indexPath)
     const auto it = cells_.find(indexPath);
     if (it == cells_.end())
         return;
+    // A pooled cell must not come back highlighted for another row.
+    if (highlighted_ == indexPath)
+        unhighlight();
     const QPointer<TableViewCell> cell = it->second;
     cells_.erase(it);
     if (!cell)
@@ -405,7 +436,8 @@ void TableView::deselectRowAtIndexPath(const IndexPath &indexPath, bool animated
 
 void TableView::tapped(const QPointF &contentPoint)
 {
-    const std::optional<IndexPath> tappedRow = indexPathForRowAtPoint(contentPoint);
+    ensureLoaded();
+    const std::optional<IndexPath> tappedRow = pressedRow(contentPoint);
     if (!tappedRow)
         return;
     auto *d = delegate_.get();
@@ -417,6 +449,26 @@ void TableView::tapped(const QPointF &contentPoint)
         d->didSelectRowAtIndexPath(this, *chosen);
 }
 
+void TableView::pressBegan(const QPointF &contentPoint)
+{
+    unhighlight();
+    highlighted_ = pressedRow(contentPoint);
+    if (TableViewCell *cell = highlighted_ ? cellForRowAtIndexPath(*highlighted_) : nullptr)
+        cell->setHighlighted(true, false);
+}
+
+void TableView::pressEnded()
+{
+    unhighlight();
+}
+
+void TableView::unhighlight()
+{
+    const std::optional<IndexPath> row = std::exchange(highlighted_, std::nullopt);
+    if (TableViewCell *cell = row ? cellForRowAtIndexPath(*row) : nullptr)
+        cell->setHighlighted(false, false);
+}
+
 void TableView::scrollGestureBegan(Gesture gesture)
 {
     Q_UNUSED(gesture);
@@ -426,7 +478,7 @@ void TableView::scrollGestureBegan(Gesture gesture)
 
 bool TableView::takesPress(const QPointF &contentPoint) const
 {
-    return rowAt(contentPoint).has_value();
+    return pressedRow(contentPoint).has_value();
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)

@@ -84,9 +84,12 @@ public:
 // sight goes to a small pool of its reuse identifier (or is let go), from
 // which the data source takes it back for another row, so a long list costs
 // what a screenful does. The rows load when the table is first shown or on
-// reloadData(). A tap on a row selects it, as the delegate allows, and tells
-// the delegate. Tables nest: a table inside a cell takes the taps on its own
-// rows and leaves the rest to the cell's table.
+// reloadData(). A section's header stays at the table's top while its rows
+// scroll under it, until the end of its section pushes it up and away.
+// A pressed row's cell is highlighted until the press is released, cancelled
+// or turns into a drag. A tap on a row selects it, as the delegate allows,
+// and tells the delegate. Tables nest: a table inside a cell takes the taps
+// on its own rows and leaves the rest to the cell's table.
 class TableView : public ScrollView {
     Q_OBJECT
 public:
@@ -138,6 +141,8 @@ protected:
     void contentOffsetChanged() override;
     void scrollGestureBegan(Gesture gesture) override;
     void tapped(const QPointF &contentPoint) override;
+    void pressBegan(const QPointF &contentPoint) override;
+    void pressEnded() override;
     bool takesPress(const QPointF &contentPoint) const override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -166,6 +171,8 @@ private:
     void measure();
     void replaceSectionViews();
     void placeSectionViews();
+    // Where a section's header stands with the content scrolled to offsetY.
+    double headerTop(const SectionSpan &span, double offsetY) const;
     void placeTableHeader();
     void updateContentSize();
     const RowSpan *rowSpan(const IndexPath &indexPath) const;
@@ -173,11 +180,14 @@ private:
     // The first row whose bottom lies below y, as an index into rows_.
     std::size_t firstRowBelow(double y) const;
     std::optional<IndexPath> rowAt(const QPointF &contentPoint) const;
+    // The row a press there is for: none over a section header.
+    std::optional<IndexPath> pressedRow(const QPointF &contentPoint) const;
     void layoutRows();
     TableViewCell *makeCell(const IndexPath &indexPath);
     void dropCell(const IndexPath &indexPath);
     void trimPool();
     void styleCell(TableViewCell *cell, const IndexPath &indexPath) const;
+    void unhighlight();
 
     foundation::WeakDelegate<TableViewDataSource> dataSource_;
     foundation::WeakDelegate<TableViewDelegate> delegate_;
@@ -192,6 +202,9 @@ private:
     std::map<IndexPath, QPointer<TableViewCell>> cells_;
     QHash<QString, QList<QPointer<TableViewCell>>> pool_;
     std::optional<IndexPath> selected_;
+    std::optional<IndexPath> highlighted_;
+    // The offset the delegate last heard of.
+    QPointF reportedOffset_;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     QColor separatorColor_{224, 224, 224};
 };

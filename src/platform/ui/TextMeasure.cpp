@@ -13,8 +13,8 @@ QSizeF measureByMetrics(const QString &text, const QFont &font, double width, Li
 {
     if (text.isEmpty())
         return {0, 0};
-    const int wrap = mode == LineBreakMode::ByCharWrapping ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
-    const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), wrap, text);
+    const QRectF needed =
+        QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), TextMeasure::wrapFlag(mode), text);
     return {std::ceil(needed.width()), std::min(std::ceil(needed.height()), heightLimit)};
 }
 
@@ -37,6 +37,11 @@ QSizeF TextMeasure::sizeWithFont(const QString &text, const QFont &font, double 
 void TextMeasure::setFunction(Function function)
 {
     installed() = std::move(function);
+}
+
+int TextMeasure::wrapFlag(LineBreakMode mode)
+{
+    return mode == LineBreakMode::ByCharWrapping ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
 }
 
 } // namespace platform::ui

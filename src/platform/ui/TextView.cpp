@@ -11,6 +11,11 @@ TextView::TextView(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral("background: transparent;"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Left alone, the placeholder is the text colour at half strength, which
+    // takes on the colour of whatever lies behind the clear background.
+    QPalette colors = palette();
+    colors.setColor(QPalette::PlaceholderText, kPlaceholderGrey);
+    setPalette(colors);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (TextViewDelegate *delegate = delegate_.get(); delegate && !settingText_)
             delegate->textViewDidChange(this);

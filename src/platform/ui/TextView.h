@@ -16,10 +16,13 @@ public:
 };
 
 // An editable plain text of several lines, wrapped at its width, on a clear
-// background without a frame.
+// background without a frame. Its placeholder (setPlaceholderText) shows in
+// the placeholder grey while the text is empty.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
+    static inline const QColor kPlaceholderGrey{179, 179, 179};
+
     explicit TextView(QWidget *parent = nullptr);
 
     void setDelegate(TextViewDelegate *delegate) { delegate_ = delegate; }

@@ -1,0 +1,161 @@
+#include "platform/ui/TextMeasure.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WrappingLabel.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using platform::ui::Fonts;
+using platform::ui::Label;
+using platform::ui::LineBreakMode;
+using platform::ui::TextMeasure;
+
+namespace {
+
+class TextMeasureTest : public ::testing::Test {
+protected:
+    void TearDown() override { TextMeasure::setFunction({}); }
+
+    static QSizeF measure(const QString &text, const QFont &font, double width, LineBreakMode mode, double limit = 1000)
+    {
+        return TextMeasure::sizeWithFont(text, font, width, mode, limit);
+    }
+};
+
+// The lowest pixel row with ink of a text drawn dark on white; -1 when blank.
+int inkBottom(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                return y;
+    return -1;
+}
+
+const QString kLongChinese =
+    QString::fromUtf8("上海的弄堂，小吃和外滩的夜景。每一条路都有故事，每一家店都有味道！").repeated(80);
+
+} // namespace
+
+TEST_F(TextMeasureTest, ALabelOfTheMeasuredHeightShowsTheWholeTextAndNoSpareLine)
+{
+    const QString latin = QStringLiteral("Lanes, noodle shops and the riverside at night: "
+                                         "an unbreakablewordlongerthanthelabeliswide and more words after it");
+    const QString chinese = QString::fromUtf8("上海的弄堂，小吃和外滩的夜景。每一条路都有故事，每一家店都有味道！"
+                                              "（附：地铁2号线）");
+    const QString lines = QString::fromUtf8("第一行\n\n  after an empty line,\twith a tab");
+    const struct {
+        const char *name;
+        QString text;
+        QFont font;
+        double width;
+    } texts[] = {
+        {"latin, narrow", latin, Fonts::systemFont(15), 130},
+        {"latin, wide", latin.repeated(6), Fonts::fontWithName("ArialMT", 14), 590},
+        {"chinese with punctuation", chinese.repeated(3), Fonts::systemFont(14), 500},
+        {"chinese, narrow", chinese, Fonts::fontWithName("ArialMT", 14), 97},
+        {"line breaks", lines, Fonts::systemFont(15), 500},
+        // Two lines by word, three by character.
+        {"a word wider than the line", QStringLiteral("mm ") + QString(12, 'm'), Fonts::systemFont(14),
+         6 * QFontMetricsF(Fonts::systemFont(14)).horizontalAdvance('m') + 1},
+    };
+    for (const auto &t : texts)
+        for (const LineBreakMode mode : {LineBreakMode::ByWordWrapping, LineBreakMode::ByCharWrapping}) {
+            SCOPED_TRACE(std::string(t.name)
+                         + (mode == LineBreakMode::ByCharWrapping ? ", by character" : ", by word"));
+            const QSizeF size = measure(t.text, t.font, t.width, mode);
+            const int height = int(size.height());
+            ASSERT_GT(height, 0);
+
+            QWidget host;
+            host.setAutoFillBackground(true);
+            host.setPalette(QPalette(Qt::white));
+            host.resize(int(t.width), height + 300);
+            auto *tall = Label::addWrapped(&host, "tall", {0, 0, int(t.width), height + 300}, t.font, Qt::black, mode);
+            tall->setText(t.text);
+            const QImage drawn = host.grab().toImage();
+            const int bottom = inkBottom(drawn);
+            EXPECT_LT(bottom, height);
+            EXPECT_GT(bottom, height - QFontMetricsF(t.font).lineSpacing());
+
+            // Cut to the measured height it draws the same.
+            tall->resize(int(t.width), height);
+            EXPECT_EQ(host.grab(QRect(0, 0, int(t.width), height)).toImage(), drawn.copy(0, 0, int(t.width), height));
+        }
+}
+
+TEST_F(TextMeasureTest, WrapsByWordOrByCharacterWithinTheLimit)
+{
+    const QFont font = Fonts::systemFont(14);
+    const double line = QFontMetricsF(font).lineSpacing();
+    // Room for six m: "mm mmm" and two rows of six by character.
+    const QString words = QStringLiteral("mm ") + QString(12, 'm');
+    const double width = 6 * QFontMetricsF(font).horizontalAdvance('m') + 1;
+    struct Case {
+        const char *name;
+        QString text;
+        double width;
+        LineBreakMode mode;
+        double limit;
+        double lines; // of the font's line spacing; -1: the limit
+    };
+    const Case cases[] = {
+        {"empty, by word", QString(), 500, LineBreakMode::ByWordWrapping, 1000, 0},
+        {"empty, by character", QString(), 500, LineBreakMode::ByCharWrapping, 1000, 0},
+        {"one line", QStringLiteral("short"), 500, LineBreakMode::ByWordWrapping, 1000, 1},
+        // A word wider than the line keeps to its own line by word, and is
+        // cut anywhere by character.
+        {"a long word, by word", words, width, LineBreakMode::ByWordWrapping, 1000, 2},
+        {"a long word, by character", words, width, LineBreakMode::ByCharWrapping, 1000, 3},
+        {"at the row limit", kLongChinese, 500, LineBreakMode::ByWordWrapping, 1000, -1},
+        {"at a small limit", kLongChinese, 500, LineBreakMode::ByCharWrapping, 60, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSizeF size = measure(c.text, font, c.width, c.mode, c.limit);
+        if (c.lines < 0)
+            EXPECT_EQ(size.height(), c.limit);
+        else
+            EXPECT_EQ(std::round(size.height() / line), c.lines);
+        EXPECT_EQ(size.height(), std::ceil(size.height()));
+        if (c.lines == 0)
+            EXPECT_EQ(size.width(), 0);
+    }
+}
+
+TEST_F(TextMeasureTest, AnInjectedFunctionMeasuresEverythingUntilItIsTakenOut)
+{
+    struct Call {
+        QString text;
+        QString family;
+        double width;
+        LineBreakMode mode;
+        double limit;
+    };
+    std::vector<Call> calls;
+    TextMeasure::setFunction(
+        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit) {
+            calls.push_back({text, font.family(), width, mode, limit});
+            return QSizeF(7, 42);
+        });
+    EXPECT_EQ(measure(QString(), Fonts::systemFont(14), 500, LineBreakMode::ByCharWrapping, 60), QSizeF(7, 42));
+    EXPECT_EQ(measure(QStringLiteral("x"), Fonts::fontWithName("ArialMT", 14), 590, LineBreakMode::ByWordWrapping),
+              QSizeF(7, 42));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].limit, 60);
+    EXPECT_EQ(calls[0].mode, LineBreakMode::ByCharWrapping);
+    EXPECT_EQ(calls[1].text, QStringLiteral("x"));
+    EXPECT_EQ(calls[1].family, QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(calls[1].width, 590);
+    EXPECT_EQ(calls[1].mode, LineBreakMode::ByWordWrapping);
+
+    TextMeasure::setFunction({});
+    EXPECT_EQ(measure(QString(), Fonts::systemFont(14), 500, LineBreakMode::ByWordWrapping), QSizeF(0, 0));
+    EXPECT_EQ(measure(kLongChinese, Fonts::systemFont(14), 500, LineBreakMode::ByWordWrapping).height(), 1000);
+    EXPECT_EQ(calls.size(), 2u);
+}
