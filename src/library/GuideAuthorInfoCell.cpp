@@ -12,6 +12,8 @@ using platform::ui::Fonts;
 
 namespace {
 
+constexpr auto kLineBreak = platform::ui::LineBreakMode::ByWordWrapping;
+
 constexpr double kIntroductionWidth = 500;
 // An introduction shorter than the picture beside it leaves the row at the picture's.
 constexpr double kTallIntroduction = 80;
@@ -28,7 +30,7 @@ GuideAuthorInfoCell::GuideAuthorInfoCell(const QString &reuseIdentifier, QWidget
           this, "authorIconView", GuideCellParts::whiteFrame(this, "iconBackView", QRect(27, 42, 86, 86), 43), 80))
     , authorIntroductionLable_(GuideCellParts::wrappingLabel(
           this, "authorIntroductionLable", QRect(120, 40, int(kIntroductionWidth), int(GuideCellParts::kMinimumHeight)),
-          GuideCellParts::arialFont(), GuideCellParts::grey()))
+          GuideCellParts::arialFont(), GuideCellParts::grey(), kLineBreak))
 {
 }
 
@@ -47,8 +49,7 @@ void GuideAuthorInfoCell::updateWithGuide(const std::shared_ptr<VKGuide> &guide)
 // Measured in the font the label draws, so that a long introduction is never cut.
 double GuideAuthorInfoCell::calculateLabelHeightWithString(const QString &text)
 {
-    return GuideCellParts::measuredHeight(text, GuideCellParts::arialFont(), kIntroductionWidth,
-                                          platform::ui::LineBreakMode::ByWordWrapping);
+    return GuideCellParts::measuredHeight(text, GuideCellParts::arialFont(), kIntroductionWidth, kLineBreak);
 }
 
 double GuideAuthorInfoCell::calculateCellHeightByGuide(const std::shared_ptr<VKGuide> &guide)

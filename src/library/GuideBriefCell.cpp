@@ -10,6 +10,8 @@ using platform::ui::Fonts;
 
 namespace {
 
+constexpr auto kLineBreak = platform::ui::LineBreakMode::ByCharWrapping;
+
 constexpr double kBriefWidth = 590;
 constexpr double kRowBelowBrief = 45;
 
@@ -19,7 +21,7 @@ GuideBriefCell::GuideBriefCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
     , briefLabel_(GuideCellParts::wrappingLabel(this, "briefLabel",
                                                 QRect(30, 35, int(kBriefWidth), int(GuideCellParts::kMinimumHeight)),
-                                                GuideCellParts::arialFont(), GuideCellParts::grey()))
+                                                GuideCellParts::arialFont(), GuideCellParts::grey(), kLineBreak))
 {
     QLabel *title =
         GuideCellParts::shadowedLabel(this, "titleLabel", QRect(30, 10, 300, 24), Fonts::boldSystemFont(16), Qt::black);
@@ -38,8 +40,7 @@ void GuideBriefCell::updateWithGuide(const std::shared_ptr<VKGuide> &guide)
 // Measured in the font the label draws, so that a long brief is never cut.
 double GuideBriefCell::calculateLabelHeightWithString(const QString &text)
 {
-    return GuideCellParts::measuredHeight(text, GuideCellParts::arialFont(), kBriefWidth,
-                                          platform::ui::LineBreakMode::ByCharWrapping);
+    return GuideCellParts::measuredHeight(text, GuideCellParts::arialFont(), kBriefWidth, kLineBreak);
 }
 
 double GuideBriefCell::calculateCellHeightByGuide(const std::shared_ptr<VKGuide> &guide)

@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerEffect.h"
+#include "platform/ui/WrappingLabel.h"
 
 #include <QLabel>
 
@@ -24,16 +25,18 @@ QFont GuideCellParts::arialFont()
 QLabel *GuideCellParts::shadowedLabel(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
                                       const QColor &color)
 {
-    QLabel *label = platform::ui::Label::add(parent, name, frame, font, color);
-    platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, QPointF(0, 1)});
-    return label;
+    return withShadow(platform::ui::Label::add(parent, name, frame, font, color));
 }
 
 QLabel *GuideCellParts::wrappingLabel(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
-                                      const QColor &color)
+                                      const QColor &color, platform::ui::LineBreakMode mode)
 {
-    QLabel *label = shadowedLabel(parent, name, frame, font, color);
-    label->setWordWrap(true);
+    return withShadow(platform::ui::Label::addWrapped(parent, name, frame, font, color, mode));
+}
+
+QLabel *GuideCellParts::withShadow(QLabel *label)
+{
+    platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, QPointF(0, 1)});
     return label;
 }
 

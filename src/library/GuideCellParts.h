@@ -20,9 +20,10 @@ public:
     // A plain-text label with a white shadow one point below its text.
     static QLabel *shadowedLabel(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
                                  const QColor &color);
-    // The same, wrapping its text over as many lines as its height holds.
+    // The same, wrapping its text over as many lines as its height holds,
+    // line by line as it was measured.
     static QLabel *wrappingLabel(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
-                                 const QColor &color);
+                                 const QColor &color, platform::ui::LineBreakMode mode);
     // A white frame with a grey hairline border; rounded when radius > 0.
     static QWidget *whiteFrame(QWidget *parent, const char *name, const QRect &frame, qreal radius);
     // A picture side x side centred on the frame, clipped to a circle.
@@ -38,4 +39,7 @@ public:
                                  double maximum = kHeightLimit);
     // The label keeps its x, y and width.
     static void setHeight(QLabel *label, double height);
+
+private:
+    static QLabel *withShadow(QLabel *label);
 };

@@ -13,6 +13,8 @@ using platform::ui::Fonts;
 
 namespace {
 
+constexpr auto kLineBreak = platform::ui::LineBreakMode::ByWordWrapping;
+
 constexpr double kCommentWidth = 500;
 // A comment shorter than the picture beside it leaves the row at the picture's.
 constexpr double kTallComment = 29;
@@ -57,7 +59,7 @@ GuideCommentCell::GuideCommentCell(const QString &reuseIdentifier, QWidget *pare
                                                    GuideCellParts::grey()))
     , commentLabel_(GuideCellParts::wrappingLabel(
           this, "commentLabel", QRect(112, 32, int(kCommentWidth), int(GuideCellParts::kMinimumHeight)), commentFont(),
-          Qt::black))
+          Qt::black, kLineBreak))
 {
 }
 
@@ -76,8 +78,7 @@ void GuideCommentCell::updateWithGuide(const std::shared_ptr<VKComment> &comment
 
 double GuideCommentCell::calculateLabelHeightWithString(const QString &text)
 {
-    return GuideCellParts::measuredHeight(text, commentFont(), kCommentWidth,
-                                          platform::ui::LineBreakMode::ByWordWrapping);
+    return GuideCellParts::measuredHeight(text, commentFont(), kCommentWidth, kLineBreak);
 }
 
 // The row is measured on the text as written, spaces included.

@@ -18,6 +18,8 @@ using platform::ui::Fonts;
 
 namespace {
 
+constexpr auto kLineBreak = platform::ui::LineBreakMode::ByWordWrapping;
+
 constexpr double kBriefWidth = 500;
 // Up to three lines of the brief, beside the cover.
 constexpr double kBriefHeightLimit = 60;
@@ -88,7 +90,7 @@ GuideRelationCell::GuideRelationCell(const QString &reuseIdentifier, QWidget *pa
                                  VKColorUtils::parseColorFromRGB(QStringLiteral("#66aa99")));
     guideBriefLabel_ =
         GuideCellParts::wrappingLabel(this, "guideBriefLabel", QRect(130, 68, int(kBriefWidth), kBriefStartHeight),
-                                      briefFont(), GuideCellParts::grey());
+                                      briefFont(), GuideCellParts::grey(), kLineBreak);
     // A brief cut to the label's lines starts at its top.
     guideBriefLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -111,8 +113,7 @@ void GuideRelationCell::updateWithGuide(const std::shared_ptr<VKGuide> &guide)
 
 double GuideRelationCell::calculateLabelHeightWithString(const QString &text)
 {
-    return GuideCellParts::measuredHeight(text, briefFont(), kBriefWidth, platform::ui::LineBreakMode::ByWordWrapping,
-                                          kBriefHeightLimit);
+    return GuideCellParts::measuredHeight(text, briefFont(), kBriefWidth, kLineBreak, kBriefHeightLimit);
 }
 
 // Every row is as tall: the brief never outgrows the cover beside it.
