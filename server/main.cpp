@@ -2,8 +2,10 @@
 #include "content/ContentBuilder.h"
 #include "content/SampleCatalog.h"
 #include "http/AccountRoutes.h"
+#include "http/CommentRoutes.h"
 #include "http/GuideServer.h"
 #include "store/AccountStore.h"
+#include "store/CommentStore.h"
 #include "store/Database.h"
 #include "store/LiveCatalog.h"
 
@@ -26,8 +28,10 @@ int serve(const ServerOptions &options)
     Database database(options.contentDir / "server.sqlite");
     AccountStore accounts(database);
     AccountRoutes::ensureSampleAccount(accounts);
+    CommentStore comments(database);
+    CommentRoutes::ensureSampleComments(accounts, comments, catalog);
     LiveCatalog live(std::move(catalog), builder.filesRoot());
-    GuideServer server(live, builder.filesRoot(), accounts, options.client);
+    GuideServer server(live, builder.filesRoot(), accounts, comments, options.client);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";

@@ -17,6 +17,13 @@ struct Category {
     std::uint32_t colour = 0;
 };
 
+// Someone who comments on guides, with a drawn picture.
+struct Commenter {
+    int id = 0;
+    std::string name;
+    std::uint32_t colour = 0;
+};
+
 struct Author {
     int id = 0;
     std::string name;
@@ -110,6 +117,7 @@ struct Advert {
 struct Catalog {
     std::vector<Category> categories;
     std::vector<Author> authors;
+    std::vector<Commenter> commenters;
     std::vector<Guide> guides;
     std::vector<Topic> topics;
     std::vector<OtherApp> apps;

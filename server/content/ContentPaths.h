@@ -36,6 +36,12 @@ inline std::string authorIcon(int authorId)
 {
     return "authors/" + std::to_string(authorId) + ".jpg";
 }
+inline std::string avatar(int commenterId)
+{
+    return "avatars/" + std::to_string(commenterId) + ".png";
+}
+// The picture of an account that has none of its own.
+inline constexpr const char *kDefaultAvatar = "avatars/default.png";
 inline std::string advertPicture(int advertId)
 {
     return "ads/" + std::to_string(advertId) + ".png";

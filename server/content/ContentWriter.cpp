@@ -6,6 +6,8 @@
 #include "content/WebPages.h"
 #include "content/ZipWriter.h"
 
+#include <QString>
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -14,6 +16,14 @@
 namespace guideserver {
 
 namespace {
+
+constexpr int kAvatarSide = 100;
+
+// The first character of UTF-8 text, whole.
+std::string firstCharacter(const std::string &text)
+{
+    return QString::fromStdString(text).left(1).toStdString();
+}
 
 std::string menuJson(const Guide &guide)
 {
@@ -69,6 +79,10 @@ void ContentWriter::writeAll()
         writeAdvert(advert);
     for (const Author &author : catalog_.authors)
         writePicture(paths::authorIcon(author.id), 160, 160, 0x6f6f6f, author.name, "");
+    for (const Commenter &commenter : catalog_.commenters)
+        writePicture(paths::avatar(commenter.id), kAvatarSide, kAvatarSide, commenter.colour,
+                     firstCharacter(commenter.name), "");
+    writePicture(paths::kDefaultAvatar, kAvatarSide, kAvatarSide, 0x8f8f8f, "途", "");
 }
 
 void ContentWriter::writeArchive(const Guide &guide, std::uint64_t padding)

@@ -382,6 +382,12 @@ Catalog sampleCatalog()
         {2, "Emma Chen", "Writer and photographer based in Shanghai; 喜欢用相机记录街头小吃。"},
         {3, "周行", "建筑迷，喜欢在陌生的城市里慢慢走。"},
     };
+    catalog.commenters = {
+        {1, "背包客小林", 0x2f8f6f},
+        {2, "Anna", 0x9f4f6f},
+        {3, "旅行的猫", 0x6f5f9f},
+        {4, "老周在路上", 0xaf7f2f},
+    };
     for (const City &city : kCities)
         catalog.guides.push_back(guideOf(city));
     catalog.benchmarkGuide = guideOf(benchmarkCity());

@@ -1,32 +1,16 @@
 #include "http/ApiRoutes.h"
 
 #include "http/CatalogJson.h"
+#include "http/RequestValues.h"
 #include "http/Responder.h"
 #include "http/Router.h"
 
 #include <httplib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 namespace guideserver {
-
-namespace {
-
-// Every answer's addresses point back at the address the request came in on.
-std::string baseUrlOf(const httplib::Request &request)
-{
-    return "http://" + request.local_addr + ":" + std::to_string(request.local_port);
-}
-
-// The leading decimal integer of a parameter; 0 when it is missing or not a number.
-long long intParam(const httplib::Request &request, const char *name)
-{
-    return std::strtoll(request.get_param_value(name).c_str(), nullptr, 10);
-}
-
-} // namespace
 
 ApiRoutes::ApiRoutes(const LiveCatalog &catalog, std::filesystem::path filesRoot)
     : catalog_(catalog)

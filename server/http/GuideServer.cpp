@@ -31,17 +31,19 @@ std::size_t bodyBytes(const httplib::Response &response)
 } // namespace
 
 GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                         const ClientAgreement &client)
+                         CommentStore &comments, const ClientAgreement &client)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
     , api_(catalog, filesRoot)
     , accounts_(accounts, client)
+    , comments_(accounts, comments)
     , files_(filesRoot)
     , loginSite_(accounts, client)
 {
     ControlRoutes::install(controlRoutes_, log_, control_, catalog);
     api_.install(routes_);
     accounts_.install(routes_, controlRoutes_);
+    comments_.install(routes_);
     loginSite_.install(routes_);
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);

@@ -5,6 +5,7 @@
 #include "http/AccessLog.h"
 #include "http/AccountRoutes.h"
 #include "http/ApiRoutes.h"
+#include "http/CommentRoutes.h"
 #include "http/ControlState.h"
 #include "http/FileRoutes.h"
 #include "http/LoginSiteRoutes.h"
@@ -34,9 +35,9 @@ namespace guideserver {
 // canned answers; /_control is on the plain listener only.
 class GuideServer {
 public:
-    // catalog and accounts must outlive the server.
+    // catalog and the stores must outlive the server.
     GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                const ClientAgreement &client);
+                CommentStore &comments, const ClientAgreement &client);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.
@@ -60,6 +61,7 @@ private:
     ControlState control_;
     ApiRoutes api_;
     AccountRoutes accounts_;
+    CommentRoutes comments_;
     FileRoutes files_;
     LoginSiteRoutes loginSite_;
     Router controlRoutes_;

@@ -1,12 +1,12 @@
 #include "store/AccountStore.h"
 
 #include "store/Database.h"
+#include "store/Statement.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
-#include <sqlite3.h>
 
 #include <ctime>
 #include <stdexcept>
@@ -21,7 +21,7 @@ constexpr int kHashBytes = 32;
 constexpr int kIterations = 60000;
 constexpr int kTokenBytes = 32;
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = Statement::Blob;
 
 Bytes randomBytes(int count)
 {
@@ -56,55 +56,6 @@ std::string hex(const Bytes &bytes)
     }
     return text;
 }
-
-// One prepared statement, its values bound as parameters.
-class Statement {
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    Statement &bind(int index, const std::string &text)
-    {
-        sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &bind(int index, const Bytes &blob)
-    {
-        sqlite3_bind_blob(statement_, index, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &bind(int index, std::int64_t number)
-    {
-        sqlite3_bind_int64(statement_, index, number);
-        return *this;
-    }
-    bool step() { return sqlite3_step(statement_) == SQLITE_ROW; }
-    void run()
-    {
-        if (sqlite3_step(statement_) != SQLITE_DONE)
-            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(sqlite3_db_handle(statement_)));
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) const
-    {
-        const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-        return value ? value : "";
-    }
-    Bytes blob(int column) const
-    {
-        const auto *data = static_cast<const unsigned char *>(sqlite3_column_blob(statement_, column));
-        return Bytes(data, data + sqlite3_column_bytes(statement_, column));
-    }
-
-private:
-    sqlite3_stmt *statement_ = nullptr;
-};
 
 } // namespace
 
@@ -181,6 +132,29 @@ std::string AccountStore::issueToken(std::int64_t accountId)
         .bind(3, std::int64_t(std::time(nullptr)))
         .run();
     return token;
+}
+
+std::int64_t AccountStore::listedAccount(const std::string &name, const std::string &avatar)
+{
+    std::lock_guard lock(mutex_);
+    Statement found(database_.handle(), "SELECT id FROM accounts WHERE username = ?1");
+    if (found.bind(1, name).step())
+        return found.integer(0);
+    // An empty digest never matches a computed one.
+    Statement made(database_.handle(), "INSERT INTO accounts (username, password_hash, password_salt, avatar, "
+                                       "created_at) VALUES (?1, x'', x'', ?2, ?3) RETURNING id");
+    if (!made.bind(1, name).bind(2, avatar).bind(3, std::int64_t(std::time(nullptr))).step())
+        throw std::runtime_error("database: cannot add " + name);
+    return made.integer(0);
+}
+
+std::optional<std::int64_t> AccountStore::accountOfToken(const std::string &token)
+{
+    std::lock_guard lock(mutex_);
+    Statement account(database_.handle(), "SELECT account_id FROM access_tokens WHERE token_hash = ?1");
+    if (!account.bind(1, tokenDigest(token)).step())
+        return std::nullopt;
+    return account.integer(0);
 }
 
 std::optional<std::string> AccountStore::ownerOfToken(const std::string &token)

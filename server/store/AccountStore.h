@@ -25,6 +25,11 @@ public:
     std::int64_t partnerAccount(const std::string &name, const std::string &email);
     // A new random token for the account; only its digest is kept.
     std::string issueToken(std::int64_t accountId);
+    // An account that only shows in lists (sample commenters): nobody signs
+    // in to it, as it has no password. Made once per name.
+    std::int64_t listedAccount(const std::string &name, const std::string &avatar);
+    // The account the token was issued to.
+    std::optional<std::int64_t> accountOfToken(const std::string &token);
     // The user name of the account the token was issued to.
     std::optional<std::string> ownerOfToken(const std::string &token);
 

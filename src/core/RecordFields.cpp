@@ -17,13 +17,6 @@ bool isText(const QVariant &value)
     return value.metaType().id() == QMetaType::QString;
 }
 
-QList<JsonValue> objectsOnly(const JsonValue &array)
-{
-    QList<JsonValue> objects = array.elements();
-    objects.removeIf([](const JsonValue &value) { return !value.isObject(); });
-    return objects;
-}
-
 QString textOf(const QVariant &value)
 {
     if (isText(value))
@@ -43,19 +36,26 @@ RecordFields::JsonValue RecordFields::answerDocument(const QByteArray &reply)
     return VKAPIClient::sharedAPIClient().responseDocument(reply);
 }
 
-QList<RecordFields::JsonValue> RecordFields::replyObjects(const JsonValue &root, QLatin1StringView listMember)
+QList<RecordFields::JsonValue> RecordFields::replyValues(const JsonValue &root, QLatin1StringView listMember)
 {
     JsonValue json = root;
     if (json.contains("data"_L1))
         json = json.member("data"_L1);
     if (json.isArray())
-        return objectsOnly(json);
+        return json.elements();
     if (!json.isObject())
         return {};
     if (!json.contains(listMember))
         return {json};
     const JsonValue members = json.member(listMember);
-    return members.isArray() ? objectsOnly(members) : QList<JsonValue>();
+    return members.isArray() ? members.elements() : QList<JsonValue>();
+}
+
+QList<RecordFields::JsonValue> RecordFields::replyObjects(const JsonValue &root, QLatin1StringView listMember)
+{
+    QList<JsonValue> objects = replyValues(root, listMember);
+    objects.removeIf([](const JsonValue &value) { return !value.isObject(); });
+    return objects;
 }
 
 RecordFields::JsonValue RecordFields::unwrapped(const JsonValue &object, QLatin1StringView wrapper)

@@ -26,9 +26,11 @@ public:
     template <class Record>
     using Keep = bool (*)(const Record &record);
 
-    // The JSON objects that are records in an answer: "data" when present,
-    // then an array's elements, an object's `listMember` elements (none when
-    // that member is not an array), or the object itself. Only objects are kept.
+    // The values that are records in an answer: "data" when present, then an
+    // array's elements, an object's `listMember` elements (none when that
+    // member is not an array), or the object itself.
+    static QList<JsonValue> replyValues(const JsonValue &root, QLatin1StringView listMember);
+    // replyValues, keeping only the objects.
     static QList<JsonValue> replyObjects(const JsonValue &root, QLatin1StringView listMember);
 
     // One record per object of an answer (see replyObjects) that `keep`

@@ -1,14 +1,61 @@
 #include "core/VKComment.h"
 
-VKComment::VKComment(const platform::foundation::JsonValue &attribute)
+#include "core/RecordFields.h"
+
+#include <algorithm>
+#include <limits>
+
+using platform::foundation::JsonValue;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QLatin1StringView kListMember("comments");
+
+qint32 int32Of(qint64 value)
 {
-    Q_UNUSED(attribute);
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+// Every element of a list is a comment, even one that is not an object: it
+// stays empty rather than being dropped.
+VKCommentList commentsOf(const JsonValue &document)
+{
+    VKCommentList comments;
+    for (const JsonValue &value : RecordFields::replyValues(document, kListMember))
+        comments.append(std::make_shared<VKComment>(value));
+    return comments;
+}
+
+VKAPIClient::Success parsedComments(RecordsCallback<VKComment> success)
+{
+    if (!success)
+        return {};
+    return [success = std::move(success)](const QByteArray &, const JsonValue &document) {
+        success(commentsOf(document));
+    };
+}
+
+} // namespace
+
+VKComment::VKComment(const JsonValue &attribute)
+{
+    if (!attribute.isObject())
+        return;
+    const JsonValue json = RecordFields::unwrapped(attribute, kListMember);
+    commentId = int32Of(RecordFields::integer(json, "id"_L1));
+    userId = int32Of(RecordFields::integer(json, "uid"_L1));
+    // Texts are taken only as texts: a number is not a name or a comment.
+    userName = json.member("username"_L1).toString();
+    userAvatar = json.member("avatar"_L1).toString();
+    content = json.member("content"_L1).toString();
+    if (RecordFields::isNumberOrText(json.member("addtime"_L1).toScalar()))
+        commentTime = int32Of(RecordFields::integer(json, "addtime"_L1));
 }
 
 VKCommentList VKComment::parserFromData(const QByteArray &data)
 {
-    Q_UNUSED(data);
-    return {};
+    return commentsOf(VKAPIClient::sharedAPIClient().responseDocument(data));
 }
 
 void VKComment::getCommentListWith(int guideId, RecordsCallback<VKComment> success, VKAPIClient::Failure failure,
@@ -21,14 +68,13 @@ void VKComment::getCommentListByGuideId(int guideId, int count, int page, int si
                                         RecordsCallback<VKComment> success, VKAPIClient::Failure failure,
                                         QObject *context)
 {
-    VKAPIClient::sharedAPIClient().getCommentListByGuideId(guideId, count, page, sinceId, maxId, {}, std::move(failure),
-                                                           context);
-    Q_UNUSED(success);
+    VKAPIClient::sharedAPIClient().getCommentListByGuideId(
+        guideId, count, page, sinceId, maxId, parsedComments(std::move(success)), std::move(failure), context);
 }
 
 void VKComment::submitCommentWithGuideId(int guideId, const QString &content, RecordsCallback<VKComment> success,
                                          VKAPIClient::Failure failure, QObject *context)
 {
-    VKAPIClient::sharedAPIClient().submitCommentWithGuideId(guideId, content, {}, std::move(failure), context);
-    Q_UNUSED(success);
+    VKAPIClient::sharedAPIClient().submitCommentWithGuideId(guideId, content, parsedComments(std::move(success)),
+                                                            std::move(failure), context);
 }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -206,6 +207,24 @@ void LocalGuideServer::setRedirect(const QString &path, int httpStatus, const QS
 void LocalGuideServer::setFault(const QString &path, Fault fault)
 {
     post(port_, "/_control/fault", {{"path", path.toStdString()}, {"fault", faultName(fault)}});
+}
+
+QString LocalGuideServer::accessToken(const QString &name, const QString &password) const
+{
+    const auto md5 = [](const QString &text) {
+        return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+    };
+    // The recipe n0,p1,n1,p0; a character a text lacks adds nothing.
+    const auto at = [](const QString &text, qsizetype index) { return text.mid(index, 1); };
+    const QString recipe = at(name, 0) + at(password, 1) + at(name, 1) + at(password, 0);
+    const httplib::Params form{
+        {"client_id", "xpfq_shgxh"},          {"client_secret", "3f9a6c1e7b20d45e8a17"},
+        {"grant_type", "password"},           {"username", name.toStdString()},
+        {"password", password.toStdString()}, {"account_s", md5(QString::fromLatin1(md5(recipe))).toStdString()}};
+    const httplib::Result result = controlClient(port_).Post("/api/access_token", form);
+    if (!result || result->status != 200)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value("access_token").toString();
 }
 
 QString LocalGuideServer::tokenOwner(const QString &token) const

@@ -73,6 +73,10 @@ public:
     // Publishes a newer edition of the guide: updated now, with a new update
     // log, and its archive's Last-Modified moved on.
     void publish(int guideId);
+    // Signs an account in on the open API as the login screen does (with the
+    // default client pair and signing recipe); its access token, empty when refused.
+    QString accessToken(const QString &name = QStringLiteral("tujian"),
+                        const QString &password = QStringLiteral("tujian123")) const;
     // The user name of the account the server issued this access token to; empty when none.
     QString tokenOwner(const QString &token) const;
     // From now on serves only the first count of its promoted topics
