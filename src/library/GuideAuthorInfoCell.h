@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QLabel;
 class VKGuide;
 
 // A row of the detail panel's table: a guide's author: name line, picture and introduction.
@@ -21,5 +22,8 @@ public:
     static double calculateCellHeightByGuide(const std::shared_ptr<VKGuide> &guide);
 
 private:
+    QLabel *titleLabel_;
+    QLabel *authorIconView_;
+    QLabel *authorIntroductionLable_;
     std::shared_ptr<VKGuide> guide_;
 };

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QLabel;
 class VKGuide;
 
 // A row of the detail panel's table: the brief of a guide under its title.
@@ -21,5 +22,6 @@ public:
     static double calculateCellHeightByGuide(const std::shared_ptr<VKGuide> &guide);
 
 private:
+    QLabel *briefLabel_;
     std::shared_ptr<VKGuide> guide_;
 };

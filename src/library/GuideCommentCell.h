@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QLabel;
 class VKComment;
 
 // A row of the detail panel's table: one comment: the author's picture, name and date, and the text.
@@ -21,5 +22,8 @@ public:
     static double calculateCellHeightByGuide(const std::shared_ptr<VKComment> &comment);
 
 private:
+    QLabel *userIconView_;
+    QLabel *userNameLabel_;
+    QLabel *commentLabel_;
     std::shared_ptr<VKComment> comment_;
 };

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QLabel;
 class VKGuide;
 
 // A row of the detail panel's table: a related guide: cover, name, download count and up to three lines of brief.
@@ -20,6 +21,14 @@ public:
     static double calculateLabelHeightWithString(const QString &text);
     static double calculateCellHeightByGuide(const std::shared_ptr<VKGuide> &guide);
 
+    // A pressed row shows through its back view's colour only.
+    void setHighlighted(bool highlighted, bool animated) override;
+
 private:
+    QWidget *backView_;
+    QLabel *guideIconView_;
+    QLabel *guideNameLabel_;
+    QLabel *dowloadTimesLabel_;
+    QLabel *guideBriefLabel_;
     std::shared_ptr<VKGuide> guide_;
 };
