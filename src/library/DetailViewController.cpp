@@ -187,8 +187,8 @@ void DetailViewController::clickCommentButton()
         return;
     loadCommentData();
     bottomView_->setLineVisible(true);
-    if (guideCommentArray_.isEmpty())
-        tableView_->reloadData();
+    // The comments loaded before show until the page arrives, or stay when it cannot be asked for.
+    tableView_->reloadData();
     showBottomViewWhen(guideCommentArray_.isEmpty());
 }
 

@@ -28,6 +28,7 @@ protected:
         for (int other : related)
             catalogued(other);
         auto guide = catalogued(id);
+        guide->guideSize = 8;
         for (int other : related)
             guide->otherGuideArray << QString::number(other);
         return guide;
@@ -254,7 +255,7 @@ TEST_F(DetailViewControllerTest, OfflineCommentTabShowsTheToastOnThePanelAndKeep
     press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
     EXPECT_TRUE(screenchecks::showsOfflineToast(panel->view()));
     EXPECT_EQ(commentRequests().size(), 1u);
-    EXPECT_EQ(tabRows(panel), 4);
+    EXPECT_EQ(tabRows(panel), 4) << "the comments kept show under their tab";
 }
 
 TEST_F(DetailViewControllerTest, ARelatedGuideStacksItsPanelWithoutABackdrop)
