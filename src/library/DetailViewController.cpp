@@ -7,6 +7,7 @@
 #include "library/DetailEmptyView.h"
 #include "library/DetailHeaderView.h"
 #include "library/DetailPanelOpener.h"
+#include "library/DetailPanelStack.h"
 #include "library/DetailTabBar.h"
 #include "library/GuideAuthorInfoCell.h"
 #include "library/GuideBriefCell.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "poi/PanelSlideOut.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -445,33 +445,16 @@ void DetailViewController::scrollViewDidScroll(TableView *tableView)
 void DetailViewController::clickCloseButton()
 {
     letGo();
-    removeTapStrip();
-    ViewController *navigation = navigationController();
-    PanelSlideOut::close(navigation ? navigation : this, backdropToRemove());
+    View::removeFromSuperview(tapView_);
+    DetailPanelStack::slideOut(this);
 }
 
 void DetailViewController::tap()
 {
-    if (Window *window = Window::keyWindow())
-        while (View::removeViewWithTag(window, kBackdropTag)) {
-        }
-    // The copy keeps the panels alive until their views are off the window.
-    auto &stack = VKGuideData::sharedInstance().getControllersArray();
-    const VKGuideData::PanelStack panels = stack;
-    VKGuideData::sharedInstance().removeAllControllersArray();
-    ViewController *own = navigationController() ? navigationController() : static_cast<ViewController *>(this);
-    bool stacked = false;
-    for (const auto &entry : panels) {
-        auto *controller = qobject_cast<ViewController *>(entry.get());
-        if (!controller)
-            continue;
-        stacked = stacked || controller == own;
-        if (auto *navigation = qobject_cast<platform::ui::NavigationController *>(controller))
-            if (auto *panel = qobject_cast<DetailViewController *>(navigation->topViewController()))
-                panel->letGo();
-        View::removeFromSuperview(controller->view());
-    }
-    if (stacked)
+    ViewController *own = navigationController();
+    if (!own)
+        own = this;
+    if (DetailPanelStack::removeAll(own))
         return;
     // A panel nobody stacked leaves with its own dim view and lets itself go.
     letGo();
@@ -484,23 +467,4 @@ void DetailViewController::letGo()
 {
     actions_->detach();
     VKDownloadData::sharedInstance().writeDownloadInfoToFile();
-}
-
-void DetailViewController::removeTapStrip()
-{
-    View::removeFromSuperview(tapView_);
-}
-
-QWidget *DetailViewController::backdropToRemove() const
-{
-    // A push notification's panel brings a dim view of its own.
-    if (backView_ && View::tag(backView_) != kBackdropTag)
-        return backView_;
-    // The shared backdrop stays while any other stacked panel is open.
-    const QObject *own = navigationController();
-    const auto &stack = VKGuideData::sharedInstance().getControllersArray();
-    const bool othersStacked =
-        std::any_of(stack.cbegin(), stack.cend(), [own](const auto &entry) { return entry.get() != own; });
-    Window *window = Window::keyWindow();
-    return othersStacked || !window ? nullptr : View::viewWithTag(window, kBackdropTag);
 }

@@ -58,6 +58,8 @@ public:
     void clickCloseButton();
     // Closes every stacked panel at once, and this one when it is not stacked.
     void tap();
+    // Stops following the download and archives the download list: the panel is leaving.
+    void letGo();
 
     void clickAboutButton();
     void clickCommentButton();
@@ -102,11 +104,6 @@ private:
     platform::ui::TableViewCell *commentButtonCell(platform::ui::TableView *tableView);
     platform::ui::TableViewCell *commentCell(platform::ui::TableView *tableView, int index);
     platform::ui::TableViewCell *relationCell(platform::ui::TableView *tableView, int index);
-    // Stops following the download and archives the list, as the panel leaves.
-    void letGo();
-    void removeTapStrip();
-    // The backdrop that leaves with this panel, if any.
-    QWidget *backdropToRemove() const;
 
     std::shared_ptr<VKGuide> guide_;
     platform::foundation::WeakDelegate<DetailViewControllerDelegate> delegate_;
