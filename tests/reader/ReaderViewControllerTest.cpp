@@ -1,6 +1,7 @@
 #include "reader/ReaderViewController.h"
 #include "ReaderTestSupport.h"
 #include "account/ShareKitViewController.h"
+#include "account/VKNewCommentsViewController.h"
 #include "core/FilePathAttr.h"
 #include "core/ReaderDocument.h"
 #include "core/Toast.h"
@@ -469,7 +470,9 @@ TEST_F(ReaderScreen, ALoginFromTheShareMenuBringsTheComposerASecondLater)
     EXPECT_EQ(composer(), nullptr);
     Clock::advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->findChild<QLabel *>(QStringLiteral("commentGuideName"))->text(), QStringLiteral("罗马"));
+    auto *controller = qobject_cast<VKNewCommentsViewController *>(platform::ui::ViewController::owning(composer()));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->guide()->guideName, QStringLiteral("罗马"));
     testsupport::Screenshots::save(&window_, "reader", "comment-composer");
     QTest::mouseClick(composer()->findChild<QWidget *>(QStringLiteral("commentCloseButton")), Qt::LeftButton);
 

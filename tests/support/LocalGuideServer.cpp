@@ -209,6 +209,11 @@ void LocalGuideServer::setFault(const QString &path, Fault fault)
     post(port_, "/_control/fault", {{"path", path.toStdString()}, {"fault", faultName(fault)}});
 }
 
+void LocalGuideServer::reset()
+{
+    post(port_, "/_control/reset", {});
+}
+
 QString LocalGuideServer::accessToken(const QString &name, const QString &password) const
 {
     const auto md5 = [](const QString &text) {

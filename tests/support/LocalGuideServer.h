@@ -70,6 +70,8 @@ public:
     // From now on answers requests for path with a redirect (301, 302, 307 ...) to location.
     void setRedirect(const QString &path, int httpStatus, const QString &location);
     void setFault(const QString &path, Fault fault);
+    // The server's own answers again: no canned answer or fault, an empty request log.
+    void reset();
     // Publishes a newer edition of the guide: updated now, with a new update
     // log, and its archive's Last-Modified moved on.
     void publish(int guideId);
