@@ -19,7 +19,7 @@ using platform::ui::Fonts;
 namespace {
 
 constexpr double kBriefWidth = 500;
-// Three lines of the brief's font.
+// Up to three lines of the brief, beside the cover.
 constexpr double kBriefHeightLimit = 60;
 constexpr double kRowBelowBrief = 90;
 constexpr double kRow = 150;
