@@ -58,6 +58,18 @@ public:
     void setUpdateTime(const QString &text) { updateTime_ = text; }
     void setGuideID(const QString &text) { guideID_ = text; }
     void setCurrentVC(platform::ui::ViewController *controller) { currentVC_ = controller; }
+    bool isDetail() const { return detail_; }
+    const QString &barTitle() const { return barTitle_; }
+    std::shared_ptr<VKGuide> guide() const { return guide_; }
+    const QString &mailSubject() const { return mailSubject_; }
+    const QString &shareText() const { return shareText_; }
+    const QString &sinaText() const { return sinaText_; }
+    const QImage &shareImage() const { return shareImage_; }
+    const QString &guideName() const { return guideName_; }
+    const QString &pageNum() const { return pageNum_; }
+    const QString &updateTime() const { return updateTime_; }
+    const QString &guideID() const { return guideID_; }
+    platform::ui::ViewController *currentVC() const { return currentVC_; }
     // The popover that holds the menu; a row choice dismisses it first.
     void setPopVC(platform::ui::Popover *popover) { popVC_ = popover; }
 

@@ -30,7 +30,19 @@ DetailViewController *DetailPanelOpener::open(const std::shared_ptr<VKGuide> &gu
     panel->setBackView(backdrop);
     panel->setDelegate(delegate);
     platform::services::AnalyticsRecorder::event(QStringLiteral("otherDetail"));
+    slideIn(panel);
+    return panel;
+}
 
+void DetailPanelOpener::slideIn(DetailViewController *panel, std::function<void()> slid)
+{
+    Window *window = Window::keyWindow();
+    if (!window) {
+        delete panel;
+        if (slid)
+            slid();
+        return;
+    }
     auto *navigation = new platform::ui::NavigationController(panel);
     QWidget *view = navigation->view();
     View::setBackgroundColor(view, Qt::transparent);
@@ -38,6 +50,5 @@ DetailViewController *DetailPanelOpener::open(const std::shared_ptr<VKGuide> &gu
     view->setGeometry(Window::kWidth, 0, Window::kWidth, Window::kHeight);
     window->addSubview(navigation);
     VKGuideData::sharedInstance().addControllersToArray(navigation);
-    platform::ui::Animation(kSlideSeconds).frame(view, {0, 0, Window::kWidth, Window::kHeight}).start();
-    return panel;
+    platform::ui::Animation(kSlideSeconds).frame(view, {0, 0, Window::kWidth, Window::kHeight}).start(std::move(slid));
 }

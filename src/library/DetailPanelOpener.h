@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class DetailViewController;
@@ -13,4 +14,7 @@ class VKGuide;
 class DetailPanelOpener {
 public:
     static DetailViewController *open(const std::shared_ptr<VKGuide> &guide, DetailViewControllerDelegate *delegate);
+    // The navigation controller, stack entry and slide alone, as a related
+    // guide's panel comes in over the one below; slid runs when it is in.
+    static void slideIn(DetailViewController *panel, std::function<void()> slid = {});
 };

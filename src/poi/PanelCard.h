@@ -8,7 +8,7 @@ namespace platform::ui {
 class Control;
 }
 
-// The white card of a guide detail or POI panel, right of the panel's 99-point
+// The white card of a POI panel, right of the panel's 99-point
 // strip, with the top bar and the close button; the widgets are named after
 // the prefix ("<prefix>Card", "<prefix>TopBar", "<prefix>CloseButton").
 struct PanelCard {

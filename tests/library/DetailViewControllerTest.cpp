@@ -1,114 +1,313 @@
-#include "library/DetailViewController.h"
-#include "core/ReaderDocument.h"
-#include "core/VKGuideData.h"
-#include "library/DetailPanelOpener.h"
-#include "library/ServedGuides.h"
-#include "platform/foundation/Folders.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
-#include "reader/ReaderViewController.h"
+#include "library/DetailPanelFixture.h"
+
+#include "platform/ui/Animation.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
 using platform::ui::NavigationController;
 using platform::ui::View;
+using screenchecks::analyticsEvents;
+using screenchecks::countEvents;
 
 namespace {
 
-// An opener that says which of the panel's operations it implements.
-struct Opener : DetailViewControllerDelegate {
-    bool click = true;
-    bool find = true;
-    bool finds = true;
-    VKGuideList clicked;
-
-    bool implementsDetailViewControllerDidClickDownloadButton() const override { return click; }
-    void detailViewControllerDidClickDownloadButton(const std::shared_ptr<VKGuide> &guide) override
-    {
-        clicked << guide;
-    }
-    bool implementsCanFindGuide() const override { return find; }
-    bool canFindGuide(const std::shared_ptr<VKGuide> &) override { return finds; }
-};
-
-class DetailViewControllerTest : public ::testing::Test, public ServedGuides {
+class DetailViewControllerTest : public DetailPanelTest {
 protected:
-    void SetUp() override
+    // A guide with a size, released at noon (UTC) so every zone reads the same day.
+    std::shared_ptr<VKGuide> sized(int id)
     {
-        window.setRootViewController(root);
-        window.makeKeyAndVisible();
+        auto guide = record(id);
+        guide->guideSize = 12.5;
+        guide->guideUpdateTime = 1699963200;
+        guide->guideDownloadCount = 321;
+        return guide;
     }
-    void TearDown() override { stack().clear(); }
-
-    static VKGuideData::PanelStack &stack() { return VKGuideData::sharedInstance().getControllersArray(); }
-    QWidget *backdrop() { return View::viewWithTag(&window, DetailViewController::kBackdropTag); }
-    static QString text(DetailViewController *panel, const char *name)
+    // A catalogued guide listing the others as related.
+    std::shared_ptr<VKGuide> withRelated(int id, const QList<int> &related)
     {
-        if (auto *label = panel->view()->findChild<QLabel *>(name))
-            return label->text();
-        return panel->view()->findChild<QPushButton *>(name)->text();
+        for (int other : related)
+            catalogued(other);
+        auto guide = catalogued(id);
+        guide->guideSize = 8;
+        for (int other : related)
+            guide->otherGuideArray << QString::number(other);
+        return guide;
     }
-    // A panel stacked over the others without a backdrop of its own, as a related guide's is.
-    DetailViewController *stackedPanel(int id)
+    // Scrolls the table so its bottom edge lies `beyond` points past the paging mark.
+    static void scrollPastPagingMark(DetailViewController *panel, double beyond)
     {
-        auto *panel = new DetailViewController;
-        panel->setGuide(record(id));
-        auto *navigation = new NavigationController(panel);
-        window.addSubview(navigation);
-        VKGuideData::sharedInstance().addControllersToArray(navigation);
-        return panel;
+        platform::ui::TableView *table = panel->tableView();
+        const double y = table->contentSize().height() - 50 - table->height() + beyond;
+        table->setContentOffset({0, y});
     }
-
-    platform::ui::Window window;
-    platform::ui::ViewController *root = new platform::ui::ViewController;
 };
 
-TEST_F(DetailViewControllerTest, OpenerLaysThePanelOnTheBackdropAndTheStack)
+TEST_F(DetailViewControllerTest, LaysOutTheGuideOnTheBackdropAndTheStack)
 {
-    Opener opener;
-    const auto guide = record(41);
+    DetailOpener opener;
+    const auto guide = sized(41);
     DetailViewController *panel = DetailPanelOpener::open(guide, &opener);
     ASSERT_NE(panel, nullptr);
 
     ASSERT_NE(backdrop(), nullptr);
-    EXPECT_EQ(backdrop()->parentWidget(), &window);
     EXPECT_EQ(backdrop()->geometry(), window.rect());
     EXPECT_DOUBLE_EQ(View::alpha(backdrop()), 0.8);
     QWidget *panelView = View::viewWithTag(&window, DetailViewController::kPanelTag);
     ASSERT_NE(panelView, nullptr);
-    EXPECT_EQ(panelView->parentWidget(), &window);
     EXPECT_EQ(panelView->geometry(), QRect(0, 0, 768, 1024)) << "slid in from x 768";
     ASSERT_EQ(stack().size(), 1);
     auto *navigation = qobject_cast<NavigationController *>(stack().last().get());
     ASSERT_NE(navigation, nullptr);
-    EXPECT_EQ(navigation->view(), panelView);
     EXPECT_EQ(navigation->topViewController(), panel);
-    EXPECT_EQ(panel->guide(), guide);
     EXPECT_EQ(panel->backView(), backdrop());
     EXPECT_EQ(panel->delegate(), &opener);
-    EXPECT_EQ(text(panel, "detailNameLabel"), QStringLiteral("途笺 41"));
-    EXPECT_EQ(text(panel, "detailEnNameLabel"), QStringLiteral("Guide 41"));
-    EXPECT_EQ(text(panel, "detailStateLabel"), QStringLiteral("下载状态 0"));
-    EXPECT_EQ(text(panel, "detailDownloadButton"), QStringLiteral("下载"));
-    EXPECT_TRUE(
-        testsupport::readFile(platform::foundation::Folders::caches() + "/analytics.jsonl").contains("otherDetail"));
-    testsupport::Screenshots::save(&window, "library", "detail-panel-stand-in");
+    EXPECT_EQ(countEvents("otherDetail"), 1);
+
+    EXPECT_EQ(panel->view()->findChild<QWidget *>("detailModalView")->geometry(), QRect(99, 0, 668, 1024));
+    EXPECT_EQ(panel->tableView()->geometry(), QRect(0, 55, 668, 949));
+    EXPECT_EQ(panel->view()->findChild<QWidget *>("detailTapView")->geometry(), QRect(0, 0, 768, 1024));
+    EXPECT_EQ(labelText(panel, "detailNameLabel"), QStringLiteral("途笺 41"));
+    EXPECT_EQ(labelText(panel, "detailEnNameLabel"), QStringLiteral("Guide 41"));
+    EXPECT_EQ(panel->headerView()->leftLabel()->text(), QStringLiteral("发布日期: 2023-11-14 下载次数: 321"));
+    EXPECT_EQ(rightText(panel), QStringLiteral("12.5MB"));
+    EXPECT_EQ(panel->tableView()->rectForRowAtIndexPath({0, 0}).height(), 420);
+    EXPECT_EQ(panel->tabBar()->tabButton(DetailTabBar::AboutTab)->geometry(), QRect(19, 0, 130, 52));
+    EXPECT_EQ(panel->tabBar()->tabButton(DetailTabBar::RelationTab)->title(), QStringLiteral("相关途笺"));
+    EXPECT_TRUE(panel->tabBar()->tabButton(DetailTabBar::AboutTab)->isSelected());
+    EXPECT_EQ(panel->detailTagState(), 0);
+    EXPECT_EQ(tabRows(panel), 2) << "brief and author";
+    EXPECT_FALSE(panel->bottomView()->isVisible());
+    testsupport::Screenshots::save(&window, "detail", "tab-brief");
 }
 
-TEST_F(DetailViewControllerTest, BackdropGoesWithTheLastStackedPanel)
+TEST_F(DetailViewControllerTest, RightLabelAndDownloadButtonFollowTheGivenState)
 {
-    DetailViewController *first = DetailPanelOpener::open(record(42), nullptr);
-    DetailViewController *related = stackedPanel(43);
-    ASSERT_EQ(stack().size(), 2);
+    struct Case {
+        int state;
+        QString right;
+        const char *image;
+    };
+    const Case cases[] = {
+        {GuideDownloadStateNone, "12.5MB", "btn_detail_down"},
+        {GuideDownloadStateDownloaded, "12.5MB", "btn_detail_open"},
+        {GuideDownloadStateDownloading, "等待下载/12.5MB", "btn_detail_downing"},
+        {GuideDownloadStatePaused, "等待下载/12.5MB", "btn_detail_downing"},
+        {GuideDownloadStateTileDownloading, "等待下载/12.5MB", "btn_detail_downing"},
+        {GuideDownloadStateWaiting, "等待下载/12.5MB", "btn_detail_downing"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        auto guide = sized(42);
+        guide->state = c.state;
+        DetailViewController *panel = DetailPanelOpener::open(guide, nullptr);
+        EXPECT_EQ(rightText(panel), c.right);
+        EXPECT_TRUE(showsImage(downloadButton(panel), c.image));
+        EXPECT_TRUE(downloadButton(panel)->isEnabled());
+        panel->tap();
+    }
+}
 
-    related->clickCloseButton();
+TEST_F(DetailViewControllerTest, TabsSwitchRowsAndTheEmptyView)
+{
+    serveComments(0);
+    DetailViewController *panel = DetailPanelOpener::open(withRelated(43, {}), nullptr);
+    DetailTabBar *tabs = panel->tabBar();
+
+    press(tabs->tabButton(DetailTabBar::CommentTab));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(panel->detailTagState(), 1);
+    EXPECT_TRUE(tabs->tabButton(DetailTabBar::CommentTab)->isSelected());
+    EXPECT_FALSE(tabs->tabButton(DetailTabBar::AboutTab)->isSelected());
+    EXPECT_EQ(tabRows(panel), 1) << "the add-comment row alone";
+    EXPECT_TRUE(panel->bottomView()->isVisible());
+    EXPECT_EQ(panel->bottomView()->label()->text(), QStringLiteral("当前途笺还没有评论"));
+    EXPECT_TRUE(panel->bottomView()->line()->isVisible());
+    EXPECT_FALSE(panel->canAddMore()) << "the empty view does not arm paging";
+    testsupport::Screenshots::save(&window, "detail", "tab-comments-empty");
+
+    press(tabs->tabButton(DetailTabBar::CommentTab));
+    EXPECT_EQ(countEvents("detailSwitchToComment"), 1) << "the chosen tab again does nothing";
+    ASSERT_EQ(commentRequests().size(), 1u);
+
+    press(tabs->tabButton(DetailTabBar::RelationTab));
+    EXPECT_EQ(panel->detailTagState(), 2);
+    EXPECT_EQ(tabRows(panel), 0);
+    EXPECT_EQ(panel->bottomView()->label()->text(), QStringLiteral("当前途笺没有相关途笺"));
+    EXPECT_TRUE(panel->bottomView()->isVisible());
+    EXPECT_FALSE(panel->bottomView()->line()->isVisible());
+    testsupport::Screenshots::save(&window, "detail", "tab-related-empty");
+
+    press(tabs->tabButton(DetailTabBar::AboutTab));
+    EXPECT_EQ(panel->detailTagState(), 0);
+    EXPECT_EQ(tabRows(panel), 2);
+    EXPECT_FALSE(panel->bottomView()->isVisible());
+
+    const QStringList expected{"detailSwitchToComment", "detailSwitchToRelateGuide", "detailSwitchToAbout"};
+    QStringList switches;
+    for (const auto &[name, label] : analyticsEvents())
+        if (name.startsWith("detailSwitch"))
+            switches << name;
+    EXPECT_EQ(switches, expected);
+}
+
+TEST_F(DetailViewControllerTest, FilledTabsShowTheirRows)
+{
+    serveComments(3);
+    DetailViewController *panel = DetailPanelOpener::open(withRelated(44, {45, 46, 47}), nullptr);
+    press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    ASSERT_EQ(tabRows(panel), 4);
+    EXPECT_FALSE(panel->bottomView()->isVisible());
+    EXPECT_EQ(panel->guideCommentArray().first()->commentId, 100);
+    EXPECT_EQ(panel->tableView()->rectForRowAtIndexPath({1, 0}).height(), 58);
+    testsupport::Screenshots::save(&window, "detail", "tab-comments");
+
+    press(panel->tabBar()->tabButton(DetailTabBar::RelationTab));
+    EXPECT_EQ(tabRows(panel), 3);
+    EXPECT_FALSE(panel->bottomView()->isVisible());
+    EXPECT_EQ(panel->relationGuideArray().size(), 3);
+    testsupport::Screenshots::save(&window, "detail", "tab-related");
+}
+
+TEST_F(DetailViewControllerTest, TheCommentTabAsksForTheFirstPageEachTime)
+{
+    serveComments(3);
+    DetailViewController *panel = DetailPanelOpener::open(sized(48), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        press(panel->tabBar()->tabButton(DetailTabBar::AboutTab));
+    }
+    const auto requests = commentRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto &request : requests) {
+        EXPECT_EQ(request.query.value("guide_id"), "48");
+        EXPECT_FALSE(request.query.contains("max_id"));
+        EXPECT_FALSE(request.query.contains("count"));
+    }
+    EXPECT_EQ(panel->guideCommentArray().size(), 3) << "replaced, not appended";
+}
+
+TEST_F(DetailViewControllerTest, AFullPageArmsPagingAndAScrollPastTheMarkLoadsOlderComments)
+{
+    struct Case {
+        int pageSize;
+        bool arms;
+    };
+    for (const Case c : {Case{10, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.pageSize);
+        serveComments(c.pageSize);
+        server.clearRequests();
+        DetailViewController *panel = DetailPanelOpener::open(sized(49), nullptr);
+        press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        EXPECT_EQ(panel->canAddMore(), c.arms);
+
+        scrollPastPagingMark(panel, 0);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        EXPECT_EQ(commentRequests().size(), 1u) << "exactly at the mark nothing is asked";
+
+        scrollPastPagingMark(panel, 1);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        const auto requests = commentRequests();
+        ASSERT_EQ(requests.size(), c.arms ? 2u : 1u);
+        if (c.arms) {
+            EXPECT_EQ(requests.back().query.value("max_id"), QStringLiteral("90")) << "below the last id, 91";
+            EXPECT_FALSE(requests.back().query.contains("count"));
+            EXPECT_EQ(panel->guideCommentArray().size(), 20);
+            EXPECT_EQ(tabRows(panel), 21);
+            EXPECT_TRUE(panel->canAddMore()) << "another full page";
+            EXPECT_EQ(countEvents("detailCommentClickMore"), 1);
+        }
+        panel->tap();
+    }
+}
+
+TEST_F(DetailViewControllerTest, AFirstPageAnsweredAfterLeavingTheTabChangesNeitherViewNorPaging)
+{
+    serveComments(10);
+    DetailViewController *panel = DetailPanelOpener::open(sized(50), nullptr);
+    press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+    press(panel->tabBar()->tabButton(DetailTabBar::RelationTab));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(panel->guideCommentArray().size(), 10);
+    EXPECT_FALSE(panel->canAddMore());
+    EXPECT_TRUE(panel->bottomView()->isVisible()) << "the related tab's empty view stays";
+    EXPECT_EQ(panel->bottomView()->label()->text(), QStringLiteral("当前途笺没有相关途笺"));
+    EXPECT_EQ(tabRows(panel), 0);
+
+    serveComments(0);
+    press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+    press(panel->tabBar()->tabButton(DetailTabBar::AboutTab));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_FALSE(panel->bottomView()->isVisible()) << "an empty page does not show over the brief";
+}
+
+TEST_F(DetailViewControllerTest, OfflineCommentTabShowsTheToastOnThePanelAndKeepsTheList)
+{
+    serveComments(3);
+    DetailViewController *panel = DetailPanelOpener::open(sized(51), nullptr);
+    press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    press(panel->tabBar()->tabButton(DetailTabBar::AboutTab));
+
+    platform::net::Reachability::setOverride(platform::net::NetworkStatus::NotReachable);
+    press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+    EXPECT_TRUE(screenchecks::showsOfflineToast(panel->view()));
+    EXPECT_EQ(commentRequests().size(), 1u);
+    EXPECT_EQ(tabRows(panel), 4) << "the comments kept show under their tab";
+}
+
+TEST_F(DetailViewControllerTest, ARelatedGuideStacksItsPanelWithoutABackdrop)
+{
+    DetailOpener opener;
+    DetailViewController *first = DetailPanelOpener::open(withRelated(52, {53, 54}), &opener);
+    press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
+    EXPECT_EQ(first->willSelectRowAtIndexPath(first->tableView(), {1, 1}), std::nullopt);
+
+    ASSERT_EQ(stack().size(), 2);
+    auto *navigation = qobject_cast<NavigationController *>(stack().last().get());
+    auto *related = qobject_cast<DetailViewController *>(navigation->topViewController());
+    ASSERT_NE(related, nullptr);
+    EXPECT_EQ(related->guide()->guideId.toInt(), 54);
+    EXPECT_EQ(related->delegate(), &opener);
+    EXPECT_EQ(related->backView(), nullptr);
+    EXPECT_EQ(View::tag(navigation->view()), DetailViewController::kPanelTag);
+    EXPECT_EQ(navigation->view()->geometry(), QRect(0, 0, 768, 1024));
+    const auto views = window.findChildren<QWidget *>();
+    EXPECT_EQ(std::count_if(views.cbegin(), views.cend(),
+                            [](QWidget *view) { return View::tag(view) == DetailViewController::kBackdropTag; }),
+              1);
+    EXPECT_TRUE(first->isTimerCanLoad());
+    EXPECT_EQ(screenchecks::analyticsEvents().last(),
+              qMakePair(QStringLiteral("detailRelateGuideClick"), QStringLiteral("1")));
+    testsupport::Screenshots::save(&window, "detail", "stacked-panels");
+}
+
+TEST_F(DetailViewControllerTest, TwoQuickClicksOnARelatedGuideOpenOnePanel)
+{
+    DetailViewController *first = DetailPanelOpener::open(withRelated(55, {56}), nullptr);
+    press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
+    platform::ui::Animation::setEnabled(true);
+    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+    EXPECT_FALSE(first->isTimerCanLoad());
+    EXPECT_EQ(stack().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isTimerCanLoad(); }, 2000)) << "again when the slide ends";
+    platform::ui::Animation::setEnabled(false);
+    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+    EXPECT_EQ(stack().size(), 3);
+}
+
+TEST_F(DetailViewControllerTest, ClosingTheTopPanelKeepsTheBackdropAndTheLastTakesIt)
+{
+    DetailViewController *first = DetailPanelOpener::open(withRelated(57, {58}), nullptr);
+    press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
+    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+    auto *related = qobject_cast<DetailViewController *>(
+        qobject_cast<NavigationController *>(stack().last().get())->topViewController());
+
+    press(related->view()->findChild<platform::ui::Button *>("detailCloseButton"));
     EXPECT_NE(backdrop(), nullptr) << "the panel below still lies on it";
     ASSERT_EQ(stack().size(), 1);
     EXPECT_EQ(stack().first().get(), first->navigationController());
@@ -121,72 +320,61 @@ TEST_F(DetailViewControllerTest, BackdropGoesWithTheLastStackedPanel)
 
 TEST_F(DetailViewControllerTest, ClosingALowerPanelTakesOnlyItsOwnEntry)
 {
-    DetailViewController *first = DetailPanelOpener::open(record(44), nullptr);
-    DetailViewController *above = stackedPanel(45);
+    DetailViewController *first = DetailPanelOpener::open(withRelated(59, {60}), nullptr);
+    press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
+    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+    QObject *above = stack().last().get();
     first->clickCloseButton();
     ASSERT_EQ(stack().size(), 1);
-    EXPECT_EQ(stack().first().get(), above->navigationController());
+    EXPECT_EQ(stack().first().get(), above);
     EXPECT_NE(backdrop(), nullptr);
 }
 
-TEST_F(DetailViewControllerTest, DownloadButtonMarksWaitingThenTheOpenerOrTheQueueStartsIt)
+TEST_F(DetailViewControllerTest, TheStripClosesEveryStackedPanelAtOnce)
 {
-    struct Case {
-        int state;
-        bool click, find, finds, hasOpener;
-        bool openerStarts;
-    };
-    const Case cases[] = {
-        {GuideDownloadStateNone, true, true, true, true, true},
-        {GuideDownloadStatePaused, true, true, true, true, true},
-        {GuideDownloadStateNone, true, true, false, true, false},
-        {GuideDownloadStateNone, true, false, true, true, false},
-        {GuideDownloadStateNone, false, true, true, true, false},
-        {GuideDownloadStateWaiting, true, true, true, false, false},
-    };
-    int id = 50;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(id);
-        Opener opener;
-        opener.click = c.click;
-        opener.find = c.find;
-        opener.finds = c.finds;
-        const auto guide = record(++id);
-        guide->state = c.state;
-        server.clearRequests();
-        DetailViewController *panel = DetailPanelOpener::open(guide, c.hasOpener ? &opener : nullptr);
+    DetailViewController *first = DetailPanelOpener::open(withRelated(61, {62}), nullptr);
+    press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
+    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+    auto *related = qobject_cast<DetailViewController *>(
+        qobject_cast<NavigationController *>(stack().last().get())->topViewController());
 
-        QTest::mouseClick(panel->view()->findChild<QPushButton *>("detailDownloadButton"), Qt::LeftButton);
-        EXPECT_EQ(VKDownloadData::sharedInstance().getGuideWithName(guide->guideName), guide);
-        if (c.openerStarts) {
-            EXPECT_EQ(guide->state, GuideDownloadStateWaiting);
-            EXPECT_EQ(opener.clicked, VKGuideList{guide});
-            ASSERT_TRUE(testsupport::waitForNetworkIdle());
-            EXPECT_TRUE(server.requestsTo("/files/guides/1.zip").empty());
-        } else {
-            EXPECT_TRUE(opener.clicked.isEmpty());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return guide->state == GuideDownloadStateDownloaded; }, 20000));
-            EXPECT_EQ(server.requestsTo("/files/guides/1.zip").size(), 1u);
-            EXPECT_EQ(text(panel, "detailDownloadButton"), QStringLiteral("阅读")) << "told of the finish";
-        }
-        panel->clickCloseButton();
-    }
+    QTest::mouseClick(related->view()->findChild<QWidget *>("detailTapView"), Qt::LeftButton, {}, {40, 500});
+    EXPECT_TRUE(stack().isEmpty());
+    EXPECT_EQ(backdrop(), nullptr);
+    EXPECT_EQ(View::viewWithTag(&window, DetailViewController::kPanelTag), nullptr);
 }
 
-TEST_F(DetailViewControllerTest, DownloadedGuideIsReadOverTheRootAndDismissedByThePanel)
+// A panel laid as a push notification lays it: on a dim view of its own, off the stack.
+TEST_F(DetailViewControllerTest, APushPanelBesideAListPanelLeavesTheStackAlone)
 {
-    const auto guide = downloaded(60);
-    DetailViewController *panel = DetailPanelOpener::open(guide, nullptr);
-    EXPECT_EQ(text(panel, "detailStateLabel"), QStringLiteral("下载状态 2"));
-    QTest::mouseClick(panel->view()->findChild<QPushButton *>("detailDownloadButton"), Qt::LeftButton);
+    DetailViewController *listPanel = DetailPanelOpener::open(sized(63), nullptr);
+    QWidget *dim = window.addDimView(0, 0.6);
+    auto *pushPanel = new DetailViewController;
+    pushPanel->setGuide(sized(64));
+    pushPanel->setBackView(dim);
+    auto *navigation = new NavigationController(pushPanel);
+    View::addSubview(dim, navigation->view());
+    navigation->view()->setGeometry(0, 20, 768, 1024);
 
-    auto *reader = qobject_cast<ReaderViewController *>(root->presentedViewController());
-    ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->document()->fileName(), QStringLiteral("60.pdf"));
-    EXPECT_EQ(guide->state, GuideDownloadStateDownloaded);
-    reader->doneButton(nullptr, nullptr);
-    EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_EQ(stack().size(), 1) << "the panel stays open under the reader";
+    pushPanel->clickCloseButton();
+    QTest::qWait(0);
+    EXPECT_EQ(stack().size(), 1);
+    EXPECT_EQ(stack().first().get(), listPanel->navigationController());
+    EXPECT_NE(backdrop(), nullptr);
+    EXPECT_EQ(dim->parentWidget(), nullptr) << "its own dim view went";
+
+    QPointer<QWidget> secondDim = window.addDimView(0, 0.6);
+    auto *again = new DetailViewController;
+    again->setGuide(sized(65));
+    again->setBackView(secondDim);
+    QPointer<NavigationController> secondNavigation = new NavigationController(again);
+    View::addSubview(secondDim, secondNavigation->view());
+    QTest::mouseClick(again->view()->findChild<QWidget *>("detailTapView"), Qt::LeftButton, {}, {40, 500});
+    QTest::qWait(0);
+    EXPECT_TRUE(stack().isEmpty()) << "the strip closes the stacked panels too";
+    EXPECT_EQ(backdrop(), nullptr);
+    EXPECT_TRUE(secondDim.isNull() || secondDim->parentWidget() == nullptr);
+    EXPECT_TRUE(secondNavigation.isNull());
 }
 
 } // namespace

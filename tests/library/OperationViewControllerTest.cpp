@@ -1,5 +1,6 @@
 #include "library/OperationViewController.h"
 #include "core/VKOperation.h"
+#include "library/DetailActions.h"
 #include "library/DetailViewController.h"
 #include "library/ServedGuides.h"
 #include "library/VKGuideView.h"
@@ -93,7 +94,7 @@ TEST_F(OperationViewControllerTest, TileOpensThePanelWhoseDownloadTheTopicRebind
     EXPECT_FALSE(screen->canFindGuide(other));
     EXPECT_FALSE(screen->implementsDetailViewControllerDidUpdate());
 
-    panel->clickDownloadButton();
+    panel->actions()->clickDownloadButton();
     EXPECT_EQ(tile->guide()->state, GuideDownloadStateWaiting) << "the tile is bound again to the waiting guide";
     EXPECT_EQ(VKDownloadData::sharedInstance().getGuideWithName(guide->guideName), guide);
 }
