@@ -67,7 +67,7 @@ RegisterView::RegisterView(QWidget *parent)
         AccountViews::actionButton(this, "registerSubmitButton", {145, 350, 240, 41}, QStringLiteral("立即注册"));
     connect(submit, &Button::tapped, this, &RegisterView::registerAction);
 
-    table_ = new TableView(this);
+    table_ = new TableView(TableView::Style::Grouped, this);
     table_->setObjectName(QStringLiteral("registerTable"));
     View::setTag(table_, kTableTag);
     table_->setGeometry(17, 90, 494, 260);

@@ -62,6 +62,7 @@ Button *DetailTabBar::addTab(QWidget *bar, int tab, const QString &title)
     button->setGeometry(kTabStart + tab * kTabWidth, 0, kTabWidth, kHeight);
     button->setTitle(title);
     button->setTitleFont(platform::ui::Fonts::systemFont(15));
+    button->setTitleColor(Qt::black, Button::State::Highlighted);
     connect(button, &Button::tapped, this, [this, tab] { emit tabClicked(tab); });
     tabs_.at(tab) = button;
     return button;

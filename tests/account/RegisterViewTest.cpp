@@ -52,7 +52,10 @@ TEST_F(RegisterViewTest, FlipsInPlaceOfThePanelWithItsRows)
     EXPECT_EQ(form->parentWidget(), login->view());
     EXPECT_EQ(form->geometry(), QRect(120, 217, 528, 610));
     EXPECT_EQ(form->findChild<QWidget *>("registerSubmitButton")->geometry(), QRect(145, 350, 240, 41));
-    EXPECT_EQ(View::viewWithTag(form, RegisterView::kTableTag)->geometry(), QRect(17, 90, 494, 260));
+    auto *table = static_cast<platform::ui::TableView *>(View::viewWithTag(form, RegisterView::kTableTag));
+    EXPECT_EQ(table->geometry(), QRect(17, 90, 494, 260));
+    EXPECT_EQ(table->tableStyle(), platform::ui::TableView::Style::Grouped);
+    EXPECT_FALSE(table->bounces());
     const QStringList labels{"邮箱", "用户名", "密码", "重复密码"};
     const QStringList placeholders{"请填写真实邮箱", "注册后无法更改", "不少于6位", "再次输入密码"};
     for (int row = 0; row < 4; ++row) {
@@ -62,6 +65,8 @@ TEST_F(RegisterViewTest, FlipsInPlaceOfThePanelWithItsRows)
         EXPECT_TRUE(field->text().isEmpty());
         auto *label = static_cast<QLabel *>(View::viewWithTag(field->parentWidget(), RegisterView::kRowLabelTag));
         EXPECT_EQ(label->text(), labels[row]);
+        // One group inset in the table, 10 points below its top.
+        EXPECT_EQ(field->parentWidget()->geometry(), QRect(10, 10 + 44 * row, 474, 44));
     }
     fill(form, {"traveller@example.com", "traveller", "secret1", "secret1"});
     testsupport::Screenshots::save(&window, "account", "register");

@@ -78,6 +78,17 @@ TEST_F(DetailViewControllerTest, LaysOutTheGuideOnTheBackdropAndTheStack)
     EXPECT_EQ(tabRows(panel), 2) << "brief and author";
     EXPECT_FALSE(panel->bottomView()->isVisible());
     testsupport::Screenshots::save(&window, "detail", "tab-brief");
+
+    // Tab titles are grey, black when selected or while held down.
+    platform::ui::Button *about = panel->tabBar()->tabButton(DetailTabBar::AboutTab);
+    platform::ui::Button *comments = panel->tabBar()->tabButton(DetailTabBar::CommentTab);
+    EXPECT_EQ(about->titleColor(about->state()), QColor(Qt::black));
+    EXPECT_EQ(comments->titleColor(comments->state()), QColor(128, 128, 128));
+    QTest::mousePress(comments, Qt::LeftButton);
+    EXPECT_EQ(comments->titleColor(comments->state()), QColor(Qt::black));
+    QTest::mouseRelease(comments, Qt::LeftButton, {}, {-10, -10});
+    EXPECT_EQ(comments->titleColor(comments->state()), QColor(128, 128, 128));
+    EXPECT_TRUE(about->isSelected()) << "a release outside switches nothing";
 }
 
 TEST_F(DetailViewControllerTest, RightLabelAndDownloadButtonFollowTheGivenState)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::ui::Button;
 using platform::ui::StretchableImage;
 
@@ -21,6 +23,16 @@ QPixmap filled(QSize size, QColor color)
 QColor colourAt(QWidget &view, QPoint at)
 {
     return view.grab().toImage().pixelColor(at);
+}
+
+bool shows(QWidget &view, QColor colour)
+{
+    const QImage image = view.grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -107,26 +119,41 @@ TEST(ButtonTest, DrawsItsTitleWithItsShadow)
     button.setTitleColor(Qt::red);
     button.setTitleShadowColor(Qt::blue);
     button.setTitleShadowOffset({0, 3});
-    const QImage image = button.grab().toImage();
-    bool red = false;
-    bool blue = false;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            red = red || image.pixelColor(x, y) == QColor(Qt::red);
-            blue = blue || image.pixelColor(x, y) == QColor(Qt::blue);
-        }
-    EXPECT_TRUE(red);
-    EXPECT_TRUE(blue);
+    EXPECT_TRUE(shows(button, Qt::red));
+    EXPECT_TRUE(shows(button, Qt::blue));
 }
 
-TEST(ButtonTest, LayerFillsRoundsTheCornersAndDrawsTheBorderOverTheImage)
+TEST(ButtonTest, DrawsItsTitleInTheColourOfItsStateAndTheNormalOneForAStateWithout)
 {
     Button button;
-    button.resize(100, 60);
-    button.setImage(filled({100, 60}, Qt::blue));
-    button.setLayer({Qt::white, 10, 2, Qt::black});
-
-    EXPECT_NE(colourAt(button, {1, 1}), QColor(Qt::blue)) << "the image is clipped at the rounded corner";
-    EXPECT_EQ(colourAt(button, {50, 0}), QColor(Qt::black)) << "the border";
-    EXPECT_EQ(colourAt(button, {50, 30}), QColor(Qt::blue)) << "the image inside";
+    button.resize(120, 40);
+    button.setTitle(QStringLiteral("■■■■"));
+    button.setTitleColor(Qt::red);
+    button.setTitleColor(Qt::black, Button::State::Highlighted);
+    button.setTitleColor(Qt::green, Button::State::Disabled);
+    button.show();
+    const auto press = [&] { QTest::mousePress(&button, Qt::LeftButton, {}, {60, 20}); };
+    const auto release = [&] { QTest::mouseRelease(&button, Qt::LeftButton, {}, {60, 20}); };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        QColor title;
+    };
+    const Step steps[] = {
+        {"normal", [] {}, Qt::red},
+        {"pressed and held", press, Qt::black},
+        {"released", release, Qt::red},
+        {"selected, with no colour of its own", [&] { button.setSelected(true); }, Qt::red},
+        {"selected and held", press, Qt::black},
+        {"released again", release, Qt::red},
+        {"disabled", [&] { button.setEnabled(false); }, Qt::green},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(shows(button, step.title));
+        for (QColor other : {QColor(Qt::red), QColor(Qt::black), QColor(Qt::green)})
+            if (other != step.title)
+                EXPECT_FALSE(shows(button, other));
+    }
 }

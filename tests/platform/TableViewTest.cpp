@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
 #include "support/DeferredDeletes.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 using platform::ui::IndexPath;
 using platform::ui::TableView;
 using platform::ui::TableViewCell;
+using Position = TableViewCell::GroupPosition;
 
 namespace {
 
@@ -104,6 +106,14 @@ QList<int> rowsInSight(TableView &table)
     for (TableViewCell *cell : table.visibleCells())
         rows.append(cell->textLabel()->text().toInt());
     return rows;
+}
+
+QList<Position> positionsInSight(TableView &table)
+{
+    QList<Position> positions;
+    for (TableViewCell *cell : table.visibleCells())
+        positions.append(cell->groupPosition());
+    return positions;
 }
 
 // A wheel turn of 30 points down over the table's middle.
@@ -230,10 +240,14 @@ TEST(TableViewTest, ADragScrollsALongTableWithoutSelecting)
     EXPECT_TRUE(rows.selected.empty());
 }
 
-TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFooters)
+TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFootersPlainOrInGroups)
 {
+    const auto plain = TableView::Style::Plain;
+    const auto grouped = TableView::Style::Grouped;
+    const Position none = Position::None;
     struct Case {
         const char *shape;
+        TableView::Style style;
         std::vector<std::vector<double>> sections;
         std::vector<double> headers;
         std::vector<double> footers;
@@ -243,9 +257,11 @@ TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFooters)
         double gapY; // a point off every row
         QRect lastFooter;
         double contentHeight;
+        QList<Position> positions; // of every row, in order
     };
     const Case cases[] = {
         {"one-row sections and a rowless last one with a tall footer",
+         plain,
          {{58}, {58}, {58}, {58}, {}},
          {0, 2, 2, 2, 2},
          {0, 0, 0, 0, 165},
@@ -254,8 +270,10 @@ TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFooters)
          {0, 180, 165, 58},
          59,
          {0, 240, 165, 165},
-         4 * 58 + 4 * 2 + 165},
+         4 * 58 + 4 * 2 + 165,
+         {none, none, none, none}},
         {"headers and footers between sections",
+         plain,
          {{30, 40}, {20}},
          {10, 5},
          {15, 25},
@@ -264,15 +282,87 @@ TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFooters)
          {0, 100, 165, 20},
          85,
          {0, 120, 165, 25},
-         145},
-        {"below a table header view", {{30, 30}}, {12}, {}, 50, {0, 1}, {0, 92, 165, 30}, 55, {0, 122, 165, 0}, 122},
+         145,
+         {none, none, none}},
+        {"below a table header view",
+         plain,
+         {{30, 30}},
+         {12},
+         {},
+         50,
+         {0, 1},
+         {0, 92, 165, 30},
+         55,
+         {0, 122, 165, 0},
+         122,
+         {none, none}},
+        {"one inset group of three rows below a gap",
+         grouped,
+         {{40, 40, 40}},
+         {},
+         {},
+         0,
+         {0, 2},
+         {10, 90, 145, 40},
+         5,
+         {0, 130, 165, 0},
+         130,
+         {Position::First, Position::Middle, Position::Last}},
+        {"groups gapped, one of a single row",
+         grouped,
+         {{40}, {30, 30}},
+         {},
+         {},
+         0,
+         {1, 0},
+         {10, 60, 145, 30},
+         55,
+         {0, 120, 165, 0},
+         120,
+         {Position::Only, Position::First, Position::Last}},
+        {"headers in the gaps' place, footers between groups",
+         grouped,
+         {{40}, {40}},
+         {20, 30},
+         {5, 0},
+         0,
+         {1, 0},
+         {10, 95, 145, 40},
+         62,
+         {0, 135, 165, 0},
+         135,
+         {Position::Only, Position::Only}},
+        {"a header on the second group only",
+         grouped,
+         {{40, 40}, {40}},
+         {0, 25},
+         {},
+         0,
+         {1, 0},
+         {10, 115, 145, 40},
+         100,
+         {0, 155, 165, 0},
+         155,
+         {Position::First, Position::Last, Position::Only}},
+        {"a group gapped below a table header view",
+         grouped,
+         {{30, 30}},
+         {},
+         {},
+         50,
+         {0, 1},
+         {10, 90, 145, 30},
+         55,
+         {0, 120, 165, 0},
+         120,
+         {Position::First, Position::Last}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shape);
         Rows rows = Rows::inSections(c.sections);
         rows.headerHeights = c.headers;
         rows.footerHeights = c.footers;
-        TableView table;
+        TableView table(c.style);
         if (c.tableHeader) {
             auto *header = new QWidget;
             header->resize(10, c.tableHeader);
@@ -290,6 +380,7 @@ TEST(TableViewTest, SectionsStackTheirHeadersRowsAndFooters)
         ASSERT_TRUE(footer);
         EXPECT_EQ(footer->geometry(), c.lastFooter);
         EXPECT_EQ(table.contentSize().height(), c.contentHeight);
+        EXPECT_EQ(positionsInSight(table), c.positions);
     }
 }
 
@@ -650,4 +741,129 @@ TEST(TableViewTest, AThousandRowsOfMixedHeightsKeepTheirCellsBoundedFromTopToBot
     EXPECT_LE(rows.made, bound);
     testsupport::runDeferredDeletes();
     EXPECT_LE(table.contentView()->findChildren<TableViewCell *>().size(), bound);
+}
+
+TEST(TableViewTest, GroupedHeadersAndFootersScrollWithTheRows)
+{
+    // Two sections of ten 60-point rows under 50-point headers, with
+    // 20-point footers: section 1's header starts at 670 in the content.
+    Rows rows = Rows::inSections({std::vector<double>(10, 60), std::vector<double>(10, 60)});
+    rows.headerHeights = {50, 50};
+    rows.footerHeights = {20, 20};
+    TableView table(TableView::Style::Grouped);
+    show(table, rows, {200, 300});
+    auto *first = table.contentView()->findChild<QWidget *>("header 0");
+    auto *second = table.contentView()->findChild<QWidget *>("header 1");
+    auto *footer = table.contentView()->findChild<QWidget *>("footer 0");
+    ASSERT_TRUE(first && second && footer);
+
+    // Offsets where a plain table pins a header, pushes one up or hands over.
+    for (double offset : {0.0, 60.0, 400.0, 640.0, 700.0, 1040.0}) {
+        SCOPED_TRACE(offset);
+        table.setContentOffset({0, offset});
+        EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 50));
+        EXPECT_EQ(footer->geometry(), QRect(0, 650, 200, 20));
+        EXPECT_EQ(second->geometry(), QRect(0, 670, 200, 50));
+        // A click at the top reaches the row there unless a header is there.
+        const auto atTop = table.indexPathForRowAtPoint({100, offset + 5});
+        QTest::mouseClick(&table, Qt::LeftButton, {}, {100, 5});
+        EXPECT_EQ(rows.selected.size(), atTop ? 1u : 0u);
+        rows.selected.clear();
+    }
+}
+
+TEST(TableViewTest, AGroupedCellKeepsItsOwnBackgroundInsideTheGroupsRoundedShape)
+{
+    // One group of three 40-point rows at (10, 10, 180, 120) on a red table:
+    // the outer rows blue of their own, the middle one white by default.
+    Rows rows(std::vector<double>(3, 40));
+    rows.onCell = [](TableView *, TableViewCell *cell, const IndexPath &indexPath) {
+        if (indexPath.row != 1)
+            platform::ui::View::setBackgroundColor(cell, Qt::blue);
+    };
+    TableView table(TableView::Style::Grouped);
+    platform::ui::View::setBackgroundColor(&table, Qt::red);
+    show(table, rows, {200, 200});
+    const QImage image = table.grab().toImage();
+    const QColor border = image.pixelColor(100, 10);
+    EXPECT_NE(border, QColor(Qt::red));
+    EXPECT_NE(border, QColor(Qt::blue));
+
+    struct Case {
+        const char *where;
+        QPoint at;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"margin", {5, 30}, Qt::red},
+        {"top outer corner", {10, 10}, Qt::red},
+        {"first row", {100, 30}, Qt::blue},
+        {"separator under the first row", {100, 49}, table.separatorColor()},
+        {"middle row", {100, 70}, Qt::white},
+        {"middle row's side", {10, 70}, border},
+        {"last row", {100, 110}, Qt::blue},
+        {"border, not separator, under the last row", {100, 129}, border},
+        {"bottom outer corner", {10, 129}, Qt::red},
+        {"below the group", {100, 150}, Qt::red},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(image.pixelColor(c.at), c.colour) << c.where;
+}
+
+TEST(TableViewTest, ScrollingALongGroupedTableGivesReusedCellsTheirNewPlaceInTheGroup)
+{
+    // Groups of three 40-point rows, 130 points apart with their gaps.
+    Rows rows = Rows::inSections(std::vector<std::vector<double>>(200, {40, 40, 40}));
+    rows.reuseIdentifier = "Row";
+    TableView table(TableView::Style::Grouped);
+    show(table, rows, {200, 400});
+    const Position byRow[] = {Position::First, Position::Middle, Position::Last};
+
+    qsizetype most = 0;
+    for (double y = 0; y < table.contentSize().height(); y += 55) {
+        table.setContentOffset({0, y});
+        most = std::max(most, table.visibleCells().size());
+        for (int section = 0; section < 200; ++section)
+            for (int row = 0; row < 3; ++row)
+                if (TableViewCell *cell = table.cellForRowAtIndexPath({section, row})) {
+                    ASSERT_EQ(cell->groupPosition(), byRow[row]) << y;
+                    ASSERT_EQ(cell->geometry(), table.rectForRowAtIndexPath({section, row}));
+                    ASSERT_EQ(cell->geometry().x(), 10);
+                }
+    }
+    EXPECT_LE(most, 12);
+    EXPECT_LE(rows.made, 16);
+}
+
+TEST(TableViewTest, SwitchingTheStyleKeepsTheCellsAndReshapesThem)
+{
+    Rows rows(std::vector<double>(3, 40));
+    TableView table;
+    show(table, rows, {200, 200});
+    QPointer<TableViewCell> middle = table.cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(middle);
+    // The plain table's cells are whole rows, unshaped.
+    EXPECT_EQ(middle->geometry(), QRect(0, 40, 200, 40));
+    EXPECT_EQ(middle->groupPosition(), Position::None);
+    EXPECT_TRUE(middle->mask().isEmpty());
+
+    table.setTableStyle(TableView::Style::Grouped);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 1}), middle.data());
+    EXPECT_EQ(middle->geometry(), QRect(10, 50, 180, 40));
+    EXPECT_EQ(middle->groupPosition(), Position::Middle);
+    EXPECT_EQ(table.contentSize().height(), 130);
+
+    // Its row becomes the last: its bottom corners round.
+    rows.sections[0].pop_back();
+    table.reloadRowsAtIndexPaths({});
+    EXPECT_EQ(middle->groupPosition(), Position::Last);
+    EXPECT_FALSE(middle->mask().contains(QPoint(0, 39)));
+    EXPECT_TRUE(middle->mask().contains(QPoint(0, 0)));
+
+    table.setTableStyle(TableView::Style::Plain);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 1}), middle.data());
+    EXPECT_EQ(middle->geometry(), QRect(0, 40, 200, 40));
+    EXPECT_EQ(middle->groupPosition(), Position::None);
+    EXPECT_TRUE(middle->mask().isEmpty());
+    EXPECT_EQ(table.contentSize().height(), 80);
 }

@@ -41,10 +41,15 @@ void Button::setTitleFont(const QFont &font)
     update();
 }
 
-void Button::setTitleColor(const QColor &color)
+void Button::setTitleColor(const QColor &color, State state)
 {
-    titleColor_ = color;
+    titleColors_[state] = color;
     update();
+}
+
+const QColor &Button::titleColor(State state) const
+{
+    return forState(titleColors_, state);
 }
 
 void Button::setTitleShadowColor(const QColor &color)
@@ -80,14 +85,14 @@ Button::State Button::state() const
     return selected_ ? State::Selected : State::Normal;
 }
 
-template <class Image>
-const Image &Button::forState(const std::map<State, Image> &images, State state)
+template <class Look>
+const Look &Button::forState(const std::map<State, Look> &looks, State state)
 {
-    static const Image none;
-    auto it = images.find(state);
-    if (it == images.end())
-        it = images.find(State::Normal);
-    return it == images.end() ? none : it->second;
+    static const Look none;
+    auto it = looks.find(state);
+    if (it == looks.end())
+        it = looks.find(State::Normal);
+    return it == looks.end() ? none : it->second;
 }
 
 void Button::changeEvent(QEvent *event)
@@ -147,7 +152,7 @@ void Button::drawTitle(QPainter &painter, const QRect &area) const
         painter.setPen(shadowColor_);
         painter.drawText(area.translated(shadowOffset_), Qt::AlignCenter, title_);
     }
-    painter.setPen(titleColor_);
+    painter.setPen(titleColor(state()));
     painter.drawText(area, Qt::AlignCenter, title_);
 }
 

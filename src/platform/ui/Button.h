@@ -13,10 +13,10 @@
 
 namespace platform::ui {
 
-// A button drawn from images and a title: a background image filling it and
-// an image at its own size, each chosen by state (a state without an image of
-// its own shows the normal one), and a one-line title with an optional
-// shadow. Image and title are centred, side by side when there are both.
+// A button drawn from images and a title: a background image filling it, an
+// image at its own size and the title's colour, each chosen by state (a state
+// without one of its own shows the normal one), and a one-line title with an
+// optional shadow. Image and title are centred, side by side when there are both.
 class Button : public Control {
     Q_OBJECT
 public:
@@ -32,7 +32,9 @@ public:
     void setTitle(const QString &title);
     const QString &title() const { return title_; }
     void setTitleFont(const QFont &font);
-    void setTitleColor(const QColor &color);
+    void setTitleColor(const QColor &color, State state = State::Normal);
+    // The title colour shown in state.
+    const QColor &titleColor(State state = State::Normal) const;
     // A shadow is drawn only when its colour is valid.
     void setTitleShadowColor(const QColor &color);
     void setTitleShadowOffset(QPoint offset);
@@ -58,8 +60,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    template <class Image>
-    static const Image &forState(const std::map<State, Image> &images, State state);
+    template <class Look>
+    static const Look &forState(const std::map<State, Look> &looks, State state);
     void drawTitle(QPainter &painter, const QRect &area) const;
     void drawBorder(QPainter &painter) const;
 
@@ -69,7 +71,7 @@ private:
     bool selected_ = false;
     QString title_;
     QFont titleFont_;
-    QColor titleColor_ = Qt::white;
+    std::map<State, QColor> titleColors_{{State::Normal, Qt::white}};
     QColor shadowColor_;
     QPoint shadowOffset_;
 };

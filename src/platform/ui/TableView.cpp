@@ -62,8 +62,23 @@ std::optional<IndexPath> TableViewDelegate::willSelectRowAtIndexPath(TableView *
 }
 
 TableView::TableView(QWidget *parent)
-    : ScrollView(Qt::Vertical, parent)
+    : TableView(Style::Plain, parent)
 {
+}
+
+TableView::TableView(Style style, QWidget *parent)
+    : ScrollView(Qt::Vertical, parent)
+    , style_(style)
+{
+}
+
+void TableView::setTableStyle(Style style)
+{
+    style_ = style;
+    if (loaded_) {
+        measure();
+        placeSectionViews();
+    }
 }
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
@@ -129,6 +144,8 @@ void TableView::measure()
         span.top = y;
         span.headerHeight = d ? std::max(0.0, d->heightForHeaderInSection(this, section)) : 0;
         y += span.headerHeight;
+        if (style_ == Style::Grouped && span.headerHeight == 0)
+            y += kGroupGap;
         span.firstRow = int(rows_.size());
         span.rows = std::max(0, source->numberOfRowsInSection(this, section));
         for (int row = 0; row < span.rows; ++row) {
@@ -149,6 +166,8 @@ void TableView::measure()
             gone.push_back(indexPath);
     for (const IndexPath &indexPath : gone)
         dropCell(indexPath);
+    // A kept cell may have become its section's last.
+    restyleCells();
     placeTableHeader();
     updateContentSize();
 }
@@ -205,6 +224,8 @@ void TableView::placeSectionViews()
 
 double TableView::headerTop(const SectionSpan &span, double offsetY) const
 {
+    if (style_ == Style::Grouped)
+        return span.top;
     const double sectionEnd = span.footerTop + span.footerHeight;
     return std::max(span.top, std::min(offsetY - bodyTop_, sectionEnd - span.headerHeight));
 }
@@ -259,7 +280,8 @@ const TableView::RowSpan *TableView::rowSpan(const IndexPath &indexPath) const
 
 QRect TableView::rowRect(const RowSpan &span) const
 {
-    return QRectF(0, bodyTop_ + span.top, contentView()->width(), span.bottom - span.top).toRect();
+    const double inset = style_ == Style::Grouped ? kGroupInset : 0;
+    return QRectF(inset, bodyTop_ + span.top, contentView()->width() - 2 * inset, span.bottom - span.top).toRect();
 }
 
 QRect TableView::rectForRowAtIndexPath(const IndexPath &indexPath)
@@ -367,6 +389,7 @@ TableViewCell *TableView::makeCell(const IndexPath &indexPath)
     if (const auto pooled = pool_.find(cell->reuseIdentifier()); pooled != pool_.end())
         pooled->removeAll(cell);
     styleCell(cell, indexPath);
+    cell->setSelected(selected_ == indexPath, false);
     View::addSubview(contentView(), cell);
     cells_[indexPath] = cell;
     return cell;
@@ -374,8 +397,22 @@ TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 
 void TableView::styleCell(TableViewCell *cell, const IndexPath &indexPath) const
 {
+    using Position = TableViewCell::GroupPosition;
+    const int rows = sections_[indexPath.section].rows;
+    const bool first = indexPath.row == 0;
+    const bool last = indexPath.row == rows - 1;
+    Position position = Position::None;
+    if (style_ == Style::Grouped)
+        position = first && last ? Position::Only : first ? Position::First : last ? Position::Last : Position::Middle;
+    cell->setGroupPosition(position);
     cell->setSeparatorColor(separatorStyle_ == SeparatorStyle::SingleLine ? separatorColor_ : Qt::transparent);
-    cell->setSelected(selected_ == indexPath, false);
+}
+
+void TableView::restyleCells()
+{
+    for (const auto &[indexPath, cell] : cells_)
+        if (cell)
+            styleCell(cell, indexPath);
 }
 
 void TableView::dropCell(const IndexPath &indexPath)
@@ -484,9 +521,7 @@ bool TableView::takesPress(const QPointF &contentPoint) const
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     separatorStyle_ = style;
-    for (const auto &[indexPath, cell] : cells_)
-        if (cell)
-            styleCell(cell, indexPath);
+    restyleCells();
 }
 
 void TableView::setSeparatorColor(const QColor &color)

@@ -84,8 +84,12 @@ public:
 // sight goes to a small pool of its reuse identifier (or is let go), from
 // which the data source takes it back for another row, so a long list costs
 // what a screenful does. The rows load when the table is first shown or on
-// reloadData(). A section's header stays at the table's top while its rows
-// scroll under it, until the end of its section pushes it up and away.
+// reloadData(). In the plain style a section's header stays at the table's
+// top while its rows scroll under it, until the end of its section pushes it
+// up and away. In the grouped style each section's rows form one white group
+// with rounded outer corners and a hairline border, inset 10 points from both
+// sides at any table width; a section whose header has no height has a
+// 10-point gap above its group, and headers and footers scroll with the rows.
 // A pressed row's cell is highlighted until the press is released, cancelled
 // or turns into a drag. A tap on a row selects it, as the delegate allows,
 // and tells the delegate. Tables nest: a table inside a cell takes the taps
@@ -95,8 +99,16 @@ class TableView : public ScrollView {
 public:
     static constexpr double kDefaultRowHeight = 44;
     enum class SeparatorStyle { None, SingleLine };
+    enum class Style { Plain, Grouped };
+    static constexpr double kGroupInset = 10;
+    static constexpr double kGroupGap = 10;
 
     explicit TableView(QWidget *parent = nullptr);
+    explicit TableView(Style style, QWidget *parent = nullptr);
+
+    Style tableStyle() const { return style_; }
+    // Lays the rows out again in the new style, keeping their cells.
+    void setTableStyle(Style style);
 
     void setDataSource(TableViewDataSource *dataSource);
     void setDelegate(TableViewDelegate *delegate);
@@ -186,7 +198,9 @@ private:
     TableViewCell *makeCell(const IndexPath &indexPath);
     void dropCell(const IndexPath &indexPath);
     void trimPool();
+    // Separator and place in the group of a cell in sight.
     void styleCell(TableViewCell *cell, const IndexPath &indexPath) const;
+    void restyleCells();
     void unhighlight();
 
     foundation::WeakDelegate<TableViewDataSource> dataSource_;
@@ -205,6 +219,7 @@ private:
     std::optional<IndexPath> highlighted_;
     // The offset the delegate last heard of.
     QPointF reportedOffset_;
+    Style style_ = Style::Plain;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     QColor separatorColor_{224, 224, 224};
 };

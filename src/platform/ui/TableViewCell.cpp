@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace platform::ui {
 
@@ -9,6 +10,15 @@ namespace {
 
 constexpr int kTextMargin = 10;
 const QColor kHighlight(0, 122, 255);
+constexpr qreal kGroupCornerRadius = 8;
+const QColor kGroupBorder(178, 178, 178);
+
+QPainterPath roundedRect(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, kGroupCornerRadius, kGroupCornerRadius);
+    return path;
+}
 
 } // namespace
 
@@ -66,20 +76,63 @@ void TableViewCell::setSeparatorColor(const QColor &color)
     update();
 }
 
+void TableViewCell::setGroupPosition(GroupPosition position)
+{
+    if (position == groupPosition_)
+        return;
+    groupPosition_ = position;
+    shapeToGroup();
+    update();
+}
+
+QRectF TableViewCell::groupRect() const
+{
+    const bool roundTop = groupPosition_ == GroupPosition::First || groupPosition_ == GroupPosition::Only;
+    const bool roundBottom = groupPosition_ == GroupPosition::Last || groupPosition_ == GroupPosition::Only;
+    const qreal past = kGroupCornerRadius + 1;
+    return QRectF(rect()).adjusted(0, roundTop ? 0 : -past, 0, roundBottom ? 0 : past);
+}
+
+void TableViewCell::shapeToGroup()
+{
+    // A mask, not a clip in paintEvent: it also keeps the cell's own filled
+    // background and its subviews inside the rounded corners.
+    if (groupPosition_ != GroupPosition::None)
+        setMask(QRegion(roundedRect(groupRect()).toFillPolygon().toPolygon()) & QRegion(rect()));
+    else if (!mask().isEmpty())
+        clearMask();
+}
+
+void TableViewCell::drawGroupBorder(QPainter &painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kGroupBorder, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedRect(groupRect().adjusted(0.5, 0.5, -0.5, -0.5)));
+    painter.restore();
+}
+
 void TableViewCell::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
+    const bool grouped = groupPosition_ != GroupPosition::None;
+    if (grouped && !autoFillBackground())
+        painter.fillRect(rect(), Qt::white);
     if (selected_ && selectionStyle_ != SelectionStyle::None)
         painter.fillRect(rect(), kHighlight);
     if (separatorColor_.alpha() > 0)
         painter.fillRect(QRect(0, height() - 1, width(), 1), separatorColor_);
+    if (grouped)
+        drawGroupBorder(painter);
 }
 
 void TableViewCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeTextLabel();
+    shapeToGroup();
 }
 
 } // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 namespace platform::ui {
 
@@ -36,12 +37,25 @@ public:
     // The line along the cell's bottom edge; a transparent colour draws none.
     void setSeparatorColor(const QColor &color);
 
+    // The row's place in its section's group in a grouped table, set by the
+    // table; None in a plain one. In a group the cell is shaped as its part
+    // of the group: rounded outer corners, clipping its own background and
+    // subviews, white unless it has a background of its own, and bordered.
+    enum class GroupPosition { None, First, Middle, Last, Only };
+    GroupPosition groupPosition() const { return groupPosition_; }
+    void setGroupPosition(GroupPosition position);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeTextLabel();
+    // The group's rounded rectangle as far as this cell shows it: it runs on
+    // past the edges where the group goes on into the next row.
+    QRectF groupRect() const;
+    void shapeToGroup();
+    void drawGroupBorder(QPainter &painter) const;
 
     QString reuseIdentifier_;
     QLabel *textLabel_ = nullptr;
@@ -49,6 +63,7 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     QColor separatorColor_ = Qt::transparent;
+    GroupPosition groupPosition_ = GroupPosition::None;
 };
 
 } // namespace platform::ui
