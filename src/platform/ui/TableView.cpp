@@ -75,10 +75,8 @@ TableView::TableView(Style style, QWidget *parent)
 void TableView::setTableStyle(Style style)
 {
     style_ = style;
-    if (loaded_) {
+    if (loaded_)
         measure();
-        placeSectionViews();
-    }
 }
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
@@ -127,7 +125,6 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
     for (const IndexPath &indexPath : indexPaths)
         dropCell(indexPath);
     measure();
-    placeSectionViews();
 }
 
 void TableView::measure()
@@ -174,7 +171,7 @@ void TableView::measure()
 
 void TableView::updateContentSize()
 {
-    // Setting the size lays the rows out again.
+    // Setting the size lays the rows and the section views out again.
     setContentSize({0, bodyTop_ + bodyHeight_});
 }
 
@@ -243,10 +240,8 @@ void TableView::setTableHeaderView(QWidget *view)
     if (view)
         View::addSubview(contentView(), view);
     placeTableHeader();
-    if (loaded_) {
-        placeSectionViews();
+    if (loaded_)
         updateContentSize();
-    }
 }
 
 void TableView::placeTableHeader()
