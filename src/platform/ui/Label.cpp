@@ -27,6 +27,11 @@ void Label::setUp(QLabel *label, const char *name, const QRect &frame, const QFo
     label->setObjectName(QLatin1String(name));
     label->setGeometry(frame);
     label->setFont(font);
+    setTextColor(label, color);
+}
+
+void Label::setTextColor(QLabel *label, const QColor &color)
+{
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
 }
 

@@ -20,6 +20,8 @@ public:
     // A label of several lines wrapped as TextMeasure measures in that mode.
     static WrappingLabel *addWrapped(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
                                      const QColor &color, LineBreakMode mode);
+    // Recolours a label made here, keeping its background clear.
+    static void setTextColor(QLabel *label, const QColor &color);
 
 private:
     static void setUp(QLabel *label, const char *name, const QRect &frame, const QFont &font, const QColor &color);

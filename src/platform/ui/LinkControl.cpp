@@ -1,5 +1,6 @@
 #include "platform/ui/LinkControl.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -28,7 +29,7 @@ void LinkControl::mouseReleaseEvent(QMouseEvent *event)
 void LinkControl::tint(const QColor &color)
 {
     if (siteLabel_)
-        siteLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        Label::setTextColor(siteLabel_, color);
     if (siteLineLabel_)
         View::setBackgroundColor(siteLineLabel_, color);
 }
