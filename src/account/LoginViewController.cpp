@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QUrl>
 #include <QUrlQuery>
 
 using platform::foundation::after;
