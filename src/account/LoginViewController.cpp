@@ -6,6 +6,7 @@
 #include "account/LoginState.h"
 #include "account/RegisterView.h"
 #include "account/ThirdLoginViewController.h"
+#include "core/DeviceHelpers.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/JsonValue.h"
@@ -26,8 +27,8 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QLabel>
+#include <QUrl>
 #include <QUrlQuery>
 
 using platform::foundation::after;
@@ -108,7 +109,7 @@ QString LoginViewController::encodeAccountWithName(const QString &name, const QS
 
 QString LoginViewController::md5(const QString &text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    return getMD5String(text).toLower();
 }
 
 void LoginViewController::loadView()

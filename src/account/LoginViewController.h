@@ -8,7 +8,6 @@
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
-#include <QUrl>
 
 class RegisterView;
 class ThirdLoginViewController;

@@ -1,9 +1,8 @@
 #include "account/RegisterView.h"
 
 #include "account/AccountFormChecks.h"
-#include "account/AccountSignature.h"
 #include "account/AccountViews.h"
-#include "core/DeviceHelpers.h"
+#include "account/LoginViewController.h"
 #include "core/RequestURL.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
@@ -120,8 +119,7 @@ QString RegisterView::fieldText(int row) const
 
 QString RegisterView::accountSignature(const QString &name, const QString &password)
 {
-    const QString first = getMD5String(AccountSignature::signedText(name, password)).toLower();
-    return getMD5String(first).toLower();
+    return LoginViewController::encodeAccountWithName(name, password);
 }
 
 void RegisterView::showMessage(const QString &message, double seconds)

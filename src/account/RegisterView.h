@@ -32,7 +32,7 @@ public:
     // "返回": flip back to the login screen's panel.
     void hideForm();
 
-    // The request signature through the shared MD5 helper; equal to the login screen's.
+    // The login screen's request signature: the server checks both forms alike.
     static QString accountSignature(const QString &name, const QString &password);
 
     int numberOfSectionsInTableView(platform::ui::TableView *tableView) override;
