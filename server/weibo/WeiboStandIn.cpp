@@ -3,6 +3,7 @@
 #include "http/ControlState.h"
 #include "http/Responder.h"
 #include "http/Router.h"
+#include "store/RandomBytes.h"
 
 #include <httplib.h>
 
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 namespace guideserver {
 
@@ -23,20 +23,6 @@ long long nowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string randomHex(int bytes)
-{
-    static std::mutex mutex;
-    static std::random_device device;
-    std::lock_guard lock(mutex);
-    std::string out;
-    char digits[3];
-    for (int i = 0; i < bytes; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xff));
-        out += digits;
-    }
-    return out;
 }
 
 std::string percentEncoded(const std::string &text)
