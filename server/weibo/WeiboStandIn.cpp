@@ -5,11 +5,11 @@
 #include "http/Router.h"
 #include "store/RandomBytes.h"
 
+#include <QByteArray>
+
 #include <httplib.h>
 
-#include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 namespace guideserver {
@@ -23,21 +23,6 @@ long long nowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string percentEncoded(const std::string &text)
-{
-    std::string out;
-    char escape[4];
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(escape, sizeof escape, "%%%02X", c);
-            out += escape;
-        }
-    }
-    return out;
 }
 
 // Weibo's error answer: its code, a name and the path asked for.
@@ -139,7 +124,8 @@ void WeiboStandIn::decide(const httplib::Request &request, Responder &responder)
     if (request.get_param_value("client_id") != kAppKey || !registered(redirectUri))
         return responder.send(400, WeiboPages::error("redirect_uri_mismatch"), kHtml);
     const std::string state = request.get_param_value("state");
-    const std::string stateParameter = state.empty() ? "" : "&state=" + percentEncoded(state);
+    const std::string stateParameter =
+        state.empty() ? "" : "&state=" + QByteArray::fromStdString(state).toPercentEncoding().toStdString();
     if (request.get_param_value("action") != "authorize")
         return redirect(responder, redirectUri + "?error=access_denied&error_code=" + std::to_string(kRefusedCode)
                                        + stateParameter);
