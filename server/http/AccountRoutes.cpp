@@ -69,8 +69,8 @@ std::string AccountRoutes::signature(const std::string &recipe, const std::strin
 
 void AccountRoutes::ensureSampleAccount(AccountStore &accounts)
 {
-    if (!accounts.verify(kSampleName, kSamplePassword))
-        accounts.create(kSampleName, "tujian@example.com", kSamplePassword);
+    // After the first start the name is taken, which create finds before it digests the password.
+    accounts.create(kSampleName, "tujian@example.com", kSamplePassword);
 }
 
 void AccountRoutes::install(Router &api, Router &control) const

@@ -37,13 +37,10 @@ void ApiRoutes::install(Router &router) const
     answer("app/verify_version", [](auto &, auto &, auto &) {
         return nlohmann::json{{"over", false}, {"warning_version", ""}, {"warning_url", ""}, {"warning_content", ""}};
     });
-    answer("guide_clazz/get_list",
-           [](auto &catalog, auto &request, auto &json) { return categories(catalog, request, json); });
-    answer("guide/get_all", [](auto &catalog, auto &request, auto &json) { return guides(catalog, request, json); });
-    answer("operation/get_top",
-           [](auto &catalog, auto &request, auto &json) { return topics(catalog, request, json); });
-    answer("app/get_push_extend",
-           [](auto &catalog, auto &request, auto &json) { return pushExtension(catalog, request, json); });
+    answer("guide_clazz/get_list", categories);
+    answer("guide/get_all", guides);
+    answer("operation/get_top", topics);
+    answer("app/get_push_extend", pushExtension);
     answer("app/out_relations", [](auto &catalog, auto &, auto &json) { return apps(catalog, json); });
     answer("app/get_ad", [](auto &catalog, auto &, auto &json) { return adverts(catalog, json); });
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ServerOptions.h"
-#include "content/Catalog.h"
 #include "http/AccessLog.h"
 #include "http/AccountRoutes.h"
 #include "http/ApiRoutes.h"

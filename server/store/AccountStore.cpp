@@ -1,11 +1,11 @@
 #include "store/AccountStore.h"
 
 #include "store/Database.h"
+#include "store/RandomBytes.h"
 #include "store/Statement.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <openssl/sha.h>
 
 #include <ctime>
@@ -23,14 +23,6 @@ constexpr int kTokenBytes = 32;
 
 using Bytes = Statement::Blob;
 
-Bytes randomBytes(int count)
-{
-    Bytes bytes(count);
-    if (RAND_bytes(bytes.data(), count) != 1)
-        throw std::runtime_error("no random bytes");
-    return bytes;
-}
-
 Bytes passwordHash(const std::string &password, const Bytes &salt)
 {
     Bytes hash(kHashBytes);
@@ -44,17 +36,6 @@ Bytes tokenDigest(const std::string &token)
     Bytes digest(SHA256_DIGEST_LENGTH);
     SHA256(reinterpret_cast<const unsigned char *>(token.data()), token.size(), digest.data());
     return digest;
-}
-
-std::string hex(const Bytes &bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
-    }
-    return text;
 }
 
 } // namespace
@@ -117,14 +98,14 @@ std::int64_t AccountStore::partnerAccount(const std::string &name, const std::st
 {
     if (const auto account = accountWithEmail(email))
         return *account;
-    if (create(name, email, hex(randomBytes(kTokenBytes))) == Created::NameTaken)
+    if (create(name, email, randomHex(kTokenBytes)) == Created::NameTaken)
         throw std::runtime_error("partner user name taken: " + name);
     return *accountWithEmail(email);
 }
 
 std::string AccountStore::issueToken(std::int64_t accountId)
 {
-    const std::string token = hex(randomBytes(kTokenBytes));
+    const std::string token = randomHex(kTokenBytes);
     std::lock_guard lock(mutex_);
     Statement(database_.handle(), "INSERT INTO access_tokens (token_hash, account_id, created_at) VALUES (?1, ?2, ?3)")
         .bind(1, tokenDigest(token))

@@ -1,6 +1,6 @@
 #include "store/Database.h"
 
-#include <sqlite3.h>
+#include "store/Statement.h"
 
 #include <stdexcept>
 #include <string>
@@ -93,13 +93,7 @@ void Database::createSchema()
 
 bool Database::hasColumn(const char *table, const char *column)
 {
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT COUNT(*) FROM pragma_table_info(?1) WHERE name = ?2", -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
-    sqlite3_bind_text(statement, 2, column, -1, SQLITE_STATIC);
-    const bool found = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
-    sqlite3_finalize(statement);
-    return found;
+    return Statement(db_, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2").bind(1, table).bind(2, column).step();
 }
 
 } // namespace guideserver

@@ -3,14 +3,14 @@
 #include "http/ControlState.h"
 #include "http/Responder.h"
 #include "http/Router.h"
+#include "store/RandomBytes.h"
+
+#include <QByteArray>
 
 #include <httplib.h>
 
-#include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <random>
 
 namespace guideserver {
 
@@ -23,35 +23,6 @@ long long nowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string randomHex(int bytes)
-{
-    static std::mutex mutex;
-    static std::random_device device;
-    std::lock_guard lock(mutex);
-    std::string out;
-    char digits[3];
-    for (int i = 0; i < bytes; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xff));
-        out += digits;
-    }
-    return out;
-}
-
-std::string percentEncoded(const std::string &text)
-{
-    std::string out;
-    char escape[4];
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(escape, sizeof escape, "%%%02X", c);
-            out += escape;
-        }
-    }
-    return out;
 }
 
 // Weibo's error answer: its code, a name and the path asked for.
@@ -153,7 +124,8 @@ void WeiboStandIn::decide(const httplib::Request &request, Responder &responder)
     if (request.get_param_value("client_id") != kAppKey || !registered(redirectUri))
         return responder.send(400, WeiboPages::error("redirect_uri_mismatch"), kHtml);
     const std::string state = request.get_param_value("state");
-    const std::string stateParameter = state.empty() ? "" : "&state=" + percentEncoded(state);
+    const std::string stateParameter =
+        state.empty() ? "" : "&state=" + QByteArray::fromStdString(state).toPercentEncoding().toStdString();
     if (request.get_param_value("action") != "authorize")
         return redirect(responder, redirectUri + "?error=access_denied&error_code=" + std::to_string(kRefusedCode)
                                        + stateParameter);
