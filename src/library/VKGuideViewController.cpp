@@ -1,15 +1,14 @@
 #include "library/VKGuideViewController.h"
 
-#include "core/Toast.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
+#include "library/DetailDownloadGate.h"
 #include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
 #include "library/ReadingRoad.h"
 #include "library/UpdateRoad.h"
 #include "library/VKGuideView.h"
 #include "platform/foundation/Value.h"
-#include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Window.h"
 
@@ -109,13 +108,9 @@ void VKGuideViewController::updateGuide()
 
 bool VKGuideViewController::showOfflineToastWhenNotReachable()
 {
-    if (platform::net::Reachability::currentStatus() != platform::net::NetworkStatus::NotReachable)
+    if (!DetailDownloadGate::isOffline())
         return false;
-    if (QWidget *window = platform::ui::Window::keyWindow()) {
-        Toast::hideToast(window);
-        Toast::makeToast(window, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"),
-                         false);
-    }
+    DetailDownloadGate::showOfflineToast(platform::ui::Window::keyWindow());
     return true;
 }
 
