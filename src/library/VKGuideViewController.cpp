@@ -21,11 +21,6 @@ namespace {
 
 enum UpdateAlertButton { kLaterButton = 0, kUpdateNowButton = 1 };
 
-bool sameId(const VKGuide &a, const VKGuide &b)
-{
-    return intValue(a.guideId) == intValue(b.guideId);
-}
-
 } // namespace
 
 VKGuideViewController::VKGuideViewController(QObject *parent)
@@ -139,20 +134,13 @@ void VKGuideViewController::detailViewControllerDidUpdate(const std::shared_ptr<
 
 bool VKGuideViewController::canFindGuide(const std::shared_ptr<VKGuide> &guide)
 {
-    if (!guide || !gridView_)
-        return false;
-    const VKGuideList &guides = gridView_->guideArray();
-    return std::any_of(guides.cbegin(), guides.cend(), [&guide](const auto &shown) { return sameId(*shown, *guide); });
+    return guide && gridView_ && gridView_->indexOfGuide(*guide) >= 0;
 }
 
 void VKGuideViewController::reloadGuideWithGuide(const std::shared_ptr<VKGuide> &guide)
 {
     if (!gridView_)
         return;
-    const VKGuideList &guides = gridView_->guideArray();
-    const auto found = guide ? std::find_if(guides.cbegin(), guides.cend(),
-                                            [&guide](const auto &shown) { return sameId(*shown, *guide); })
-                             : guides.cend();
-    const qsizetype position = found == guides.cend() ? 0 : found - guides.cbegin();
+    const qsizetype position = guide ? std::max<qsizetype>(0, gridView_->indexOfGuide(*guide)) : 0;
     gridView_->reloadRowsAtIndexPaths({{0, int(position / kItemsPerRow)}});
 }
