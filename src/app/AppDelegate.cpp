@@ -15,6 +15,7 @@
 #include "core/VKOperation.h"
 #include "library/BaseModalView.h"
 #include "library/DetailViewController.h"
+#include "library/GridView.h"
 #include "library/HomeViewController.h"
 #include "library/OperationViewController.h"
 #include "platform/foundation/Clock.h"
@@ -296,7 +297,7 @@ void AppDelegate::openPushGuideDetail()
         qCWarning(lcApp) << "a pushed topic names no catalogue guide";
         return;
     }
-    OperationViewController::getDownloadInfoWithArray({guide});
+    GridView::getDownloadInfoWithArray({guide});
     QWidget *dim = addPushDimView(window_->rect(), kPushDetailDimAlpha);
     auto *panel = new DetailViewController;
     panel->setGuide(guide);

@@ -242,6 +242,14 @@ void GridView::tapAnnotationView()
     UserDefaults::standard().setObject(kHideAnnotation, QStringLiteral("YES"));
 }
 
+qsizetype GridView::indexOfGuide(const VKGuide &guide) const
+{
+    const qint64 id = intValue(guide.guideId);
+    const auto found = std::find_if(guideArray_.cbegin(), guideArray_.cend(),
+                                    [id](const auto &shown) { return intValue(shown->guideId) == id; });
+    return found == guideArray_.cend() ? -1 : found - guideArray_.cbegin();
+}
+
 void GridView::setDeleteModeOfAll(bool deleteMode)
 {
     for (const auto &guide : guideArray_)
@@ -316,14 +324,9 @@ void GridView::gridViewCellDidLongPressWithGuideView(VKGuideView *guideView)
 
 void GridView::gridViewCellDidDeleteGuideView(VKGuideView *guideView)
 {
-    const auto deleted = guideView ? guideView->guide() : nullptr;
-    if (deleted) {
-        const qint64 id = intValue(deleted->guideId);
-        const auto found = std::find_if(guideArray_.cbegin(), guideArray_.cend(),
-                                        [id](const auto &guide) { return intValue(guide->guideId) == id; });
-        if (found != guideArray_.cend())
-            guideArray_.erase(found);
-    }
+    if (const auto deleted = guideView ? guideView->guide() : nullptr)
+        if (const qsizetype index = indexOfGuide(*deleted); index >= 0)
+            guideArray_.removeAt(index);
     showDefaultDownloadView();
     reloadData();
 }

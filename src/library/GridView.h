@@ -49,6 +49,8 @@ public:
     void cancelDeleteButton();
 
     const VKGuideList &guideArray() const { return guideArray_; }
+    // The position of the shown guide with guide's id; -1 when none.
+    qsizetype indexOfGuide(const VKGuide &guide) const;
 
     double itemCountPerRow() const { return itemCountPerRow_; }
     void setItemCountPerRow(double count) { itemCountPerRow_ = count; }

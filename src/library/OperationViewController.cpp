@@ -4,6 +4,7 @@
 #include "core/VKGuideData.h"
 #include "core/VKOperation.h"
 #include "library/DetailPanelOpener.h"
+#include "library/GridView.h"
 #include "library/VKGuideView.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
@@ -114,7 +115,7 @@ void OperationViewController::addTiles(QWidget *content, int top)
         if (auto guide = catalogue.getGuideById(qint32(intValue(id))))
             guides << guide;
     }
-    guideArray_ = getDownloadInfoWithArray(guides);
+    guideArray_ = GridView::getDownloadInfoWithArray(guides);
     for (int i = 0; i < guideArray_.size(); ++i) {
         const QRect frame((i % kTilesPerRow) * kTileColumnWidth + kTileLeft, top + (i / kTilesPerRow) * kTileRowHeight,
                           VKGuideView::kCoverWidth, VKGuideView::kCoverHeight);
@@ -126,19 +127,6 @@ void OperationViewController::addTiles(QWidget *content, int top)
     }
     const auto rows = (guideArray_.size() + kTilesPerRow - 1) / kTilesPerRow;
     scrollView_->setContentSize(QSizeF(Window::kWidth, top + rows * kTileRowHeight));
-}
-
-VKGuideList OperationViewController::getDownloadInfoWithArray(const VKGuideList &guides)
-{
-    const VKGuideList &downloads = VKDownloadData::sharedInstance().getDownloadGuideList();
-    for (const auto &guide : guides) {
-        guide->deleteMode = false;
-        const auto listed = std::find_if(downloads.cbegin(), downloads.cend(), [&guide](const auto &record) {
-            return intValue(record->guideId) == intValue(guide->guideId);
-        });
-        guide->state = listed != downloads.cend() ? (*listed)->state : GuideDownloadStateNone;
-    }
-    return guides;
 }
 
 void OperationViewController::clickBackButton()
@@ -167,7 +155,7 @@ bool OperationViewController::canFindGuide(const std::shared_ptr<VKGuide> &guide
 
 void OperationViewController::detailViewControllerDidClickDownloadButton(const std::shared_ptr<VKGuide> &)
 {
-    guideArray_ = getDownloadInfoWithArray(guideArray_);
+    GridView::getDownloadInfoWithArray(guideArray_);
     for (int i = 0; i < guideViewArray_.size() && i < guideArray_.size(); ++i) {
         if (guideViewArray_.at(i))
             guideViewArray_.at(i)->setGuide(guideArray_.at(i));

@@ -53,9 +53,6 @@ public:
     bool implementsDetailViewControllerDidClickDownloadButton() const override { return true; }
     void detailViewControllerDidClickDownloadButton(const std::shared_ptr<VKGuide> &guide) override;
 
-    // Delete mode off and each guide's state from the download list (0 when unlisted).
-    static VKGuideList getDownloadInfoWithArray(const VKGuideList &guides);
-
 protected:
     void loadView() override;
     void viewWillDisappear(bool animated) override;

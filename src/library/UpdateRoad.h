@@ -13,7 +13,4 @@ public:
     // False, with nothing changed, when the catalogue no longer holds the
     // guide: there would be no record to download the new edition from.
     static bool updateGuide(const std::shared_ptr<VKGuide> &guide);
-
-private:
-    static void removeOldEdition(const VKGuide &guide);
 };

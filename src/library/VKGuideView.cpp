@@ -3,15 +3,13 @@
 #include "core/DeviceHelpers.h"
 #include "core/FileOperation.h"
 #include "core/GuideFiles.h"
-#include "core/ReaderDocument.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
-#include "library/LibraryLogging.h"
+#include "library/GuideFileRemoval.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
-#include "platform/net/ResumeRecord.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
@@ -21,9 +19,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -77,18 +72,6 @@ ImageView *badge(const QString &name, QWidget *cover)
     view->move(-1, 0);
     view->hide();
     return view;
-}
-
-// Everything goes through here so that a path that is not where a guide's
-// files live (a link out of the folder included) is never followed.
-void removePath(const QString &path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
-        return;
-    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-    if (!removed)
-        qCWarning(lcLibrary) << "could not delete a guide file" << info.fileName();
 }
 
 } // namespace
@@ -401,25 +384,10 @@ void VKGuideView::clickDeleteButton()
         return;
     releaseRequest();
     DownloadManageQueue::defaultManage().cancelRequest(DownloadManageQueue::requestForGuide(*guide_));
-    deleteGuideFiles();
+    GuideFileRemoval::removeAll(*guide_);
     VKDownloadData::sharedInstance().removeGuideFromData(*guide_);
     if (VKGuideViewDelegate *delegate = delegate_.get())
         delegate->guideViewDidDeleteGuide(this);
-}
-
-void VKGuideView::deleteGuideFiles()
-{
-    const QString partial = GuideFiles::partialDownload(*guide_);
-    const QString legacy = GuideFiles::legacyPdf(*guide_);
-    if (!legacy.isEmpty() && QFileInfo::exists(legacy)) {
-        ReaderDocument::removeReaderDocument(legacy);
-        removePath(legacy);
-    }
-    ReaderDocument::removeReaderDocument(GuideFiles::unpackedPdf(*guide_));
-    for (const QString &path : {GuideFiles::unpackedPdf(*guide_), GuideFiles::archive(*guide_), partial,
-                                GuideFiles::unpackedPdfFolder(*guide_), GuideFiles::unpackedFolder(*guide_)})
-        removePath(path);
-    platform::net::ResumeRecord::remove(partial);
 }
 
 void VKGuideView::oneFingerTapToDetailView()

@@ -102,7 +102,6 @@ private:
 
     void clickFunctionButton();
     void clickDeleteButton();
-    void deleteGuideFiles();
     void oneFingerTapToDetailView();
     void longPressForDetail();
 

@@ -1,15 +1,14 @@
 #include "library/VKGuideViewController.h"
 
-#include "core/Toast.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
+#include "library/DetailDownloadGate.h"
 #include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
 #include "library/ReadingRoad.h"
 #include "library/UpdateRoad.h"
 #include "library/VKGuideView.h"
 #include "platform/foundation/Value.h"
-#include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Window.h"
 
@@ -21,11 +20,6 @@ using platform::services::AnalyticsRecorder;
 namespace {
 
 enum UpdateAlertButton { kLaterButton = 0, kUpdateNowButton = 1 };
-
-bool sameId(const VKGuide &a, const VKGuide &b)
-{
-    return intValue(a.guideId) == intValue(b.guideId);
-}
 
 } // namespace
 
@@ -109,13 +103,9 @@ void VKGuideViewController::updateGuide()
 
 bool VKGuideViewController::showOfflineToastWhenNotReachable()
 {
-    if (platform::net::Reachability::currentStatus() != platform::net::NetworkStatus::NotReachable)
+    if (!DetailDownloadGate::isOffline())
         return false;
-    if (QWidget *window = platform::ui::Window::keyWindow()) {
-        Toast::hideToast(window);
-        Toast::makeToast(window, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"),
-                         false);
-    }
+    DetailDownloadGate::showOfflineToast(platform::ui::Window::keyWindow());
     return true;
 }
 
@@ -144,20 +134,13 @@ void VKGuideViewController::detailViewControllerDidUpdate(const std::shared_ptr<
 
 bool VKGuideViewController::canFindGuide(const std::shared_ptr<VKGuide> &guide)
 {
-    if (!guide || !gridView_)
-        return false;
-    const VKGuideList &guides = gridView_->guideArray();
-    return std::any_of(guides.cbegin(), guides.cend(), [&guide](const auto &shown) { return sameId(*shown, *guide); });
+    return guide && gridView_ && gridView_->indexOfGuide(*guide) >= 0;
 }
 
 void VKGuideViewController::reloadGuideWithGuide(const std::shared_ptr<VKGuide> &guide)
 {
     if (!gridView_)
         return;
-    const VKGuideList &guides = gridView_->guideArray();
-    const auto found = guide ? std::find_if(guides.cbegin(), guides.cend(),
-                                            [&guide](const auto &shown) { return sameId(*shown, *guide); })
-                             : guides.cend();
-    const qsizetype position = found == guides.cend() ? 0 : found - guides.cbegin();
+    const qsizetype position = guide ? std::max<qsizetype>(0, gridView_->indexOfGuide(*guide)) : 0;
     gridView_->reloadRowsAtIndexPaths({{0, int(position / kItemsPerRow)}});
 }

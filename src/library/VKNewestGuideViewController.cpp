@@ -166,11 +166,6 @@ void VKNewestGuideViewController::rememberWhichGuide(const std::shared_ptr<VKGui
 {
     if (!guide)
         return;
-    const VKGuideList &guides = gridView()->guideArray();
-    const auto found = std::find_if(guides.cbegin(), guides.cend(), [&guide](const auto &listed) {
-        return intValue(listed->guideId) == intValue(guide->guideId);
-    });
-    if (found != guides.cend())
-        AnalyticsRecorder::event(QStringLiteral("newGuideClick"),
-                                 QString::number(std::distance(guides.cbegin(), found) + 1));
+    if (const qsizetype index = gridView()->indexOfGuide(*guide); index >= 0)
+        AnalyticsRecorder::event(QStringLiteral("newGuideClick"), QString::number(index + 1));
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,19 @@ TEST_F(UpdateRoadTest, HostilePinyinTouchesNothingOutsideTheBookFolder)
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_TRUE(hasState("x.pdf"));
     EXPECT_FALSE(QFileInfo::exists(book("33"))) << "the guide's own files still go";
+}
+
+TEST_F(UpdateRoadTest, NeverFollowsALinkOutOfTheBookFolder)
+{
+    catalogued(35);
+    const auto guide = downloaded(35);
+    QTemporaryDir outside;
+    testsupport::writeFile(outside.path() + "/keep.pdf", "keep");
+    ASSERT_TRUE(QFile::link(outside.path(), book("35")));
+
+    ASSERT_TRUE(UpdateRoad::updateGuide(guide));
+    EXPECT_TRUE(QFile::exists(outside.path() + "/keep.pdf"));
+    EXPECT_FALSE(QFileInfo(book("35")).isSymLink());
 }
 
 TEST_F(UpdateRoadTest, GuideGoneFromTheCatalogueChangesNothing)
