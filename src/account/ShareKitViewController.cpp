@@ -13,7 +13,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/Settings.h"
@@ -64,10 +63,7 @@ void showToast(const QString &message)
 // The offline guard of the network rows: true (after the toast) when offline.
 bool offline()
 {
-    if (platform::net::Reachability::currentStatus() != platform::net::NetworkStatus::NotReachable)
-        return false;
-    showToast(QStringLiteral("貌似网络有点不好，检查一下吧..."));
-    return true;
+    return Toast::showNoNetworkWhenNotReachable(Window::keyWindow());
 }
 
 QString weiboSetting(const char *name)

@@ -2,6 +2,7 @@
 
 #include "core/CoreLogging.h"
 #include "platform/foundation/Clock.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Fonts.h"
@@ -146,4 +147,20 @@ void Toast::makeToastActivity(QWidget *host)
 void Toast::hideToastActivity(QWidget *host)
 {
     fadeOutAndRemove(host, kActivityTag);
+}
+
+void Toast::showNoNetwork(QWidget *host)
+{
+    if (!host)
+        return;
+    hideToast(host);
+    makeToast(host, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"), false);
+}
+
+bool Toast::showNoNetworkWhenNotReachable(QWidget *host)
+{
+    if (platform::net::Reachability::currentStatus() != platform::net::NetworkStatus::NotReachable)
+        return false;
+    showNoNetwork(host);
+    return true;
 }

@@ -23,4 +23,9 @@ public:
     // Replaces any activity box of the host with a new one at its centre.
     static void makeToastActivity(QWidget *host);
     static void hideToastActivity(QWidget *host);
+
+    // The no-network message (1.5 s, centre, no shadow) over any toast of the host.
+    static void showNoNetwork(QWidget *host);
+    // When the network cannot be reached: the no-network message on the host, and true.
+    static bool showNoNetworkWhenNotReachable(QWidget *host);
 };

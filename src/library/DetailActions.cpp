@@ -5,6 +5,7 @@
 #include "account/LoginViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/GuideFiles.h"
+#include "core/Toast.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
 #include "library/DetailDownloadGate.h"
@@ -77,7 +78,7 @@ void DetailActions::clickDownloadButton()
                         kDownloadLoginAlertTag);
         return;
     case DetailDownloadGate::Outcome::Offline:
-        DetailDownloadGate::showOfflineToast(Window::keyWindow());
+        Toast::showNoNetwork(Window::keyWindow());
         return;
     case DetailDownloadGate::Outcome::Pass:
         DetailDownloadGate::countDownload();
@@ -236,10 +237,8 @@ void DetailActions::didDismissWithButtonIndex(platform::ui::AlertView *alertView
 void DetailActions::update()
 {
     AnalyticsRecorder::event(QStringLiteral("tujianUpdate"), guide()->guideName);
-    if (DetailDownloadGate::isOffline()) {
-        DetailDownloadGate::showOfflineToast(Window::keyWindow());
+    if (Toast::showNoNetworkWhenNotReachable(Window::keyWindow()))
         return;
-    }
     if (!UpdateRoad::updateGuide(guide()))
         return;
     // Without an opener that re-renders its tile the guide waits for a list screen.
@@ -305,10 +304,8 @@ void DetailActions::loginDidSuccessed()
 
 void DetailActions::loginDidSuccessedAndDownload()
 {
-    if (DetailDownloadGate::isOffline()) {
-        DetailDownloadGate::showOfflineToast(Window::keyWindow());
+    if (Toast::showNoNetworkWhenNotReachable(Window::keyWindow()))
         return;
-    }
     // The download the login unlocked is not counted.
     download();
 }

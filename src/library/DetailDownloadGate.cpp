@@ -40,11 +40,3 @@ bool DetailDownloadGate::isOffline()
 {
     return platform::net::Reachability::currentStatus() == platform::net::NetworkStatus::NotReachable;
 }
-
-void DetailDownloadGate::showOfflineToast(QWidget *host)
-{
-    if (!host)
-        return;
-    Toast::hideToast(host);
-    Toast::makeToast(host, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"), false);
-}

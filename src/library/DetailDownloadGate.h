@@ -14,6 +14,4 @@ public:
     static Outcome check();
     static void countDownload();
     static bool isOffline();
-    // The no-network toast on host, over any toast it shows.
-    static void showOfflineToast(QWidget *host);
 };

@@ -1,9 +1,9 @@
 #include "library/DetailViewController.h"
 
+#include "core/Toast.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "library/DetailActions.h"
-#include "library/DetailDownloadGate.h"
 #include "library/DetailEmptyView.h"
 #include "library/DetailHeaderView.h"
 #include "library/DetailPanelOpener.h"
@@ -214,10 +214,8 @@ bool DetailViewController::enterTab(int tab, const char *event)
 
 void DetailViewController::loadCommentData()
 {
-    if (DetailDownloadGate::isOffline()) {
-        DetailDownloadGate::showOfflineToast(view());
+    if (Toast::showNoNetworkWhenNotReachable(view()))
         return;
-    }
     reloadCommentsAfterPost();
 }
 

@@ -1,8 +1,8 @@
 #include "library/VKGuideViewController.h"
 
+#include "core/Toast.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
-#include "library/DetailDownloadGate.h"
 #include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
 #include "library/ReadingRoad.h"
@@ -103,10 +103,7 @@ void VKGuideViewController::updateGuide()
 
 bool VKGuideViewController::showOfflineToastWhenNotReachable()
 {
-    if (!DetailDownloadGate::isOffline())
-        return false;
-    DetailDownloadGate::showOfflineToast(platform::ui::Window::keyWindow());
-    return true;
+    return Toast::showNoNetworkWhenNotReachable(platform::ui::Window::keyWindow());
 }
 
 void VKGuideViewController::showReadViewController(const std::shared_ptr<VKGuide> &guide)

@@ -2,7 +2,6 @@
 
 #include "core/Toast.h"
 #include "core/VKGuideData.h"
-#include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
@@ -32,13 +31,8 @@ PoiDetaileViewController::PoiDetaileViewController(const std::optional<PoiInfo> 
 
 void PoiDetaileViewController::loadPoiData(qint32 poiId)
 {
-    if (platform::net::Reachability::currentStatus() == platform::net::NetworkStatus::NotReachable) {
-        QWidget *window = Window::keyWindow();
-        Toast::hideToast(window);
-        Toast::makeToast(window, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"),
-                         false);
+    if (Toast::showNoNetworkWhenNotReachable(Window::keyWindow()))
         return;
-    }
     Toast::hideToastActivity(view());
     Toast::makeToastActivity(view());
     poiId_ = poiId;
