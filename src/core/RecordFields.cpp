@@ -5,6 +5,9 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
+#include <limits>
+
 using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
@@ -69,6 +72,12 @@ RecordFields::JsonValue RecordFields::unwrapped(const JsonValue &object, QLatin1
 qint64 RecordFields::integer(const JsonValue &object, QLatin1StringView key)
 {
     return platform::foundation::intValue(object.member(key).toScalar());
+}
+
+qint32 RecordFields::integer32(const JsonValue &object, QLatin1StringView key)
+{
+    return qint32(std::clamp<qint64>(integer(object, key), std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
 }
 
 QVariant RecordFields::integerOrAbsent(const JsonValue &object, QLatin1StringView key)

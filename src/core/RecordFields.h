@@ -64,6 +64,8 @@ public:
 
     // A number or text member as qint64 (leading-integer rule); 0 otherwise.
     static qint64 integer(const JsonValue &object, QLatin1StringView key);
+    // integer, saturated to 32 bits rather than wrapped.
+    static qint32 integer32(const JsonValue &object, QLatin1StringView key);
     // A number or text member as qint64 (leading-integer rule); absent otherwise.
     static QVariant integerOrAbsent(const JsonValue &object, QLatin1StringView key);
     // A number or text member as double; absent otherwise.

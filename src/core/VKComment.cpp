@@ -2,20 +2,12 @@
 
 #include "core/RecordFields.h"
 
-#include <algorithm>
-#include <limits>
-
 using platform::foundation::JsonValue;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr QLatin1StringView kListMember("comments");
-
-qint32 int32Of(qint64 value)
-{
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-}
 
 // Every element of a list is a comment, even one that is not an object: it
 // stays empty rather than being dropped.
@@ -43,14 +35,14 @@ VKComment::VKComment(const JsonValue &attribute)
     if (!attribute.isObject())
         return;
     const JsonValue json = RecordFields::unwrapped(attribute, kListMember);
-    commentId = int32Of(RecordFields::integer(json, "id"_L1));
-    userId = int32Of(RecordFields::integer(json, "uid"_L1));
+    commentId = RecordFields::integer32(json, "id"_L1);
+    userId = RecordFields::integer32(json, "uid"_L1);
     // Texts are taken only as texts: a number is not a name or a comment.
     userName = json.member("username"_L1).toString();
     userAvatar = json.member("avatar"_L1).toString();
     content = json.member("content"_L1).toString();
     if (RecordFields::isNumberOrText(json.member("addtime"_L1).toScalar()))
-        commentTime = int32Of(RecordFields::integer(json, "addtime"_L1));
+        commentTime = RecordFields::integer32(json, "addtime"_L1);
 }
 
 VKCommentList VKComment::parserFromData(const QByteArray &data)

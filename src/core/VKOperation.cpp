@@ -4,9 +4,6 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
-#include <algorithm>
-#include <limits>
-
 using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
@@ -37,9 +34,7 @@ VKOperation::VKOperation(const JsonValue &attribute)
 {
     const JsonValue json = RecordFields::unwrapped(attribute, "operation"_L1);
     RecordFields::readJson(*this, json, textFields, numberFields);
-    // A 32-bit value; out-of-range text saturates rather than wrapping.
-    const qint64 type = RecordFields::integer(json, "open_type"_L1);
-    openType = int(std::clamp<qint64>(type, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    openType = RecordFields::integer32(json, "open_type"_L1);
     operationIds = RecordFields::splitIds(json, "ids"_L1);
 }
 

@@ -3,12 +3,14 @@
 #include "core/Toast.h"
 #include "core/VKGuideData.h"
 #include "platform/services/AnalyticsRecorder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "poi/PanelCard.h"
 #include "poi/PanelSlideOut.h"
 #include "poi/PoiLogging.h"
 #include "poi/VKMapViewController.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 
 using platform::ui::Fonts;
+using platform::ui::Images;
 using platform::ui::Label;
 using platform::ui::View;
 using platform::ui::Window;
@@ -72,10 +75,7 @@ void PoiDetaileViewController::loadView()
     tapArea->setGeometry(root->rect());
     connect(tapArea, &platform::ui::Control::tapped, this, &PoiDetaileViewController::closeAllPoiPanels);
 
-    const PanelCard parts = PanelCard::add(root, QStringLiteral("poi"), 7);
-    QWidget *card = parts.card;
-    connect(parts.closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
-
+    QWidget *card = addCard(root);
     const PoiInfo info = poiInfoDic_.value_or(PoiInfo());
     Label::add(card, "poiTitleLabel", {70, 5, 500, 30}, Fonts::systemFont(19), Qt::black)
         ->setText(info.value(QStringLiteral("_chineseTitle")));
@@ -83,6 +83,26 @@ void PoiDetaileViewController::loadView()
         ->setText(info.value(QStringLiteral("_englishTitle")));
     Label::add(card, "poiIdLabel", {20, 75, 628, 30}, Fonts::systemFont(16), QColor(150, 150, 150));
     setView(root);
+}
+
+QWidget *PoiDetaileViewController::addCard(QWidget *root)
+{
+    constexpr int kCardWidth = 668;
+    auto *card = new QWidget(root);
+    card->setObjectName(QStringLiteral("poiCard"));
+    card->setGeometry(99, 0, kCardWidth, Window::kHeight);
+    View::setBackgroundColor(card, Qt::white);
+
+    auto *topBar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), card);
+    topBar->setObjectName(QStringLiteral("poiTopBar"));
+    topBar->setGeometry(0, 0, kCardWidth, 57);
+
+    auto *closeButton = new platform::ui::Button(card);
+    closeButton->setObjectName(QStringLiteral("poiCloseButton"));
+    closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
+    closeButton->setGeometry(20, 7, 40, 40);
+    connect(closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
+    return card;
 }
 
 void PoiDetaileViewController::clickCloseButton()

@@ -39,6 +39,8 @@ protected:
     void loadView() override;
 
 private:
+    // The white card right of the tap area, with its top bar and close button.
+    QWidget *addCard(QWidget *root);
     void clickCloseButton();
     void showPoiId();
 

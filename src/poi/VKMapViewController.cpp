@@ -1,8 +1,8 @@
 #include "poi/VKMapViewController.h"
 
 #include "platform/services/AnalyticsRecorder.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TableViewCell.h"

@@ -43,7 +43,7 @@ ReaderMainToolbar::ReaderMainToolbar(const QRect &frame, const QString &title, Q
 }
 
 Button *ReaderMainToolbar::addButton(const char *name, int x,
-                                          void (ReaderMainToolbarDelegate::*operation)(ReaderMainToolbar *, QWidget *))
+                                     void (ReaderMainToolbarDelegate::*operation)(ReaderMainToolbar *, QWidget *))
 {
     auto *button = new Button(this);
     button->setObjectName(QLatin1String(name));

@@ -38,7 +38,7 @@ public:
 
 private:
     platform::ui::Button *addButton(const char *name, int x,
-                                         void (ReaderMainToolbarDelegate::*operation)(ReaderMainToolbar *, QWidget *));
+                                    void (ReaderMainToolbarDelegate::*operation)(ReaderMainToolbar *, QWidget *));
     void addTitleView(const QString &title);
     QPixmap markImage(bool state) const { return state ? markImageY_ : markImageN_; }
 
