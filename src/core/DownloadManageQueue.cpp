@@ -42,6 +42,20 @@ DownloadManageQueue::DownloadManageQueue()
 {
 }
 
+DownloadRequestPtr DownloadManageQueue::addGuide(const VKGuide &guide, DownloadManageQueueDelegate *delegate)
+{
+    const DownloadRequestPtr request = requestForGuide(guide);
+    const DownloadRequestPtr listed = addRequest(request, delegate);
+    return listed ? listed : request;
+}
+
+void DownloadManageQueue::releaseRequest(DownloadRequestPtr &request, const DownloadManageQueueDelegate *delegate)
+{
+    if (request && request->delegate() == delegate)
+        request->setDelegate(nullptr);
+    request.reset();
+}
+
 DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
 {
     // The "25" after the update time is part of the address the server knows.

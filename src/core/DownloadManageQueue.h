@@ -43,6 +43,10 @@ public:
     // caller keeps it in place of its own, which is dropped.
     platform::net::DownloadRequestPtr addRequest(const platform::net::DownloadRequestPtr &request,
                                                  DownloadManageQueueDelegate *delegate);
+    // The guide's download queued with delegate (see addRequest): the request to hold.
+    platform::net::DownloadRequestPtr addGuide(const VKGuide &guide, DownloadManageQueueDelegate *delegate);
+    // Lets go of a held request, clearing its delegate while that is still delegate.
+    static void releaseRequest(platform::net::DownloadRequestPtr &request, const DownloadManageQueueDelegate *delegate);
     // Cancels the listed request of the same destination, clearing its
     // delegate; its partial download stays for a later resume. The guide's
     // state is the caller's to set.

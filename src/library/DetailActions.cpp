@@ -127,17 +127,13 @@ void DetailActions::startDownload()
     const QString legacy = GuideFiles::legacyPdf(*guide());
     if (!legacy.isEmpty())
         QFile::remove(legacy);
-    request_ = DownloadManageQueue::requestForGuide(*guide());
     // A download already listed for the guide reports here from now on.
-    if (auto listed = DownloadManageQueue::defaultManage().addRequest(request_, this))
-        request_ = listed;
+    request_ = DownloadManageQueue::defaultManage().addGuide(*guide(), this);
 }
 
 void DetailActions::dropRequest()
 {
-    if (request_ && request_->delegate() == this)
-        request_->setDelegate(nullptr);
-    request_.reset();
+    DownloadManageQueue::releaseRequest(request_, this);
 }
 
 void DetailActions::changDownloadButtonState()

@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 
@@ -79,8 +80,7 @@ QWidget *PopView::makeBackView()
     label->setGeometry(centredAt(middle + QPointF(5, 45), QSize(250, 60)));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(platform::ui::Fonts::systemFont(21));
-    label->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(VKColorUtils::parseColorFromRGB("#969696").name()));
+    platform::ui::Label::setTextColor(label, VKColorUtils::parseColorFromRGB("#969696"));
     return back;
 }
 

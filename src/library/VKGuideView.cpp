@@ -312,17 +312,13 @@ void VKGuideView::showUpdateIcon()
 void VKGuideView::startDownload()
 {
     releaseRequest();
-    const DownloadRequestPtr request = DownloadManageQueue::requestForGuide(*guide_);
-    // A request already queued for the guide reports here from now on, and the new one is dropped.
-    const DownloadRequestPtr listed = DownloadManageQueue::defaultManage().addRequest(request, this);
-    request_ = listed ? listed : request;
+    // A request already queued for the guide reports here from now on.
+    request_ = DownloadManageQueue::defaultManage().addGuide(*guide_, this);
 }
 
 void VKGuideView::releaseRequest()
 {
-    if (request_ && request_->delegate() == this)
-        request_->setDelegate(nullptr);
-    request_.reset();
+    DownloadManageQueue::releaseRequest(request_, this);
 }
 
 bool VKGuideView::isOwnGuide(const DownloadRequestPtr &request) const
