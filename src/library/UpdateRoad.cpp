@@ -20,6 +20,7 @@ bool UpdateRoad::updateGuide(const std::shared_ptr<VKGuide> &guide)
     downloads.removeGuideFromData(*guide);
     GuideFileRemoval::removeAll(*guide);
     downloads.addDownloadGuide(catalogued);
-    downloads.setGuideState(GuideDownloadStateWaiting, guide->guideName);
+    // By the listed record's own name: a new edition may carry a new name.
+    downloads.setGuideState(GuideDownloadStateWaiting, catalogued->guideName);
     return true;
 }

@@ -54,6 +54,16 @@ TEST_F(UpdateRoadTest, RemovesEveryOldFileAndReentersTheListWaiting)
     EXPECT_EQ(catalogue->state, GuideDownloadStateWaiting);
 }
 
+TEST_F(UpdateRoadTest, ARenamedEditionStillWaits)
+{
+    const auto catalogue = catalogued(36);
+    catalogue->guideName = QStringLiteral("新名字");
+    const auto guide = downloaded(36);
+
+    ASSERT_TRUE(UpdateRoad::updateGuide(guide));
+    EXPECT_EQ(catalogue->state, GuideDownloadStateWaiting) << "its tile starts the download";
+}
+
 TEST_F(UpdateRoadTest, OlderEditionOfBaliIsBalidao)
 {
     catalogued(32, "bali");
