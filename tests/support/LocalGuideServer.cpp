@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QUrl>
 #include <QUrlQuery>
@@ -115,7 +118,20 @@ LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
 
 LocalGuideServer::~LocalGuideServer()
 {
+    abortRequestsInFlight();
     stop();
+}
+
+void LocalGuideServer::abortRequestsInFlight() const
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    for (const QNetworkAccessManager *manager : application->findChildren<QNetworkAccessManager *>())
+        for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
+            if (reply->isRunning() && (reply->url().port() == port_ || reply->url().port() == tlsPort_))
+                reply->abort();
+    QCoreApplication::processEvents();
 }
 
 QString LocalGuideServer::baseUrl() const

@@ -87,6 +87,10 @@ public:
     void stop();
 
 private:
+    // Requests still in flight to this server fail now, in the test that made
+    // them, rather than be answered in a later one.
+    void abortRequestsInFlight() const;
+
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
