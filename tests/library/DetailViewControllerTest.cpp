@@ -359,7 +359,7 @@ TEST_F(DetailViewControllerTest, TheStripClosesEveryStackedPanelAtOnce)
 TEST_F(DetailViewControllerTest, APushPanelBesideAListPanelLeavesTheStackAlone)
 {
     DetailViewController *listPanel = DetailPanelOpener::open(sized(63), nullptr);
-    QWidget *dim = window.addDimView(0, 0.6);
+    QPointer<QWidget> dim = window.addDimView(0, 0.6);
     auto *pushPanel = new DetailViewController;
     pushPanel->setGuide(sized(64));
     pushPanel->setBackView(dim);
@@ -372,7 +372,7 @@ TEST_F(DetailViewControllerTest, APushPanelBesideAListPanelLeavesTheStackAlone)
     EXPECT_EQ(stack().size(), 1);
     EXPECT_EQ(stack().first().get(), listPanel->navigationController());
     EXPECT_NE(backdrop(), nullptr);
-    EXPECT_EQ(dim->parentWidget(), nullptr) << "its own dim view went";
+    EXPECT_TRUE(dim.isNull() || dim->parentWidget() == nullptr) << "its own dim view went";
 
     QPointer<QWidget> secondDim = window.addDimView(0, 0.6);
     auto *again = new DetailViewController;
