@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QUrl>
@@ -127,10 +126,10 @@ void LocalGuideServer::abortRequestsInFlight() const
     QCoreApplication *application = QCoreApplication::instance();
     if (!application)
         return;
-    for (const QNetworkAccessManager *manager : application->findChildren<QNetworkAccessManager *>())
-        for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
-            if (reply->isRunning() && (reply->url().port() == port_ || reply->url().port() == tlsPort_))
-                reply->abort();
+    // Replies belong to the network manager, itself a child of the application.
+    for (QNetworkReply *reply : application->findChildren<QNetworkReply *>())
+        if (reply->isRunning() && (reply->url().port() == port_ || reply->url().port() == tlsPort_))
+            reply->abort();
     QCoreApplication::processEvents();
 }
 
