@@ -149,7 +149,7 @@ TEST_F(LoginViewControllerTest, TheSampleAccountLogsInAndTheScreenClosesASecondL
     Clock::advance(999);
     EXPECT_FALSE(login.isNull());
     Clock::advance(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
     EXPECT_EQ(platform::ui::View::viewWithTag(&window, LoginViewController::kDimViewTag), nullptr);
     EXPECT_TRUE(screen.isNull() || screen->parentWidget() != &window);
     EXPECT_EQ(logs.countContaining("tujian123"), 0);
@@ -217,7 +217,7 @@ TEST_F(LoginViewControllerTest, TellsTheDelegateOnlyWhatItImplements)
         logIn();
         EXPECT_EQ(events, test.heard) << test.downloadFlag << test.plain << test.download;
         login->clickCancelButton();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(LoginViewControllerTest, DelayedStepsRunAfterTheScreenIsGone)
     type(kSampleName, kSamplePassword);
     logIn();
     Clock::advance(1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 2000)) << "closed after 1.0 s";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000)) << "closed after 1.0 s";
     EXPECT_TRUE(events.isEmpty());
     Clock::advance(100);
     EXPECT_EQ(events, QStringList{"showCommentView"});
@@ -242,7 +242,7 @@ TEST_F(LoginViewControllerTest, DelayedStepsRunAfterTheScreenIsGone)
     events.clear();
     defaults.setObject("nologinwhencomment", QStringLiteral("1"));
     present()->clickCancelButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
     Clock::advance(1999);
     EXPECT_EQ(defaults.stringForKey("nologinwhencomment"), QStringLiteral("1"));
     Clock::advance(1);

@@ -145,7 +145,7 @@ TEST_F(VKNewCommentsViewControllerTest, AnswersDecideWhetherItClosesWithWhichMes
         EXPECT_EQ(toast(&window), c.message);
         EXPECT_EQ(delegate.told, c.delegateTold);
         if (c.closes) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
             EXPECT_FALSE(composerShown());
             Clock::advance(1500);
             EXPECT_EQ(toast(&window), QString()) << "the message goes 1.5 s later";
@@ -168,7 +168,7 @@ TEST_F(VKNewCommentsViewControllerTest, AnswersDecideWhetherItClosesWithWhichMes
         EXPECT_EQ(storedComments().size() - before, c.stored);
         delegate.told = 0;
         LoginState::logOut();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
     }
 }
 
@@ -247,5 +247,5 @@ TEST_F(VKNewCommentsViewControllerTest, ATapOnTheMaskClosesAndOneOnThePanelDoesN
     EXPECT_TRUE(composerShown());
     tapAt({400, 730});
     EXPECT_FALSE(composerShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
 }

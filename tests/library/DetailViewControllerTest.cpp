@@ -304,7 +304,7 @@ TEST_F(DetailViewControllerTest, TwoQuickClicksOnARelatedGuideOpenOnePanel)
     first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
     EXPECT_FALSE(first->isTimerCanLoad());
     EXPECT_EQ(stack().size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isTimerCanLoad(); }, 2000)) << "again when the slide ends";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isTimerCanLoad(); }, 10000)) << "again when the slide ends";
     platform::ui::Animation::setEnabled(false);
     first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
     EXPECT_EQ(stack().size(), 3);

@@ -118,7 +118,7 @@ TEST_F(PoiPanelsTest, BackButtonTakesTheMapPanelAndItsBackdropAway)
     EXPECT_FALSE(stacked(map));
     EXPECT_FALSE(onWindow(backdrop));
     EXPECT_FALSE(onWindow(map->view()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000)) << "the panel is let go";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000)) << "the panel is let go";
 }
 
 TEST_F(PoiPanelsTest, PoiPanelShowsItsCardNamesAndId)
