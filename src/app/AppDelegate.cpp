@@ -14,6 +14,7 @@
 #include "core/VKGuideData.h"
 #include "core/VKOperation.h"
 #include "library/BaseModalView.h"
+#include "library/DetailDownloadGate.h"
 #include "library/DetailViewController.h"
 #include "library/GridView.h"
 #include "library/HomeViewController.h"
@@ -51,8 +52,6 @@ constexpr qreal kPushOverlayDimAlpha = 0.5;
 
 const QString kAdaptFlag = QStringLiteral("AdaptFlag");
 const QString kExistAdvanced = QStringLiteral("existAdvanced");
-const QString kDownloadLimit = QStringLiteral("mobileDownloadLimit");
-const QString kDownloadCount = QStringLiteral("downloadGuideCount");
 const QString kUpdateAllGuide = QStringLiteral("updateAllGuide");
 const QString kBooks = QStringLiteral("books");
 
@@ -97,12 +96,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
                              Settings::value(QStringLiteral("ANALYTICS_CHANNEL")));
     AnalyticsRecorder::checkUpdate();
     platform::foundation::Folders::caches();
-    if (!defaults().contains(kExistAdvanced))
-        defaults().setObject(kExistAdvanced, false);
-    if (!defaults().contains(kDownloadLimit))
-        defaults().setObject(kDownloadLimit, 5);
-    if (!defaults().contains(kDownloadCount))
-        defaults().setObject(kDownloadCount, 0);
+    defaults().setObjectIfAbsent(kExistAdvanced, false);
+    DetailDownloadGate::seedDefaults();
     sendStartUpQueries();
     defaults().setObject(kUpdateAllGuide, true);
     installErrorReportOpener();
@@ -139,7 +134,7 @@ void AppDelegate::sendStartUpQueries()
             if (!data.contains(key))
                 return;
             const qint64 limit = platform::foundation::intValue(data.value(key));
-            defaults().setObject(kDownloadLimit, limit > 0 ? limit : 5);
+            defaults().setObject(DetailDownloadGate::kLimitKey, limit > 0 ? limit : DetailDownloadGate::kDefaultLimit);
         },
         nullptr, this);
 }

@@ -49,7 +49,6 @@ constexpr double kFadeSeconds = 0.3;
 const QString kSending = QStringLiteral("正在发送...");
 const QString kSent = QStringLiteral("发送成功");
 const QString kNotSent = QStringLiteral("发送失败");
-const QString kNoNetwork = QStringLiteral("貌似网络有点不好，检查一下吧...");
 
 QPoint applicationFrameCentre()
 {
@@ -243,7 +242,7 @@ void BaseModalView::requestFailed()
         endAfterClosing();
         return;
     }
-    showToast(kNoNetwork);
+    Toast::showNoNetwork(panel_);
     View::setBackgroundColor(backGroundView_, kBackdropColor);
     setContentAlpha(1);
     textView_->setFocus();

@@ -1,31 +1,22 @@
 #include "library/DetailDownloadGate.h"
 
-#include "core/Toast.h"
 #include "core/VKAPIClient.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 
 using platform::foundation::UserDefaults;
 
-namespace {
-
-const QString kLimit = QStringLiteral("mobileDownloadLimit");
-const QString kCount = QStringLiteral("downloadGuideCount");
-
-void seed(const QString &key, qint64 value)
+void DetailDownloadGate::seedDefaults()
 {
-    if (!UserDefaults::standard().contains(key))
-        UserDefaults::standard().setObject(key, value);
+    UserDefaults::standard().setObjectIfAbsent(kLimitKey, kDefaultLimit);
+    UserDefaults::standard().setObjectIfAbsent(kCountKey, 0);
 }
-
-} // namespace
 
 DetailDownloadGate::Outcome DetailDownloadGate::check()
 {
-    seed(kLimit, 5);
-    seed(kCount, 0);
-    const qint64 limit = UserDefaults::standard().integerForKey(kLimit);
-    const qint64 count = UserDefaults::standard().integerForKey(kCount);
+    seedDefaults();
+    const qint64 limit = UserDefaults::standard().integerForKey(kLimitKey);
+    const qint64 count = UserDefaults::standard().integerForKey(kCountKey);
     if (count >= limit && !VKAPIClient::sharedAPIClient().isAuthenticated())
         return Outcome::LoginNeeded;
     return isOffline() ? Outcome::Offline : Outcome::Pass;
@@ -33,7 +24,7 @@ DetailDownloadGate::Outcome DetailDownloadGate::check()
 
 void DetailDownloadGate::countDownload()
 {
-    UserDefaults::standard().setObject(kCount, UserDefaults::standard().integerForKey(kCount) + 1);
+    UserDefaults::standard().setObject(kCountKey, UserDefaults::standard().integerForKey(kCountKey) + 1);
 }
 
 bool DetailDownloadGate::isOffline()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 // The checks a download from a detail panel passes: the number of downloads
@@ -10,7 +12,13 @@ class DetailDownloadGate {
 public:
     enum class Outcome { Pass, LoginNeeded, Offline };
 
-    // Writes the defaults' missing limit (5) and count (0) first.
+    static inline const QString kLimitKey = QStringLiteral("mobileDownloadLimit");
+    static inline const QString kCountKey = QStringLiteral("downloadGuideCount");
+    static constexpr int kDefaultLimit = 5;
+
+    // Writes the defaults' missing limit and count (0).
+    static void seedDefaults();
+    // Seeds the defaults first.
     static Outcome check();
     static void countDownload();
     static bool isOffline();

@@ -36,6 +36,12 @@ bool UserDefaults::contains(const QString &key) const
     return values_.contains(key);
 }
 
+void UserDefaults::setObjectIfAbsent(const QString &key, const QVariant &value)
+{
+    if (!contains(key))
+        setObject(key, value);
+}
+
 void UserDefaults::setObject(const QString &key, const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {

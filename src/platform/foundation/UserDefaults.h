@@ -20,6 +20,8 @@ public:
     QVariant object(const QString &key) const;
     bool contains(const QString &key) const;
     void setObject(const QString &key, const QVariant &value);
+    // Sets the value only when the key holds none yet: a first-run default.
+    void setObjectIfAbsent(const QString &key, const QVariant &value);
     void remove(const QString &key);
 
     // Read with the lenient Value rules; a missing key reads as false/0.
