@@ -212,8 +212,7 @@ void LoginViewController::tap()
 
 void LoginViewController::showToast(const QString &message, double seconds)
 {
-    Toast::hideToast(view());
-    Toast::makeToast(view(), message, seconds, QStringLiteral("center"), false);
+    Toast::replaceToast(view(), message, seconds);
 }
 
 bool LoginViewController::textFieldShouldReturn(TextField *textField)

@@ -53,11 +53,7 @@ ShareKitViewController::ErrorReportOpener &errorReportOpener()
 
 void showToast(const QString &message)
 {
-    QWidget *window = Window::keyWindow();
-    if (!window)
-        return;
-    Toast::hideToast(window);
-    Toast::makeToast(window, message, 1.5, QStringLiteral("center"), false);
+    Toast::replaceToast(Window::keyWindow(), message, 1.5);
 }
 
 // The offline guard of the network rows: true (after the toast) when offline.

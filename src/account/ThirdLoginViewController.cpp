@@ -102,8 +102,7 @@ void ThirdLoginViewController::readPage(const QUrl &page, const QString &text)
     webView_->hide();
     if (result.kind == ThirdLoginResult::Kind::Failed) {
         qCInfo(lcAccount) << "Web login: the login site reported a failure";
-        Toast::hideToast(view());
-        Toast::makeToast(view(), QStringLiteral("登录失败"), 1.0, QStringLiteral("center"), false);
+        Toast::replaceToast(view(), QStringLiteral("登录失败"), 1.0);
         return;
     }
     qCInfo(lcAccount) << "Web login: logged in";

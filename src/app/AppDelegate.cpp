@@ -205,8 +205,7 @@ void AppDelegate::onResp(const platform::services::MessagingMessage &response)
         const QString text = response.errCode == 0    ? QStringLiteral("发送成功")
                              : response.errCode == -2 ? QStringLiteral("发送取消")
                                                       : QStringLiteral("发送失败");
-        Toast::hideToast(window_.get());
-        Toast::makeToast(window_.get(), text, 1.5, QStringLiteral("center"), false);
+        Toast::replaceToast(window_.get(), text, 1.5);
     } else if (response.kind == Kind::AuthResponse) {
         auto *alert = new AlertView(QStringLiteral("Auth结果"), QStringLiteral("Auth结果:%1").arg(response.errCode),
                                     nullptr, QStringLiteral("确认"));

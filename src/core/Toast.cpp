@@ -149,12 +149,17 @@ void Toast::hideToastActivity(QWidget *host)
     fadeOutAndRemove(host, kActivityTag);
 }
 
-void Toast::showNoNetwork(QWidget *host)
+void Toast::replaceToast(QWidget *host, const QString &message, double duration)
 {
     if (!host)
         return;
     hideToast(host);
-    makeToast(host, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5, QStringLiteral("center"), false);
+    makeToast(host, message, duration, QStringLiteral("center"), false);
+}
+
+void Toast::showNoNetwork(QWidget *host)
+{
+    replaceToast(host, QStringLiteral("貌似网络有点不好，检查一下吧..."), 1.5);
 }
 
 bool Toast::showNoNetworkWhenNotReachable(QWidget *host)

@@ -20,6 +20,9 @@ public:
                           bool isShadow);
     // Fades out the host's toast.
     static void hideToast(QWidget *host);
+    // Hides the host's toast, then shows message at the centre without
+    // shadow: the toast most screens show. Nothing without a host.
+    static void replaceToast(QWidget *host, const QString &message, double duration);
     // Replaces any activity box of the host with a new one at its centre.
     static void makeToastActivity(QWidget *host);
     static void hideToastActivity(QWidget *host);

@@ -172,10 +172,7 @@ void BaseModalView::setContentAlpha(qreal alpha)
 
 void BaseModalView::showToast(const QString &message)
 {
-    if (!panel_)
-        return;
-    Toast::hideToast(panel_);
-    Toast::makeToast(panel_, message, kToastSeconds, QStringLiteral("center"), false);
+    Toast::replaceToast(panel_, message, kToastSeconds);
 }
 
 QString BaseModalView::postedText(const QString &content) const

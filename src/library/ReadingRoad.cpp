@@ -22,9 +22,7 @@ std::shared_ptr<ReaderDocument> ReadingRoad::openGuide(const std::shared_ptr<VKG
 {
     const std::optional<QString> path = documentPath(*guide);
     if (!path) {
-        Toast::hideToast(toastHost);
-        Toast::makeToast(toastHost, QStringLiteral("文件已经损坏，需要重新下载。"), 1.0, QStringLiteral("center"),
-                         false);
+        Toast::replaceToast(toastHost, QStringLiteral("文件已经损坏，需要重新下载。"), 1.0);
         return nullptr;
     }
     auto document = path->isEmpty() ? nullptr : ReaderDocument::withDocumentFilePath(*path);

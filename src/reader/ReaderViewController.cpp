@@ -476,8 +476,7 @@ void ReaderViewController::clickedButtonAtIndex(platform::ui::AlertView *alertVi
 
 void ReaderViewController::showToast(const QString &message, double duration)
 {
-    Toast::hideToast(view());
-    Toast::makeToast(view(), message, duration, QStringLiteral("center"), false);
+    Toast::replaceToast(view(), message, duration);
 }
 
 void ReaderViewController::openInAppBrowser(const QUrl &url)
