@@ -97,22 +97,61 @@ std::mutex mutex;
 bool inMemory = false;
 QHash<QString, QString> memory;
 
-// Call with the mutex held. Takes the error of a failed Secret Service call;
-// from then on the session keeps its values in memory.
+// Call with the mutex held. From then on the session keeps its values in
+// memory; the warning is the one line a user sees, the reason a debug line.
+void fallBack(const char *reason)
+{
+    qCWarning(lcServices, "No unlocked keyring (Secret Service) at hand: sign-ins are kept in memory only, "
+                          "until the program closes.");
+    qCDebug(lcServices, "Keychain: %s", reason);
+    inMemory = true;
+}
+
 void fallBack(GError *error)
 {
-    qCWarning(lcServices, "No keyring (Secret Service) found: sign-ins are kept in memory only, "
-                          "until the program closes.");
-    // The reason is for whoever turns debug lines on; the warning stays one plain line.
-    qCDebug(lcServices, "Keychain: Secret Service call failed: %s", error ? error->message : "unknown error");
+    fallBack(error ? error->message : "Secret Service call failed");
     g_clear_error(&error);
-    inMemory = true;
+}
+
+// Call with the mutex held. The Secret Service is used only while its default
+// collection exists and is unlocked: anything else would have the keyring ask
+// the user for a password (to create or unlock it), which a sign-in must never
+// bring about. Nothing here prompts.
+bool serviceAtHand()
+{
+    if (inMemory)
+        return false;
+    GError *error = nullptr;
+    // Without loaded collections: those the service would keep reload their
+    // items later on the program's GLib loop. So the default collection is a
+    // new proxy each time, with the lock state as it is now (a screen lock
+    // may have locked it since).
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (!service) {
+        fallBack(error);
+        return false;
+    }
+    SecretCollection *collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    g_object_unref(service);
+    if (!collection) {
+        if (error)
+            fallBack(error);
+        else
+            fallBack("the keyring has no default collection");
+        return false;
+    }
+    const bool locked = secret_collection_get_locked(collection);
+    g_object_unref(collection);
+    if (locked)
+        fallBack("the default collection is locked");
+    return !locked;
 }
 
 bool store(const Item &item, const QString &value)
 {
     std::lock_guard lock(mutex);
-    if (!inMemory) {
+    if (serviceAtHand()) {
         GError *error = nullptr;
         if (secret_password_storev_sync(item.schema, attributeTable(item).get(), SECRET_COLLECTION_DEFAULT,
                                         item.label().constData(), value.toUtf8().constData(), nullptr, &error))
@@ -126,7 +165,7 @@ bool store(const Item &item, const QString &value)
 std::optional<QString> lookup(const Item &item)
 {
     std::lock_guard lock(mutex);
-    if (!inMemory) {
+    if (serviceAtHand()) {
         GError *error = nullptr;
         gchar *found = secret_password_lookupv_sync(item.schema, attributeTable(item).get(), nullptr, &error);
         if (!error) {
@@ -147,7 +186,7 @@ std::optional<QString> lookup(const Item &item)
 bool clear(const Item &item)
 {
     std::lock_guard lock(mutex);
-    if (!inMemory) {
+    if (serviceAtHand()) {
         GError *error = nullptr;
         secret_password_clearv_sync(item.schema, attributeTable(item).get(), nullptr, &error);
         if (!error)

@@ -7,9 +7,11 @@
 namespace platform::services {
 
 // Secrets in the desktop's Secret Service: named items, and generic-password
-// items found by service and account. When no Secret Service answers, values
-// live in memory for this session only (one warning says so); a secret is
-// never written to a file by this program.
+// items found by service and account, kept in its default collection. When no
+// Secret Service answers, or its default collection is missing or locked,
+// values live in memory for this session only (one warning says so): the
+// keyring is never asked to prompt. A secret is never written to a file by
+// this program.
 class Keychain {
 public:
     static bool set(const QString &name, const QString &value);
