@@ -26,7 +26,11 @@ void LoginState::logIn(const QString &userName, const QString &accessToken)
 {
     Keychain::set(kAccessToken, accessToken);
     auto &defaults = UserDefaults::standard();
-    defaults.setObject(kUserName, userName);
+    // A web login may come without a name: the previous account's must not stay.
+    if (userName.isEmpty())
+        defaults.remove(kUserName);
+    else
+        defaults.setObject(kUserName, userName);
     defaults.setObject(kLoginFlag, true);
 }
 
@@ -34,4 +38,13 @@ void LoginState::logOut()
 {
     UserDefaults::standard().setObject(kLoginFlag, false);
     Keychain::remove(kAccessToken);
+}
+
+void LoginState::dropLoginWithoutToken()
+{
+    if (!isLoggedIn() || Keychain::get(kAccessToken).has_value())
+        return;
+    auto &defaults = UserDefaults::standard();
+    defaults.setObject(kLoginFlag, false);
+    defaults.remove(kUserName);
 }

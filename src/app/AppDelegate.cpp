@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "account/LoginState.h"
 #include "account/ShareKitViewController.h"
 #include "app/AppLogging.h"
 #include "app/UpdateViewController.h"
@@ -98,6 +99,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     platform::foundation::Folders::caches();
     defaults().setObjectIfAbsent(kExistAdvanced, false);
     DetailDownloadGate::seedDefaults();
+    LoginState::dropLoginWithoutToken();
     sendStartUpQueries();
     defaults().setObject(kUpdateAllGuide, true);
     installErrorReportOpener();

@@ -25,3 +25,48 @@ TEST(LoginState, LogOutClearsTheFlagAndTheTokenButKeepsTheName)
     platform::foundation::UserDefaults::standard().reload();
     EXPECT_FALSE(LoginState::isLoggedIn()) << "the flag is on disk";
 }
+
+TEST(LoginState, AtStartUpAFlagWithoutATokenReadsAsLoggedOut)
+{
+    testsupport::TempHome home;
+    auto &defaults = platform::foundation::UserDefaults::standard();
+    const struct {
+        const char *what;
+        bool flag;
+        std::optional<QString> token;
+        bool loggedIn;
+        QString name;
+    } cases[] = {
+        {"flag and token", true, QStringLiteral("token-1"), true, QStringLiteral("旅行者")},
+        {"flag without token", true, std::nullopt, false, QString()},
+        {"logged out, name kept for the feedback form", false, std::nullopt, false, QStringLiteral("旅行者")},
+    };
+    for (const auto &c : cases) {
+        defaults.reload();
+        defaults.setObject("vesklogin", c.flag);
+        defaults.setObject("username", QStringLiteral("旅行者"));
+        if (c.token)
+            Keychain::set("access_token", *c.token);
+        else
+            Keychain::remove("access_token");
+
+        LoginState::dropLoginWithoutToken();
+        defaults.reload();
+        EXPECT_EQ(LoginState::isLoggedIn(), c.loggedIn) << c.what;
+        EXPECT_EQ(LoginState::userName(), c.name) << c.what;
+        EXPECT_EQ(Keychain::get("access_token"), c.token) << c.what;
+    }
+    Keychain::remove("access_token");
+}
+
+TEST(LoginState, ALoginWithoutANameRemovesThePreviousOne)
+{
+    testsupport::TempHome home;
+    platform::foundation::UserDefaults::standard().reload();
+    LoginState::logIn("旅行者", "token-1");
+    LoginState::logIn(QString(), "token-2");
+    EXPECT_TRUE(LoginState::isLoggedIn());
+    EXPECT_EQ(LoginState::userName(), QString());
+    EXPECT_FALSE(platform::foundation::UserDefaults::standard().contains("username"));
+    LoginState::logOut();
+}
