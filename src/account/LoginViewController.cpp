@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QUrl>
-#include <QUrlQuery>
 
 using platform::foundation::after;
 using platform::foundation::JsonValue;
@@ -379,13 +378,14 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
     auto &defaults = UserDefaults::standard();
     defaults.setObject(partner + QStringLiteral("login"), QStringLiteral("1"));
     defaults.setObject(other + QStringLiteral("login"), QStringLiteral("0"));
-    QUrl url(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("action"), partner);
-    query.addQueryItem(QStringLiteral("ismobile"), QStringLiteral("1"));
-    query.addQueryItem(QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID")));
-    query.addQueryItem(QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET")));
-    url.setQuery(query);
+    // Through the one encoding: a "+" in the secret must not reach the site as a space.
+    const QUrl url(
+        HttpRequest::withQuery(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"),
+                               {{QStringLiteral("action"), partner},
+                                {QStringLiteral("ismobile"), QStringLiteral("1")},
+                                {QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID"))},
+                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}}),
+        QUrl::StrictMode);
 
     if (thirdLogin_)
         thirdLogin_->deleteLater();

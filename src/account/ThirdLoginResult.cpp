@@ -11,10 +11,25 @@ int portOf(const QUrl &url)
     return url.port(url.scheme() == QStringLiteral("https") ? 443 : 80);
 }
 
+// The path as it was sent, not decoded: behind the prefix no dot segment and
+// no encoded dot, "/" or "\", which a server might resolve out of the prefix.
+bool withinPath(const QUrl &page, const QUrl &site)
+{
+    const QString path = page.path(QUrl::FullyEncoded);
+    const QString prefix = site.path(QUrl::FullyEncoded);
+    if (!path.startsWith(prefix) || page.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded) != path)
+        return false;
+    const QString rest = path.mid(prefix.size());
+    for (const char *escape : {"%2E", "%2F", "%5C"})
+        if (rest.contains(QLatin1StringView(escape), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 bool onSite(const QUrl &page, const QUrl &site)
 {
     return page.scheme() == site.scheme() && page.host() == site.host() && portOf(page) == portOf(site)
-           && page.path().startsWith(site.path());
+           && withinPath(page, site);
 }
 
 } // namespace

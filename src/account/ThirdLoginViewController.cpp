@@ -84,6 +84,7 @@ bool ThirdLoginViewController::shouldStartLoadWithRequest(platform::web::WebView
 void ThirdLoginViewController::webViewDidFinishLoad(platform::web::WebView *webView)
 {
     webView->evaluateJavaScript(QStringLiteral("window.scrollTo(120, 0)"));
+    logPartnerEvent();
     const QUrl page = webView->currentURL();
     QPointer<ThirdLoginViewController> self(this);
     webView->pageText([self, page](const QString &text) {
@@ -94,7 +95,6 @@ void ThirdLoginViewController::webViewDidFinishLoad(platform::web::WebView *webV
 
 void ThirdLoginViewController::readPage(const QUrl &page, const QString &text)
 {
-    logPartnerEvent();
     const QUrl site(platform::services::Settings::value(QStringLiteral("LOGIN_SITE")));
     const ThirdLoginResult result = ThirdLoginResult::read(page, text, site);
     if (result.kind == ThirdLoginResult::Kind::None)

@@ -6,6 +6,11 @@
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
 
+#include "platform/foundation/Folders.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrlQuery>
 
 using platform::foundation::Clock;
@@ -108,6 +113,12 @@ TEST_F(ThirdLoginViewControllerTest, OnlyAResultFromTheLoginSiteWithATokenLogsIn
         {"other scheme", sitePage(QStringLiteral("https://127.0.0.1:%1").arg(server.port())), kGoodResult,
          Outcome::Nothing},
         {"outside the site's path", sitePage(site, QStringLiteral("/files/login.php")), kGoodResult, Outcome::Nothing},
+        {"deeper on the site", sitePage(site, QStringLiteral("/login/partner/done.php")), kGoodResult, Outcome::Stored},
+        {"dot segments out of the prefix", sitePage(site, QStringLiteral("/login/../files/x.php")), kGoodResult,
+         Outcome::Nothing},
+        {"encoded slash", sitePage(site, QStringLiteral("/login/..%2Ffiles%2Fx.php")), kGoodResult, Outcome::Nothing},
+        {"encoded dots", sitePage(site, QStringLiteral("/login/%2E%2E/files/x.php")), kGoodResult, Outcome::Nothing},
+        {"encoded backslash", sitePage(site, QStringLiteral("/login/..%5Cfiles/x.php")), kGoodResult, Outcome::Nothing},
         {"a number, not an object", sitePage(site), "1", Outcome::Nothing},
         {"an ordinary page", sitePage(site), "用微博账号登录栾舟网\n帐号\n密码", Outcome::Nothing},
         {"status 1 without token", sitePage(site), R"({"status": 1, "data": {"userinfo": {"username": "u"}}})",
@@ -165,4 +176,50 @@ TEST_F(ThirdLoginViewControllerTest, APartnerSignInOnTheLoginSiteLogsInWithAToke
     EXPECT_EQ(log.countContaining(token), 0);
     EXPECT_EQ(log.countContaining("123456"), 0);
     EXPECT_EQ(log.countContaining(platform::services::Settings::value("CLIENT_SECRET")), 0);
+}
+
+TEST_F(ThirdLoginViewControllerTest, TheAddressCarriesTheClientSecretAsTheSiteReadsIt)
+{
+    // As the site reads a query: "+" is a space, then percent escapes.
+    const auto readBySite = [](const QUrl &url, const QString &key) {
+        QString query = url.query(QUrl::FullyEncoded);
+        query.replace(u'+', QStringLiteral("%20"));
+        return QUrlQuery(query).queryItemValue(key, QUrl::FullyDecoded);
+    };
+    for (const char *secret : {"a+b", "a b", "x&client=y", "k=v#frag", "100%", "秘密+"}) {
+        SCOPED_TRACE(secret);
+        testsupport::ScopedSetting setting("CLIENT_SECRET", secret);
+        present();
+        ThirdLoginViewController *web = openWebLogin("loginWeiboButton");
+        ASSERT_NE(web, nullptr);
+        const QUrl url = web->loginURL();
+        EXPECT_EQ(readBySite(url, "client_secret"), QString::fromUtf8(secret));
+        EXPECT_EQ(readBySite(url, "client"), platform::services::Settings::value("CLIENT_ID"));
+        EXPECT_EQ(readBySite(url, "action"), QStringLiteral("weibo"));
+        EXPECT_EQ(url.fragment(), QString());
+        delete login.data();
+    }
+}
+
+TEST_F(ThirdLoginViewControllerTest, EveryFinishedPageLogsThePartnersEventBeforeItsTextIsRead)
+{
+    const auto events = [](const char *name) {
+        QFile file(platform::foundation::Folders::caches() + "/analytics.jsonl");
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int count = 0;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            count += QJsonDocument::fromJson(line).object().value("name").toString() == QLatin1String(name);
+        return count;
+    };
+    present();
+    ThirdLoginViewController *web = openWebLogin("loginWeiboButton");
+    ASSERT_TRUE(waitForElement(web->webView(), "signin"));
+    EXPECT_EQ(events("loginweibosuccess"), 1) << "the first page counts, though nobody has logged in";
+
+    web->webViewDidFinishLoad(web->webView());
+    EXPECT_EQ(events("loginweibosuccess"), 2) << "logged when the page finishes, not when its text arrives";
+    UserDefaults::standard().setObject("weibologin", QStringLiteral("0"));
+    web->webViewDidFinishLoad(web->webView());
+    EXPECT_EQ(events("loginweibosuccess") + events("loginqqsuccess"), 2) << "no partner chosen, no event";
 }
