@@ -29,8 +29,9 @@ ImageView *AccountViews::header(QWidget *parent, const QRect &frame, const QRect
     header->setObjectName(QStringLiteral("accountHeader"));
     header->setGeometry(frame);
     header->setUserInteractionEnabled(true);
-    QLabel *label = Label::add(header, "accountTitleLabel", titleFrame,
-                               font == QFont() ? Fonts::boldSystemFont(20) : font, Qt::white);
+    QLabel *label =
+        Label::add(header, "accountTitleLabel", titleFrame,
+                   font == QFont() ? Fonts::fontWithName(QStringLiteral("HiraKakuProN-W6"), 20) : font, Qt::white);
     label->setAlignment(Qt::AlignCenter);
     label->setText(title);
     return header;

@@ -20,7 +20,7 @@ public:
     static platform::ui::ImageView *imageView(QWidget *parent, const char *name, const QString &image,
                                               const QRect &frame);
     // "登录背景框1@2x" over frame, taking presses, with a white centred title
-    // (bold, 20 points, unless a font is given).
+    // ("HiraKakuProN-W6" 20, unless a font is given).
     static platform::ui::ImageView *header(QWidget *parent, const QRect &frame, const QRect &titleFrame,
                                            const QString &title, const QFont &font = {});
     // "登录页返回按钮背景@2x" (53 x 31) with a white centred label at (0, 5, 53, 20).

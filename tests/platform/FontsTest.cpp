@@ -38,6 +38,7 @@ TEST(Fonts, TheTabletsFontNamesMapToInstalledFaces)
         {"HelveticaNeue", {"Noto Sans CJK SC/Regular"}},
         {"HelveticaNeue-Medium", {"Noto Sans CJK SC/Medium"}},
         {"HelveticaNeue-Bold", {"Noto Sans CJK SC/Bold"}},
+        {"HiraKakuProN-W6", {"Noto Sans CJK SC/Bold"}},
         {"NoSuchFont", {"Noto Sans CJK SC/Regular"}},
     };
     for (const auto &c : cases) {

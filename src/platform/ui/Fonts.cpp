@@ -28,6 +28,7 @@ const NamedFont *namedFont(const QString &name)
         {"HelveticaNeue-Light", {kSystem}, QFont::Light},
         {"HelveticaNeue-Medium", {kSystem}, QFont::Medium},
         {"HelveticaNeue-Bold", {kSystem}, QFont::Bold},
+        {"HiraKakuProN-W6", {kSystem}, QFont::Bold},
     };
     for (const NamedFont &entry : kTable)
         if (name == QLatin1String(entry.name))

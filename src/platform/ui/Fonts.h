@@ -11,8 +11,9 @@ public:
     static QFont boldSystemFont(qreal size);
     // A font by the tablet's font name: "ArialMT" is a Latin sans backed by the
     // system family for Chinese; "HelveticaNeue" and its "-Light", "-Medium"
-    // and "-Bold" faces are the system family in those weights. Another name
-    // gets the system font.
+    // and "-Bold" faces are the system family in those weights, and the bold
+    // gothic "HiraKakuProN-W6" is its bold face. Another name gets the system
+    // font.
     static QFont fontWithName(const QString &name, qreal size);
 };
 
