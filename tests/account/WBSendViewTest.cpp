@@ -1,7 +1,9 @@
 #include "WeiboFixture.h"
 
+#include "account/weibo/WBAuthorizeWebView.h"
 #include "account/weibo/WBSendView.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -183,4 +185,51 @@ TEST_F(WBSendViewTest, SwitchingTheAccountSignsOutAndAsksForWeiboAgain)
     EXPECT_EQ(recorder.events, (QStringList{"toWeiBo", "disappeared"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
+}
+
+TEST_F(WBSendViewTest, TheComposePanelAndTheAuthorisePagePopInFromNothingAtAThirdOfTheirSize)
+{
+    QPointer<WBSendView> compose;
+    QPointer<WBAuthorizeWebView> page;
+    const struct {
+        const char *what;
+        std::function<QWidget *()> show; // gives the panel that pops in
+    } cases[] = {
+        {"compose panel",
+         [&] {
+             compose = shown("途笺");
+             return child<QWidget>(compose, "panelView");
+         }},
+        {"authorise page",
+         [&] {
+             page = new WBAuthorizeWebView;
+             page->show(true);
+             return page->panelView();
+         }},
+    };
+    struct AnimationsOn {
+        AnimationsOn() { platform::ui::Animation::setEnabled(true); }
+        ~AnimationsOn() { platform::ui::Animation::setEnabled(false); }
+    } animationsOn;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget *panel = c.show();
+        ASSERT_NE(panel, nullptr);
+        // While it pops in a picture of the panel stands in for it, scaled about its centre.
+        QRectF start(0, 0, panel->width() * 0.3, panel->height() * 0.3);
+        start.moveCenter(QRectF(panel->geometry()).center());
+        QWidget *standIn = nullptr;
+        for (QWidget *sibling : panel->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (sibling != panel && sibling->isVisible() && sibling->geometry() == start.toRect())
+                standIn = sibling;
+        ASSERT_NE(standIn, nullptr) << "the first frame is a third of the panel's size";
+        QImage drawn(standIn->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QImage clear = drawn;
+        standIn->render(&drawn, {}, {}, QWidget::RenderFlags());
+        EXPECT_EQ(drawn, clear) << "and wholly transparent";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 10000));
+    }
+    compose->hide(false);
+    page->hide(false);
 }

@@ -65,7 +65,7 @@ void WBAuthorizeWebView::show(bool animated)
         return;
     window->addSubview(this);
     if (animated)
-        Animation::popIn(panelView_, {{0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}});
+        Animation::popIn(panelView_, {{0, 0.0, 0.3}, {0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}});
 }
 
 void WBAuthorizeWebView::hide(bool animated)

@@ -212,7 +212,7 @@ void WBSendView::show(bool animated)
             this, "dim",
             [this](qreal progress) { View::setBackgroundColor(this, QColor(0, 0, 0, int(kDim.alpha() * progress))); })
         .start();
-    Animation::popIn(panelView_, {{0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}}, appeared);
+    Animation::popIn(panelView_, {{0, 0.0, 0.3}, {0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}}, appeared);
 }
 
 void WBSendView::hide(bool animated)
