@@ -292,9 +292,14 @@ QString ShareKitViewController::mailSubjectOfMode() const
 
 void ShareKitViewController::toEmail()
 {
-    const QString noAccount = QStringLiteral("您尚未对设备配置邮箱账户,请配置后再试");
     if (!MailHandoff::canSendMail()) {
-        showToast(noAccount);
+        mailHandedOver(MailHandoff::Outcome::NoMailAccount);
+        return;
+    }
+    if (shareImage_.isNull()) {
+        // Nothing to attach: the mail goes over by itself, reported as one with a picture is.
+        const bool started = MailHandoff::compose({}, mailSubjectOfMode(), shareText_);
+        mailHandedOver(started ? MailHandoff::Outcome::Ended : MailHandoff::Outcome::NoMailAccount);
         return;
     }
     // The picture stays readable to this user alone while the mail program
@@ -307,12 +312,15 @@ void ShareKitViewController::toEmail()
         return;
     }
     MailHandoff::composeWithAttachment(mailSubjectOfMode(), shareText_, path, this,
-                                       [this, noAccount](MailHandoff::Outcome outcome) {
-                                           if (outcome == MailHandoff::Outcome::NoMailAccount)
-                                               showToast(noAccount);
-                                           else
-                                               sendTrack(QStringLiteral("mailshare"));
-                                       });
+                                       [this](MailHandoff::Outcome outcome) { mailHandedOver(outcome); });
+}
+
+void ShareKitViewController::mailHandedOver(MailHandoff::Outcome outcome)
+{
+    if (outcome == MailHandoff::Outcome::NoMailAccount)
+        showToast(QStringLiteral("您尚未对设备配置邮箱账户,请配置后再试"));
+    else
+        sendTrack(QStringLiteral("mailshare"));
 }
 
 void ShareKitViewController::toNewComment()

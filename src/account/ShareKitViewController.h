@@ -2,6 +2,7 @@
 
 #include "account/weibo/WBEngineDelegate.h"
 #include "account/weibo/WBSendViewDelegate.h"
+#include "platform/services/MailHandoff.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/TableView.h"
@@ -119,6 +120,8 @@ private:
     const Row *rowAt(int row) const;
     void runAction(const Row &row);
     void sendTrack(const QString &type) const;
+    // The no-account toast, or the "mailshare" track for any other end.
+    void mailHandedOver(platform::services::MailHandoff::Outcome outcome);
     QString mailSubjectOfMode() const;
 
     bool readFlag_ = false;

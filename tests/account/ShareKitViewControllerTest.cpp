@@ -236,6 +236,23 @@ TEST_F(ShareKitViewControllerTest, MailHandsOverThePictureAndTracksEveryEnd)
     EXPECT_EQ(tracks().size(), sent);
 }
 
+TEST_F(ShareKitViewControllerTest, AMailWithoutAPictureGoesOverAloneAndIsTracked)
+{
+    if (!getDeviceId())
+        GTEST_SKIP() << "no network interface with a hardware address";
+    MailProgram mail(0);
+    testsupport::ScopedSetting program("MAIL_PROGRAM", mail.program().toUtf8());
+    open(Mode::Detail, kShareTitle);
+    menu->setShareImage({});
+    tapRow(1);
+    EXPECT_EQ(mail.arguments(),
+              (QStringList{"--utf8", "--subject", "嘿！我正在用东京途笺—出境旅行指南APP，对你或许有用，强烈推荐！",
+                           "--body", "途笺 东京\nhttp://example.com/tokyo"}));
+    ASSERT_TRUE(waitForTracks(1));
+    EXPECT_EQ(tracks().back(), "mailshare 12");
+    EXPECT_EQ(toast(), QString());
+}
+
 TEST_F(ShareKitViewControllerTest, WithoutAMailProgramTheToastShowsAndNothingIsTracked)
 {
     testsupport::ScopedSetting program("MAIL_PROGRAM", "no-such-mail-program");
