@@ -159,8 +159,12 @@ void VKNewCommentsViewController::postFailed(const VKAPIError &error)
 {
     hideToast();
     const QVariantMap answer = error.description.toMap();
-    if (answer.contains(QStringLiteral("status"))
-        && platform::foundation::intValue(answer.value(QStringLiteral("status"))) == kLoginExpiredStatus) {
+    const bool loginExpired =
+        answer.contains(QStringLiteral("status"))
+        && platform::foundation::intValue(answer.value(QStringLiteral("status"))) == kLoginExpiredStatus;
+    // A closed composer has no text left to post again after a login: there
+    // a late expiry is a plain failure.
+    if (loginExpired && !closing_) {
         auto *alert = new platform::ui::AlertView(QString(), QStringLiteral("您的登录状态已过期，请重新登录。"), this,
                                                   QStringLiteral("取消"), {QStringLiteral("立即登录")});
         alert->show();

@@ -233,6 +233,23 @@ TEST_F(VKNewCommentsViewControllerTest, ClosedWhileSendingItClosesOnceAndStillRe
     EXPECT_EQ(storedComments(), (QStringList{QStringLiteral("两次"), QStringLiteral("两次")}));
 }
 
+TEST_F(VKNewCommentsViewControllerTest, AnExpiryAnsweredAfterTheCloseIsAFailureWithoutALoginOffer)
+{
+    LoginState::logIn(kSampleName, QStringLiteral("expired-token"));
+    open();
+    type(QStringLiteral("迟到的评论"));
+    server.setFault(kAddPath, Fault::Stall);
+    send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 1u; }, 20000));
+    QTest::mouseClick(part("commentCloseButton"), Qt::LeftButton);
+
+    server.setFault(kAddPath, Fault::None);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 20000));
+    EXPECT_EQ(part("alertView"), nullptr) << "no login could post the closed composer's text";
+    EXPECT_EQ(toast(&window), kFailed);
+    EXPECT_EQ(loginScreen(), nullptr);
+}
+
 TEST_F(VKNewCommentsViewControllerTest, ATapOnTheMaskClosesAndOneOnThePanelDoesNot)
 {
     open();
