@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/services/Keychain.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -71,6 +72,16 @@ TEST_F(AppDelegateTest, FirstLaunchSeedsDefaultsAndRunsMigrationOnce)
     delegate = launch();
     EXPECT_EQ(defaults().object("AdaptFlag").toString(), "NO");
     EXPECT_TRUE(defaults().boolForKey("updateAllGuide"));
+}
+
+TEST_F(AppDelegateTest, AStoredLoginFlagWithoutItsTokenLaunchesLoggedOut)
+{
+    platform::services::Keychain::remove("access_token");
+    defaults().setObject("vesklogin", true);
+    defaults().setObject("username", QStringLiteral("旅行者"));
+    auto delegate = launch();
+    EXPECT_FALSE(defaults().boolForKey("vesklogin"));
+    EXPECT_FALSE(defaults().contains("username"));
 }
 
 TEST_F(AppDelegateTest, DownloadLimitAnswers)
