@@ -43,7 +43,8 @@ public:
 
     // Calls success at once when the image is cached; otherwise loads the
     // address, keeps the image and reports back while context lives. One load
-    // serves every caller waiting for the same address. An answer that is not
+    // serves every caller waiting for the same address, and goes on to keep
+    // the image when they have all gone. An answer that is not
     // 2xx, not an image or longer than the setting IMAGE_MAX_BYTES is a
     // failure. Either callback may be empty.
     // With a lifetime, an image kept longer ago than that is loaded again; when
