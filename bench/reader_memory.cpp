@@ -3,26 +3,15 @@
 
 #include "OpenReader.h"
 #include "ReaderFixtures.h"
+#include "ResidentMemory.h"
 #include "reader/PlatformPdfDocument.h"
 #include "support/TempHome.h"
-
-#include <QFile>
-
-#include <unistd.h>
 
 namespace {
 
 constexpr int kPages = 50;
 constexpr int kTurns = 500;
 constexpr int kWarmUpTurns = 50;
-
-double residentMiB()
-{
-    QFile statm("/proc/self/statm");
-    statm.open(QIODevice::ReadOnly);
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
-}
 
 void BM_TurnPagesBackAndForth(benchmark::State &state)
 {

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,8 +36,10 @@ struct Entry {
     QByteArray name;
     // Where the entry is written; empty when its name is refused.
     QString path;
-    // The uncompressed size the central directory declares.
+    // The uncompressed size and checksum the central directory declares.
     quint64 size = 0;
+    uLong crc = 0;
+    int method = 0;
     bool symlink = false;
 
     bool kept() const { return !path.isEmpty() && !symlink; }
@@ -66,10 +69,14 @@ bool readEntry(unzFile zip, const QString &target, Entry *entry)
     entry->name = name;
     entry->path = entryPath(target, name);
     entry->size = info.uncompressed_size;
+    entry->crc = info.crc;
+    entry->method = int(info.compression_method);
     // Whatever system made the archive, a link mode in the upper bits is refused.
     entry->symlink = ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
     // A stored entry whose data is longer or shorter than its declared size is damaged.
-    return info.compression_method != 0 || info.compressed_size == info.uncompressed_size;
+    if (entry->method == 0 && info.compressed_size > info.uncompressed_size)
+        qCWarning(lcCore) << "archive entry yields more than it declares" << entry->name;
+    return entry->method != 0 || info.compressed_size == info.uncompressed_size;
 }
 
 // Every entry of the central directory, read before anything is written;
@@ -116,34 +123,100 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-bool copyData(unzFile zip, int fd, const Entry &entry, char *buffer)
-{
-    quint64 copied = 0;
-    for (;;) {
-        const int read = unzReadCurrentFile(zip, buffer, kBufferSize);
-        // minizip checks the checksum only when the entry yields all it declared.
-        if (read <= 0)
-            return read == 0 && copied == entry.size;
-        copied += quint64(read);
-        if (copied > entry.size) {
-            qCWarning(lcCore) << "archive entry holds more than it declares" << entry.name;
+// The bytes an entry yields, held to the size and checksum it declares.
+class EntryOutput {
+public:
+    EntryOutput(int fd, const Entry &entry)
+        : fd_(fd)
+        , entry_(entry)
+    {
+    }
+
+    bool put(const char *data, size_t size)
+    {
+        written_ += size;
+        if (written_ > entry_.size) {
+            qCWarning(lcCore) << "archive entry yields more than it declares" << entry_.name;
             return false;
         }
-        if (!writeAll(fd, buffer, read))
+        crc_ = crc32(crc_, reinterpret_cast<const Bytef *>(data), uInt(size));
+        return writeAll(fd_, data, qsizetype(size));
+    }
+    bool whole() const { return written_ == entry_.size && crc_ == entry_.crc; }
+
+private:
+    int fd_;
+    const Entry &entry_;
+    quint64 written_ = 0;
+    uLong crc_ = crc32(0, nullptr, 0);
+};
+
+// The entry's data is read raw and inflated here, so that what it yields past
+// its declared size is seen rather than cut off unnoticed.
+bool copyStored(unzFile zip, EntryOutput &out, char *buffer)
+{
+    for (;;) {
+        const int read = unzReadCurrentFile(zip, buffer, kBufferSize);
+        if (read <= 0)
+            return read == 0;
+        if (!out.put(buffer, size_t(read)))
             return false;
     }
 }
 
+struct Inflater {
+    z_stream stream{};
+    bool ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+bool copyDeflated(unzFile zip, EntryOutput &out, char *buffer)
+{
+    Inflater inflater;
+    const auto input = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    z_stream &stream = inflater.stream;
+    while (inflater.ready) {
+        if (stream.avail_in == 0) {
+            const int read = unzReadCurrentFile(zip, input.get(), kBufferSize);
+            if (read < 0)
+                return false;
+            stream.next_in = reinterpret_cast<Bytef *>(input.get());
+            stream.avail_in = uInt(read);
+        }
+        stream.next_out = reinterpret_cast<Bytef *>(buffer);
+        stream.avail_out = kBufferSize;
+        // Z_BUF_ERROR: the data ended before the stream did.
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if ((status != Z_OK && status != Z_STREAM_END) || !out.put(buffer, kBufferSize - stream.avail_out))
+            return false;
+        if (status == Z_STREAM_END)
+            return true;
+    }
+    return false;
+}
+
+// Only the two methods of guide archives are read.
+bool copyData(unzFile zip, int method, EntryOutput &out, char *buffer)
+{
+    if (method == 0)
+        return copyStored(zip, out, buffer);
+    return method == Z_DEFLATED && copyDeflated(zip, out, buffer);
+}
+
 bool writeFile(unzFile zip, const Entry &entry, char *buffer)
 {
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
+    if (unzOpenCurrentFile2(zip, nullptr, nullptr, 1) != UNZ_OK)
         return false;
     const int fd =
         ::open(QFile::encodeName(entry.path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && copyData(zip, fd, entry, buffer);
+    EntryOutput out(fd, entry);
+    bool ok = fd >= 0 && copyData(zip, entry.method, out, buffer) && out.whole();
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
-    // Closing an entry that was read to its end verifies its checksum.
     return unzCloseCurrentFile(zip) == UNZ_OK && ok;
 }
 

@@ -11,7 +11,8 @@ public:
     // True when the archive opened and every entry kept was written whole
     // (its checksum verified). Nothing is written when two entries land on
     // the same path (the archive is damaged) or when the sizes the entries
-    // declare add up to more than maxBytes; an entry that holds more than it
-    // declares stops the unpacking. The archive is closed on every way out.
+    // declare add up to more than maxBytes; an entry that yields more or less
+    // than it declares stops the unpacking (more is logged). Only stored and
+    // deflated entries are read. The archive is closed on every way out.
     static bool extractAll(const QString &archivePath, const QString &targetFolder, quint64 maxBytes);
 };

@@ -12,8 +12,10 @@
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/ViewController.h"
 
+#include <QEvent>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::net::HttpRequest;
@@ -58,12 +60,21 @@ HomeAdStrip::HomeAdStrip(platform::ui::ViewController *presenter, QWidget *paren
 {
     resize(kSide, kSide);
     scrollView_->setGeometry(0, 0, kSide, kSide);
+    // The content view moves whenever the offset changes, however it was changed.
+    scrollView_->contentView()->installEventFilter(this);
     load();
 }
 
 Button *HomeAdStrip::pageButton(int page) const
 {
-    return scrollView_->contentView()->findChild<Button *>(pageButtonName(page), Qt::FindDirectChildrenOnly);
+    return pageViews_.value(page);
+}
+
+bool HomeAdStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scrollView_->contentView() && event->type() == QEvent::Move)
+        showPagesInView();
+    return QWidget::eventFilter(watched, event);
 }
 
 int HomeAdStrip::pageAt(double offsetX, double width)
@@ -117,26 +128,51 @@ void HomeAdStrip::showAnswer(const QByteArray &body)
         AdRecord::pagesFromAnswer(platform::foundation::JsonValue::parse(body));
     if (pages.isEmpty())
         return;
+    answeredAt_ = platform::foundation::Clock::nowMs() / 1000.0;
+    pages_.reserve(pages.size());
+    hasAd_.reserve(pages.size());
+    for (const std::optional<AdRecord> &ad : pages) {
+        pages_.append(ad.value_or(AdRecord{}));
+        hasAd_.append(ad.has_value());
+    }
     scrollView_->setContentSize(QSizeF(pages.size() * kSide, kSide));
-    for (int i = 0; i < pages.size(); ++i)
-        addPage(i, pages[i]);
+    showPagesInView();
 }
 
-void HomeAdStrip::addPage(int index, const std::optional<AdRecord> &ad)
+void HomeAdStrip::showPagesInView()
 {
-    pages_.append(ad.value_or(AdRecord{}));
-    if (!ad)
-        return;
-    const double now = platform::foundation::Clock::nowMs() / 1000.0;
+    const double offset = scrollView_->contentOffset().x();
+    const int first = std::max(0, int(std::floor(offset / kSide)) - 1);
+    const int last = std::min(int(pages_.size()) - 1, int(std::ceil((offset + kSide) / kSide)));
+    for (auto it = pageViews_.begin(); it != pageViews_.end();) {
+        if (it.key() >= first && it.key() <= last) {
+            ++it;
+            continue;
+        }
+        // Later: the view may be in the middle of handling a press.
+        if (it.value())
+            it.value()->deleteLater();
+        it = pageViews_.erase(it);
+    }
+    for (int page = first; page <= last; ++page) {
+        if (hasAd_[page] && !pageViews_.contains(page))
+            addPage(page);
+    }
+}
+
+void HomeAdStrip::addPage(int index)
+{
+    const AdRecord &ad = pages_[index];
     auto *button = new Button(scrollView_->contentView());
     button->setObjectName(pageButtonName(index));
     button->setGeometry(index * kSide, 0, kSide, kSide);
     // Inert until a live advertisement's picture is on it.
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
     button->show();
+    pageViews_.insert(index, button);
     platform::net::ImageCache::shared().fetch(
-        ad->image, button,
-        [this, button, live = ad->isLiveAt(now)](const QImage &image) {
+        ad.image, button,
+        [this, button, live = ad.isLiveAt(answeredAt_)](const QImage &image) {
             if (live)
                 showPicture(button, image);
         },

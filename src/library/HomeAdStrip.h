@@ -2,6 +2,7 @@
 
 #include "library/AdRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -18,8 +19,10 @@ class ViewController;
 // 165 x 165 page per advertisement of the open API's "app/get_ad" answer,
 // loaded once when the strip is made (the home screen makes a new strip each
 // time its sidebar asks for it). A page shows its picture and takes taps only
-// while its advertisement is live; a tap opens the link of the page in view,
-// in the in-app browser over the presenter or outside the program.
+// while its advertisement was live when the answer came; a tap opens the link
+// of the page in view, in the in-app browser over the presenter or outside
+// the program. Page views exist only for the pages in view and their
+// neighbours, so that a long answer costs no more than a short one.
 class HomeAdStrip : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +36,8 @@ public:
     platform::ui::PagingScrollView *scrollView() const { return scrollView_; }
     // One record per page; a page without advertisement has the empty one.
     const QList<AdRecord> &pages() const { return pages_; }
-    // The button of a page with an advertisement; null for any other page.
+    // The button of a page with an advertisement while its view exists; null
+    // for any other page.
     platform::ui::Button *pageButton(int page) const;
 
     // Opens the advertisement of the page in view.
@@ -47,14 +51,25 @@ public:
     // it puts "http://" in front): a link comes from the server.
     static TapAction tapAction(const QString &link, qint64 openMode);
 
+protected:
+    // Follows the scroll view's content as it moves.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void load();
     void showAnswer(const QByteArray &body);
-    void addPage(int index, const std::optional<AdRecord> &ad);
+    // Makes the views of the pages in view and their neighbours, lets go of the others.
+    void showPagesInView();
+    void addPage(int index);
     void showPicture(platform::ui::Button *button, const QImage &image);
     void openInAppBrowser(const QUrl &url);
 
     QPointer<platform::ui::ViewController> presenter_;
     platform::ui::PagingScrollView *scrollView_;
     QList<AdRecord> pages_;
+    // Which pages have an advertisement.
+    QList<bool> hasAd_;
+    // When the answer came, in seconds since 1970: a page is live by then.
+    double answeredAt_ = 0;
+    QHash<int, QPointer<platform::ui::Button>> pageViews_;
 };

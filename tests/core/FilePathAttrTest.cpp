@@ -3,6 +3,7 @@
 #include "core/ZipExtractor.h"
 
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -261,12 +262,18 @@ TEST_F(FilePathAttrTest, AnEntryMustYieldExactlyWhatItDeclares)
     const QString out = home.path() + QStringLiteral("/out");
     QDir().mkpath(out);
     const QByteArray data = QByteArray("page ").repeated(4000);
-    for (const quint64 declared : {quint64(100), quint64(data.size()) + 100}) {
+    const struct {
+        quint64 declared;
+        qsizetype logged; // lines saying the entry yields more
+    } rows[] = {{100, 1}, {quint64(data.size()) + 100, 0}};
+    for (const auto &[declared, logged] : rows) {
         SCOPED_TRACE(declared);
         writeZip(archive(), {{"index.pdf", data, false, true, declared}});
+        testsupport::LogCapture log;
 
         EXPECT_FALSE(ZipExtractor::extractAll(archive(), out, 1u << 20));
         EXPECT_LE(QFileInfo(out + QStringLiteral("/index.pdf")).size(), qint64(declared));
+        EXPECT_EQ(log.countContaining(QStringLiteral("yields more than it declares")), logged);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/Window.h"
+#include "support/DeferredDeletes.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
@@ -14,6 +15,7 @@
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QTest>
 
@@ -52,9 +54,10 @@ protected:
         EXPECT_TRUE(testsupport::waitForNetworkIdle(20000));
         return strip;
     }
-    // Waits until a page shows its picture and takes taps.
+    // Scrolls the page into view and waits until it shows its picture and takes taps.
     static bool waitLive(HomeAdStrip &strip, int page)
     {
+        strip.scrollView()->setContentOffset(QPointF(page * HomeAdStrip::kSide, 0));
         return QTest::qWaitFor(
             [&] {
                 Button *button = strip.pageButton(page);
@@ -103,9 +106,12 @@ TEST_F(HomeAdStripTest, ShowsTheLivePagesAndEachOpensItsOwnAdvertisement)
         ASSERT_TRUE(waitLive(*strip, page)) << page;
     EXPECT_EQ(strip->pageButton(1)->geometry(), QRect(165, 0, 165, 165));
     EXPECT_EQ(platform::net::ImageCache::shared().imageFromKey(strip->pages()[0].image).size(), QSize(165, 165));
+    strip->scrollView()->setContentOffset(QPointF(3 * HomeAdStrip::kSide, 0));
     EXPECT_EQ(strip->pageButton(3), nullptr) << "no advertisement, no button";
+    ASSERT_NE(strip->pageButton(4), nullptr);
     EXPECT_TRUE(strip->pageButton(4)->testAttribute(Qt::WA_TransparentForMouseEvents)) << "expired";
     EXPECT_EQ(strip->pages()[3].link, QString());
+    strip->scrollView()->setContentOffset(QPointF(0, 0));
     testsupport::Screenshots::save(strip.get(), "library", "ad-strip");
 
     tapPage(*strip, 2); // live, without a link
@@ -172,10 +178,77 @@ TEST_F(HomeAdStripTest, APageAtItsStartOrEndIsBlankAndInert)
     ASSERT_EQ(strip->pages().size(), 3);
     ASSERT_TRUE(waitLive(*strip, 2));
     for (int page : {0, 1}) {
-        EXPECT_TRUE(strip->pageButton(page)->testAttribute(Qt::WA_TransparentForMouseEvents)) << page;
         tapPage(*strip, page);
+        EXPECT_TRUE(strip->pageButton(page)->testAttribute(Qt::WA_TransparentForMouseEvents)) << page;
     }
     EXPECT_EQ(presentedBrowser(), nullptr);
+}
+
+// Offline, a picture past its lifetime is still shown: only a good new load replaces it.
+TEST_F(HomeAdStripTest, APictureKeptPastItsLifetimeServesWhenItCannotBeLoaded)
+{
+    Clock::useManual(1'700'000'000'000);
+    const QString picture = QStringLiteral("/files/ads/1.png");
+    server.setAnswer(kPath, 200,
+                     QStringLiteral(R"({"data": [{"ad_data": {"ad_img": "%1%2", "start_time": 1, "end_time": 2e9}}]})")
+                         .arg(server.baseUrl(), picture)
+                         .toUtf8());
+    ASSERT_TRUE(waitLive(*makeStrip(), 0));
+    Clock::advance((HomeAdStrip::kPictureLifetimeSeconds + 1) * 1000);
+
+    server.setFault(picture, Fault::Error500);
+    ASSERT_TRUE(waitLive(*makeStrip(), 0));
+    EXPECT_EQ(server.requestsTo(picture).size(), 2u) << "loaded again once past its lifetime";
+
+    server.stop();
+    auto offline = makeStrip();
+    ASSERT_TRUE(waitLive(*offline, 0));
+    EXPECT_EQ(offline->pageButton(0)->image().size(), QSize(165, 165));
+}
+
+// A long answer costs the views of the pages in view and their neighbours, and
+// every page still shows and opens its own advertisement.
+TEST_F(HomeAdStripTest, TwentyThousandAdsMakeViewsOnlyForThePagesInView)
+{
+    constexpr int kAds = 20000;
+    const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    QStringList elements;
+    for (int i = 0; i < kAds; ++i) {
+        elements << QStringLiteral(R"({"ad_data": {"ad_img": "%1/files/test/%2.png", "start_time": 1,
+                                      "end_time": 4e9, "ad_link": "http://ads.example/%3", "ad_open_mode": 2}})")
+                        .arg(server.baseUrl())
+                        .arg(i % 3)
+                        .arg(i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QImage image(165, 165, QImage::Format_RGB32);
+        image.fill(colours[i]);
+        ASSERT_TRUE(QDir().mkpath(server.contentDir() + "/files/test"));
+        ASSERT_TRUE(image.save(server.contentDir() + QStringLiteral("/files/test/%1.png").arg(i)));
+    }
+    // Too long for a canned answer: served as a file, by a redirect within the server.
+    testsupport::writeFile(server.contentDir() + "/files/test/ads.json",
+                           QStringLiteral(R"({"data": [%1]})").arg(elements.join(u',')).toUtf8());
+    server.setRedirect(kPath, 302, server.baseUrl() + "/files/test/ads.json");
+    auto strip = makeStrip();
+    ASSERT_EQ(strip->pages().size(), kAds);
+    const auto pageViews = [&strip] {
+        testsupport::runDeferredDeletes();
+        return strip->scrollView()->contentView()->findChildren<Button *>().size();
+    };
+    EXPECT_EQ(pageViews(), 2) << "the first page and the next";
+
+    for (int page : {1, 12345, 12344, 19999}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(waitLive(*strip, page));
+        const QImage shown = strip->pageButton(page)->image().toImage();
+        EXPECT_EQ(shown.pixel(80, 80), QColor(colours[page % 3]).rgb());
+        tapPage(*strip, page);
+        EXPECT_EQ(openedOutside.last(), QUrl(QStringLiteral("http://ads.example/%1").arg(page)));
+        EXPECT_LE(pageViews(), 3);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/%1.png").arg(i)).size(), 1u) << i;
 }
 
 TEST(AdRecord, ReadsAnElementLeniently)

@@ -2,7 +2,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/net/DiskCache.h"
 #include "platform/ui/Button.h"
+#include "support/Files.h"
 #include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
+#include "support/NetworkIdle.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QBuffer>
@@ -11,6 +15,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using platform::net::ImageCache;
 using testsupport::Fault;
@@ -169,4 +176,88 @@ TEST_F(ImageCacheTest, AScalingLabelOfHalfThePicturesSizeGetsItHalvedToBlockMean
             EXPECT_EQ(shown.pixel(1, 0), qRgb(20, 30, 40));
         }
     }
+}
+
+// Fifty views of one address cost one load; each caller still present hears
+// the answer, one that went away meanwhile is dropped.
+TEST_F(ImageCacheTest, OneLoadServesEveryCallerOfAnAddress)
+{
+    const QString url = servePicture("shared.png", Qt::red);
+    const QString path = QStringLiteral("/files/test/shared.png");
+    server.setFault(path, Fault::Stall);
+    ImageCache cache;
+    std::vector<std::unique_ptr<QObject>> contexts;
+    int answered = 0;
+    for (int i = 0; i < 50; ++i) {
+        contexts.push_back(std::make_unique<QObject>());
+        cache.fetch(
+            url, contexts.back().get(),
+            [&answered](const QImage &image) {
+                EXPECT_EQ(image.size(), QSize(20, 10));
+                ++answered;
+            },
+            [] { ADD_FAILURE() << "no failure expected"; });
+    }
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(path).size() == 1; }));
+    contexts[0].reset();
+    contexts[49].reset();
+    server.setFault(path, Fault::None);
+    ASSERT_TRUE(waitFor([&answered] { return answered == 48; }));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(answered, 48);
+    EXPECT_EQ(server.requestsTo(path).size(), 1u);
+}
+
+// A picture is read up to IMAGE_MAX_BYTES; past that the view keeps its placeholder.
+TEST_F(ImageCacheTest, APictureLongerThanTheBoundIsNotRead)
+{
+    const QString url = servePicture("big.png", Qt::red);
+    const qint64 size = testsupport::readFile(server.contentDir() + "/files/test/big.png").size();
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    const struct {
+        qint64 bound;
+        Qt::GlobalColor shown;
+    } rows[] = {{size - 1, Qt::green}, {size, Qt::red}};
+    for (const auto &[bound, shown] : rows) {
+        SCOPED_TRACE(bound);
+        testsupport::ScopedSetting maxBytes{"IMAGE_MAX_BYTES", QByteArray::number(bound)};
+        testsupport::LogCapture log;
+        QLabel label;
+        ImageCache::setImage(&label, url, placeholder);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        EXPECT_EQ(centreOf(label), QColor(shown).rgb());
+        EXPECT_EQ(ImageCache::shared().contains(url), shown == Qt::red);
+        EXPECT_EQ(log.countContaining(QStringLiteral("picture longer than")), shown == Qt::green ? 1 : 0);
+    }
+}
+
+// A load that fails leaves the kept picture in place and serves it, in memory
+// or on disk, however old it is.
+TEST_F(ImageCacheTest, AnImagePastItsLifetimeServesWhenItsLoadFails)
+{
+    using platform::foundation::Clock;
+    Clock::useManual(1'700'000'000'000);
+    const QString url = servePicture("old.png", Qt::red);
+    const QString path = QStringLiteral("/files/test/old.png");
+    const auto fetchColour = [&](ImageCache &cache) {
+        QRgb colour = 0;
+        bool ended = false;
+        cache.fetch(
+            url, &context, [&](const QImage &image) { colour = image.pixel(0, 0), ended = true; },
+            [&] { ended = true; }, 100);
+        EXPECT_TRUE(waitFor([&ended] { return ended; }));
+        return colour;
+    };
+    ImageCache cache;
+    ASSERT_EQ(fetchColour(cache), QColor(Qt::red).rgb());
+    Clock::advance(100'000);
+    for (const Fault fault : {Fault::Error500, Fault::Html}) {
+        server.setFault(path, fault);
+        EXPECT_EQ(fetchColour(cache), QColor(Qt::red).rgb());
+    }
+    EXPECT_EQ(server.requestsTo(path).size(), 3u) << "each time loaded again";
+    server.stop();
+    ImageCache restarted;
+    EXPECT_EQ(fetchColour(restarted), QColor(Qt::red).rgb()) << "from disk, the server unreachable";
 }

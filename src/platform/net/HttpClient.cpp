@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/Queues.h"
 #include "platform/net/ResponseCache.h"
 
 #include <QCoreApplication>
@@ -195,10 +196,40 @@ void deliverStream(HttpHandle::Call &call, QNetworkReply &reply)
 // so that a slow receiver never holds the whole body.
 constexpr qint64 kStreamReadBuffer = 4 * 1024 * 1024;
 
+bool isWebAddress(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+// An address that is not a web address (a local file, inline data) comes
+// from a server or a guide and is never read: it fails as a broken transfer
+// would, on the next turn of the event loop, after the caller has set its
+// callbacks.
+void refuse(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &url, QObject *context)
+{
+    // The scheme only: the rest of the address is someone else's.
+    qCWarning(lcNet, "refused an address of scheme \"%s\"", qPrintable(url.scheme()));
+    foundation::onMain(context, [call] {
+        const HttpCallbacks callbacks = std::exchange(call->callbacks, {});
+        const HttpStreamCallbacks stream = std::exchange(call->stream, {});
+        call->stopped = true;
+        const TransportError error{QNetworkReply::ProtocolUnknownError, QStringLiteral("not a web address")};
+        if (callbacks.failed)
+            callbacks.failed(error);
+        if (stream.failed)
+            stream.failed(error);
+    });
+}
+
+// A call without a reply when the address was refused.
 std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context)
 {
     Q_ASSERT(context);
     auto call = std::make_shared<HttpHandle::Call>();
+    if (!isWebAddress(request.url)) {
+        refuse(call, request.url, context);
+        return call;
+    }
     call->reply = request.method == HttpRequest::Method::Get ? manager()->get(networkRequest(request))
                                                              : manager()->post(networkRequest(request), request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
@@ -216,6 +247,8 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
     auto call = start(request, context);
     call->callbacks = std::move(callbacks);
     QNetworkReply *reply = call->reply;
+    if (!reply)
+        return HttpHandle(call);
     QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply] { deliver(*call, *reply); });
     return HttpHandle(call);
 }
@@ -225,6 +258,8 @@ HttpHandle HttpClient::stream(const HttpRequest &request, QObject *context, Http
     auto call = start(request, context);
     call->stream = std::move(callbacks);
     QNetworkReply *reply = call->reply;
+    if (!reply)
+        return HttpHandle(call);
     reply->setReadBufferSize(kStreamReadBuffer);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [call, reply] { passBody(*call, *reply); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply] { deliverStream(*call, *reply); });

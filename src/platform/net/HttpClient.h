@@ -74,7 +74,8 @@ private:
 // The program's one HTTP client: a single network manager on the main
 // thread. Call it from the main thread; callbacks come back there, at most one
 // per request, and only while context lives. When context goes away first the
-// callbacks are cleared and the request is cancelled.
+// callbacks are cleared and the request is cancelled. Only http and https
+// addresses are fetched: any other fails as a transport error.
 class HttpClient {
 public:
     static HttpHandle send(const HttpRequest &request, QObject *context, HttpCallbacks callbacks);

@@ -1,7 +1,9 @@
 #include "platform/net/ImageCache.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Logging.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 
 #include <QLabel>
@@ -90,8 +92,11 @@ ImageCache &ImageCache::shared()
 ImageCache::ImageCache()
     : memory_(kMemoryBytes)
     , disk_(QStringLiteral("images"))
+    , loads_(std::make_unique<QObject>())
 {
 }
+
+ImageCache::~ImageCache() = default;
 
 void ImageCache::keep(const QString &key, const QImage &image)
 {
@@ -114,39 +119,76 @@ bool ImageCache::contains(const QString &key) const
     return memory_.contains(key) || disk_.contains(key);
 }
 
-void ImageCache::expire(const QString &key, qint64 lifetimeSeconds)
+bool ImageCache::isFresh(const QString &key, qint64 lifetimeSeconds) const
 {
     const std::optional<qint64> writtenAt = disk_.writtenAtMs(key);
-    if (writtenAt && *writtenAt + lifetimeSeconds * 1000 > foundation::Clock::nowMs())
-        return;
-    memory_.remove(key);
-    disk_.remove(key);
+    return writtenAt && *writtenAt + lifetimeSeconds * 1000 > foundation::Clock::nowMs();
 }
 
 void ImageCache::fetch(const QString &url, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)
 {
-    if (lifetimeSeconds > 0)
-        expire(url, lifetimeSeconds);
-    if (const QImage cached = imageFromKey(url); !cached.isNull()) {
-        if (success)
-            success(cached);
-        return;
+    if (lifetimeSeconds <= 0 || isFresh(url, lifetimeSeconds)) {
+        if (const QImage cached = imageFromKey(url); !cached.isNull()) {
+            if (success)
+                success(cached);
+            return;
+        }
     }
-    const auto fail = [failure] {
-        if (failure)
-            failure();
-    };
-    HttpClient::send(HttpRequest::get(QUrl(url)), context,
-                     {[this, url, success, fail](const HttpResponse &response) {
-                          const QImage image = response.isSuccess() ? QImage::fromData(response.body) : QImage();
-                          if (image.isNull())
-                              return fail();
-                          keep(url, image);
-                          disk_.write(url, response.body);
-                          if (success)
-                              success(image);
-                      },
-                      [fail](const TransportError &) { fail(); }});
+    QList<Waiter> &waiters = waiting_[url];
+    waiters.append({context, std::move(success), std::move(failure)});
+    if (waiters.size() == 1)
+        load(url);
+}
+
+// Streamed, so that a body past the bound is never held whole.
+void ImageCache::load(const QString &url)
+{
+    const qint64 maxBytes = services::Settings::value(QStringLiteral("IMAGE_MAX_BYTES")).toLongLong();
+    auto body = std::make_shared<QByteArray>();
+    HttpClient::stream(HttpRequest::get(QUrl(url)), loads_.get(),
+                       {[this, url](const HttpResponse &head) {
+                            if (head.isSuccess())
+                                return true;
+                            settle(url, {});
+                            return false;
+                        },
+                        [this, url, body, maxBytes](const QByteArray &bytes) {
+                            if (body->size() + bytes.size() <= maxBytes) {
+                                body->append(bytes);
+                                return true;
+                            }
+                            qCWarning(lcNet, "a picture longer than %lld bytes was not read", maxBytes);
+                            settle(url, {});
+                            return false;
+                        },
+                        [this, url, body] { loaded(url, *body); },
+                        [this, url](const TransportError &) { settle(url, {}); }});
+}
+
+void ImageCache::loaded(const QString &url, const QByteArray &body)
+{
+    const QImage image = QImage::fromData(body);
+    if (!image.isNull()) {
+        keep(url, image);
+        disk_.write(url, body);
+    }
+    settle(url, image);
+}
+
+void ImageCache::settle(const QString &url, const QImage &image)
+{
+    // Taken out first: a caller may fetch the same address again.
+    const QList<Waiter> waiters = waiting_.take(url);
+    const QImage answer = image.isNull() ? imageFromKey(url) : image;
+    for (const Waiter &waiter : waiters) {
+        // A caller that went away is dropped; an earlier caller may end a later one's context.
+        if (!waiter.context)
+            continue;
+        if (!answer.isNull() && waiter.success)
+            waiter.success(answer);
+        else if (answer.isNull() && waiter.failure)
+            waiter.failure();
+    }
 }
 
 void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &placeholder)

@@ -62,6 +62,8 @@ const Default kDefaults[] = {
     {"BUNDLE_VERSION", TUJIAN_BUNDLE_VERSION},
     // The most an unpacked guide may take: 4 GiB.
     {"UNPACK_LIMIT_BYTES", "4294967296"},
+    // The longest picture the image cache reads: 10 MiB.
+    {"IMAGE_MAX_BYTES", "10485760"},
 };
 
 std::optional<QString> builtIn(const QString &name)

@@ -1,0 +1,149 @@
+// The home screen's advertisement strip given an answer of 20,000 live
+// advertisements that all show one picture, from the local guide server: the
+// strip loads the answer, then is paged through 300 pages one at a time and
+// jumps to the last. Measured: the longest the main thread went without
+// turning its event loop (a 5 ms timer's longest gap), how much the process's
+// resident memory grew, and how many times the picture was requested. A strip
+// of the server's own five advertisements runs first, so that what is made
+// once per process is not counted.
+
+#include "ResidentMemory.h"
+#include "library/HomeAdStrip.h"
+#include "platform/ui/PagingScrollView.h"
+#include "support/Files.h"
+#include "support/LocalGuideServer.h"
+#include "support/NetworkIdle.h"
+#include "support/ScopedSetting.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kAds = 20000;
+constexpr int kPagedThrough = 300;
+const QString kAdPath = QStringLiteral("/api/app/get_ad");
+const QString kPicturePath = QStringLiteral("/files/bench/ad.png");
+
+// The longest gap between two turns of the main thread's event loop while it lives.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 longestMs() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+QByteArray pictureBytes()
+{
+    QImage picture(165, 165, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray longAnswer(const QString &pictureUrl)
+{
+    QByteArray answer = R"({"status": 1, "data": [)";
+    for (int i = 0; i < kAds; ++i) {
+        answer += (i ? "," : "")
+                  + QStringLiteral(R"({"id": %1, "ad_data": {"ad_img": "%2", "start_time": 1, "end_time": 4000000000,)"
+                                   R"( "ad_link": "http://ads.example/%1", "ad_open_mode": 2}})")
+                        .arg(i)
+                        .arg(pictureUrl)
+                        .toUtf8();
+    }
+    return answer + "]}";
+}
+
+// Shows a strip and waits until its answer and the pictures in view are handled.
+std::unique_ptr<HomeAdStrip> showStrip()
+{
+    auto strip = std::make_unique<HomeAdStrip>(nullptr);
+    strip->setAttribute(Qt::WA_DontShowOnScreen);
+    strip->show();
+    QTest::qWaitFor([&strip] { return !strip->pages().isEmpty(); }, 30000);
+    testsupport::waitForNetworkIdle(30000);
+    return strip;
+}
+
+void pageThrough(HomeAdStrip &strip)
+{
+    for (int page = 1; page <= kPagedThrough; ++page) {
+        strip.scrollView()->setContentOffset(QPointF(page * HomeAdStrip::kSide, 0));
+        QCoreApplication::processEvents();
+    }
+    strip.scrollView()->setContentOffset(QPointF((kAds - 1) * HomeAdStrip::kSide, 0));
+    testsupport::waitForNetworkIdle(30000);
+}
+
+struct Figures {
+    double stallMs = 0;
+    double growthMiB = 0;
+    double pictureRequests = 0;
+};
+Figures figures;
+
+void BM_TwentyThousandAds(benchmark::State &state)
+{
+    testsupport::TempHome home;
+    testsupport::LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
+    testsupport::writeFile(server.contentDir() + kPicturePath, pictureBytes());
+    pageThrough(*showStrip());
+
+    // Too long for a canned answer: served as a file, by a redirect within the server.
+    testsupport::writeFile(server.contentDir() + "/files/bench/ads.json", longAnswer(server.baseUrl() + kPicturePath));
+    server.setRedirect(kAdPath, 302, server.baseUrl() + "/files/bench/ads.json");
+    for (auto _ : state) {
+        const double before = residentMiB();
+        StallWatch watch;
+        auto strip = showStrip();
+        pageThrough(*strip);
+        figures.growthMiB = residentMiB() - before;
+        figures.stallMs = double(watch.longestMs());
+    }
+    figures.pictureRequests = double(server.requestsTo(kPicturePath).size());
+    state.counters["longest_stall_ms"] = figures.stallMs;
+    state.counters["rss_growth_mib"] = figures.growthMiB;
+    state.counters["picture_requests"] = figures.pictureRequests;
+}
+BENCHMARK(BM_TwentyThousandAds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("ad strip of %d ads, longest main-thread stall (ms): %.0f (goal <= 100)\n", kAds, figures.stallMs);
+    std::printf("ad strip of %d ads, resident memory growth (MiB): %.1f (goal <= 50)\n", kAds, figures.growthMiB);
+    std::printf("ad strip of %d ads, requests for their one picture: %.0f (goal <= 1)\n", kAds,
+                figures.pictureRequests);
+    return 0;
+}
