@@ -16,6 +16,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WidgetPainting.h"
 #include "support/TempHome.h"
 
 #include <QAbstractListModel>
@@ -296,6 +297,7 @@ BENCHMARK(BM_CommentPagesVsListView)->Unit(benchmark::kMillisecond)->UseRealTime
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
     platform::ui::Animation::setEnabled(false);
     return runComparisons(argc, argv,

@@ -12,6 +12,7 @@
 #include "platform/net/DiskCache.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/WidgetPainting.h"
 #include "support/TempHome.h"
 
 #include <QAbstractListModel>
@@ -196,6 +197,7 @@ BENCHMARK(BM_ScrollVsListView)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
     platform::ui::Animation::setEnabled(false);
     return runComparisons(argc, argv,

@@ -4,6 +4,7 @@
 // platform, and a way to let queued page drawing finish.
 
 #include "RatioReporter.h"
+#include "platform/ui/WidgetPainting.h"
 #include "reader/MuPdfDocument.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ void settleUntil(Done done)
 inline int run(int argc, char **argv, const std::vector<Comparison> &comparisons = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
     return runComparisons(argc, argv, comparisons);
 }

@@ -1,17 +1,22 @@
 #include "app/UpdateViewController.h"
 
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/StretchableImage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
 #include <QUrl>
 
+using platform::ui::ImageView;
+using platform::ui::StretchableImage;
 using platform::ui::View;
 using platform::ui::Window;
 
@@ -58,10 +63,13 @@ void UpdateViewController::loadView()
 
 QWidget *UpdateViewController::addNoticePanel(QWidget *view)
 {
-    QLabel *panel = addImage(view, QStringLiteral("update_bg"), QRect(19, 64, view->width() - 38, 308));
+    // The picture stretches from its 6-point caps over a black ground; the border lies over it and the notice.
+    auto *panel = new ImageView(
+        StretchableImage::withLeftAndTopCaps(platform::ui::Images::named(QStringLiteral("update_bg")), 6, 6), view);
     panel->setObjectName(QStringLiteral("updatePanel"));
-    panel->setStyleSheet(QStringLiteral("#updatePanel { background: black; border: 1px solid rgb(214, 214, 210); "
-                                        "border-radius: 8px; }"));
+    panel->setGeometry(19, 64, view->width() - 38, 308);
+    panel->setUserInteractionEnabled(true);
+    View::setBackgroundColor(panel, Qt::black);
     QPainterPath corners;
     corners.addRoundedRect(panel->rect(), 8, 8);
     panel->setMask(QRegion(corners.toFillPolygon().toPolygon()));
@@ -70,6 +78,12 @@ QWidget *UpdateViewController::addNoticePanel(QWidget *view)
     notice_->setObjectName(QStringLiteral("updateNotice"));
     notice_->setGeometry(11, 10, panel->width() - 22, panel->height() - 20);
     notice_->loadHTMLString(updateContent_);
+
+    auto *border = new QFrame(panel);
+    border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    border->setGeometry(panel->rect());
+    border->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(214, 214, 210); border-radius: 8px; "
+                                         "background: transparent; }"));
     return panel;
 }
 

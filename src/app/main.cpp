@@ -3,6 +3,7 @@
 #include "app/AppLogging.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
+#include "platform/ui/WidgetPainting.h"
 #include "reader/PlatformPdfDocument.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
 {
     // Web views need the shared contexts set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tujian"));
 

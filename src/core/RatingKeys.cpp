@@ -22,7 +22,9 @@ QString fromIcu(const icu::UnicodeString &text)
 QString RatingKeys::replaceAll(const QString &text, const QString &pattern, const QString &replacement)
 {
     UErrorCode status = U_ZERO_ERROR;
-    icu::RegexMatcher matcher(toIcu(pattern), toIcu(text), 0, status);
+    // The matcher reads the input where it lies: it must outlive the matcher.
+    const icu::UnicodeString input = toIcu(text);
+    icu::RegexMatcher matcher(toIcu(pattern), input, 0, status);
     if (U_FAILURE(status))
         return text;
     const icu::UnicodeString result = matcher.replaceAll(toIcu(replacement), status);

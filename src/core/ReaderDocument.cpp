@@ -85,6 +85,8 @@ std::shared_ptr<ReaderDocument> ReaderDocument::initWithFilePath(const QString &
     if (pageCounter()) {
         if (const std::optional<int> pages = pageCounter()(filePath, password))
             document->pageCount_ = *pages;
+        else
+            document->setFileOpens(false);
     }
     document->lastOpen_ = QDateTime::fromMSecsSinceEpoch(PropertyList::referenceDateMs, Qt::UTC);
     const QFileInfo info(filePath);
@@ -147,6 +149,8 @@ QString ReaderDocument::relativeFilePath(const QString &fullFilePath)
 
 void ReaderDocument::saveReaderDocument() const
 {
+    if (!fileOpens_)
+        return;
     archiveWithFileName(fileName());
 }
 

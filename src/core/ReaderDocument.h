@@ -44,8 +44,13 @@ public:
     static QString applicationSupportPath();
     static QString relativeFilePath(const QString &fullFilePath);
 
-    // Writes the state atomically; a failed write is ignored.
+    // Writes the state atomically; a failed write is ignored. A state whose
+    // PDF does not open is never written.
     void saveReaderDocument() const;
+    // Whether the PDF opens: a new state whose pages could not be counted
+    // starts as not opening, and the reader says what its own opening found.
+    // A state whose PDF does not open lives in memory only.
+    void setFileOpens(bool opens) { fileOpens_ = opens; }
     bool archiveWithFileName(const QString &fileName) const;
 
     QString guid() const { return guid_; }
@@ -88,4 +93,5 @@ private:
     QString guideName_;
     QString password_;
     QString filePath_;
+    bool fileOpens_ = true;
 };

@@ -20,8 +20,7 @@ const QColor kUnselectedTitle(128, 128, 128);
 // Stretched only along the row under its top 20 points.
 StretchableImage capped(const QString &name)
 {
-    const QPixmap image = Images::named(name);
-    return {image, QMargins(0, 20, 0, std::max(0, image.height() - 21))};
+    return StretchableImage::withLeftAndTopCaps(Images::named(name), 0, 20);
 }
 
 } // namespace

@@ -80,13 +80,18 @@ VKGuideView::VKGuideView(const QRect &frame, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("guideView"));
-    setGeometry(frame);
+    // The cover is centred on the frame and may stand out of it (the bookmark list's 165-high tile holds
+    // the 195-high cover). A widget clips its children, so the tile's widget spans the frame and the cover.
+    const QRect cover(frame.topLeft() + QPoint((frame.width() - kCoverWidth) / 2, (frame.height() - kCoverHeight) / 2),
+                      QSize(kCoverWidth, kCoverHeight));
+    const QRect bounds = frame.united(cover);
+    setGeometry(bounds);
+    frameOrigin_ = frame.topLeft() - bounds.topLeft();
 
     coverImageView_ = new QLabel(this);
     coverImageView_->setObjectName(QStringLiteral("guideCover"));
     coverImageView_->setScaledContents(true);
-    coverImageView_->setGeometry((frame.width() - kCoverWidth) / 2, (frame.height() - kCoverHeight) / 2, kCoverWidth,
-                                 kCoverHeight);
+    coverImageView_->setGeometry(cover.translated(-bounds.topLeft()));
     oneFingerTap_ = new platform::ui::TapGestureRecognizer([this](auto *) { oneFingerTapToDetailView(); }, this);
     oneFingerTap_->addToView(coverImageView_);
     longPressForDelete_ = new platform::ui::LongPressGestureRecognizer([this](auto *) { longPressForDetail(); }, this);
@@ -164,7 +169,7 @@ Button *VKGuideView::deleteButton()
         return deleteButton_;
     deleteButton_ = new Button(this);
     deleteButton_->setObjectName(QStringLiteral("deleteButton"));
-    deleteButton_->setGeometry(10, 10, 29, 30);
+    deleteButton_->setGeometry(QRect(frameOrigin_ + QPoint(10, 10), QSize(29, 30)));
     deleteButton_->setImage(Images::named(QStringLiteral("deleteGuide")));
     deleteButton_->setTrigger(Button::Trigger::TouchDown);
     deleteButton_->hide();
@@ -278,7 +283,10 @@ void VKGuideView::renderState()
     }
     if (state == GuideDownloadStateWaiting || loadingLabel_)
         loadingLabel()->setVisible(state == GuideDownloadStateWaiting);
-    oneFingerTap_->setEnabled(state == GuideDownloadStateNone || state == GuideDownloadStateDownloaded);
+    // In delete mode a click on the cover only ends delete mode (the list's tap): the cover takes no press
+    // then, so the click that ends it does not open the guide once the tile is rendered again.
+    oneFingerTap_->setEnabled((state == GuideDownloadStateNone || state == GuideDownloadStateDownloaded)
+                              && !guide_->deleteMode);
     if (state == GuideDownloadStateDownloading || state == GuideDownloadStateTileDownloading
         || state == GuideDownloadStateWaiting)
         startDownload();

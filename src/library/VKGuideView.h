@@ -110,6 +110,8 @@ private:
     bool deleteMode_ = false;
     bool downloadMode_ = false;
     bool longPressEnable_ = true;
+    // Where the frame the owner laid lies in the tile's widget, which also spans a cover standing out of it.
+    QPoint frameOrigin_;
     platform::net::DownloadRequestPtr request_;
 
     // Children of the tile, gone with it; all but the cover and its frame are made on first need.

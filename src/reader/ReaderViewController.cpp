@@ -84,6 +84,7 @@ ReaderViewController::ReaderViewController(std::shared_ptr<ReaderDocument> docum
         center.addObserver(this, QLatin1String(name), [this](const QVariantMap &) { applicationWill(); });
     ReaderThumbCache::touchThumbCacheWithGUID(document_->guid());
     doc_ = pdfDoc_->openDocument(document_->filePath());
+    document_->setFileOpens(doc_ != nullptr);
     paging_ = ReaderPaging(ReaderPaging::pageCountFor(document_->pageCount(), doc_ ? doc_->pageCount() : 0));
 }
 

@@ -4,20 +4,25 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WrappingLabel.h"
 #include "reader/CatalogueRows.h"
 
 #include <QLabel>
 
+#include <initializer_list>
+
+using platform::ui::LineBreakMode;
 using platform::ui::View;
+using platform::ui::WrappingLabel;
 
 namespace {
 
 constexpr qreal fontSize = 15;
 const QColor highlightColor(255, 128, 0);
 
-QLabel *makeLabel(const QRect &frame, const char *name, QWidget *parent)
+template <class LabelType>
+LabelType *setUpLabel(LabelType *label, const QRect &frame, const char *name)
 {
-    auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(frame);
     label->setFont(platform::ui::Fonts::systemFont(fontSize));
@@ -30,12 +35,12 @@ QLabel *makeLabel(const QRect &frame, const char *name, QWidget *parent)
 
 VKCatlogCell::VKCatlogCell(QWidget *parent)
     : TableViewCell(parent)
-    , titleLabel_(makeLabel({30, 7, 70, 25}, "pageLabel", this))
-    , catLogLabel_(makeLabel({91, 8, 220, 25}, "titleLabel", this))
+    , titleLabel_(setUpLabel(new QLabel(this), {30, 7, 70, 25}, "pageLabel"))
+    , catLogLabel_(setUpLabel(new WrappingLabel(LineBreakMode::ByWordWrapping, this), {91, 8, 220, 25}, "titleLabel"))
     , iconView_(new platform::ui::ImageView(platform::ui::Images::named(QStringLiteral("mark_Y")), this))
 {
     View::setBackgroundColor(this, QColor::fromRgbF(0.5, 0.5, 0.5));
-    catLogLabel_->setWordWrap(true);
+    catLogLabel_->setNumberOfLines(2);
     iconView_->setObjectName("markView");
     iconView_->setGeometry(4, 8, 25, 25);
     iconView_->hide();
@@ -71,7 +76,7 @@ void VKCatlogCell::hideIcon()
 
 void VKCatlogCell::setTextColor(const QColor &color)
 {
-    for (QLabel *label : {titleLabel_, catLogLabel_}) {
+    for (QLabel *label : std::initializer_list<QLabel *>{titleLabel_, catLogLabel_}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);
         label->setPalette(palette);

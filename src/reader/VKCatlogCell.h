@@ -7,7 +7,8 @@ struct CatalogueRow;
 
 namespace platform::ui {
 class ImageView;
-}
+class WrappingLabel;
+} // namespace platform::ui
 
 // One row of the catalogue popover: the bookmark mark, the page number and
 // the page's title.
@@ -25,13 +26,14 @@ public:
     void hideIcon();
 
     QLabel *titleLabel() const { return titleLabel_; }
-    QLabel *catLogLabel() const { return catLogLabel_; }
+    // At most two lines, the second cut short when the title needs more.
+    platform::ui::WrappingLabel *catLogLabel() const { return catLogLabel_; }
     platform::ui::ImageView *iconView() const { return iconView_; }
 
 private:
     void setTextColor(const QColor &color);
 
     QLabel *titleLabel_;
-    QLabel *catLogLabel_;
+    platform::ui::WrappingLabel *catLogLabel_;
     platform::ui::ImageView *iconView_;
 };

@@ -4,6 +4,8 @@
 #include "support/Screenshots.h"
 #include "support/WebLoadRecorder.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +44,10 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     EXPECT_EQ(button->geometry(), QRect(768 - 138, 64 + 308 + 20, 120, 43));
     EXPECT_EQ(button->text(), "立即更新");
     EXPECT_EQ(update.view()->geometry(), window.rect());
+    // The picture keeps its 6-point top cap (its darker top band) and stretches the row below it.
+    const QImage panel = update.view()->findChild<QWidget *>("updatePanel")->grab().toImage();
+    EXPECT_EQ(QColor(panel.pixel(panel.width() / 2, 3)), QColor(0xf1, 0xf1, 0xea));
+    EXPECT_EQ(QColor(panel.pixel(panel.width() / 2, 8)), QColor(0xfb, 0xfb, 0xf8));
     testsupport::Screenshots::save(&window, "reader", "update");
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://127.0.0.1:9/store/product")});

@@ -159,12 +159,19 @@ TEST_F(ReaderDocumentTest, SavedPageIsClampedToThePages)
     }
 }
 
-TEST_F(ReaderDocumentTest, UncountablePagesLeaveThePageCountOut)
+TEST_F(ReaderDocumentTest, AStateWhosePagesCannotBeCountedIsSavedOnlyOnceTheReaderOpensThePdf)
 {
     ReaderDocument::setPageCounter([](const QString &, const QString &) { return std::optional<int>(); });
     const auto document = ReaderDocument::withDocumentFilePath(pdf);
     ASSERT_TRUE(document);
     EXPECT_FALSE(document->pageCount().isValid());
+    document->saveReaderDocument();
+    EXPECT_FALSE(QFile::exists(archive));
+
+    // A locked PDF is not counted without its password, yet the reader opens it.
+    document->setFileOpens(true);
+    document->saveReaderDocument();
+    ASSERT_TRUE(QFile::exists(archive));
     EXPECT_FALSE(archivedKeys(archive).contains("PageCount"));
 }
 

@@ -311,4 +311,33 @@ TEST_F(VKDownloadViewControllerTest, TapsOnButtonsLeaveDeleteModeAloneATapElsewh
     EXPECT_FALSE(inDeleteMode());
 }
 
+TEST_F(VKDownloadViewControllerTest, AClickOnACoverInDeleteModeOnlyEndsDeleteMode)
+{
+    downloaded(99);
+    updatable(100);
+    show();
+    Clock::useManual(1'700'000'000'000);
+    const auto tileOf = [this](int id) -> VKGuideView * {
+        for (VKGuideView *tile : shownTiles())
+            if (intValue(tile->guide()->guideId) == id)
+                return tile;
+        return nullptr;
+    };
+    const auto alertShown = [this] { return window.findChild<QWidget *>(QStringLiteral("alertView")) != nullptr; };
+    ASSERT_TRUE(tileOf(100));
+    QTest::mousePress(tileOf(100)->coverImageView(), Qt::LeftButton, {}, {40, 60});
+    Clock::advance(500);
+    QTest::mouseRelease(tileOf(100)->coverImageView(), Qt::LeftButton, {}, {40, 60});
+    Clock::advance(1000);
+    ASSERT_TRUE(tileOf(100)->guide()->deleteMode);
+
+    QTest::mouseClick(tileOf(100)->coverImageView(), Qt::LeftButton, {}, {40, 60});
+    EXPECT_FALSE(tileOf(100)->guide()->deleteMode);
+    EXPECT_FALSE(alertShown()) << "the click that ends delete mode offers no update";
+
+    Clock::advance(1000);
+    QTest::mouseClick(tileOf(100)->coverImageView(), Qt::LeftButton, {}, {40, 60});
+    EXPECT_TRUE(alertShown()) << "out of delete mode the cover opens its guide";
+}
+
 } // namespace

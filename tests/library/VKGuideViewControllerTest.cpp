@@ -3,6 +3,7 @@
 #include "core/ReaderDocument.h"
 #include "core/Toast.h"
 #include "core/VKGuideCategory.h"
+#include "library/DetailTabBar.h"
 #include "library/DetailViewController.h"
 #include "library/GridView.h"
 #include "library/GridViewCell.h"
@@ -12,15 +13,19 @@
 #include "library/VKSearchViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "reader/ReaderViewController.h"
+#include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -305,6 +310,70 @@ TEST_F(VKGuideViewControllerTest, CategoryAndSearchScreensReloadWhatTheyShowWith
     testsupport::Screenshots::save(search->view(), "library", "search-results");
     search->searchText(QStringLiteral("atlantis"));
     testsupport::Screenshots::save(search->view(), "library", "search-no-results");
+}
+
+// The window as painted (its backing store) against the window drawn afresh, at
+// points every 16 points over rect: the points whose colours differ clearly
+// (edges of text and scaled pictures may differ a little between the two).
+QList<QPoint> unlikePaintedPoints(platform::ui::Window &window, const QRect &rect)
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents();
+    const QImage painted = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage drawn = window.grab().toImage();
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    QList<QPoint> unlike;
+    for (int y = rect.top(); y <= rect.bottom(); y += 16)
+        for (int x = rect.left(); x <= rect.right(); x += 16)
+            if (distance(painted.pixel(x, y), drawn.pixel(x, y)) > 96)
+                unlike << QPoint(x, y);
+    return unlike;
+}
+
+// Shown again as the home screen shows a list, its grid's reload lays its
+// pooled rows each on another row, in an area already due for repaint; the
+// rows must still paint under a detail panel laid over them afterwards.
+TEST_F(VKGuideViewControllerTest, ADownloadFromTheDetailPanelPaintsNoGridRowOverThePanel)
+{
+    auto *list = screen<VKCategoryGuideViewController>();
+    // Ids the server's catalogue does not hold, so that its answers leave them as they are.
+    for (int id = 201; id <= 206; ++id)
+        catalogued(id, 7);
+    list->showWithGuideCategory(category(7));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    unlikePaintedPoints(window, window.rect());
+    View::removeFromSuperview(list->view());
+    View::addSubview(home->view(), list->view());
+    list->showWithGuideCategory(category(7));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    ASSERT_EQ(list->gridView()->guideArray().size(), 6);
+    const QRect grid(list->gridView()->mapTo(&window, QPoint()), list->gridView()->size());
+    ASSERT_TRUE(unlikePaintedPoints(window, grid).isEmpty()) << "the list as shown again";
+
+    server.setFault(QStringLiteral("/files/guides/1.zip"), testsupport::Fault::Stall);
+    QTest::mouseClick(tile(list, 4)->coverImageView(), Qt::LeftButton, {}, {40, 60});
+    auto *navigation = qobject_cast<platform::ui::NavigationController *>(
+        VKGuideData::sharedInstance().getControllersArray().value(0).get());
+    auto *panel = qobject_cast<DetailViewController *>(navigation ? navigation->topViewController() : nullptr);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(unlikePaintedPoints(window, grid).isEmpty()) << "the panel as it opened";
+    emit panel->tabBar()->downloadButton()->tapped();
+    ASSERT_EQ(list->gridView()->guideArray().at(4)->state, GuideDownloadStateWaiting) << "the download was queued";
+
+    // The panel's own views lie at the grid's points, and they are what is painted there.
+    QWidget *panelView = View::viewWithTag(&window, DetailViewController::kPanelTag);
+    for (const QPoint point : {grid.topLeft() + QPoint(40, 60), grid.center(), grid.bottomRight() - QPoint(40, 60)}) {
+        QWidget *shown = window.childAt(point);
+        EXPECT_TRUE(shown == panelView || panelView->isAncestorOf(shown)) << point.x() << "," << point.y();
+    }
+    const QList<QPoint> unlike = unlikePaintedPoints(window, grid);
+    EXPECT_TRUE(unlike.isEmpty()) << unlike.size() << " points, the first at " << unlike.value(0).x() << ","
+                                  << unlike.value(0).y();
+    testsupport::Screenshots::save(window.screen()->grabWindow(window.winId()).toImage(), "library",
+                                   "detail-download-over-grid");
+    server.setFault(QStringLiteral("/files/guides/1.zip"), testsupport::Fault::None);
 }
 
 TEST_F(VKGuideViewControllerTest, DownloadedListInDeleteModePicture)

@@ -4,6 +4,7 @@
 
 #include "BookmarkShelf.h"
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -93,9 +94,15 @@ TEST_F(VKMarkViewControllerTest, ListsEachGuideWithItsCoverAndBookmarkedPages)
     ASSERT_TRUE(innerTable(list, 1));
     EXPECT_EQ(innerTable(list, 1)->height(), 240);
     EXPECT_EQ(rowTexts(innerTable(list, 1)).at(1), QStringLiteral("P2......Map"));
-    QWidget *tile = View::viewWithTag(list->contentView()->cellForRowAtIndexPath({0, 0}), PopView::guideTileTag);
+    // The 130 x 165 tile at (50, 36) holds the 195-high cover centred on it: the whole cover and its frame
+    // show, 15 points above and below the tile.
+    QWidget *cell = list->contentView()->cellForRowAtIndexPath({0, 0});
+    auto *tile = qobject_cast<VKGuideView *>(View::viewWithTag(cell, PopView::guideTileTag));
     ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->geometry(), QRect(50, 36, 130, 165));
+    QWidget *cover = tile->coverImageView();
+    EXPECT_EQ(QRect(cover->mapTo(cell, QPoint()), cover->size()), QRect(50, 21, 130, 195));
+    EXPECT_EQ(cover->visibleRegion(), QRegion(cover->rect()));
+    EXPECT_EQ(tile->boundImageView()->visibleRegion(), QRegion(tile->boundImageView()->rect()));
 
     testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("bookmarks-full"));
 }

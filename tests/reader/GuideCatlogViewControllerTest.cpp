@@ -5,6 +5,7 @@
 #include "platform/ui/Popover.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WrappingLabel.h"
 #include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/VKCatlogCell.h"
 
@@ -13,6 +14,8 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
@@ -119,6 +122,38 @@ TEST_F(GuideCatlogTest, RowsShowPageTitleCurrentPageAndBookmarks)
     EXPECT_GT(catalogue->contentView()->rectForRowAtIndexPath({0, 3}).height(), 41);
 
     testsupport::Screenshots::save(&window_, QStringLiteral("reader"), QStringLiteral("catalogue-popover"));
+}
+
+TEST_F(GuideCatlogTest, ALongTitleShowsInAtMostTwoLinesCentredInItsLabel)
+{
+    writeMenu(QStringLiteral(R"(["%1"])").arg(QString(40, QChar(0x8857))).toUtf8());
+    GuideCatlogViewController *catalogue = open(1, {});
+    VKCatlogCell *shown = cell(catalogue, 0);
+    ASSERT_TRUE(shown);
+    QLabel *title = shown->catLogLabel();
+    EXPECT_EQ(title->text(), QString(40, QChar(0x8857)));
+    const qreal line = QFontMetricsF(title->font()).height();
+    ASSERT_GT(title->height(), 2.5 * line) << "the label is as tall as the whole title needs";
+
+    // The rows of the label that hold ink: its text drawn alone on a clear picture.
+    QImage drawn(title->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    title->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(top, 0);
+    EXPECT_LE(bottom - top + 1, 2 * line);
+    EXPECT_NEAR(top, drawn.height() - 1 - bottom, line) << "the two lines stand in the label's middle";
+    testsupport::Screenshots::save(&window_, QStringLiteral("reader"), QStringLiteral("catalogue-long-title"));
 }
 
 TEST_F(GuideCatlogTest, ChoosingARowClosesThePopoverAndSendsItsPage)

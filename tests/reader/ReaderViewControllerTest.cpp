@@ -1,4 +1,5 @@
 #include "reader/ReaderViewController.h"
+#include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
@@ -29,6 +30,7 @@
 #include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/PageLabel.h"
+#include "reader/PlatformPdfDocument.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderShareTexts.h"
 #include "support/Files.h"
@@ -39,6 +41,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -361,6 +364,24 @@ TEST_F(ReaderScreen, ResigningActiveSavesThePageAndTheBookmarks)
     const auto saved = ReaderDocument::unarchiveFromFileName(pdfPath());
     EXPECT_EQ(saved->pageNumber(), 6);
     EXPECT_EQ(saved->bookmarks(), platform::foundation::IndexSet({6}));
+}
+
+TEST_F(ReaderScreen, AGuideWhosePdfDoesNotOpenKeepsNoState)
+{
+    installReaderDocumentPageCounter();
+    readerfixtures::writeDamagedPdf(pdfPath());
+    const QString archive = ReaderDocument::archiveFilePath(QFileInfo(pdfPath()).fileName());
+
+    ReaderViewController *reader = open();
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(QFile::exists(archive)) << "made";
+    platform::foundation::NotificationCenter::defaultCenter().post(
+        platform::ui::kApplicationWillResignActiveNotification);
+    EXPECT_FALSE(QFile::exists(archive)) << "resigning active";
+    close();
+    EXPECT_EQ(opener_.dismissals, 1);
+    EXPECT_FALSE(QFile::exists(archive)) << "closed";
+    ReaderDocument::setPageCounter({});
 }
 
 // The reader carries out what the link dispatch decides for a clicked POI

@@ -1,5 +1,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/WidgetPainting.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Web views need the shared contexts set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the program does.
+    platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
     // Screens finish their animations at once so that tests never wait.
     platform::ui::Animation::setEnabled(false);

@@ -3,12 +3,22 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 StretchableImage::StretchableImage(QPixmap pixmap, QMargins capInsets)
     : pixmap_(std::move(pixmap))
     , capInsets_(capInsets)
 {
+}
+
+StretchableImage StretchableImage::withLeftAndTopCaps(QPixmap pixmap, int leftCapWidth, int topCapHeight)
+{
+    const QSize size = pixmap.deviceIndependentSize().toSize();
+    const int right = leftCapWidth > 0 ? std::max(0, size.width() - leftCapWidth - 1) : 0;
+    const int bottom = topCapHeight > 0 ? std::max(0, size.height() - topCapHeight - 1) : 0;
+    return {std::move(pixmap), QMargins(leftCapWidth, topCapHeight, right, bottom)};
 }
 
 void StretchableImage::draw(QPainter &painter, const QRect &target) const

@@ -14,6 +14,10 @@ class StretchableImage {
 public:
     StretchableImage() = default;
     StretchableImage(QPixmap pixmap, QMargins capInsets = {});
+    // Capped the tablet's way, by a left and a top cap: the one column right
+    // of the left cap and the one row below the top cap stretch, the rest
+    // keeps its size; a cap of 0 stretches the whole picture that way.
+    static StretchableImage withLeftAndTopCaps(QPixmap pixmap, int leftCapWidth, int topCapHeight);
 
     bool isNull() const { return pixmap_.isNull(); }
     QSize size() const { return pixmap_.size(); }

@@ -16,12 +16,20 @@ public:
     explicit WrappingLabel(LineBreakMode mode, QWidget *parent = nullptr);
 
     LineBreakMode lineBreakMode() const { return mode_; }
+    // At most this many lines, the last cut short with an ellipsis when text
+    // is left over, placed by the label's vertical alignment; 0 (the
+    // default) shows every line from the top.
+    void setNumberOfLines(int lines);
+    int numberOfLines() const { return numberOfLines_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QStringList limitedLines() const;
+
     LineBreakMode mode_;
+    int numberOfLines_ = 0;
 };
 
 } // namespace platform::ui
