@@ -2,7 +2,6 @@
 
 #include "account/LoginState.h"
 #include "account/ShareKitViewController.h"
-#include "app/AppLogging.h"
 #include "app/UpdateViewController.h"
 #include "core/DataAdapter.h"
 #include "core/PlaceInterface.h"
@@ -12,7 +11,6 @@
 #include "core/VKAPIClient.h"
 #include "core/VKCheckVersion.h"
 #include "core/VKDownloadData.h"
-#include "core/VKGuideData.h"
 #include "core/VKOperation.h"
 #include "library/BaseModalView.h"
 #include "library/DetailDownloadGate.h"
@@ -285,14 +283,9 @@ void AppDelegate::openPushOperation()
 void AppDelegate::openPushGuideDetail()
 {
     // A topic without a guide, or with one the catalogue does not hold, has no panel to show.
-    const QStringList &ids = operation_->operationIds;
-    auto guide = ids.isEmpty()
-                     ? nullptr
-                     : VKGuideData::sharedInstance().getGuideById(qint32(platform::foundation::intValue(ids.first())));
-    if (!guide) {
-        qCWarning(lcApp) << "a pushed topic names no catalogue guide";
+    const auto guide = operation_->firstGuide();
+    if (!guide)
         return;
-    }
     GridView::getDownloadInfoWithArray({guide});
     QWidget *dim = addPushDimView(window_->rect(), kPushDetailDimAlpha);
     auto *panel = new DetailViewController;
@@ -315,8 +308,12 @@ void AppDelegate::openPushTopic()
 
 void AppDelegate::openPushBrowser()
 {
+    // A refused address opens nothing rather than an empty browser.
+    const QUrl address = TovaBrowserViewController::webAddress(QUrl(operation_->operationUrl));
+    if (address.isEmpty())
+        return;
     QWidget *dim = addPushDimView(pushOverlayFrame(), kPushOverlayDimAlpha);
-    auto *browser = new TovaBrowserViewController(QUrl(operation_->operationUrl));
+    auto *browser = new TovaBrowserViewController(address);
     browser->setModal(true);
     browser->setEnabledSafari(true);
     browser->setPushFlag(true);

@@ -49,6 +49,17 @@ const QString &jsTools()
     return script;
 }
 
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The scheme only: the rest of an address may carry tokens.
+void logRefused(const QUrl &url)
+{
+    qCWarning(lcCore, "browser: refused an address of scheme \"%s\"", qPrintable(url.scheme()));
+}
+
 // The address as the user reads it: percent escapes decoded as UTF-8.
 QString readableAddress(const QUrl &url)
 {
@@ -70,12 +81,23 @@ TovaBrowserViewController *TovaBrowserViewController::modalBrowserViewController
     return browser;
 }
 
+QUrl TovaBrowserViewController::webAddress(const QUrl &url)
+{
+    if (url.isEmpty())
+        return {};
+    const bool withoutScheme = url.isValid() && url.scheme().isEmpty();
+    const QUrl address = withoutScheme ? QUrl(QStringLiteral("http://") + url.toString()) : url;
+    if (!address.isValid() || !isWebScheme(address.scheme()) || address.host().isEmpty()) {
+        logRefused(address);
+        return {};
+    }
+    return address;
+}
+
 void TovaBrowserViewController::setURL(const QUrl &url)
 {
-    const QString text = url.toString();
-    if (text.isEmpty())
-        return;
-    urlToLoad_ = url.scheme().isEmpty() ? QUrl(QStringLiteral("http://") + text) : url;
+    if (const QUrl address = webAddress(url); !address.isEmpty())
+        urlToLoad_ = address;
 }
 
 void TovaBrowserViewController::loadURL(const QUrl &url)
@@ -84,8 +106,8 @@ void TovaBrowserViewController::loadURL(const QUrl &url)
         setURL(url);
         return;
     }
-    if (!url.isEmpty())
-        webView_->loadRequest(url);
+    if (const QUrl address = webAddress(url); !address.isEmpty())
+        webView_->loadRequest(address);
 }
 
 void TovaBrowserViewController::loadView()
@@ -201,9 +223,16 @@ QString TovaBrowserViewController::chooseAddress(const QString &tags, const QStr
     return {};
 }
 
-bool TovaBrowserViewController::shouldStartLoadWithRequest(WebView *, const QUrl &url, bool)
+// The page's own links, redirects and scripts meet the same door as openers.
+bool TovaBrowserViewController::shouldStartLoadWithRequest(WebView *, const QUrl &url, bool isMainFrame)
 {
-    return url.toString() != QStringLiteral("about:blank");
+    if (url.toString() == QStringLiteral("about:blank"))
+        return false;
+    if (isMainFrame && !isWebScheme(url.scheme())) {
+        logRefused(url);
+        return false;
+    }
+    return true;
 }
 
 void TovaBrowserViewController::webViewDidStartLoad(WebView *)

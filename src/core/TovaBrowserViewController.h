@@ -17,6 +17,10 @@ class Button;
 // forward, reload/stop, open-outside and close. A long press on a link or a
 // picture offers to open or copy its address.
 //
+// It loads web addresses only (http and https), whoever hands them over and
+// for every navigation of the page itself; anything else is refused and
+// logged by its scheme alone.
+//
 // Shown modally (presentViewController; close dismisses it, animated) or as an
 // overlay (pushFlag): the opener lays a dim view (backView) on the window with
 // a navigation controller holding the browser on it; that navigation
@@ -28,7 +32,13 @@ public:
     explicit TovaBrowserViewController(const QUrl &url, QObject *parent = nullptr);
     static TovaBrowserViewController *modalBrowserViewControllerWithURL(const QUrl &url);
 
-    // Empty addresses are ignored; one without a scheme gets "http://".
+    // What the browser would load for url: one without a scheme gets
+    // "http://"; empty (logged) for anything but an http or https address
+    // with a host.
+    // Openers ask first, so that a refused address opens no empty browser.
+    static QUrl webAddress(const QUrl &url);
+
+    // Empty and refused addresses are ignored.
     void setURL(const QUrl &url);
     // Loads url at once when the view exists, else the same as setURL.
     void loadURL(const QUrl &url);

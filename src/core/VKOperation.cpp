@@ -1,8 +1,13 @@
 #include "core/VKOperation.h"
 
+#include "core/CoreLogging.h"
 #include "core/RecordFields.h"
+#include "core/VKGuideData.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Value.h"
+
+#include <limits>
 
 using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
@@ -55,6 +60,23 @@ void VKOperation::getPushExtendInfoWithId(unsigned id, RecordsCallback<VKOperati
 {
     VKAPIClient::sharedAPIClient().getPushExtendInfoWithId(
         id, parsedReply<VKOperation>(std::move(success), kListMember), std::move(failure), context);
+}
+
+std::optional<qint32> VKOperation::guideId(const QString &id)
+{
+    const qint64 value = platform::foundation::intValue(id);
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(value);
+}
+
+std::shared_ptr<VKGuide> VKOperation::firstGuide() const
+{
+    const std::optional<qint32> id = operationIds.isEmpty() ? std::nullopt : guideId(operationIds.first());
+    auto guide = id ? VKGuideData::sharedInstance().getGuideById(*id) : nullptr;
+    if (!guide)
+        qCWarning(lcCore, "a topic names no catalogue guide");
+    return guide;
 }
 
 std::shared_ptr<VKOperation> VKOperation::copy() const

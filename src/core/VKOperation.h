@@ -10,7 +10,9 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
+class VKGuide;
 class VKOperation;
 using VKOperationList = QList<std::shared_ptr<VKOperation>>;
 
@@ -41,6 +43,13 @@ public:
     // callback may be empty.
     static void getPushExtendInfoWithId(unsigned id, RecordsCallback<VKOperation> success, VKAPIClient::Failure failure,
                                         QObject *context = nullptr);
+
+    // A guide id of operationIds by its integer value; none when that value
+    // does not fit a guide id (32 bits), rather than a cut one naming another guide.
+    static std::optional<qint32> guideId(const QString &id);
+    // The catalogue guide of the first id; null (logged) when there is no id,
+    // it names no guide or the catalogue lacks that guide.
+    std::shared_ptr<VKGuide> firstGuide() const;
 
     // A topic sharing this one's values.
     std::shared_ptr<VKOperation> copy() const;

@@ -5,6 +5,7 @@
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 
 #include <QLabel>
 
@@ -39,7 +40,7 @@ void GuideAuthorInfoCell::updateWithGuide(const std::shared_ptr<VKGuide> &guide)
     if (!guide)
         return;
     guide_ = guide;
-    titleLabel_->setText(QStringLiteral("途笺作者  |  ") + guide->authorName);
+    titleLabel_->setText(QStringLiteral("途笺作者  |  ") + platform::ui::Label::isolated(guide->authorName));
     platform::net::ImageCache::setImage(authorIconView_, guide->authorIcon,
                                         platform::ui::Images::named(QStringLiteral("defaultHeaderIcon")));
     authorIntroductionLable_->setText(guide->authorIntroduction);

@@ -5,6 +5,7 @@
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -46,7 +47,8 @@ QString trimmedOfSpacesAndTabs(const QString &text)
 QString nameAndDate(const VKComment &comment)
 {
     const QDateTime time = QDateTime::fromSecsSinceEpoch(comment.commentTime.value_or(0));
-    return comment.userName + QStringLiteral("  ") + time.toString(QStringLiteral("yyyy-MM-dd"));
+    return platform::ui::Label::isolated(comment.userName) + QStringLiteral("  ")
+           + time.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace

@@ -112,7 +112,8 @@ void OperationViewController::addTiles(QWidget *content, int top)
     VKGuideList guides;
     VKGuideData &catalogue = VKGuideData::sharedInstance();
     for (const QString &id : operation_ ? operation_->operationIds : QStringList()) {
-        if (auto guide = catalogue.getGuideById(qint32(intValue(id))))
+        const std::optional<qint32> guideId = VKOperation::guideId(id);
+        if (auto guide = guideId ? catalogue.getGuideById(*guideId) : nullptr)
             guides << guide;
     }
     guideArray_ = GridView::getDownloadInfoWithArray(guides);

@@ -2,7 +2,6 @@
 
 #include "core/DataManager.h"
 #include "core/TovaBrowserViewController.h"
-#include "core/VKGuideData.h"
 #include "library/GridView.h"
 #include "library/OperationViewController.h"
 #include "library/VKOperationButton.h"
@@ -136,7 +135,11 @@ void VKNewestGuideViewController::openOperation(const std::shared_ptr<VKOperatio
         break;
     }
     case VKOperation::OpenInAppBrowser: {
-        auto *browser = new TovaBrowserViewController(QUrl(operation->operationUrl));
+        // A refused address opens nothing rather than an empty browser.
+        const QUrl address = TovaBrowserViewController::webAddress(QUrl(operation->operationUrl));
+        if (address.isEmpty())
+            break;
+        auto *browser = new TovaBrowserViewController(address);
         browser->setModal(true);
         browser->setEnabledSafari(true);
         homeViewController()->presentViewController(browser, true);
@@ -153,9 +156,7 @@ void VKNewestGuideViewController::openOperation(const std::shared_ptr<VKOperatio
 void VKNewestGuideViewController::openGuideDetail(const VKOperation &operation)
 {
     // No id, or a guide the catalogue does not hold: there is nothing to show.
-    if (operation.operationIds.isEmpty())
-        return;
-    const auto guide = VKGuideData::sharedInstance().getGuideById(intValue(operation.operationIds.first()));
+    const auto guide = operation.firstGuide();
     if (!guide)
         return;
     GridView::getDownloadInfoWithArray({guide});

@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "poi/PanelSlideOut.h"
@@ -13,6 +14,7 @@
 
 using platform::services::AnalyticsRecorder;
 using platform::ui::Images;
+using platform::ui::Label;
 using platform::ui::View;
 
 namespace {
@@ -58,7 +60,7 @@ void VKMapViewController::setNavigationTitle(const QString &title)
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(70, 15 + 1, 500, 26);
     label->setFont(platform::ui::Fonts::systemFont(19));
-    label->setText(QStringLiteral("%1地图").arg(title));
+    label->setText(Label::isolated(title) + QStringLiteral("地图"));
     label->show();
 }
 
@@ -72,7 +74,10 @@ platform::ui::TableViewCell *VKMapViewController::cellForRowAtIndexPath(platform
 {
     const Pin &pin = pins_.at(indexPath.row);
     auto *cell = new platform::ui::TableViewCell;
-    cell->textLabel()->setText(pin.subtitle.isEmpty() ? pin.title : pin.title + QStringLiteral("  ") + pin.subtitle);
+    // Two names from the guide on one line, each in its own direction.
+    cell->textLabel()->setText(pin.subtitle.isEmpty()
+                                   ? pin.title
+                                   : Label::isolated(pin.title) + QStringLiteral("  ") + Label::isolated(pin.subtitle));
     return cell;
 }
 

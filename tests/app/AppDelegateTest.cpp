@@ -17,7 +17,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/BrowserAddresses.h"
 #include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -325,19 +327,46 @@ TEST_F(AppDelegateTest, PushedTopicOpensItsPanelScreenOrBrowserOverTheWindow)
     VKDownloadData::sharedInstance().getDownloadGuideList().clear();
 }
 
+// Answers the promoted-topic alert with "了解详情" for a topic of this type.
+static void openPushedTopic(AppDelegate &delegate, int openType, const QStringList &ids, const QString &url = {})
+{
+    auto operation = std::make_shared<VKOperation>();
+    operation->openType = openType;
+    operation->operationIds = ids;
+    operation->operationUrl = url;
+    delegate.setOperation(operation);
+    platform::ui::AlertView alert({}, {}, nullptr, "忽略", {"了解详情"});
+    alert.setTag(AppDelegate::kPushTopicAlertTag);
+    delegate.didDismissWithButtonIndex(&alert, 1);
+}
+
 TEST_F(AppDelegateTest, PushedGuideTopicWithoutACataloguedGuideOpensNothing)
 {
     auto delegate = launch();
     ASSERT_TRUE(catalogueLoaded());
-    for (const QStringList &ids : {QStringList{}, QStringList{"99999"}, QStringList{""}}) {
-        auto operation = std::make_shared<VKOperation>();
-        operation->openType = VKOperation::OpenGuideDetail;
-        operation->operationIds = ids;
-        delegate->setOperation(operation);
-        platform::ui::AlertView alert({}, {}, nullptr, "忽略", {"了解详情"});
-        alert.setTag(AppDelegate::kPushTopicAlertTag);
-        delegate->didDismissWithButtonIndex(&alert, 1);
+    // 2^32 + 1 cut to 32 bits would be guide 1, which the catalogue holds.
+    for (const QStringList &ids : {QStringList{}, QStringList{"99999"}, QStringList{""}, QStringList{"4294967297"}}) {
+        testsupport::LogCapture log;
+        openPushedTopic(*delegate, VKOperation::OpenGuideDetail, ids);
         EXPECT_EQ(PushOverlay::find(delegate->window()).dim, nullptr) << ids.join(",").toStdString();
+        EXPECT_EQ(log.countContaining("names no catalogue guide"), 1);
+    }
+}
+
+TEST_F(AppDelegateTest, PushedBrowserTopicOpensOnlyAWebAddress)
+{
+    auto delegate = launch();
+    for (const auto &[url, loads] : testsupport::browserAddresses()) {
+        SCOPED_TRACE(url.toStdString());
+        openPushedTopic(*delegate, VKOperation::OpenInAppBrowser, {}, url);
+        const PushOverlay overlay = PushOverlay::find(delegate->window());
+        auto *browser = qobject_cast<TovaBrowserViewController *>(overlay.screen);
+        ASSERT_EQ(browser != nullptr, !loads.isEmpty());
+        EXPECT_EQ(overlay.dim != nullptr, browser != nullptr) << "no overlay without a browser";
+        if (browser) {
+            EXPECT_EQ(browser->urlToLoad(), loads);
+            browser->dismiss();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
 #include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
@@ -29,18 +30,41 @@ namespace {
 
 // Browser pure helpers.
 
-TEST(TovaBrowserAddress, SetURLPutsHttpInFrontOfAnAddressWithoutScheme)
+TEST(TovaBrowserAddress, SetURLTakesWebAddressesOnlyAndPutsHttpInFrontOfOneWithoutScheme)
 {
     const std::pair<QString, QString> cases[] = {{"www.example.org/a?b=1", "http://www.example.org/a?b=1"},
                                                  {"https://example.org/", "https://example.org/"},
+                                                 {"HTTPS://example.org/", "https://example.org/"},
                                                  {"http://127.0.0.1:9/x.html", "http://127.0.0.1:9/x.html"},
-                                                 {"", ""}};
+                                                 {"", ""},
+                                                 {"file:///etc/passwd", ""},
+                                                 {"view-source:file:///etc/passwd", ""},
+                                                 {"view-source:http://example.org/", ""},
+                                                 {"javascript:alert(document.cookie)", ""},
+                                                 {" javascript:alert(1)", ""},
+                                                 {"data:text/html,<script>alert(1)</script>", ""},
+                                                 {"about:blank", ""},
+                                                 {"ftp://example.org/", ""},
+                                                 {"mailto:a@example.org", ""},
+                                                 {"http:no-host", ""}};
     for (const auto &[given, expected] : cases) {
+        SCOPED_TRACE(given.toStdString());
+        EXPECT_EQ(TovaBrowserViewController::webAddress(QUrl(given)).toString(), expected);
         TovaBrowserViewController browser{QUrl(given)};
-        EXPECT_EQ(browser.urlToLoad().toString(), expected) << given.toStdString();
-        browser.loadURL(QUrl()); // before the view: an empty address is ignored as well
+        EXPECT_EQ(browser.urlToLoad().toString(), expected);
+        browser.loadURL(QUrl());                      // before the view: an empty address is ignored as well
+        browser.loadURL(QUrl("javascript:alert(1)")); // and a refused one
         EXPECT_EQ(browser.urlToLoad().toString(), expected);
     }
+}
+
+TEST(TovaBrowserAddress, ARefusalIsLoggedByItsSchemeAlone)
+{
+    testsupport::LogCapture log;
+    EXPECT_TRUE(TovaBrowserViewController::webAddress(QUrl("file:///home/secret-token")).isEmpty());
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().contains("\"file\""));
+    EXPECT_FALSE(log.lines().front().contains("secret"));
 }
 
 TEST(TovaBrowserAddress, ChoosesTheLinkBeforeThePicture)
@@ -213,11 +237,69 @@ TEST_F(TovaBrowserTest, AboutBlankIsRefused)
 {
     TovaBrowserViewController *browser = openBrowser();
     EXPECT_FALSE(browser->shouldStartLoadWithRequest(browser->webView(), QUrl("about:blank"), true));
-    EXPECT_TRUE(browser->shouldStartLoadWithRequest(browser->webView(), QUrl("about:blank#x"), true));
+    EXPECT_FALSE(browser->shouldStartLoadWithRequest(browser->webView(), QUrl("about:blank#x"), true))
+        << "not a web address";
+    EXPECT_TRUE(browser->shouldStartLoadWithRequest(browser->webView(), QUrl("about:blank#x"), false));
     EXPECT_FALSE(browser->shouldStartLoadWithRequest(browser->webView(), QUrl("about:blank"), false));
     browser->loadURL(QUrl("about:blank"));
     evaluate(browser, "1"); // the refused navigation has been dealt with
     EXPECT_EQ(browser->webView()->currentURL(), page("bali.html"));
+}
+
+// Whoever hands the browser an address, and whatever the page itself does
+// (links, scripts, redirects), only web addresses load in the main frame: the
+// page stays, and a refusal is logged by its scheme.
+TEST_F(TovaBrowserTest, NothingTakesTheBrowserOffTheWeb)
+{
+    server->setRedirect("/to-file", 302, "file:///etc/passwd");
+    server->setAnswer("/links.html", 200,
+                      "<body style='margin:0;font-size:30px'>"
+                      "<a id='mail' href='mailto:a@example.org'>mail</a><br>"
+                      "<a id='ftp' href='ftp://127.0.0.1/x'>ftp</a><br>"
+                      "<a id='script' href='#' onclick=\"location='tujian-test:x'; return false\">script</a><br>"
+                      "<a id='to-file' href='/to-file'>to file</a>"
+                      "</body>",
+                      "text/html");
+    const QUrl links(server->baseUrl() + "/links.html");
+    TovaBrowserViewController *browser = openBrowser(links);
+    const auto stillOnTheLinks = [&] {
+        evaluate(browser, "1"); // what was asked before has been dealt with
+        return browser->webView()->currentURL() == links && evaluate(browser, "window.ran === undefined").toBool();
+    };
+
+    const std::pair<const char *, const char *> asked[] = {{"file:///etc/passwd", "file"},
+                                                           {"view-source:file:///etc/passwd", "view-source"},
+                                                           {"javascript:window.ran=1", "javascript"},
+                                                           {"data:text/html,<p>data</p>", "data"}};
+    for (const auto &[address, scheme] : asked) {
+        SCOPED_TRACE(address);
+        testsupport::LogCapture log;
+        browser->loadURL(QUrl(address));
+        EXPECT_TRUE(stillOnTheLinks());
+        EXPECT_EQ(log.countContaining(QStringLiteral("refused an address of scheme \"%1\"").arg(scheme)), 1);
+    }
+
+    QWidget *input = browser->webView()->inputWidget();
+    const std::pair<const char *, const char *> clicked[] = {
+        {"mail", "mailto"}, {"ftp", "ftp"}, {"script", "tujian-test"}};
+    for (const auto &[id, scheme] : clicked) {
+        SCOPED_TRACE(id);
+        testsupport::LogCapture log;
+        QTest::mouseClick(input, Qt::LeftButton, {}, input->mapFrom(browser->webView(), centreOf(browser, id)));
+        const QString refusal = QStringLiteral("refused an address of scheme \"%1\"").arg(scheme);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.countContaining(refusal) == 1; }, 20000));
+        EXPECT_TRUE(stillOnTheLinks());
+    }
+
+    // The engine refuses a redirect off the web itself; the file never shows.
+    QTest::mouseClick(input, Qt::LeftButton, {}, input->mapFrom(browser->webView(), centreOf(browser, "to-file")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->requestsTo("/to-file").empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->webView()->isLoading(); }, 20000));
+    QString shown;
+    browser->webView()->pageText([&](const QString &text) { shown = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 20000));
+    EXPECT_FALSE(shown.contains("root:"));
+    EXPECT_NE(browser->webView()->currentURL().scheme(), "file");
 }
 
 TEST_F(TovaBrowserTest, LongPressOffersTheLinkOrThePicture)

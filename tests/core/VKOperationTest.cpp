@@ -47,6 +47,29 @@ TEST(VKOperation, IdsAreSplitTextKeepingEmptyPieces)
     }
 }
 
+// An id read as a guide id: one past 32 bits names no guide, where cutting it
+// would name another (2^32 + 61 is not guide 61).
+TEST(VKOperation, GuideIdsPast32BitsNameNoGuide)
+{
+    const struct {
+        QString id;
+        std::optional<qint32> guideId;
+    } cases[] = {
+        {u"61"_qs, 61},
+        {u" 61,x"_qs, 61},
+        {u""_qs, 0},
+        {u"-7"_qs, -7},
+        {u"2147483647"_qs, 2147483647},
+        {u"-2147483648"_qs, -2147483647 - 1},
+        {u"2147483648"_qs, std::nullopt},
+        {u"4294967357"_qs, std::nullopt},
+        {u"-2147483649"_qs, std::nullopt},
+        {u"99999999999999999999999"_qs, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VKOperation::guideId(c.id), c.guideId) << c.id.toStdString();
+}
+
 TEST(VKOperation, ArchiveKeepsAllSevenFieldsAndCopySharesThem)
 {
     const auto operations = VKOperation::parseFromeData(R"({"data": [{"open_type": 2, "title": "春",

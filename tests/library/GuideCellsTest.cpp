@@ -11,6 +11,7 @@
 #include "support/LocalGuideServer.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
+#include "support/TextOrder.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -25,10 +26,13 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
 using platform::ui::LineBreakMode;
 using platform::ui::TextMeasure;
 
 namespace {
+
+constexpr qint32 midnightInLondon = 1370044800; // 2013-06-01 00:00 UTC
 
 // Gives each text the height a test sets (0 for any other), within the height
 // limit as the real measuring does, and keeps what it was asked.
@@ -300,18 +304,17 @@ TEST(GuideCellsTest, CommentShowsItsTextWithoutOuterSpacesAndTabsButMeasuresItsR
 
 TEST(GuideCellsTest, CommentNameLineCarriesTheDateInTheLocalZone)
 {
-    const qint32 midnightInLondon = 1370044800; // 2013-06-01 00:00 UTC
     const struct {
         const char *zone;
         QString userName;
         std::optional<qint32> time;
         QString line;
     } cases[] = {
-        {"UTC0", "小明", std::nullopt, "小明  1970-01-01"},
-        {"EST5", "小明", std::nullopt, "小明  1969-12-31"},
-        {"CST-8", "小明", midnightInLondon, "小明  2013-06-01"},
-        {"EST5", "小明", midnightInLondon, "小明  2013-05-31"},
-        {"CST-8", "Ann", 0, "Ann  1970-01-01"},
+        {"UTC0", "小明", std::nullopt, u"\u2068小明\u2069  1970-01-01"_s},
+        {"EST5", "小明", std::nullopt, u"\u2068小明\u2069  1969-12-31"_s},
+        {"CST-8", "小明", midnightInLondon, u"\u2068小明\u2069  2013-06-01"_s},
+        {"EST5", "小明", midnightInLondon, u"\u2068小明\u2069  2013-05-31"_s},
+        {"CST-8", "Ann", 0, u"\u2068Ann\u2069  1970-01-01"_s},
         // No name shows nothing before the date.
         {"UTC0", QString(), 0, "  1970-01-01"},
     };
@@ -325,6 +328,21 @@ TEST(GuideCellsTest, CommentNameLineCarriesTheDateInTheLocalZone)
         cell.updateWithGuide(comment);
         EXPECT_EQ(label(&cell, "userNameLabel")->text(), c.line);
     }
+}
+
+// A right-to-left override the commenter left open in a name must not
+// reverse the date after it, nor the author's name the title before it.
+TEST(GuideCellsTest, ANameCannotReorderTheTextBesideIt)
+{
+    PinnedZone zone("UTC0");
+    auto comment = commentWith(QStringLiteral("好"));
+    comment->userName = u"\u05D0\u05D1\u202E"_s;
+    comment->commentTime = midnightInLondon;
+    GuideCommentCell cell("comment");
+    cell.updateWithGuide(comment);
+    const QLabel *nameLine = label(&cell, "userNameLabel");
+    EXPECT_TRUE(nameLine->text().endsWith(u"  2013-06-01"_s));
+    EXPECT_TRUE(testsupport::showsTailInReadingOrder(nameLine, nameLine->text().size() - 10));
 }
 
 TEST(GuideCellsTest, ServerTextsShowLiterallyNotAsMarkup)
@@ -349,9 +367,9 @@ TEST(GuideCellsTest, ServerTextsShowLiterallyNotAsMarkup)
 
     const std::vector<std::pair<QLabel *, QString>> shown = {
         {label(&brief, "briefLabel"), markup},
-        {label(&author, "titleLabel"), "途笺作者  |  " + markup},
+        {label(&author, "titleLabel"), u"途笺作者  |  \u2068"_s + markup + u"\u2069"_s},
         {label(&author, "authorIntroductionLable"), markup},
-        {label(&commentCell, "userNameLabel"), markup + "  1970-01-01"},
+        {label(&commentCell, "userNameLabel"), u"\u2068"_s + markup + u"\u2069  1970-01-01"_s},
         {label(&commentCell, "commentLabel"), markup},
         {label(&relation, "guideNameLabel"), markup},
         {label(&relation, "guideBriefLabel"), markup},
@@ -381,7 +399,7 @@ TEST(GuideCellsTest, FillingWithNothingKeepsWhatTheCellShows)
     author.updateWithGuide(guide);
     author.updateWithGuide(nullptr);
     EXPECT_EQ(author.guide(), guide);
-    EXPECT_EQ(label(&author, "titleLabel")->text(), "途笺作者  |  青木");
+    EXPECT_EQ(label(&author, "titleLabel")->text(), u"途笺作者  |  \u2068青木\u2069"_s);
     EXPECT_EQ(label(&author, "authorIntroductionLable")->height(), 45);
 
     GuideCommentCell commentCell("comment");

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/BrowserAddresses.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
@@ -307,6 +308,7 @@ TEST_F(VKNewestGuideViewControllerTest, EachOpenTypeOpensItsScreenAndLogsTheTitl
         {"type 1 without ids", 1, {}, Opens::Nothing, 0},
         {"type 1 with an empty id", 1, {"", "61"}, Opens::Nothing, 0},
         {"type 1 with a guide the catalogue lacks", 1, {"999"}, Opens::Nothing, 0},
+        {"type 1 with an id past 32 bits (2^32 + 61)", 1, {"4294967357"}, Opens::Nothing, 0},
         {"type 2", 2, {"61", "62"}, Opens::TopicScreen, 0},
         {"type 3", 3, {}, Opens::Browser, 0},
         {"type 4", 4, {}, Opens::Outside, 0},
@@ -348,6 +350,23 @@ TEST_F(VKNewestGuideViewControllerTest, EachOpenTypeOpensItsScreenAndLogsTheTitl
             home->dismissViewController(false);
         }
         EXPECT_EQ(openedOutside, row.opens == Opens::Outside ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+    }
+}
+
+TEST_F(VKNewestGuideViewControllerTest, AnInAppTopicOpensOnlyAWebAddress)
+{
+    VKNewestGuideViewController *screen = makeScreen();
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    for (const auto &[url, loads] : testsupport::browserAddresses()) {
+        SCOPED_TRACE(url.toStdString());
+        screen->topicButton(0)->setOperation(topic(VKOperation::OpenInAppBrowser, "专题", {}, url));
+        QTest::mouseClick(screen->topicButton(0), Qt::LeftButton);
+        auto *browser = qobject_cast<TovaBrowserViewController *>(home->presentedViewController());
+        ASSERT_EQ(browser != nullptr, !loads.isEmpty());
+        if (browser) {
+            EXPECT_EQ(browser->urlToLoad(), loads);
+            home->dismissViewController(false);
+        }
     }
 }
 

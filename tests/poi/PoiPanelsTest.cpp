@@ -100,7 +100,7 @@ TEST_F(PoiPanelsTest, MapPanelShowsItsTopBarTitleAndPins)
     EXPECT_EQ(view->findChild<QWidget *>("mapTopBar")->geometry(), QRect(0, 0, 668, 57));
     EXPECT_EQ(view->findChild<QWidget *>("mapBackButton")->geometry(), QRect(15, 9, 40, 40));
     EXPECT_EQ(view->findChild<QWidget *>("mapTitleLabel")->geometry(), QRect(70, 16, 500, 26));
-    EXPECT_EQ(text(view, "mapTitleLabel"), QStringLiteral("巴黎地图"));
+    EXPECT_EQ(text(view, "mapTitleLabel"), QStringLiteral("\u2068巴黎\u2069地图")) << "the guide's name isolated";
     auto *pins = view->findChild<platform::ui::TableView *>("mapPinList");
     EXPECT_EQ(pins->numberOfRowsInSection(0), 2);
 

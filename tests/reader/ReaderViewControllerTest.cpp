@@ -581,7 +581,8 @@ TEST_F(ReaderPoiList, TheMapButtonAndPoiLinksOpenPanelsThatLeaveTheStackEmpty)
     EXPECT_EQ(View::alpha(map->backView()), 0.8);
     EXPECT_GT(map->pins().size(), 1);
     EXPECT_FALSE(map->isFromReadVCAndOnlyOnePoint());
-    EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(), QStringLiteral("罗马地图"));
+    EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(),
+              QStringLiteral("\u2068罗马\u2069地图"));
     testsupport::Screenshots::save(&window_, "reader", "reader-map-panel");
     QPointer<QWidget> mapBackdrop = map->backView();
     QTest::mouseClick(mapBackdrop, Qt::LeftButton, {}, {50, 500});
@@ -597,7 +598,7 @@ TEST_F(ReaderPoiList, TheMapButtonAndPoiLinksOpenPanelsThatLeaveTheStackEmpty)
     EXPECT_EQ(map->pins().size(), 1);
     EXPECT_TRUE(map->isFromReadVCAndOnlyOnePoint());
     EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(),
-              map->pins().first().title + QStringLiteral("地图"));
+              QChar(0x2068) + map->pins().first().title + QStringLiteral("\u2069地图"));
     QTest::mouseClick(map->view()->findChild<QWidget *>(QStringLiteral("mapBackButton")), Qt::LeftButton);
     EXPECT_TRUE(stack.isEmpty());
 

@@ -1,7 +1,7 @@
 #include "platform/services/ExternalOpener.h"
 
 #include "platform/foundation/Logging.h"
-#include <QDesktopServices>
+#include "platform/services/DesktopProgram.h"
 
 namespace platform::services {
 
@@ -25,7 +25,12 @@ bool ExternalOpener::openURL(const QUrl &url)
     }
     if (testHook())
         return testHook()(url);
-    return QDesktopServices::openUrl(url);
+    const QString program = DesktopProgram::find(QStringLiteral("URL_OPENER"));
+    if (program.isEmpty()) {
+        qCWarning(lcServices, "ExternalOpener: no program opens web addresses");
+        return false;
+    }
+    return DesktopProgram::start(program, {url.toString(QUrl::FullyEncoded)}, "ExternalOpener: the web opener");
 }
 
 void ExternalOpener::setTestHook(Hook hook)

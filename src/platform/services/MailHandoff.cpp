@@ -1,20 +1,20 @@
 #include "platform/services/MailHandoff.h"
 
 #include "platform/foundation/Logging.h"
-#include "platform/services/Settings.h"
+#include "platform/services/DesktopProgram.h"
 
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace platform::services {
 
 namespace {
 
+constexpr char kWhat[] = "MailHandoff: the mail program";
+
 QString mailProgram()
 {
-    return QStandardPaths::findExecutable(Settings::value(QStringLiteral("MAIL_PROGRAM")));
+    return DesktopProgram::find(QStringLiteral("MAIL_PROGRAM"));
 }
 
 // One address, local part and domain, that starts with neither "-" (an
@@ -61,11 +61,7 @@ bool MailHandoff::compose(const QString &address, const QString &subject, const 
         qCWarning(lcServices, "MailHandoff: no mail program");
         return false;
     }
-    if (!QProcess::startDetached(program, argumentsOf(address, subject, body))) {
-        qCWarning(lcServices, "MailHandoff: the mail program did not start");
-        return false;
-    }
-    return true;
+    return DesktopProgram::start(program, argumentsOf(address, subject, body), kWhat);
 }
 
 void MailHandoff::composeWithAttachment(const QString &subject, const QString &body, const QString &attachment,
@@ -82,22 +78,12 @@ void MailHandoff::composeWithAttachment(const QString &subject, const QString &b
         report(Outcome::NoMailAccount);
         return;
     }
-    auto *process = new QProcess;
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, report](int exitCode, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         const bool noTool = status == QProcess::NormalExit && exitCode == kToolNotFound;
-                         report(noTool ? Outcome::NoMailAccount : Outcome::Ended);
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        qCWarning(lcServices, "MailHandoff: the mail program did not start");
-        process->deleteLater();
+    const auto toOutcome = [report](int exitCode) {
+        report(exitCode == kToolNotFound ? Outcome::NoMailAccount : Outcome::Ended);
+    };
+    const QStringList arguments = argumentsOf({}, subject, body) << QStringLiteral("--attach") << attachment;
+    if (!DesktopProgram::start(program, arguments, kWhat, toOutcome))
         report(Outcome::NoMailAccount);
-    });
-    process->start(program, argumentsOf({}, subject, body) << QStringLiteral("--attach") << attachment);
 }
 
 } // namespace platform::services

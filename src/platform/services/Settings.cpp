@@ -41,6 +41,8 @@ const Default kDefaults[] = {
     {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
     // The desktop's mail composer; called with arguments only, never through a shell.
     {"MAIL_PROGRAM", "xdg-email"},
+    // The desktop's opener of web addresses, given the address as its one argument.
+    {"URL_OPENER", "xdg-open"},
     // The product's web page, named in the share texts.
     {"PRODUCT_WEB_URL", "${SERVER}/files/web/product.html"},
     // Weibo's API over HTTPS; by default the guide server's stand-in on its TLS port.

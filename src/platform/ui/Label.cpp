@@ -30,6 +30,32 @@ void Label::setUp(QLabel *label, const char *name, const QRect &frame, const QFo
     setTextColor(label, color);
 }
 
+QString Label::isolated(const QString &outsideText)
+{
+    constexpr QChar firstStrongIsolate(0x2068), popDirectionalIsolate(0x2069);
+    if (outsideText.isEmpty())
+        return {};
+    QString shown(firstStrongIsolate);
+    shown.reserve(outsideText.size() + 2);
+    int open = 0;
+    for (const QChar c : outsideText) {
+        if (c == popDirectionalIsolate) {
+            // One without its opening would end our isolate early.
+            if (open == 0)
+                continue;
+            --open;
+        } else if (c == QChar(0x2066) || c == QChar(0x2067) || c == firstStrongIsolate) {
+            ++open;
+        } else if (c.direction() == QChar::DirB) {
+            // A paragraph break would end the isolate with its paragraph.
+            shown += u' ';
+            continue;
+        }
+        shown += c;
+    }
+    return shown + QString(open + 1, popDirectionalIsolate);
+}
+
 void Label::setTextColor(QLabel *label, const QColor &color)
 {
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 class QLabel;
 class QWidget;
@@ -20,6 +21,12 @@ public:
     // A label of several lines wrapped as TextMeasure measures in that mode.
     static WrappingLabel *addWrapped(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
                                      const QColor &color, LineBreakMode mode);
+    // Text from a user or a server (a name, a title) for a line it shares with
+    // other text: isolated in its own direction (first strong isolate ... pop
+    // directional isolate), its own isolates balanced and its line breaks
+    // made spaces, so that a direction mark it leaves open cannot reorder
+    // the text beside it (a date after a name stays a date).
+    static QString isolated(const QString &outsideText);
     // Recolours a label made here, keeping its background clear.
     static void setTextColor(QLabel *label, const QColor &color);
 

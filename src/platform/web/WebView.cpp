@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QLoggingCategory>
 #include <QNetworkCookie>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
@@ -30,6 +31,22 @@ QList<QNetworkCookie> &knownCookies()
 {
     static QList<QNetworkCookie> cookies;
     return cookies;
+}
+
+// The engine reads its flags once, when the first page starts it: its own
+// logging (start-up, certificates, GPU) is kept to fatal errors, and its
+// start-up report (info lines) is off, so the terminal holds warnings only.
+// Flags already given stay; QT_LOGGING_RULES still turns the report on.
+QWebEngineView *quietEngineView(QWidget *parent)
+{
+    static const bool quietened = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        flags.append(" --disable-logging --log-level=3");
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
+        return qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    }();
+    Q_UNUSED(quietened);
+    return new QWebEngineView(parent);
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
@@ -84,7 +101,7 @@ private:
 
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
-    , engine_(new QWebEngineView(this))
+    , engine_(quietEngineView(this))
     , longPress_(new ui::LongPressGestureRecognizer(
           [this](ui::LongPressGestureRecognizer *press) {
               const QPoint point = press->location();
