@@ -15,6 +15,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/StorePages.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ApplicationLifecycle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
@@ -745,4 +746,24 @@ TEST_F(ReaderScreen, EscapeClosesTheCatalogueAndKeysTurnOnlyWithNothingOverTheRe
     EXPECT_EQ(reader->currentPage(), 3);
     typeKey(window_, Qt::Key_Escape);
     EXPECT_EQ(root_->presentedViewController(), reader) << "Escape does not close the reader";
+}
+
+// A turn runs its animation to the end: a new wheel burst or a key meanwhile
+// turns nothing more.
+TEST_F(ReaderScreen, NoMoreThanOneTurnPerAnimation)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    auto *pages = child<platform::ui::PagingScrollView>(reader, "theScrollView");
+    platform::ui::Animation::setEnabled(true);
+    turnWheel(reader->contentViews().value(3), -120);
+    ASSERT_TRUE(pages->isAnimatingOffset());
+    Clock::advance(ReaderPagingInput::kWheelPauseMs);
+    turnWheel(reader->contentViews().value(3), -120);
+    typeKey(window_, Qt::Key_Right);
+    typeKey(window_, Qt::Key_End);
+    const bool ended = QTest::qWaitFor([pages] { return !pages->isAnimatingOffset(); }, 10000);
+    platform::ui::Animation::setEnabled(false);
+    ASSERT_TRUE(ended);
+    readertest::settle();
+    EXPECT_EQ(reader->currentPage(), 4);
 }
