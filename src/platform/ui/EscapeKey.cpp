@@ -79,7 +79,7 @@ protected:
 
 void installFilterOnce()
 {
-    static EscapeFilter *filter = nullptr;
+    static QPointer<EscapeFilter> filter;
     if (filter || !qApp)
         return;
     filter = new EscapeFilter;
