@@ -17,6 +17,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -136,6 +137,7 @@ void LoginViewController::buildHeader(QWidget *content)
     ImageView *header = AccountViews::header(content, {22, 20, 540, 47}, {0, 13, 544, 30}, QStringLiteral("账号登录"));
     Button *cancel = AccountViews::headerButton(header, "loginCancelButton", {10, 6}, QStringLiteral("取消"));
     connect(cancel, &Button::tapped, this, &LoginViewController::clickCancelButton);
+    platform::ui::EscapeKey::setCloseButton(content, cancel);
     Button *signUp = AccountViews::headerButton(header, "loginRegisterButton", {481, 6}, QStringLiteral("注册"));
     connect(signUp, &Button::tapped, this, &LoginViewController::clickRegisterButton);
 }

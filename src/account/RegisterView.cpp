@@ -13,6 +13,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
@@ -62,6 +63,7 @@ RegisterView::RegisterView(QWidget *parent)
     AccountViews::header(this, {20, 20, 488, 46}, {0, 13, 488, 30}, QStringLiteral("注册"));
     Button *back = AccountViews::headerButton(this, "registerBackButton", {30, 26}, QStringLiteral("返回"));
     connect(back, &Button::tapped, this, &RegisterView::hideForm);
+    platform::ui::EscapeKey::setCloseButton(this, back);
     Button *submit =
         AccountViews::actionButton(this, "registerSubmitButton", {145, 350, 240, 41}, QStringLiteral("立即注册"));
     connect(submit, &Button::tapped, this, &RegisterView::registerAction);

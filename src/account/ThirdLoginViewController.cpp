@@ -12,6 +12,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/web/WebView.h"
@@ -61,6 +62,7 @@ void ThirdLoginViewController::loadView()
     platform::ui::Button *cancel =
         AccountViews::headerButton(header, "thirdLoginCancelButton", {10, 6}, QStringLiteral("取消"), 13);
     connect(cancel, &platform::ui::Button::tapped, this, &ThirdLoginViewController::clickCloseButton);
+    platform::ui::EscapeKey::setCloseButton(root, cancel);
     setView(root);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -91,8 +92,9 @@ void VKNewCommentsViewController::buildPanel(QWidget *root)
     textView_->setPlaceholderText(QStringLiteral("这本途笺怎么样？给我们个评价吧..."));
     textView_->setFont(platform::ui::Fonts::fontWithName(getLightFontName(), 16));
 
-    connect(addImageButton("commentCloseButton", QStringLiteral("jiucuocancel"), {23, 18, 52, 30}), &Button::tapped,
-            this, &VKNewCommentsViewController::clickCloseButton);
+    Button *close = addImageButton("commentCloseButton", QStringLiteral("jiucuocancel"), {23, 18, 52, 30});
+    connect(close, &Button::tapped, this, &VKNewCommentsViewController::clickCloseButton);
+    platform::ui::EscapeKey::setCloseButton(root, close);
     sendButton_ = addImageButton("commentSendButton", QStringLiteral("jiucuosend"), {581, 18, 54, 31});
     sendButton_->setEnabled(false);
     connect(sendButton_, &Button::tapped, this, &VKNewCommentsViewController::sendComment);

@@ -1,6 +1,7 @@
 #include "app/UpdateViewController.h"
 
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/StretchableImage.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPainterPath>
@@ -46,6 +48,9 @@ void UpdateViewController::loadView()
     QWidget *view = this->view();
     view->setObjectName(QStringLiteral("updateView"));
     View::setBackgroundColor(view, QColor(240, 240, 240));
+    view->setFocusPolicy(Qt::StrongFocus);
+    // Nothing closes it, and nothing it covers closes by Escape either.
+    platform::ui::EscapeKey::setAction(view, {});
 
     addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
     const QSize logo = platform::ui::Images::named(QStringLiteral("titlelogo")).size();
@@ -85,6 +90,41 @@ QWidget *UpdateViewController::addNoticePanel(QWidget *view)
     border->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(214, 214, 210); border-radius: 8px; "
                                          "background: transparent; }"));
     return panel;
+}
+
+// The screen covers the window: keys must not reach what lies beneath, even
+// while its pop-in hides it or when a screen beneath takes the focus.
+void UpdateViewController::viewDidAppear(bool animated)
+{
+    Q_UNUSED(animated);
+    view()->installEventFilter(this);
+    takeFocus();
+    focusGuard_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->window() == view()->window() && now != view() && !view()->isAncestorOf(now))
+            takeFocus();
+    });
+}
+
+void UpdateViewController::viewDidDisappear(bool animated)
+{
+    Q_UNUSED(animated);
+    view()->removeEventFilter(this);
+    disconnect(focusGuard_);
+}
+
+bool UpdateViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::Show)
+        takeFocus();
+    return false;
+}
+
+// A hidden view takes no focus: while its pop-in hides it, the window holds
+// the focus, which hands typing to nobody.
+void UpdateViewController::takeFocus()
+{
+    QWidget *holder = view()->isVisible() ? view() : view()->window();
+    holder->setFocus(Qt::OtherFocusReason);
 }
 
 void UpdateViewController::clickUpdateButton()

@@ -6,7 +6,8 @@
 #include <QPointer>
 
 // The forced-update screen that covers the window while the server says this
-// version is over: the server's notice (HTML) and the button "立即更新".
+// version is over: the server's notice (HTML) and the button "立即更新". While
+// it shows it holds the keyboard focus, so typing never reaches what it covers.
 class UpdateViewController : public platform::ui::ViewController {
     Q_OBJECT
 public:
@@ -24,11 +25,16 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *addNoticePanel(QWidget *view);
+    void takeFocus();
 
     QString updateURL_;
     QString updateContent_;
     QPointer<platform::web::WebView> notice_;
+    QMetaObject::Connection focusGuard_;
 };

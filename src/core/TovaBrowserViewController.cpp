@@ -6,6 +6,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -130,6 +131,7 @@ void TovaBrowserViewController::loadView()
     safariButton_ = addHeaderButton("websafari", refreshButton_->geometry().right() + 1 + kButtonGap,
                                     &TovaBrowserViewController::openSafari);
     closeButton_ = addHeaderButton("webclose", headBar_->width() - 46, &TovaBrowserViewController::dismiss);
+    platform::ui::EscapeKey::setCloseButton(view, closeButton_);
 
     webView_ = new WebView(view);
     webView_->setObjectName(QStringLiteral("browserWebView"));

@@ -13,6 +13,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -124,6 +125,7 @@ void BaseModalView::buildContent()
     cancelButton_ = imageButton(panel_, QStringLiteral("jiucuocancel"), {23, 18});
     cancelButton_->setObjectName(QStringLiteral("feedbackCancelButton"));
     connect(cancelButton_, &Control::tapped, this, &BaseModalView::hide);
+    platform::ui::EscapeKey::setCloseButton(backGroundView_, cancelButton_);
 
     sendButton_ = imageButton(panel_, QStringLiteral("jiucuosend"), {panel_->width() - 80, 18});
     sendButton_->setObjectName(QStringLiteral("feedbackSendButton"));

@@ -18,6 +18,7 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -127,6 +128,7 @@ void DetailViewController::buildTopBar(QWidget *body)
     close->setGeometry(20, 9, 40, 40);
     close->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
     connect(close, &Button::tapped, this, &DetailViewController::clickCloseButton);
+    platform::ui::EscapeKey::setCloseButton(body, close);
 
     Label::add(bar, "detailNameLabel", {70, 0, 300, 44}, Fonts::systemFont(19), Qt::black)->setText(guide_->guideName);
     QLabel *english =

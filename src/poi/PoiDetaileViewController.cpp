@@ -5,6 +5,7 @@
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -102,6 +103,7 @@ QWidget *PoiDetaileViewController::addCard(QWidget *root)
     closeButton->setBackgroundImage(Images::named(QStringLiteral("btn_detail_close")));
     closeButton->setGeometry(20, 7, 40, 40);
     connect(closeButton, &platform::ui::Control::tapped, this, &PoiDetaileViewController::clickCloseButton);
+    platform::ui::EscapeKey::setCloseButton(root, closeButton);
     return card;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -96,6 +97,7 @@ void VKMapViewController::loadView()
     backButton->setBackgroundImage(Images::named(QStringLiteral("btn_back_green")));
     backButton->setGeometry(15, 9, 40, 40);
     connect(backButton, &platform::ui::Control::tapped, this, &VKMapViewController::clickBackButton);
+    platform::ui::EscapeKey::setCloseButton(root, backButton);
 
     // Where the map will lie.
     pinList_ = new platform::ui::TableView(root);

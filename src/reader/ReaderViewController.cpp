@@ -20,6 +20,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ApplicationLifecycle.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/GetPoiListFromGuide.h"
@@ -36,6 +37,7 @@
 #include "reader/PlatformPdfDocument.h"
 #include "reader/ReaderLinkDispatch.h"
 #include "reader/ReaderMainToolbar.h"
+#include "reader/ReaderPagingInput.h"
 #include "reader/ReaderShareTexts.h"
 #include "reader/ThumbnailFit.h"
 
@@ -103,6 +105,9 @@ void ReaderViewController::loadView()
     view->resize(platform::ui::Window::kWidth, platform::ui::Window::kHeight);
     // The platform's textured scroll-view background.
     View::setBackgroundColor(view, QColor(111, 113, 121));
+    view->setFocusPolicy(Qt::StrongFocus);
+    // Escape closes nothing here, nor what the reader covers.
+    platform::ui::EscapeKey::setAction(view, {});
     setView(view);
 }
 
@@ -122,6 +127,12 @@ void ReaderViewController::viewDidLoad()
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
 
     addTapRecognizers();
+    new ReaderPagingInput(
+        root, [this](ReaderPagingInput::Move move) { moveBy(move); },
+        [this] {
+            const MuPdfContentPage *page = contentViews_.value(paging_.currentPage());
+            return !page || page->zoomScale() <= page->minimumZoomScale();
+        });
     noteFirstOpen();
     AnalyticsRecorder::event(QStringLiteral("otherRead"), guide_ ? guide_->guideName : QString());
 }
@@ -180,6 +191,7 @@ void ReaderViewController::showCover()
 void ReaderViewController::viewDidAppear(bool animated)
 {
     Q_UNUSED(animated);
+    view()->setFocus(Qt::OtherFocusReason);
     if (theScrollView_->contentSize().isEmpty())
         platform::foundation::after(kFirstShowDelayMs, this, [this] { showDocument(); });
     if (!isLoadPoiListInfoSuccessed_)
@@ -254,6 +266,28 @@ void ReaderViewController::turn(int step)
         return;
     const QPointF offset = theScrollView_->contentOffset() + QPointF(step * theScrollView_->width(), 0);
     theScrollView_->setContentOffset(offset, true);
+}
+
+// Keys and the wheel act as the side bands and the catalogue do, while
+// nothing lies over the reader.
+void ReaderViewController::moveBy(ReaderPagingInput::Move move)
+{
+    if (platform::ui::EscapeKey::topmost(view()->window()) != view())
+        return;
+    switch (move) {
+    case ReaderPagingInput::Move::Previous:
+        turn(-1);
+        break;
+    case ReaderPagingInput::Move::Next:
+        turn(1);
+        break;
+    case ReaderPagingInput::Move::First:
+    case ReaderPagingInput::Move::Last:
+        // A turn under way ends on its own page first.
+        if (!paging_.isTurning())
+            showDocumentPage(move == ReaderPagingInput::Move::First ? 1 : paging_.pageCount());
+        break;
+    }
 }
 
 void ReaderViewController::scrollViewDidEndScrollingAnimation(platform::ui::PagingScrollView *scrollView)

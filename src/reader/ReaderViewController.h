@@ -12,6 +12,7 @@
 #include "reader/ReaderLinkAction.h"
 #include "reader/ReaderMainToolbarDelegate.h"
 #include "reader/ReaderPaging.h"
+#include "reader/ReaderPagingInput.h"
 #include "reader/ReaderViewControllerDelegate.h"
 
 #include <QImage>
@@ -29,9 +30,10 @@ class VKGuide;
 class VKMapViewController;
 
 // The full-screen reader of one downloaded guide: its pages side by side in a
-// paging view of at most three page views, turned by swipes and by clicks in
-// the side bands, zoomed by double clicks (right button: out), with the
-// toolbar, the page badge and, once per foreground period, the opening cover.
+// paging view of at most three page views, turned by swipes, by clicks in the
+// side bands, by keys and by the vertical wheel, zoomed by double clicks
+// (right button: out), with the toolbar, the page badge and, once per
+// foreground period, the opening cover. It takes the keyboard focus as it shows.
 // It keeps the page and the bookmarks in the guide's reader state and saves
 // them on closing and when the program resigns active or quits.
 class ReaderViewController : public platform::ui::ViewController,
@@ -111,6 +113,7 @@ private:
     void placePageView(const ReaderPaging::Placement &placement);
     QRect slotFrame(int slot) const;
     void turn(int step);
+    void moveBy(ReaderPagingInput::Move move);
     void handleSingleTap(platform::ui::TapGestureRecognizer *recognizer);
     void handleDoubleTap(platform::ui::TapGestureRecognizer *recognizer);
     void actOnTap(ReaderPaging::TapAction action, platform::ui::TapGestureRecognizer *recognizer);

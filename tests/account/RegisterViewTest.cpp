@@ -148,3 +148,20 @@ TEST_F(RegisterViewTest, ARegistrationLogsInWithTheNewAccount)
     for (const QString &secret : {QStringLiteral("secret1"), token, sent[0].form.value("account_s")})
         EXPECT_EQ(logs.countContaining(secret), 0);
 }
+
+// Escape, typed in a row's field, goes back as "返回" does; the next one
+// closes the login screen as "取消" does.
+TEST_F(RegisterViewTest, EscapeLeavesTheFormAndThenTheLoginScreen)
+{
+    RegisterView *form = openForm();
+    rowField(form, 0)->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(child("loginContentView")->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(login.isNull());
+    EXPECT_EQ(View::alpha(login->view()), 1.0);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
+}

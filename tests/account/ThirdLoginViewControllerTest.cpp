@@ -89,6 +89,12 @@ TEST_F(ThirdLoginViewControllerTest, FlipsInPlaceOfThePanelAndBack)
     EXPECT_EQ(again->view()->findChild<QLabel *>("accountTitleLabel")->text(), QStringLiteral("微博登录"));
     ASSERT_TRUE(waitForElement(again->webView(), "signin"));
     testsupport::Screenshots::save(login->view(), "account", "web-login-weibo");
+
+    // Escape typed in the page goes back as "取消" does.
+    again->webView()->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(again->view()->isVisible());
+    EXPECT_TRUE(child("loginContentView")->isVisible());
 }
 
 TEST_F(ThirdLoginViewControllerTest, OnlyAResultFromTheLoginSiteWithATokenLogsIn)

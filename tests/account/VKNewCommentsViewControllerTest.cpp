@@ -266,3 +266,14 @@ TEST_F(VKNewCommentsViewControllerTest, ATapOnTheMaskClosesAndOneOnThePanelDoesN
     EXPECT_FALSE(composerShown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
 }
+
+TEST_F(VKNewCommentsViewControllerTest, EscapeTypedInTheTextClosesAsTheCloseButtonDoes)
+{
+    open();
+    textView()->setFocus();
+    type(QStringLiteral("草稿"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(composerShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
+    EXPECT_TRUE(server.requestsTo(kAddPath).empty());
+}

@@ -232,18 +232,41 @@ TEST_F(WBEngineTest, SignsInThroughTheAuthorisePageAndPostsAPicture)
     QLoggingCategory::setFilterRules({});
 }
 
-TEST_F(WBEngineTest, ARefusalOrADepartingEngineHidesThePageAndReportsNothing)
+// A refusal, a press outside the panel or Escape typed in the page: the page
+// goes and nothing is reported.
+TEST_F(WBEngineTest, ARefusalEscapeAPressOutsideOrADepartingEngineHidesThePageAndReportsNothing)
 {
     platform::ui::Window window;
     window.makeKeyAndVisible();
     auto engine = std::make_unique<WBEngine>(appKey(), appSecret());
     EngineRecorder recorder;
     engine->setDelegate(&recorder);
-    engine->logIn();
-    QPointer<WBAuthorizeWebView> page = engine->authorize()->webView();
-    ASSERT_TRUE(waitForAuthorizePage(page));
-    page->webView()->evaluateJavaScript("document.getElementById('deny').click();");
-    ASSERT_TRUE(QTest::qWaitFor([&page] { return page.isNull(); }, 20000));
+    const struct {
+        const char *by;
+        std::function<void(WBAuthorizeWebView *)> close;
+    } closers[] = {
+        {"refusal",
+         [](WBAuthorizeWebView *page) {
+             page->webView()->evaluateJavaScript("document.getElementById('deny').click();");
+         }},
+        {"press outside",
+         [](WBAuthorizeWebView *page) {
+             QTest::mouseClick(page, Qt::LeftButton, {}, {20, 20});
+         }},
+        {"Escape",
+         [&window](WBAuthorizeWebView *page) {
+             page->webView()->setFocus();
+             QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+         }},
+    };
+    QPointer<WBAuthorizeWebView> page;
+    for (const auto &closer : closers) {
+        engine->logIn();
+        page = engine->authorize()->webView();
+        ASSERT_TRUE(waitForAuthorizePage(page)) << closer.by;
+        closer.close(page);
+        ASSERT_TRUE(QTest::qWaitFor([&page] { return page.isNull(); }, 20000)) << closer.by;
+    }
     EXPECT_TRUE(recorder.events.isEmpty());
     EXPECT_TRUE(server.requestsTo("/oauth2/access_token").empty());
 

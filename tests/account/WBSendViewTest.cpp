@@ -233,3 +233,21 @@ TEST_F(WBSendViewTest, TheComposePanelAndTheAuthorisePagePopInFromNothingAtAThir
     compose->hide(false);
     page->hide(false);
 }
+
+// The empty-send alert lies over the panel: Escape closes the alert first, as
+// its cancel button, then the panel, as "关闭".
+TEST_F(WBSendViewTest, EscapeClosesTheAlertAndThenThePanel)
+{
+    QPointer<WBSendView> view = shown("");
+    QTest::mouseClick(child<Button>(view, "sendButton"), Qt::LeftButton);
+    ASSERT_NE(window.findChild<QWidget *>("alertView"), nullptr);
+    child<platform::ui::TextView>(view, "contentTextView")->setFocus();
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(window.findChild<QWidget *>("alertView"), nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(recorder.events.isEmpty());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return view.isNull(); }, 10000));
+    EXPECT_EQ(recorder.events, QStringList{"disappeared"});
+}

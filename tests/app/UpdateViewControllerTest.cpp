@@ -1,11 +1,14 @@
 #include "app/UpdateViewController.h"
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
 #include "support/Screenshots.h"
 #include "support/WebLoadRecorder.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +55,40 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://127.0.0.1:9/store/product")});
     platform::services::ExternalOpener::setTestHook({});
+}
+
+// The covered screen's search field gets nothing typed while the update
+// screen pops in and shows, not even after it takes the keyboard for itself
+// or Tab wanders.
+TEST(UpdateViewControllerTest, TakesAndKeepsTheKeyboardFromTheScreenItCovers)
+{
+    platform::ui::Window window;
+    auto *home = new platform::ui::ViewController;
+    window.setRootViewController(home);
+    auto *search = new QLineEdit(home->view());
+    search->setGeometry(20, 20, 300, 30);
+    window.makeKeyAndVisible();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    search->setFocus();
+    const auto type = [&window] {
+        for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_Tab, Qt::Key_C, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_D})
+            QTest::keyClick(window.windowHandle(), key);
+    };
+
+    UpdateViewController update;
+    platform::ui::Animation::setEnabled(true);
+    window.addSubview(&update);
+    platform::ui::Animation::popIn(update.view(), {{0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}});
+    type();
+    ASSERT_TRUE(QTest::qWaitFor([&update] { return update.view()->isVisible(); }, 10000)) << "popped in";
+    platform::ui::Animation::setEnabled(false);
+    type();
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == update.view() || update.view()->isAncestorOf(focus));
+    search->setFocus();
+    type();
+    EXPECT_EQ(search->text(), "");
 }
 
 } // namespace

@@ -378,4 +378,12 @@ TEST_F(TovaBrowserTest, ClosingEitherPresentation)
     EXPECT_TRUE(browser.isNull());
 }
 
+TEST_F(TovaBrowserTest, EscapeTypedInThePageClosesTheModalBrowserAsItsCloseButton)
+{
+    TovaBrowserViewController *browser = openBrowser();
+    browser->view()->findChild<WebView *>()->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(presenter.presentedViewController(), nullptr);
+}
+
 } // namespace

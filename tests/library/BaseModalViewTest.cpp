@@ -133,6 +133,16 @@ TEST_F(BaseModalViewTest, ShowsEitherModeOverTheWindow)
     }
 }
 
+TEST_F(BaseModalViewTest, EscapeTypedInTheTextClosesTheFormAsItsCancelButtonDoes)
+{
+    open(BaseModalView::kErrorReportTitle)->show();
+    ASSERT_TRUE(form->textView()->hasFocus());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(onWindow());
+    deleteLeftovers();
+    EXPECT_TRUE(form.isNull());
+}
+
 TEST_F(BaseModalViewTest, SendIsEnabledExactlyWhileThereIsText)
 {
     open(BaseModalView::kFeedbackTitle)->show();

@@ -310,23 +310,37 @@ TEST_F(DetailViewControllerTest, TwoQuickClicksOnARelatedGuideOpenOnePanel)
     EXPECT_EQ(stack().size(), 3);
 }
 
+// By its close button or by Escape, which closes only the panel on top.
 TEST_F(DetailViewControllerTest, ClosingTheTopPanelKeepsTheBackdropAndTheLastTakesIt)
 {
-    DetailViewController *first = DetailPanelOpener::open(withRelated(57, {58}), nullptr);
-    press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
-    first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
-    auto *related = qobject_cast<DetailViewController *>(
-        qobject_cast<NavigationController *>(stack().last().get())->topViewController());
+    const struct {
+        const char *by;
+        std::function<void(DetailViewController *)> close;
+    } closers[] = {
+        {"close button",
+         [](DetailViewController *panel) {
+             press(panel->view()->findChild<platform::ui::Button *>("detailCloseButton"));
+         }},
+        {"Escape", [this](DetailViewController *) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); }},
+    };
+    for (const auto &closer : closers) {
+        SCOPED_TRACE(closer.by);
+        DetailViewController *first = DetailPanelOpener::open(withRelated(57, {58}), nullptr);
+        press(first->tabBar()->tabButton(DetailTabBar::RelationTab));
+        first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
+        auto *related = qobject_cast<DetailViewController *>(
+            qobject_cast<NavigationController *>(stack().last().get())->topViewController());
 
-    press(related->view()->findChild<platform::ui::Button *>("detailCloseButton"));
-    EXPECT_NE(backdrop(), nullptr) << "the panel below still lies on it";
-    ASSERT_EQ(stack().size(), 1);
-    EXPECT_EQ(stack().first().get(), first->navigationController());
+        closer.close(related);
+        EXPECT_NE(backdrop(), nullptr) << "the panel below still lies on it";
+        ASSERT_EQ(stack().size(), 1);
+        EXPECT_EQ(stack().first().get(), first->navigationController());
 
-    first->clickCloseButton();
-    EXPECT_EQ(backdrop(), nullptr);
-    EXPECT_TRUE(stack().isEmpty());
-    EXPECT_EQ(View::viewWithTag(&window, DetailViewController::kPanelTag), nullptr);
+        closer.close(first);
+        EXPECT_EQ(backdrop(), nullptr);
+        EXPECT_TRUE(stack().isEmpty());
+        EXPECT_EQ(View::viewWithTag(&window, DetailViewController::kPanelTag), nullptr);
+    }
 }
 
 TEST_F(DetailViewControllerTest, ClosingALowerPanelTakesOnlyItsOwnEntry)

@@ -183,4 +183,17 @@ TEST_F(PoiPanelsTest, PoiPanelCloseButtonClosesOnlyItself)
     EXPECT_EQ(View::viewWithTag(&window, PoiDetaileViewController::kMapBackdropTag), nullptr);
 }
 
+TEST_F(PoiPanelsTest, EscapeClosesThePoiPanelAndThenTheMapAsTheirButtonsDo)
+{
+    auto *map = open(new VKMapViewController, 0, 100);
+    auto *poi = open(new PoiDetaileViewController(paris()), PoiDetaileViewController::kMapBackdropTag, 0);
+    const QPointer<QWidget> mapView = map->view();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(stacked(poi));
+    EXPECT_TRUE(stacked(map));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(stacked(map));
+    EXPECT_FALSE(onWindow(mapView));
+}
+
 } // namespace

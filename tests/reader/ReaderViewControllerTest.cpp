@@ -16,6 +16,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/StorePages.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ApplicationLifecycle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
@@ -32,6 +33,7 @@
 #include "reader/PageLabel.h"
 #include "reader/PlatformPdfDocument.h"
 #include "reader/ReaderMainToolbar.h"
+#include "reader/ReaderPagingInput.h"
 #include "reader/ReaderShareTexts.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
@@ -47,6 +49,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QThreadPool>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -661,3 +665,127 @@ TEST(ReaderShareTexts, NameTheGuideAndEndOnTheProductPage)
 }
 
 } // namespace
+
+namespace {
+
+// Typed as a person types: the window hands the key to its focused widget.
+void typeKey(platform::ui::Window &window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+// A vertical wheel turn over the middle of widget as the window system
+// delivers it: to the widget under the pointer, then up to its parents as far
+// as they leave it.
+void turnWheel(QWidget *widget, int angleY)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As QTest sends its input: marked as the system's, straight to notify.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
+}
+
+} // namespace
+
+TEST_F(ReaderScreen, KeysTurnOnePageOrGoToEitherEndAndTheReaderTakesTheFocus)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    const int last = reader->pageCount();
+    ASSERT_GT(last, 4);
+    EXPECT_EQ(window_.focusWidget(), reader->view());
+    auto *pages = child<platform::ui::PagingScrollView>(reader, "theScrollView");
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } rows[] = {
+        {Qt::Key_Right, {}, 4},
+        {Qt::Key_Left, {}, 3},
+        {Qt::Key_PageDown, {}, 4},
+        {Qt::Key_PageUp, {}, 3},
+        {Qt::Key_Space, {}, 4},
+        {Qt::Key_Space, Qt::ShiftModifier, 3},
+        {Qt::Key_Right, Qt::ControlModifier, 3},
+        {Qt::Key_End, {}, last},
+        {Qt::Key_Right, {}, last},
+        {Qt::Key_PageDown, {}, last},
+        {Qt::Key_Home, {}, 1},
+        {Qt::Key_Left, {}, 1},
+        {Qt::Key_Space, Qt::ShiftModifier, 1},
+        {Qt::Key_PageDown, {}, 2},
+    };
+    for (const auto &row : rows) {
+        typeKey(window_, row.key, row.modifiers);
+        readertest::settle();
+        EXPECT_EQ(reader->currentPage(), row.page) << QKeySequence(row.key | row.modifiers).toString().toStdString();
+        // The page shown is the one in sight.
+        EXPECT_EQ(reader->contentViews().value(row.page)->x(), qRound(pages->contentOffset().x()));
+    }
+}
+
+TEST_F(ReaderScreen, AWheelBurstTurnsOnePageAndAZoomedPageScrollsInstead)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    const auto shown = [reader] { return reader->contentViews().value(reader->currentPage()); };
+
+    for (int notch = 0; notch < 4; ++notch)
+        turnWheel(shown(), -120);
+    EXPECT_EQ(reader->currentPage(), 4) << "one burst, one page";
+    Clock::advance(ReaderPagingInput::kWheelPauseMs - 1);
+    turnWheel(shown(), -120);
+    EXPECT_EQ(reader->currentPage(), 4) << "the burst goes on";
+    Clock::advance(ReaderPagingInput::kWheelPauseMs);
+    turnWheel(shown(), 120);
+    EXPECT_EQ(reader->currentPage(), 3) << "a new burst, back";
+
+    MuPdfContentPage *page = shown();
+    page->setZoomScale(2, false);
+    Clock::advance(ReaderPagingInput::kWheelPauseMs);
+    const QPointF before = page->contentOffset();
+    turnWheel(page, -120);
+    EXPECT_EQ(reader->currentPage(), 3);
+    EXPECT_GT(page->contentOffset().y(), before.y());
+}
+
+// While a popover lies over the reader, keys leave the pages alone; Escape
+// closes it as a press outside does, and the keys turn again.
+TEST_F(ReaderScreen, EscapeClosesTheCatalogueAndKeysTurnOnlyWithNothingOverTheReader)
+{
+    ReaderViewController *reader = open(true, savedState(2));
+    clickButton(reader, "catlogButton");
+    QPointer popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("catlogPopover"));
+    ASSERT_NE(popover, nullptr);
+    typeKey(window_, Qt::Key_Right);
+    EXPECT_EQ(reader->currentPage(), 2);
+
+    typeKey(window_, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popover.isNull()) << "its delegate, the reader, let it go";
+    typeKey(window_, Qt::Key_Right);
+    EXPECT_EQ(reader->currentPage(), 3);
+    typeKey(window_, Qt::Key_Escape);
+    EXPECT_EQ(root_->presentedViewController(), reader) << "Escape does not close the reader";
+}
+
+// A turn runs its animation to the end: a new wheel burst or a key meanwhile
+// turns nothing more.
+TEST_F(ReaderScreen, NoMoreThanOneTurnPerAnimation)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    auto *pages = child<platform::ui::PagingScrollView>(reader, "theScrollView");
+    platform::ui::Animation::setEnabled(true);
+    turnWheel(reader->contentViews().value(3), -120);
+    ASSERT_TRUE(pages->isAnimatingOffset());
+    Clock::advance(ReaderPagingInput::kWheelPauseMs);
+    turnWheel(reader->contentViews().value(3), -120);
+    typeKey(window_, Qt::Key_Right);
+    typeKey(window_, Qt::Key_End);
+    const bool ended = QTest::qWaitFor([pages] { return !pages->isAnimatingOffset(); }, 10000);
+    platform::ui::Animation::setEnabled(false);
+    ASSERT_TRUE(ended);
+    readertest::settle();
+    EXPECT_EQ(reader->currentPage(), 4);
+}

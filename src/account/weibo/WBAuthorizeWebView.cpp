@@ -5,6 +5,7 @@
 #include "account/weibo/WeiboLogging.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
@@ -45,6 +46,8 @@ WBAuthorizeWebView::WBAuthorizeWebView()
     webView_->setScalesPageToFit(true);
     webView_->trustCertificates(WBServer::apiBase(), WBServer::trustedCertificates());
     indicatorView_->move(kPanelFrame.center() - indicatorView_->rect().center());
+    // It has no close button: Escape closes it as a press outside does.
+    platform::ui::EscapeKey::setAction(this, [this] { hide(true); });
 }
 
 void WBAuthorizeWebView::setRedirect(const QUrl &redirectURI, const QString &state)

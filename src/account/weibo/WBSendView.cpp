@@ -5,6 +5,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -61,7 +62,9 @@ void WBSendView::build(const QString &text)
     background->setObjectName(QStringLiteral("panelImageView"));
     background->setGeometry(0, 0, w, h);
 
-    connect(addBarButton("closeButton", QStringLiteral("关闭"), 15), &Button::tapped, this, [this] { hide(true); });
+    Button *close = addBarButton("closeButton", QStringLiteral("关闭"), 15);
+    connect(close, &Button::tapped, this, [this] { hide(true); });
+    platform::ui::EscapeKey::setCloseButton(this, close);
     QLabel *title = platform::ui::Label::add(panelView_, "titleLabel", QRect(w / 2 - 70, 12, 140, 30),
                                              Fonts::systemFont(19), Qt::black);
     title->setText(QStringLiteral("新浪微博"));

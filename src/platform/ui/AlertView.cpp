@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -34,8 +35,9 @@ AlertView::AlertView(const QString &title, const QString &message, AlertViewDele
     : title_(title)
     , message_(message)
     , delegate_(delegate)
+    , hasCancelButton_(!cancelButtonTitle.isEmpty())
 {
-    if (!cancelButtonTitle.isEmpty())
+    if (hasCancelButton_)
         buttonTitles_.append(cancelButtonTitle);
     buttonTitles_.append(otherButtonTitles);
 }
@@ -66,6 +68,9 @@ void AlertView::show()
     box->adjustSize();
     box->move((overlay->width() - box->width()) / 2, (overlay->height() - box->height()) / 2);
     overlay_ = overlay;
+    // Escape is the cancel button; an alert without one keeps Escape from what lies beneath.
+    EscapeKey::setAction(overlay, hasCancelButton_ ? std::function<void()>([this] { buttonTapped(0); })
+                                                   : std::function<void()>());
     View::setAlpha(overlay, 0);
     window->addSubview(overlay);
     if (textField_)

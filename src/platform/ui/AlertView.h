@@ -33,9 +33,9 @@ public:
 
 // A modal pop-up over the key window: title, message, buttons and, in the
 // secure style, one hidden text field. The cancel button, when given, has
-// index 0 and the other buttons follow. From show() the alert owns itself and
-// is deleted after its dismissal. Its box is the widget named "alertView", the
-// buttons are named "alertButton<index>".
+// index 0 and the other buttons follow; Escape taps it. From show() the alert
+// owns itself and is deleted after its dismissal. Its box is the widget named
+// "alertView", the buttons are named "alertButton<index>".
 class AlertView : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +63,7 @@ private:
     QString title_;
     QString message_;
     foundation::WeakDelegate<AlertViewDelegate> delegate_;
+    bool hasCancelButton_;
     QStringList buttonTitles_;
     int tag_ = 0;
     Style style_ = Style::Default;

@@ -1,6 +1,7 @@
 #include "platform/ui/Popover.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -134,6 +135,7 @@ void Popover::lay(QWidget *host, const QRect &anchor, unsigned permitted)
     QWidget *view = content_->view();
     view->setParent(frame_);
     view->setGeometry(chosen->content.translated(origin));
+    EscapeKey::setAction(overlay_, [this] { dismissByUser(); });
     View::addSubview(host, overlay_);
     background_->show();
     content_->setOnScreen(true);
@@ -183,12 +185,16 @@ bool Popover::eventFilter(QObject *watched, QEvent *event)
     if (watched != overlay_ || event->type() != QEvent::MouseButtonPress)
         return false;
     const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-    if (frame_ && frame_->geometry().contains(at))
-        return true;
+    if (!frame_ || !frame_->geometry().contains(at))
+        dismissByUser();
+    return true;
+}
+
+void Popover::dismissByUser()
+{
     takeDown();
     if (auto *d = delegate_.get())
         d->popoverControllerDidDismissPopover(this);
-    return true;
 }
 
 } // namespace platform::ui

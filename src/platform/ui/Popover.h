@@ -26,8 +26,8 @@ public:
 // presented from, with an arrow pointing at that rect and a background made
 // from the opener's background class. While it shows, the whole window is
 // covered by a transparent overlay ("popoverOverlay"): a press outside the
-// popover ("popover") dismisses it and tells the delegate. Hiding the popover
-// or its content from outside counts as a dismissal by the program.
+// popover ("popover"), or Escape, dismisses it and tells the delegate. Hiding
+// the popover or its content from outside counts as a dismissal by the program.
 class Popover : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +67,8 @@ private:
     void lay(QWidget *host, const QRect &anchor, unsigned permitted);
     PopoverBackgroundView *makeBackground(const QRect &frame) const;
     void takeDown();
+    // A press outside or Escape: taken down, the delegate told.
+    void dismissByUser();
 
     QPointer<ViewController> content_;
     QSize contentSize_{320, 480};

@@ -1,0 +1,81 @@
+#include "reader/ReaderPagingInput.h"
+
+#include "platform/foundation/Clock.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+
+std::optional<ReaderPagingInput::Move> moveForKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    using Move = ReaderPagingInput::Move;
+    modifiers &= ~Qt::KeypadModifier;
+    if (key == Qt::Key_Space && modifiers == Qt::ShiftModifier)
+        return Move::Previous;
+    if (modifiers != Qt::NoModifier)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        return Move::Previous;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        return Move::Next;
+    case Qt::Key_Home:
+        return Move::First;
+    case Qt::Key_End:
+        return Move::Last;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ReaderPagingInput::ReaderPagingInput(QWidget *view, std::function<void(Move)> move, std::function<bool()> wheelTurns)
+    : QObject(view)
+    , move_(std::move(move))
+    , wheelTurns_(std::move(wheelTurns))
+{
+    view->installEventFilter(this);
+}
+
+bool ReaderPagingInput::eventFilter(QObject *watched, QEvent *event)
+{
+    Q_UNUSED(watched);
+    if (event->type() == QEvent::KeyPress)
+        return key(static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::Wheel)
+        return wheel(static_cast<QWheelEvent *>(event));
+    return false;
+}
+
+bool ReaderPagingInput::key(const QKeyEvent *event)
+{
+    const std::optional<Move> move = moveForKey(event->key(), event->modifiers());
+    if (!move)
+        return false;
+    move_(*move);
+    return true;
+}
+
+// One turn per burst: a flick or a quick roll of several notches is one turn.
+bool ReaderPagingInput::wheel(const QWheelEvent *event)
+{
+    const int dy = event->pixelDelta().y() != 0 ? event->pixelDelta().y() : event->angleDelta().y();
+    // Ctrl + wheel zooms.
+    if (dy == 0 || event->modifiers() & Qt::ControlModifier)
+        return false;
+    const qint64 now = platform::foundation::Clock::nowMs();
+    const bool burstGoesOn = wheeled_ && now - lastWheelMs_ < kWheelPauseMs;
+    wheeled_ = true;
+    lastWheelMs_ = now;
+    if (!burstGoesOn && wheelTurns_())
+        move_(dy < 0 ? Move::Next : Move::Previous);
+    return true;
+}
