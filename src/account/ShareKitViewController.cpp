@@ -285,6 +285,20 @@ QString ShareKitViewController::mailAttachmentPath()
     return platform::foundation::Folders::caches() + QStringLiteral("/MailShare/Share.png");
 }
 
+// The picture stays readable to this user alone while the mail program may
+// still pick it up after the hand-off. Empty when it could not be written.
+QString ShareKitViewController::writtenMailAttachment() const
+{
+    const QString path = mailAttachmentPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !shareImage_.save(path, "PNG")) {
+        qCWarning(lcAccount, "the mail's picture could not be written");
+        return {};
+    }
+    return path;
+}
+
 QString ShareKitViewController::mailSubjectOfMode() const
 {
     return readFlag_ || detail_ ? mailSubject_ : kMoreMailSubject;
@@ -296,21 +310,10 @@ void ShareKitViewController::toEmail()
         mailHandedOver(MailHandoff::Outcome::NoMailAccount);
         return;
     }
-    if (shareImage_.isNull()) {
-        // Nothing to attach: the mail goes over by itself, reported as one with a picture is.
-        const bool started = MailHandoff::compose({}, mailSubjectOfMode(), shareText_);
-        mailHandedOver(started ? MailHandoff::Outcome::Ended : MailHandoff::Outcome::NoMailAccount);
+    // Without a picture the mail goes over by itself, reported as one with a picture is.
+    const QString path = shareImage_.isNull() ? QString() : writtenMailAttachment();
+    if (!shareImage_.isNull() && path.isEmpty())
         return;
-    }
-    // The picture stays readable to this user alone while the mail program
-    // may still pick it up after the hand-off.
-    const QString path = mailAttachmentPath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        || !shareImage_.save(path, "PNG")) {
-        qCWarning(lcAccount, "the mail's picture could not be written");
-        return;
-    }
     MailHandoff::composeWithAttachment(mailSubjectOfMode(), shareText_, path, this,
                                        [this](MailHandoff::Outcome outcome) { mailHandedOver(outcome); });
 }

@@ -122,6 +122,7 @@ private:
     void sendTrack(const QString &type) const;
     // The no-account toast, or the "mailshare" track for any other end.
     void mailHandedOver(platform::services::MailHandoff::Outcome outcome);
+    QString writtenMailAttachment() const;
     QString mailSubjectOfMode() const;
 
     bool readFlag_ = false;

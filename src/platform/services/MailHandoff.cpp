@@ -81,7 +81,9 @@ void MailHandoff::composeWithAttachment(const QString &subject, const QString &b
     const auto toOutcome = [report](int exitCode) {
         report(exitCode == kToolNotFound ? Outcome::NoMailAccount : Outcome::Ended);
     };
-    const QStringList arguments = argumentsOf({}, subject, body) << QStringLiteral("--attach") << attachment;
+    QStringList arguments = argumentsOf({}, subject, body);
+    if (!attachment.isEmpty())
+        arguments << QStringLiteral("--attach") << attachment;
     if (!DesktopProgram::start(program, arguments, kWhat, toOutcome))
         report(Outcome::NoMailAccount);
 }

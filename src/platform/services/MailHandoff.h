@@ -22,8 +22,8 @@ public:
     static bool compose(const QString &address, const QString &subject, const QString &body);
 
     enum class Outcome { NoMailAccount, Ended };
-    // Opens the composer on a new mail with one attached file, without waiting
-    // for the program. finished hears NoMailAccount when there is no program,
+    // Opens the composer on a new mail with one attached file (none when the
+    // path is empty), without waiting for the program. finished hears NoMailAccount when there is no program,
     // it does not start or it exits with 3 (no mail tool set up), Ended on any
     // other end; it is not called once context is gone.
     static void composeWithAttachment(const QString &subject, const QString &body, const QString &attachment,
