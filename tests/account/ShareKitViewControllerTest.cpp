@@ -18,6 +18,8 @@
 #include "platform/ui/Window.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/NetworkIdle.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/Screenshots.h"
 
 #include <QFile>
@@ -198,8 +200,7 @@ TEST_F(ShareKitViewControllerTest, RowsFollowTheModeAndTheTitle)
 
 TEST_F(ShareKitViewControllerTest, MailHandsOverThePictureAndTracksEveryEnd)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     const struct {
         Mode mode;
         int exitCode;
@@ -242,7 +243,7 @@ TEST_F(ShareKitViewControllerTest, WithoutAMailProgramTheToastShowsAndNothingIsT
     open(Mode::Detail, kShareTitle);
     tapRow(1);
     EXPECT_EQ(toast(), kNoMail);
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_TRUE(tracks().empty());
 }
 
@@ -323,8 +324,7 @@ TEST_F(ShareKitViewControllerTest, LoggedOutTheCommentRowAsksToLogInFirst)
 
 TEST_F(ShareKitViewControllerTest, AStoredLoginOpensTheComposePanelAndTracksAtOnce)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     QLoggingCategory::setFilterRules("tujian.*.debug=true");
     testsupport::LogCapture logs;
     ASSERT_TRUE(signIn(*std::make_unique<WBEngine>(appKey(), appSecret())));
@@ -382,6 +382,6 @@ TEST_F(ShareKitViewControllerTest, AMissingOrExpiredLoginAsksForTheAuthorisePage
         delete page.data();
         delete popover.data();
     }
-    QTest::qWait(200);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_TRUE(tracks().empty());
 }

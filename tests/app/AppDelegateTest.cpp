@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -117,8 +118,7 @@ TEST_F(AppDelegateTest, MapEditionFlagFollowsTheAnswer)
 
 TEST_F(AppDelegateTest, LaunchRegistersThePushToken)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     auto delegate = launch();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

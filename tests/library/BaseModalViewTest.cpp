@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
@@ -227,8 +228,7 @@ TEST_F(BaseModalViewTest, WithoutDeviceIdTheDeviceFieldIsEmpty)
 
 TEST_F(BaseModalViewTest, AnyAnswerShowsItsToastTracksAndClosesTwoSecondsLater)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no device id: the tracking record is not sent";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     const struct {
         const char *what;
         std::optional<QByteArray> answer; // none: an HTML page
@@ -315,8 +315,7 @@ TEST_F(BaseModalViewTest, TransportFailureBringsTheTextBackToSendAgain)
 
 TEST_F(BaseModalViewTest, BackdropTapWhileSendingClosesAndTheLateAnswerStillTracks)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no device id: the tracking record is not sent";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     server.setFault(kFeedbackPath, Fault::Stall);
     open(BaseModalView::kErrorReportTitle)->show();
     type(QStringLiteral("封面图片错了"));
