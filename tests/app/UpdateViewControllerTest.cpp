@@ -1,6 +1,7 @@
 #include "app/UpdateViewController.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Window.h"
+#include "support/EventLoopWait.h"
 #include "support/Screenshots.h"
 #include "support/WebLoadRecorder.h"
 
@@ -34,7 +35,7 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     QVariant text;
     update.noticeView()->evaluateJavaScript("document.body.innerText + '|' + document.baseURI",
                                             [&](const QVariant &value) { text = value; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text.isValid(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return text.isValid(); }, 20000));
     EXPECT_TRUE(text.toString().startsWith("新版本\n\n请更新到 2.0。|")) << text.toString().toStdString();
     EXPECT_FALSE(text.toString().contains("http")); // no base address
 
