@@ -8,6 +8,8 @@
 #include "support/DeferredDeletes.h"
 #include "support/Screenshots.h"
 
+#include <QCoreApplication>
+
 using platform::foundation::Clock;
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
@@ -224,6 +226,7 @@ TEST_F(VKNewCommentsViewControllerTest, ClosedWhileSendingItClosesOnceAndStillRe
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 2u; }, 20000));
     QTest::mouseClick(part("commentCloseButton"), Qt::LeftButton);
     EXPECT_FALSE(composerShown());
+    QCoreApplication::processEvents(); // the fade's end, however it is delivered
     testsupport::runDeferredDeletes();
     ASSERT_FALSE(composer.isNull()) << "kept while its posts are in flight";
 
