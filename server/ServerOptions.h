@@ -17,7 +17,7 @@ struct ClientAgreement {
 };
 
 // guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N] [--big-archive-mb N]
-//              [--client-secret S] [--sign-recipe R]
+//              [--archive-rate BYTES_PER_SECOND] [--client-secret S] [--sign-recipe R]
 struct ServerOptions {
     int port = -1;
     // The Weibo stand-in's HTTPS port (0: a free one); -1: none.
@@ -26,6 +26,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     // Adds a benchmark guide whose archive is about this big (0: none).
     std::uint64_t bigArchiveMegabytes = 0;
+    // Guide archives go out at this pace, for a person to watch (0: unpaced).
+    std::uint64_t archiveBytesPerSecond = 0;
     ClientAgreement client;
 
     // Nothing when the arguments are wrong; the reason is in error.

@@ -33,7 +33,7 @@ int serve(const ServerOptions &options)
     CommentRoutes::ensureSampleComments(accounts, comments, catalog);
     FeedbackStore feedback(database);
     LiveCatalog live(std::move(catalog), builder.filesRoot());
-    GuideServer server(live, builder.filesRoot(), accounts, comments, feedback, options.client);
+    GuideServer server(live, builder.filesRoot(), accounts, comments, feedback, options);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     if (!options) {
         std::cerr << "guide-server: " << error
                   << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N]"
-                     " [--big-archive-mb N]"
+                     " [--big-archive-mb N] [--archive-rate BYTES_PER_SECOND]"
                      " [--client-secret S] [--sign-recipe n0,p1,n1,p0]\n";
         return 2;
     }

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Starts an unlocked gnome-keyring-daemon in the current D-Bus session, then runs the command.
+# Starts an unlocked gnome-keyring-daemon in the current D-Bus session, then runs the command
+# with a home folder of its own (KEYRING_HOME, else a fresh one removed afterwards).
 set -euo pipefail
-export HOME="${KEYRING_HOME:-$(mktemp -d)}"
+home="${KEYRING_HOME:-}"
+if [ -z "$home" ]; then
+  home="$(mktemp -d)"
+  trap 'rm -rf "$home"' EXIT
+fi
+export HOME="$home"
 mkdir -p "$HOME/.local/share/keyrings"
 # An empty password makes no login keyring, so the default collection would be missing.
 eval "$(printf 'tujian-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK 2>/dev/null || true
-exec "$@"
+"$@"

@@ -36,8 +36,9 @@ std::optional<fs::path> servedPath(const fs::path &root, const std::string &rela
 
 } // namespace
 
-FileRoutes::FileRoutes(fs::path filesRoot)
+FileRoutes::FileRoutes(fs::path filesRoot, std::uint64_t archiveRate)
     : filesRoot_(std::move(filesRoot))
+    , archiveRate_(archiveRate)
 {
 }
 
@@ -46,7 +47,7 @@ void FileRoutes::install(Router &router) const
     router.add({"GET"}, "/files/(.+)", [this](const auto &, const std::smatch &match, Responder &responder) {
         const std::optional<fs::path> file = servedPath(filesRoot_, match[1].str());
         if (file)
-            responder.file(*file);
+            responder.file(*file, file->extension() == ".zip" ? archiveRate_ : 0);
         else
             responder.notFound();
     });

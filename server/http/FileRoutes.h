@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace guideserver {
@@ -9,15 +10,17 @@ class Router;
 // Served files under /files/: guide archives (with byte ranges), covers and
 // the other pictures. A path never leads out of the served folder. The
 // archive address may carry a query (the client's "?modified=…25"), which
-// changes nothing.
+// changes nothing. Archives go out at archiveRate bytes per second (0: as
+// fast as the connection takes them).
 class FileRoutes {
 public:
-    explicit FileRoutes(std::filesystem::path filesRoot);
+    FileRoutes(std::filesystem::path filesRoot, std::uint64_t archiveRate);
     // The routes refer to this object, which must outlive the router.
     void install(Router &router) const;
 
 private:
     std::filesystem::path filesRoot_;
+    std::uint64_t archiveRate_;
 };
 
 } // namespace guideserver

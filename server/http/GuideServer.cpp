@@ -32,14 +32,14 @@ std::size_t bodyBytes(const httplib::Response &response)
 } // namespace
 
 GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                         CommentStore &comments, FeedbackStore &feedback, const ClientAgreement &client)
+                         CommentStore &comments, FeedbackStore &feedback, const ServerOptions &options)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
     , api_(catalog, filesRoot)
-    , accounts_(accounts, client)
+    , accounts_(accounts, options.client)
     , comments_(accounts, comments)
-    , files_(filesRoot)
-    , loginSite_(accounts, client)
+    , files_(filesRoot, options.archiveBytesPerSecond)
+    , loginSite_(accounts, options.client)
 {
     ControlRoutes::install(controlRoutes_, log_, control_, catalog);
     api_.install(routes_);

@@ -38,7 +38,7 @@ class GuideServer {
 public:
     // catalog and the stores must outlive the server.
     GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                CommentStore &comments, FeedbackStore &feedback, const ClientAgreement &client);
+                CommentStore &comments, FeedbackStore &feedback, const ServerOptions &options);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.

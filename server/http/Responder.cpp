@@ -1,6 +1,7 @@
 #include "http/Responder.h"
 
 #include "http/ControlState.h"
+#include "http/Pace.h"
 
 #include <httplib.h>
 
@@ -151,7 +152,7 @@ void Responder::notFound()
     send(404, "Not Found", "text/plain");
 }
 
-void Responder::file(const std::filesystem::path &path)
+void Responder::file(const std::filesystem::path &path, std::uint64_t bytesPerSecond)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -180,11 +181,13 @@ void Responder::file(const std::filesystem::path &path)
     // The status stays unset: the HTTP layer makes it 206 and sends
     // Content-Range when the request has a range.
     auto cut = std::make_shared<Cut>(dropMidBody_);
+    auto pace = std::make_shared<Pace>(bytesPerSecond);
     response_.set_content_provider(
-        size, contentTypeOf(path), [file, cut](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-            const std::size_t wanted = std::min(cut->allowed(offset, length), kChunk);
-            if (wanted == 0)
+        size, contentTypeOf(path), [file, cut, pace](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+            const std::size_t allowed = std::min(cut->allowed(offset, length), kChunk);
+            if (allowed == 0)
                 return false;
+            const std::size_t wanted = pace->take(allowed);
             const ssize_t read = ::pread(file->fd, file->buffer.data(), wanted, static_cast<off_t>(offset));
             return read > 0 && sink.write(file->buffer.data(), static_cast<std::size_t>(read));
         });

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -27,8 +28,9 @@ public:
     void notFound();
     // Streams a file with its validators (ETag, Last-Modified); answers byte
     // ranges (206) so downloads can resume, unless If-Range names another
-    // version of the file: then the whole file comes (200).
-    void file(const std::filesystem::path &path);
+    // version of the file: then the whole file comes (200). A rate above 0
+    // (bytes per second) paces the body.
+    void file(const std::filesystem::path &path, std::uint64_t bytesPerSecond = 0);
 
 private:
     const httplib::Request &request_;

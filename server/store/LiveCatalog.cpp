@@ -3,7 +3,9 @@
 #include "content/ContentPaths.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <string_view>
 
 namespace guideserver {
 
@@ -21,6 +23,21 @@ void touchArchive(const std::filesystem::path &archive, std::int64_t now)
         std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(now))));
     std::filesystem::last_write_time(
         archive, std::max<std::filesystem::file_time_type>(wanted, before + std::chrono::seconds(1)), error);
+}
+
+// What an editor writes about a new edition. Each edition takes the note after
+// the current one, so two editions in a row never read alike.
+constexpr std::array<std::string_view, 3> kEditionNotes = {
+    "新增景点介绍，修正地图标注。",
+    "更新了交通和门票信息，补充了几家当地餐馆。",
+    "修正了部分景点的开放时间，新增一条夜游路线。",
+};
+
+std::string nextEditionNote(const std::string &current)
+{
+    const auto found = std::find(kEditionNotes.begin(), kEditionNotes.end(), current);
+    const auto next = found == kEditionNotes.end() ? kEditionNotes.begin() : std::next(found);
+    return std::string(next == kEditionNotes.end() ? kEditionNotes.front() : *next);
 }
 
 } // namespace
@@ -48,7 +65,7 @@ bool LiveCatalog::publish(int guideId, std::int64_t now)
         return false;
     // Later than the last edition even when published twice in one second.
     guide->updateTime = std::max(now, guide->updateTime + 1);
-    guide->updateLog = "新版本：更新了" + guide->name + "的最新信息（" + std::to_string(guide->updateTime) + "）。";
+    guide->updateLog = nextEditionNote(guide->updateLog);
     touchArchive(filesRoot_ / paths::guideArchive(guideId), guide->updateTime);
     catalog_ = std::move(changed);
     return true;

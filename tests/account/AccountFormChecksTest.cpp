@@ -58,24 +58,32 @@ TEST(AccountFormChecks, RegistrationChecksInTheirOrder)
             << test.email.toStdString() << " / " << test.name.toStdString() << " / " << test.password.toStdString();
 }
 
-TEST(AccountSignature, LoginAndRegistrationSignAlikeByTheRecipe)
+TEST(AccountSignature, LoginAndRegistrationSignByTheRecipe)
 {
-    // Name "tujian", password "abcdef" under the built-in recipe n0,p1,n1,p0: "tbua".
-    const QString once = LoginViewController::md5(QStringLiteral("tbua"));
-    EXPECT_EQ(LoginViewController::encodeAccountWithName("tujian", "abcdef"), LoginViewController::md5(once));
-    EXPECT_EQ(LoginViewController::md5(""), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-    for (const auto &[name, password] : {std::pair<QString, QString>{"tujian", "tujian123"},
-                                         {"旅行者", "密码密码密码"},
-                                         {"😀x", "p😀ss"},
-                                         {"ab", "12"}}) {
-        const QString login = LoginViewController::encodeAccountWithName(name, password);
-        EXPECT_EQ(login, RegisterView::accountSignature(name, password)) << name.toStdString();
-        EXPECT_EQ(login, login.toLower());
-        EXPECT_EQ(login.size(), 32);
+    // MD5 twice, in lower-case hexadecimal, over the characters the built-in
+    // recipe n0,p1,n1,p0 takes by UTF-16 index; worked out apart from the program.
+    const struct {
+        QString name;
+        QString password;
+        QString signature;
+    } cases[] = {
+        {"tujian", "abcdef", "65dc0bfaf29b073d0f41b41e3f97bb3d"},       // "tbua"
+        {"tujian", "tujian123", "05c48fbe5f042279d1ee1b488e936bd6"},    // "tuut"
+        {"旅行者", "密码密码密码", "42dc4d62798b5db0e5be16bd01a67b9c"}, // "旅码行密"
+        // Half an emoji, which has no UTF-8 and goes as "?", then the whole one and "p".
+        {"😀x", "p😀ss", "c297a5b012ca4ecf9a5d65714b8b47c8"},
+        {"ab", "12", "6842461b96553ebea9fac84c80d1f41e"}, // "a2b1"
+    };
+    for (const auto &test : cases) {
+        EXPECT_EQ(LoginViewController::encodeAccountWithName(test.name, test.password), test.signature)
+            << test.name.toStdString();
+        EXPECT_EQ(RegisterView::accountSignature(test.name, test.password), test.signature) << test.name.toStdString();
     }
+    EXPECT_EQ(LoginViewController::md5(""), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
 
     testsupport::ScopedSetting recipe{"ACCOUNT_SIGN_RECIPE", "p0,n1,x9,p99"};
     EXPECT_EQ(LoginViewController::encodeAccountWithName("tujian", "abcdef"),
-              LoginViewController::md5(LoginViewController::md5("au")))
-        << "a step the recipe cannot take adds nothing";
+              QStringLiteral("208973892e759a1163753650eaf04262"))
+        << "a step the recipe cannot take adds nothing: \"au\"";
+    EXPECT_EQ(RegisterView::accountSignature("tujian", "abcdef"), QStringLiteral("208973892e759a1163753650eaf04262"));
 }

@@ -140,7 +140,7 @@ TEST_F(LoginViewControllerTest, TheSampleAccountLogsInAndTheScreenClosesASecondL
         "client_id=", "client_secret=", "username=", "password=", "grant_type=", "account_s="};
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_LT(body.indexOf(order[i - 1]), body.indexOf(order[i])) << order[i].constData();
-    EXPECT_EQ(sent[0].form.value("account_s"), LoginViewController::encodeAccountWithName("tujian", "tujian123"));
+    EXPECT_EQ(sent[0].form.value("account_s"), QStringLiteral("05c48fbe5f042279d1ee1b488e936bd6")); // of "tuut"
 
     // The open API's side knows the token by its digest.
     EXPECT_EQ(server.tokenOwner(token), QStringLiteral("tujian"));

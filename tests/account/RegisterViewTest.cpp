@@ -131,6 +131,7 @@ TEST_F(RegisterViewTest, ARegistrationLogsInWithTheNewAccount)
     for (qsizetype i = 1; i < order.size(); ++i)
         EXPECT_LT(sent[0].body.indexOf(order[i - 1]), sent[0].body.indexOf(order[i])) << order[i].constData();
     EXPECT_EQ(sent[0].form.value("email"), QStringLiteral("traveller@example.com"));
+    EXPECT_EQ(sent[0].form.value("account_s"), QStringLiteral("431aa214efb99fe8920f948c96260a3a")); // of "ters"
 
     Clock::advance(599);
     EXPECT_TRUE(events.isEmpty());

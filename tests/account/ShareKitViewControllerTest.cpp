@@ -18,6 +18,8 @@
 #include "platform/ui/Window.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/NetworkIdle.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/Screenshots.h"
 
 #include <QFile>
@@ -198,8 +200,7 @@ TEST_F(ShareKitViewControllerTest, RowsFollowTheModeAndTheTitle)
 
 TEST_F(ShareKitViewControllerTest, MailHandsOverThePictureAndTracksEveryEnd)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     const struct {
         Mode mode;
         int exitCode;
@@ -236,21 +237,31 @@ TEST_F(ShareKitViewControllerTest, MailHandsOverThePictureAndTracksEveryEnd)
     EXPECT_EQ(tracks().size(), sent);
 }
 
-TEST_F(ShareKitViewControllerTest, AMailWithoutAPictureGoesOverAloneAndIsTracked)
+TEST_F(ShareKitViewControllerTest, AMailWithoutAPictureGoesOverAloneAndEndsAsOneWithAPicture)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
-    MailProgram mail(0);
-    testsupport::ScopedSetting program("MAIL_PROGRAM", mail.program().toUtf8());
-    open(Mode::Detail, kShareTitle);
-    menu->setShareImage({});
-    tapRow(1);
-    EXPECT_EQ(mail.arguments(),
-              (QStringList{"--utf8", "--subject", "嘿！我正在用东京途笺—出境旅行指南APP，对你或许有用，强烈推荐！",
-                           "--body", "途笺 东京\nhttp://example.com/tokyo"}));
-    ASSERT_TRUE(waitForTracks(1));
-    EXPECT_EQ(tracks().back(), "mailshare 12");
-    EXPECT_EQ(toast(), QString());
+    testsupport::ScopedHardwareAddress hardwareAddress;
+    const struct {
+        int exitCode;
+        const char *track; // nullptr: the no-account toast instead
+    } cases[] = {{0, "mailshare 12"}, {3, nullptr}};
+    for (const auto &c : cases) {
+        MailProgram mail(c.exitCode);
+        testsupport::ScopedSetting program("MAIL_PROGRAM", mail.program().toUtf8());
+        open(Mode::Detail, kShareTitle);
+        menu->setShareImage({});
+        tapRow(1);
+        EXPECT_EQ(mail.arguments(),
+                  (QStringList{"--utf8", "--subject", "嘿！我正在用东京途笺—出境旅行指南APP，对你或许有用，强烈推荐！",
+                               "--body", "途笺 东京\nhttp://example.com/tokyo"}));
+        if (c.track) {
+            ASSERT_TRUE(waitForTracks(1));
+            EXPECT_EQ(tracks().back(), c.track);
+            EXPECT_EQ(toast(), QString());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return toast() == kNoMail; }, 5000));
+        }
+        delete popover.data();
+    }
 }
 
 TEST_F(ShareKitViewControllerTest, WithoutAMailProgramTheToastShowsAndNothingIsTracked)
@@ -259,7 +270,7 @@ TEST_F(ShareKitViewControllerTest, WithoutAMailProgramTheToastShowsAndNothingIsT
     open(Mode::Detail, kShareTitle);
     tapRow(1);
     EXPECT_EQ(toast(), kNoMail);
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_TRUE(tracks().empty());
 }
 
@@ -340,8 +351,7 @@ TEST_F(ShareKitViewControllerTest, LoggedOutTheCommentRowAsksToLogInFirst)
 
 TEST_F(ShareKitViewControllerTest, AStoredLoginOpensTheComposePanelAndTracksAtOnce)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     QLoggingCategory::setFilterRules("tujian.*.debug=true");
     testsupport::LogCapture logs;
     ASSERT_TRUE(signIn(*std::make_unique<WBEngine>(appKey(), appSecret())));
@@ -399,6 +409,6 @@ TEST_F(ShareKitViewControllerTest, AMissingOrExpiredLoginAsksForTheAuthorisePage
         delete page.data();
         delete popover.data();
     }
-    QTest::qWait(200);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_TRUE(tracks().empty());
 }

@@ -3,8 +3,10 @@
 #include "account/ThirdLoginViewController.h"
 #include "platform/services/Settings.h"
 #include "platform/web/WebView.h"
+#include "support/EventLoopWait.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
+#include "support/WebElement.h"
 
 #include "platform/foundation/Folders.h"
 
@@ -29,19 +31,6 @@ protected:
         click(button);
         const auto all = login->findChildren<ThirdLoginViewController *>();
         return all.isEmpty() ? nullptr : all.last();
-    }
-    // Waits until the page shows the element with this id.
-    static bool waitForElement(platform::web::WebView *page, const QString &id)
-    {
-        bool found = false;
-        return QTest::qWaitFor(
-            [&] {
-                page->evaluateJavaScript(QStringLiteral("!!document.getElementById('%1')").arg(id),
-                                         [&found](const QVariant &value) { found = value.toBool(); });
-                QTest::qWait(100);
-                return found;
-            },
-            20000);
     }
     // An address of the login site, or of somewhere like it.
     QString sitePage(const QString &origin, const QString &path = QStringLiteral("/login/login.php")) const
@@ -87,7 +76,7 @@ TEST_F(ThirdLoginViewControllerTest, FlipsInPlaceOfThePanelAndBack)
     ThirdLoginViewController *again = openWebLogin("loginWeiboButton");
     EXPECT_NE(again, web) << "each tap starts a fresh web login";
     EXPECT_EQ(again->view()->findChild<QLabel *>("accountTitleLabel")->text(), QStringLiteral("微博登录"));
-    ASSERT_TRUE(waitForElement(again->webView(), "signin"));
+    ASSERT_TRUE(testsupport::waitForElement(again->webView(), "signin"));
     testsupport::Screenshots::save(login->view(), "account", "web-login-weibo");
 
     // Escape typed in the page goes back as "取消" does.
@@ -164,12 +153,12 @@ TEST_F(ThirdLoginViewControllerTest, APartnerSignInOnTheLoginSiteLogsInWithAToke
     observe({"THIRD_LOGIN_SUCCESS"});
     ThirdLoginViewController *web = openWebLogin("loginQQButton");
     platform::web::WebView *page = web->webView();
-    ASSERT_TRUE(waitForElement(page, "signin"));
+    ASSERT_TRUE(testsupport::waitForElement(page, "signin"));
     testsupport::Screenshots::save(login->view(), "account", "web-login-qq");
     page->evaluateJavaScript("document.getElementById('username').value = 'qq_user';"
                              "document.getElementById('password').value = '123456';"
                              "document.getElementById('signinButton').click();");
-    ASSERT_TRUE(QTest::qWaitFor([] { return Keychain::get("access_token").has_value(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([] { return Keychain::get("access_token").has_value(); }, 20000));
     Clock::advance(0);
 
     const QString token = Keychain::get("access_token").value_or(QString());
@@ -220,7 +209,7 @@ TEST_F(ThirdLoginViewControllerTest, EveryFinishedPageLogsThePartnersEventBefore
     };
     present();
     ThirdLoginViewController *web = openWebLogin("loginWeiboButton");
-    ASSERT_TRUE(waitForElement(web->webView(), "signin"));
+    ASSERT_TRUE(testsupport::waitForElement(web->webView(), "signin"));
     EXPECT_EQ(events("loginweibosuccess"), 1) << "the first page counts, though nobody has logged in";
 
     web->webViewDidFinishLoad(web->webView());

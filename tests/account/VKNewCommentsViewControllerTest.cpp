@@ -5,7 +5,10 @@
 #include "core/VKGuide.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextView.h"
+#include "support/DeferredDeletes.h"
 #include "support/Screenshots.h"
+
+#include <QCoreApplication>
 
 using platform::foundation::Clock;
 using platform::net::NetworkStatus;
@@ -223,7 +226,8 @@ TEST_F(VKNewCommentsViewControllerTest, ClosedWhileSendingItClosesOnceAndStillRe
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 2u; }, 20000));
     QTest::mouseClick(part("commentCloseButton"), Qt::LeftButton);
     EXPECT_FALSE(composerShown());
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // the fade's end, however it is delivered
+    testsupport::runDeferredDeletes();
     ASSERT_FALSE(composer.isNull()) << "kept while its posts are in flight";
 
     server.setFault(kAddPath, Fault::None);

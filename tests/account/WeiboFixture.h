@@ -3,6 +3,7 @@
 #include "account/weibo/WBAuthorize.h"
 #include "account/weibo/WBEngine.h"
 #include "platform/services/Settings.h"
+#include "support/EventLoopWait.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -57,7 +58,7 @@ protected:
         authorize.setDelegate(&engine);
         authorize.setRedirectURI(platform::services::Settings::value(QStringLiteral("WEIBO_REDIRECT_URI")));
         authorize.requestAccessTokenWithAuthorizeCode(server.weiboAuthorizationCode(QStringLiteral("state")));
-        return QTest::qWaitFor([&engine] { return engine.isLoggedIn(); }, 15000);
+        return testsupport::waitFor([&engine] { return engine.isLoggedIn(); }, 15000);
     }
 
     testsupport::TempHome home;

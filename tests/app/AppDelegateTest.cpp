@@ -21,6 +21,7 @@
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -130,8 +131,7 @@ TEST_F(AppDelegateTest, MapEditionFlagFollowsTheAnswer)
 
 TEST_F(AppDelegateTest, LaunchRegistersThePushToken)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     auto delegate = launch();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

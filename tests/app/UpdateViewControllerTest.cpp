@@ -2,6 +2,7 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
+#include "support/EventLoopWait.h"
 #include "support/Screenshots.h"
 #include "support/WebLoadRecorder.h"
 
@@ -39,7 +40,7 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     QVariant text;
     update.noticeView()->evaluateJavaScript("document.body.innerText + '|' + document.baseURI",
                                             [&](const QVariant &value) { text = value; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text.isValid(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return text.isValid(); }, 20000));
     EXPECT_TRUE(text.toString().startsWith("新版本\n\n请更新到 2.0。|")) << text.toString().toStdString();
     EXPECT_FALSE(text.toString().contains("http")); // no base address
 

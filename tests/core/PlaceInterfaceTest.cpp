@@ -4,6 +4,7 @@
 #include "core/RequestURL.h"
 #include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -28,10 +29,11 @@ protected:
 
 TEST_F(PlaceInterfaceTest, RequestsCarryDeviceIdAndAuthKey)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no network interface with a hardware address";
-    const QString id = *getDeviceId();
-    const QString key = *Authkey::getAuthKeyP();
+    testsupport::ScopedHardwareAddress hardwareAddress{"02:FC:00:00:00:01"};
+    const QString id = QStringLiteral("2:FC:0:0:0:1");
+    const QString key = QStringLiteral("C538EFF296F8546CD8725FFC864A0F69");
+    ASSERT_EQ(getDeviceId(), id);
+    ASSERT_EQ(Authkey::getAuthKeyP(), key);
 
     PlaceInterface::addTrack("mailshare", "");
     PlaceInterface::submitDevice("0a1b2c3d 4e5f6071");

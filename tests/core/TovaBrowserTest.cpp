@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/EventLoopWait.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
@@ -145,7 +146,7 @@ protected:
     }
     static bool waitForPage(TovaBrowserViewController *browser, const QUrl &url)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] { return browser->webView()->currentURL() == url && !browser->webView()->isLoading(); }, 20000);
     }
     static QVariant evaluate(TovaBrowserViewController *browser, const QString &script)
@@ -156,7 +157,7 @@ protected:
             answer = value;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 20000));
         return answer;
     }
     // The middle of the element with this id, in web-view points.
@@ -180,7 +181,7 @@ protected:
         Clock::advance(1000);
         QTest::mouseRelease(input, Qt::LeftButton, {}, at);
         Clock::useReal();
-        if (!QTest::qWaitFor([&] { return browser->linkMenu() != nullptr; }, 20000))
+        if (!testsupport::waitFor([&] { return browser->linkMenu() != nullptr; }, 20000))
             return {};
         return browser->linkMenu()->actions().front()->text();
     }
@@ -223,14 +224,14 @@ TEST_F(TovaBrowserTest, ReloadOrStopStopsAStalledPageAndReloadsAFinishedOne)
     TovaBrowserViewController *browser = openBrowser();
     server->setFault("/files/web/bali-more.html", Fault::Stall);
     browser->loadURL(page("bali-more.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->webView()->isLoading(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return browser->webView()->isLoading(); }, 20000));
     browser->reloadOrStop();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !browser->webView()->isLoading(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !browser->webView()->isLoading(); }, 20000));
     server->setFault("/files/web/bali-more.html", Fault::None);
 
     server->clearRequests();
     browser->reloadOrStop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->requestsTo("/files/web/bali.html").empty(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !server->requestsTo("/files/web/bali.html").empty(); }, 20000));
 }
 
 TEST_F(TovaBrowserTest, AboutBlankIsRefused)
@@ -316,7 +317,7 @@ TEST_F(TovaBrowserTest, LongPressOffersTheLinkOrThePicture)
     QWidget *input = browser->webView()->inputWidget();
     QTest::mouseClick(input, Qt::RightButton, {}, input->mapFrom(browser->webView(), centreOf(browser, "text")));
     QTest::mouseClick(input, Qt::RightButton, {}, input->mapFrom(browser->webView(), centreOf(browser, "more")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->linkMenu() != nullptr; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return browser->linkMenu() != nullptr; }, 20000));
     EXPECT_EQ(browser->linkMenu()->actions().front()->text(), more);
 
     // The page on screen with its menu, for people to look at.

@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
+#include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
@@ -237,8 +238,7 @@ TEST_F(BaseModalViewTest, WithoutDeviceIdTheDeviceFieldIsEmpty)
 
 TEST_F(BaseModalViewTest, AnyAnswerShowsItsToastTracksAndClosesTwoSecondsLater)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no device id: the tracking record is not sent";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     const struct {
         const char *what;
         std::optional<QByteArray> answer; // none: an HTML page
@@ -325,8 +325,7 @@ TEST_F(BaseModalViewTest, TransportFailureBringsTheTextBackToSendAgain)
 
 TEST_F(BaseModalViewTest, BackdropTapWhileSendingClosesAndTheLateAnswerStillTracks)
 {
-    if (!getDeviceId())
-        GTEST_SKIP() << "no device id: the tracking record is not sent";
+    testsupport::ScopedHardwareAddress hardwareAddress;
     server.setFault(kFeedbackPath, Fault::Stall);
     open(BaseModalView::kErrorReportTitle)->show();
     type(QStringLiteral("封面图片错了"));

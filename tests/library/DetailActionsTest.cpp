@@ -360,8 +360,8 @@ TEST_F(DetailActionsTest, ObserversOutliveTheReaderAndGoAtClose)
     QPointer<DetailHeaderView> header = panel->headerView();
     panel->clickCloseButton();
     postProgress(172, 3.0);
-    if (header)
-        EXPECT_EQ(header->rightLabel()->text(), QStringLiteral("2.00MB/12.5MB"));
+    ASSERT_FALSE(header.isNull());
+    EXPECT_EQ(header->rightLabel()->text(), QStringLiteral("2.00MB/12.5MB"));
 }
 
 TEST_F(DetailActionsTest, ClosingDetachesThePanelFromItsDownload)

@@ -13,6 +13,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
+#include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
@@ -297,7 +298,7 @@ TEST_F(VKGuideViewTest, DeletingARunningDownloadLeavesNoArchiveBehind)
     EXPECT_FALSE(QFileInfo::exists(FilePathAttr::getBookPath() + "/3"));
 
     server.setFault(kArchive, Fault::None);
-    QTest::qWait(500);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_FALSE(QFile::exists(bookArchive()));
     EXPECT_FALSE(QFile::exists(partial()));
 }

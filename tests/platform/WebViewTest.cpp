@@ -1,5 +1,6 @@
 #include "platform/web/WebView.h"
 #include "platform/foundation/Clock.h"
+#include "support/EventLoopWait.h"
 #include "support/LocalGuideServer.h"
 #include "support/WebLoadRecorder.h"
 
@@ -47,7 +48,7 @@ protected:
                 done = true;
             },
             world);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 20000));
         return answer;
     }
 
@@ -91,7 +92,7 @@ TEST_F(WebViewTest, ARefusedLoadLeavesThePage)
     ASSERT_TRUE(recorder.waitForFinish());
     const QUrl first = view.currentURL();
     view.loadRequest(address("/second.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.asked.back().first == address("/second.html"); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder.asked.back().first == address("/second.html"); }, 20000));
     // A script answers only after the refused navigation has been dealt with.
     evaluate("1");
     EXPECT_EQ(view.currentURL(), first);
@@ -150,7 +151,7 @@ TEST_F(WebViewTest, GrabShowsThePage)
     view.loadHTMLString("<body style='margin:0;background:#00ff00'></body>");
     ASSERT_TRUE(recorder.waitForFinish());
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return view.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
+        testsupport::waitFor([&] { return view.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
 }
 
 } // namespace
@@ -173,6 +174,6 @@ TEST_F(WebViewTest, AServerOfItsOwnIsTrustedByItsCertificateAndRedirectsAreAsked
 
     QString text;
     view.pageText([&text](const QString &pageText) { text = pageText; });
-    EXPECT_TRUE(QTest::qWaitFor([&text] { return !text.isEmpty(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&text] { return !text.isEmpty(); }, 20000));
     EXPECT_TRUE(text.startsWith("go"));
 }

@@ -43,10 +43,10 @@ protected:
 
     void showDocumentPage(int page) override { pages_.push_back(page); }
 
-    static void writeMenu(const QByteArray &json)
+    // Where the unpacked guide 1234 keeps its menu.
+    void writeMenu(const QByteArray &json) const
     {
-        testsupport::writeFile(
-            QStringLiteral("%1/%2/pdf/menu.json").arg(FilePathAttr::getBookPath(), QString::number(guideId)), json);
+        testsupport::writeFile(home_.path() + QStringLiteral("/ApplicationSupport/book/1234/pdf/menu.json"), json);
     }
 
     GuideCatlogViewController *open(int readerPage, const platform::foundation::IndexSet &bookmarks)

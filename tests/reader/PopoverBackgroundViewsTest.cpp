@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using Layout = PopoverBackgroundLayout;
-
 namespace {
 
 // The frames the views take, in the popover's area (the view's bounds).
@@ -18,27 +16,36 @@ QRect inBounds(const LumoCustomPopoverBackgroundForShareView &view, const QWidge
     return child->geometry().translated(-view.outsetOrigin());
 }
 
-TEST(PopoverBackgroundViewsTest, BothBackgroundsPlaceFrameAndArrowByTheLayout)
+TEST(PopoverBackgroundViewsTest, BothBackgroundsPlaceFrameAndArrowByDirectionAndOffset)
 {
     const QRect frame(0, 0, 329, 200);
     LumoCustomPopoverBackgroundForShareView share(frame);
     LumoCustomPopoverBackgroundView catalogue(frame);
+    // With the arrow offset 40: along the 329-wide edge round((329 - 14) / 2 + 40) = 198, along the
+    // 200-high one (200 - 14) / 2 + 40 = 133. The catalogue's frame is raised 28 and grows 30.
     const struct {
         LumoCustomPopoverBackgroundForShareView *view;
-        Layout::Style style;
-    } views[] = {{&share, Layout::Style::Plain}, {&catalogue, Layout::Style::Heading}};
-    for (const auto &v : views) {
-        EXPECT_EQ(v.view->boundsSize(), frame.size());
-        for (unsigned direction : {1u, 2u, 4u, 8u, 0u, 3u}) {
-            v.view->setArrowDirection(direction);
-            v.view->setArrowOffset(40);
-            const Layout::Frames expected = Layout::layout(v.style, frame.size(), direction, 40);
-            EXPECT_EQ(inBounds(*v.view, v.view->popoverBackgroundImageView()), expected.background.toRect())
-                << direction;
-            EXPECT_EQ(inBounds(*v.view, v.view->arrowImageView()), expected.arrow.toRect()) << direction;
-            // With no single arrow the last one stays.
-            EXPECT_FALSE(v.view->arrowImageView()->image().isNull()) << direction;
-        }
+        unsigned direction;
+        QRect background;
+        QRect arrow;
+    } cases[] = {
+        {&share, 1, {0, 8, 329, 191}, {198, 0, 14, 9}},         {&share, 2, {0, 0, 329, 193}, {198, 191, 14, 9}},
+        {&share, 4, {7, 0, 320, 200}, {0, 133, 9, 14}},         {&share, 8, {0, 0, 322, 200}, {320, 133, 9, 14}},
+        {&share, 0, {0, 0, 329, 193}, {0, 0, 14, 9}},           {&share, 3, {0, 0, 329, 193}, {0, 0, 14, 9}},
+        {&catalogue, 1, {0, -20, 329, 221}, {198, -28, 14, 9}}, {&catalogue, 2, {0, -28, 329, 223}, {198, 163, 14, 9}},
+        {&catalogue, 4, {7, -28, 320, 230}, {0, 105, 9, 14}},   {&catalogue, 8, {0, -28, 322, 230}, {320, 105, 9, 14}},
+        {&catalogue, 0, {0, -28, 329, 223}, {0, -28, 14, 9}},   {&catalogue, 3, {0, -28, 329, 223}, {0, -28, 14, 9}},
+    };
+    EXPECT_EQ(share.boundsSize(), frame.size());
+    EXPECT_EQ(catalogue.boundsSize(), frame.size());
+    for (const auto &c : cases) {
+        const char *name = c.view == &share ? "share" : "catalogue";
+        c.view->setArrowDirection(c.direction);
+        c.view->setArrowOffset(40);
+        EXPECT_EQ(inBounds(*c.view, c.view->popoverBackgroundImageView()), c.background) << name << c.direction;
+        EXPECT_EQ(inBounds(*c.view, c.view->arrowImageView()), c.arrow) << name << c.direction;
+        // With no single arrow the last one stays.
+        EXPECT_FALSE(c.view->arrowImageView()->image().isNull()) << name << c.direction;
     }
     EXPECT_EQ(LumoCustomPopoverBackgroundForShareView::contentViewInsets(), QMargins(8, 8, 8, 8));
     EXPECT_EQ(LumoCustomPopoverBackgroundForShareView::arrowHeight(), 9);

@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include <QRegularExpression>
+
 #include <chrono>
 #include <future>
 
@@ -172,7 +174,10 @@ TEST_F(ServerControl, PublishingMakesANewerEditionOfOneGuide)
     EXPECT_GE(after.value("update_time").toInteger(), now - 5);
     EXPECT_GT(after.value("update_time").toInteger(), before.value("update_time").toInteger());
     EXPECT_EQ(after.value("pad_guide").toObject().value("update_time"), after.value("update_time"));
-    EXPECT_NE(after.value("update_log"), before.value("update_log"));
+    const QString note = after.value("update_log").toString();
+    EXPECT_NE(note, before.value("update_log").toString());
+    EXPECT_FALSE(note.isEmpty());
+    EXPECT_FALSE(note.contains(QRegularExpression("[0-9]"))) << "a note for people, not a time stamp";
     EXPECT_EQ(guideWithId(4), other) << "only the published guide changes";
     const httplib::Result archiveAfter = client().Get(kArchive);
     ASSERT_TRUE(archiveAfter);
@@ -180,8 +185,10 @@ TEST_F(ServerControl, PublishingMakesANewerEditionOfOneGuide)
     EXPECT_EQ(archiveAfter->body, archiveBefore->body);
 
     server.publish(3);
-    EXPECT_GT(guideWithId(3).value("update_time").toInteger(), after.value("update_time").toInteger())
+    const QJsonObject again = guideWithId(3);
+    EXPECT_GT(again.value("update_time").toInteger(), after.value("update_time").toInteger())
         << "each edition is newer than the last";
+    EXPECT_NE(again.value("update_log").toString(), note);
     const httplib::Result unknown = client().Post("/_control/publish?guide=999999");
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->status, 404);

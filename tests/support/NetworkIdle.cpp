@@ -1,8 +1,9 @@
 #include "support/NetworkIdle.h"
 
+#include "support/EventLoopWait.h"
+
 #include <QCoreApplication>
 #include <QNetworkReply>
-#include <QTest>
 
 namespace testsupport {
 
@@ -10,8 +11,7 @@ bool waitForNetworkIdle(int timeoutMs)
 {
     // Replies belong to the network manager, itself a child of the
     // application; the client deletes each one later, after its callback.
-    return QTest::qWaitFor([] { return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty(); },
-                           timeoutMs);
+    return waitFor([] { return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty(); }, timeoutMs);
 }
 
 } // namespace testsupport

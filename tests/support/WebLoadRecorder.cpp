@@ -1,6 +1,6 @@
 #include "support/WebLoadRecorder.h"
 
-#include <QTest>
+#include "support/EventLoopWait.h"
 
 namespace testsupport {
 
@@ -12,7 +12,7 @@ bool WebLoadRecorder::shouldStartLoadWithRequest(platform::web::WebView *, const
 
 bool WebLoadRecorder::waitForFinish(int count, bool orFail) const
 {
-    return QTest::qWaitFor([&] { return finished + (orFail ? failed : 0) >= count; }, 20000);
+    return waitFor([&] { return finished + (orFail ? failed : 0) >= count; }, 20000);
 }
 
 } // namespace testsupport

@@ -8,6 +8,12 @@ namespace platform::services {
 
 namespace {
 
+std::optional<QString> &addressOverride()
+{
+    static std::optional<QString> address;
+    return address;
+}
+
 bool hasEthernetAddress(const QNetworkInterface &interface)
 {
     const QString address = interface.hardwareAddress();
@@ -48,6 +54,8 @@ double DeviceFacts::screenScale()
 
 QString DeviceFacts::hardwareAddress()
 {
+    if (addressOverride())
+        return *addressOverride();
     const QString name = Settings::value(QStringLiteral("NETWORK_INTERFACE"));
     if (!name.isEmpty()) {
         const QNetworkInterface interface = QNetworkInterface::interfaceFromName(name);
@@ -58,6 +66,11 @@ QString DeviceFacts::hardwareAddress()
             return interface.hardwareAddress();
     }
     return {};
+}
+
+void DeviceFacts::setHardwareAddressOverride(std::optional<QString> address)
+{
+    addressOverride() = std::move(address);
 }
 
 } // namespace platform::services

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform::services {
 
 // What the program tells about the device it runs as. The window keeps the
@@ -29,6 +31,9 @@ public:
     // The hardware address of NETWORK_INTERFACE (or of the first non-loopback
     // interface that has one) as "00:1E:C2:A4:05:FF"; empty when there is none.
     static QString hardwareAddress();
+    // Tests give the machine a hardware address of their choosing (empty:
+    // none) until nullopt puts the machine's own back.
+    static void setHardwareAddressOverride(std::optional<QString> address);
 };
 
 } // namespace platform::services

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::web {
+class WebView;
+}
+
+namespace testsupport {
+
+// Waits until the page holds an element with this id: asks the page, waits
+// for its answer and asks again until the element is there. False on
+// time-out or when the view goes.
+bool waitForElement(platform::web::WebView *page, const QString &id, int timeoutMs = 20000);
+
+} // namespace testsupport
