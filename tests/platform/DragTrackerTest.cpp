@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "support/Drag.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -226,18 +227,6 @@ const Case cases[] = {
      }},
 };
 
-// Moves and release go where the press went, at screen points: the widget
-// may scroll away under the pointer.
-void press(QWidget *pressed, QPoint movement)
-{
-    const QPoint at = pressed->mapToGlobal(QPoint(20, 20));
-    const auto local = [&](QPoint global) { return pressed->mapFromGlobal(global); };
-    QTest::mousePress(pressed, Qt::LeftButton, {}, local(at));
-    QTest::mouseMove(pressed, local(at + movement / 2));
-    QTest::mouseMove(pressed, local(at + movement));
-    QTest::mouseRelease(pressed, Qt::LeftButton, {}, local(at + movement));
-}
-
 class DragTrackerTest : public ::testing::Test {
 protected:
     DragTrackerTest() { Clock::useManual(0); }
@@ -259,7 +248,7 @@ TEST_F(DragTrackerTest, ADragMovesTheViewThatCanMoveThatWayAndCancelsThePress)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene = show(c);
-        press(scene.pressed, c.movement);
+        testsupport::drag(scene.pressed, {20, 20}, c.movement);
         EXPECT_EQ(scene.mover->contentOffset(), c.moved);
         // Long enough for a long press.
         Clock::advance(1000);
@@ -273,7 +262,7 @@ TEST_F(DragTrackerTest, APressThatStaysWithinTheSlopIsATap)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene = show(c);
-        press(scene.pressed, {6, 6});
+        testsupport::drag(scene.pressed, {20, 20}, {6, 6});
         EXPECT_EQ(scene.mover->contentOffset(), QPointF(0, 0));
         EXPECT_EQ(scene.acts(), 1);
         EXPECT_FALSE(scene.looksPressed());
@@ -287,7 +276,7 @@ TEST_F(DragTrackerTest, ADragInATextFieldSelectsItsText)
     auto *field = new QLineEdit(QStringLiteral("some text to select"), view->contentView());
     field->setGeometry(0, 10, 100, 30);
     view->show();
-    press(field, {60, 0});
+    testsupport::drag(field, {20, 20}, {60, -30});
     EXPECT_EQ(view->contentOffset(), QPointF(0, 0));
     EXPECT_TRUE(field->hasSelectedText());
 }
