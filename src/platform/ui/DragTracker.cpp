@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace platform::ui {
 
@@ -34,7 +35,7 @@ bool DragTracker::eventFilter(QObject *watched, QEvent *event)
     auto *mouse = static_cast<QMouseEvent *>(event);
     bool taken = false;
     if (type == QEvent::MouseMove) {
-        taken = mouse->buttons() & Qt::LeftButton && moved(mouse->globalPosition());
+        taken = mouse->buttons().testFlag(Qt::LeftButton) && moved(mouse->globalPosition());
     } else if (mouse->button() != Qt::LeftButton) {
         return false;
     } else if (type == QEvent::MouseButtonRelease) {
@@ -112,12 +113,8 @@ void DragTracker::cancelPress(ScrollView *taker)
     // From the pressed widget up to the view that takes the drag or, when none
     // does, through the outermost view that held the press.
     QWidget *last = taker ? nullptr : holders_.back().data();
-    // A press that deleted its widget (an action on touch-down) starts at the views.
-    QWidget *start = target_;
-    for (const QPointer<ScrollView> &view : holders_)
-        start = start ? start : view.data();
     std::vector<QPointer<QWidget>> pressed;
-    for (QWidget *widget = start; widget && widget != taker; widget = widget->parentWidget()) {
+    for (QWidget *widget = target_; widget && widget != taker; widget = widget->parentWidget()) {
         pressed.emplace_back(widget);
         if (widget == last || widget->isWindow())
             break;
