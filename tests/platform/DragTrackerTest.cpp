@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,31 @@ TEST_F(DragTrackerTest, ADragInATextFieldSelectsItsText)
     testsupport::drag(field, {20, 20}, {60, -30});
     EXPECT_EQ(view->contentOffset(), QPointF(0, 0));
     EXPECT_TRUE(field->hasSelectedText());
+}
+
+// As the window system delivers them: the moves go to the widget under the
+// press, a button that took it or a label that left it to the view.
+TEST_F(DragTrackerTest, DragsThroughTheWindowSystemToo)
+{
+    root = std::make_unique<QWidget>();
+    root->resize(200, 200);
+    auto *view = framed(new ScrollView(Qt::Vertical, root.get()), {0, 0, 200, 200}, {200, 600});
+    Scene button = buttonIn(view, {10, 10, 100, 50});
+    (new QLabel(QStringLiteral("label"), view->contentView()))->setGeometry(10, 100, 100, 50);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    QWindow *window = root->windowHandle();
+    for (const QPoint start : {QPoint(30, 30), QPoint(30, 120)}) {
+        SCOPED_TRACE(start.y());
+        view->setContentOffset({0, 0});
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(0, -20));
+        QTest::mouseMove(window, start + QPoint(0, -40));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, -40));
+        EXPECT_EQ(view->contentOffset(), QPointF(0, 40));
+        EXPECT_FALSE(button.looksPressed());
+    }
+    EXPECT_EQ(button.acts(), 0);
 }
 
 } // namespace
