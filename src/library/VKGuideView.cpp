@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PressCancelEvent.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -409,6 +410,14 @@ void VKGuideView::longPressForDetail()
     if (longPressEnable_)
         if (VKGuideViewDelegate *delegate = delegate_.get())
             delegate->guideViewDidLongPressed(this);
+}
+
+bool VKGuideView::event(QEvent *event)
+{
+    // A press the grid took over as a drag leaves no shade.
+    if (event->type() == platform::ui::PressCancelEvent::eventType())
+        setPressShade(0);
+    return QWidget::event(event);
 }
 
 void VKGuideView::mousePressEvent(QMouseEvent *event)

@@ -209,8 +209,9 @@ TEST_F(ThirdLoginViewControllerTest, EveryFinishedPageLogsThePartnersEventBefore
     };
     present();
     ThirdLoginViewController *web = openWebLogin("loginWeiboButton");
-    ASSERT_TRUE(testsupport::waitForElement(web->webView(), "signin"));
-    EXPECT_EQ(events("loginweibosuccess"), 1) << "the first page counts, though nobody has logged in";
+    // The page's element can be there before its load has finished.
+    ASSERT_TRUE(testsupport::waitFor([&] { return events("loginweibosuccess") == 1; }, 20000))
+        << "the first page counts, though nobody has logged in";
 
     web->webViewDidFinishLoad(web->webView());
     EXPECT_EQ(events("loginweibosuccess"), 2) << "logged when the page finishes, not when its text arrives";

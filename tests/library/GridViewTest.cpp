@@ -5,6 +5,7 @@
 #include "library/GridViewCell.h"
 #include "library/ServedGuides.h"
 #include "library/VKGuideView.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/Drag.h"
 #include "support/NetworkIdle.h"
 
 #include <QJsonArray>
@@ -76,6 +78,16 @@ protected:
         }
         VKGuideData::sharedInstance().refreshDataWithArray(guides);
         return guides;
+    }
+    // The download list of guides 1 to count, where a long press starts delete mode; no coach mark.
+    void showDownloadsInDeleteMode(int count)
+    {
+        UserDefaults::standard().setObject(QStringLiteral("hideAnnotation"), QStringLiteral("YES"));
+        for (int id = 1; id <= count; ++id)
+            downloaded(id);
+        grid->setDownloadMode(true);
+        grid->setDeleteMode(true);
+        grid->downGuideData();
     }
     GridViewCell *row(int index) const
     {
@@ -305,12 +317,7 @@ TEST_F(GridViewTest, TheCoachMarkShowsOnceUntilTapped)
 
 TEST_F(GridViewTest, ALongPressPutsEveryDownloadInDeleteModeUntilTheLastIsGone)
 {
-    UserDefaults::standard().setObject(QStringLiteral("hideAnnotation"), QStringLiteral("YES"));
-    for (int id = 1; id <= 4; ++id)
-        downloaded(id);
-    grid->setDownloadMode(true);
-    grid->setDeleteMode(true);
-    grid->downGuideData();
+    showDownloadsInDeleteMode(4);
     const auto deleteBadges = [this] {
         QList<bool> shown;
         for (int r = 0; r < grid->numberOfRowsInSection(0); ++r)
@@ -337,6 +344,31 @@ TEST_F(GridViewTest, ALongPressPutsEveryDownloadInDeleteModeUntilTheLastIsGone)
         QTest::mousePress(row(0)->tileAt(0)->deleteButton(), Qt::LeftButton);
     EXPECT_TRUE(VKDownloadData::sharedInstance().getDownloadGuideList().isEmpty());
     EXPECT_EQ(emptyText(), QStringLiteral("还没下载任何途笺,\n快去下载第一个吧!"));
+}
+
+// A drag that starts on a cover scrolls the grid: the cover opens nothing,
+// keeps no shade and starts no delete mode however long the drag.
+TEST_F(GridViewTest, ADragThatStartsOnACoverScrollsTheGrid)
+{
+    platform::foundation::Clock::useManual(1'000'000);
+    showDownloadsInDeleteMode(15);
+    struct Opened : GridViewDelegate {
+        int count = 0;
+        void gridViewDidShowGuideDetailView(VKGuideView *) override { ++count; }
+    } opened;
+    grid->setGridViewDelegate(&opened);
+    VKGuideView *tile = row(1)->tileAt(1);
+    QLabel *cover = tile->coverImageView();
+
+    testsupport::drag(cover, cover->rect().center(), {0, -100});
+    EXPECT_EQ(grid->contentOffset().y(), 100);
+    platform::foundation::Clock::advance(1000);
+    EXPECT_FALSE(grid->touchMode());
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_FALSE(tile->touchView()->isVisibleTo(tile));
+
+    QTest::mouseClick(cover, Qt::LeftButton);
+    EXPECT_EQ(opened.count, 1);
 }
 
 } // namespace

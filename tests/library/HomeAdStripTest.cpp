@@ -8,6 +8,7 @@
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/Drag.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
@@ -249,6 +250,22 @@ TEST_F(HomeAdStripTest, TwentyThousandAdsMakeViewsOnlyForThePagesInView)
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/%1.png").arg(i)).size(), 1u) << i;
+}
+
+// A drag that starts on a live page turns the page and opens nothing.
+TEST_F(HomeAdStripTest, DraggingThePagesOpensNoAdvertisement)
+{
+    auto strip = makeStrip();
+    for (int page : {1, 0}) // ends on the first page
+        ASSERT_TRUE(waitLive(*strip, page)) << page;
+    testsupport::drag(strip->pageButton(0), {100, 80}, {-60, 0});
+    EXPECT_EQ(strip->scrollView()->currentPage(), 1);
+    testsupport::drag(strip->pageButton(1), {40, 80}, {60, 0});
+    EXPECT_EQ(strip->scrollView()->currentPage(), 0);
+    EXPECT_EQ(presentedBrowser(), nullptr);
+    EXPECT_TRUE(openedOutside.isEmpty());
+    EXPECT_FALSE(strip->pageButton(0)->isHighlighted());
+    EXPECT_FALSE(strip->pageButton(1)->isHighlighted());
 }
 
 TEST(AdRecord, ReadsAnElementLeniently)

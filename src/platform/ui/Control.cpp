@@ -1,5 +1,7 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/PressCancelEvent.h"
+
 #include <QMouseEvent>
 
 namespace platform::ui {
@@ -7,6 +9,16 @@ namespace platform::ui {
 Control::Control(QWidget *parent)
     : QWidget(parent)
 {
+}
+
+bool Control::event(QEvent *event)
+{
+    if (event->type() != PressCancelEvent::eventType())
+        return QWidget::event(event);
+    pressed_ = false;
+    update();
+    pressCancelled();
+    return true;
 }
 
 void Control::mousePressEvent(QMouseEvent *event)

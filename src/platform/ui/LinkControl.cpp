@@ -26,6 +26,11 @@ void LinkControl::mouseReleaseEvent(QMouseEvent *event)
     tint(kLinkColor);
 }
 
+void LinkControl::pressCancelled()
+{
+    tint(kLinkColor);
+}
+
 void LinkControl::tint(const QColor &color)
 {
     if (siteLabel_)

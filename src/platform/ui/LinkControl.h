@@ -23,6 +23,7 @@ public:
     void setSiteLineLabel(QLabel *label) { siteLineLabel_ = label; }
 
 protected:
+    void pressCancelled() override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

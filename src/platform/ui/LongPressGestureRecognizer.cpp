@@ -1,5 +1,6 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 
+#include "platform/ui/PressCancelEvent.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <QLineF>
@@ -28,6 +29,11 @@ void LongPressGestureRecognizer::setEnabled(bool enabled)
 
 bool LongPressGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press taken over as a drag is no long press.
+    if (event->type() == PressCancelEvent::eventType()) {
+        reset();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mousePressed(qobject_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));

@@ -18,7 +18,8 @@ namespace platform::ui {
 // allowable movement, or, when asked, at once a right click (the desktop's
 // second finger). It watches the presses delivered to each view and never
 // takes them; the release that ends a recognised press is kept from the view,
-// so that a long press on a link does not also click it.
+// so that a long press on a link does not also click it. A press that a scroll
+// view takes over as a drag is no long press.
 class LongPressGestureRecognizer : public QObject {
 public:
     enum class State { Possible, Began };

@@ -1,14 +1,16 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/DragTracker.h"
+#include "platform/ui/PressCancelEvent.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::ui {
 
@@ -25,6 +27,7 @@ ScrollView::ScrollView(Qt::Orientations axes, QWidget *parent)
     , content_(new QWidget(this))
     , axes_(axes)
 {
+    DragTracker::ensureInstalled();
     placeContent();
 }
 
@@ -93,10 +96,14 @@ QPointF ScrollView::alongAxes(const QPointF &delta) const
 
 bool ScrollView::canScroll() const
 {
-    if (!scrollEnabled_)
+    return canScrollAlong(Qt::Horizontal) || canScrollAlong(Qt::Vertical);
+}
+
+bool ScrollView::canScrollAlong(Qt::Orientation axis) const
+{
+    if (!scrollEnabled_ || !(axes_ & axis))
         return false;
-    return (axes_ & Qt::Horizontal && contentSize_.width() > width())
-           || (axes_ & Qt::Vertical && contentSize_.height() > height());
+    return axis == Qt::Horizontal ? contentSize_.width() > width() : contentSize_.height() > height();
 }
 
 void ScrollView::placeContent()
@@ -112,6 +119,14 @@ void ScrollView::resizeEvent(QResizeEvent *event)
     moveContent(clamped(contentOffset_));
 }
 
+bool ScrollView::event(QEvent *event)
+{
+    if (event->type() != PressCancelEvent::eventType())
+        return QWidget::event(event);
+    endPress();
+    return true;
+}
+
 void ScrollView::mousePressEvent(QMouseEvent *event)
 {
     const QPointF point = event->position() + contentOffset_;
@@ -120,28 +135,7 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
         return;
     }
     pressed_ = true;
-    dragging_ = false;
-    pressPosition_ = event->position();
-    gestureStartOffset_ = contentOffset_;
     pressBegan(point);
-}
-
-void ScrollView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!pressed_) {
-        event->ignore();
-        return;
-    }
-    const QPointF moved = alongAxes(event->position() - pressPosition_);
-    if (!dragging_ && (!canScroll() || moved.manhattanLength() < QApplication::startDragDistance()))
-        return;
-    if (!dragging_) {
-        dragging_ = true;
-        pressEnded();
-        scrollGestureBegan(Gesture::Drag);
-    }
-    const QPointF target = gestureStartOffset_ - moved;
-    moveContent(bounces_ ? rubberBanded(target) : clamped(target));
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent *event)
@@ -150,32 +144,48 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const bool wasDragging = dragging_;
     endPress();
-    if (wasDragging) {
-        // A drag past an edge springs back.
-        if (clamped(contentOffset_) != contentOffset_)
-            animateOffset(clamped(contentOffset_), [] {});
-        scrollGestureEnded(Gesture::Drag, gestureStartOffset_);
-    } else if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         tapped(event->position() + contentOffset_);
-    }
+}
+
+void ScrollView::beginDrag()
+{
+    endPress();
+    dragging_ = true;
+    gestureStartOffset_ = contentOffset_;
+    scrollGestureBegan(Gesture::Drag);
+}
+
+void ScrollView::dragBy(const QPointF &movement)
+{
+    if (!dragging_)
+        return;
+    const QPointF target = gestureStartOffset_ - alongAxes(movement);
+    moveContent(bounces_ ? rubberBanded(target) : clamped(target));
+}
+
+void ScrollView::endDrag()
+{
+    if (!std::exchange(dragging_, false))
+        return;
+    // A drag past an edge springs back.
+    if (clamped(contentOffset_) != contentOffset_)
+        animateOffset(clamped(contentOffset_), [] {});
+    scrollGestureEnded(Gesture::Drag, gestureStartOffset_);
 }
 
 void ScrollView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // A hidden view gets no release: the press is cancelled.
+    // A hidden view gets no release: the press or drag is cancelled.
     endPress();
+    dragging_ = false;
 }
 
 void ScrollView::endPress()
 {
-    if (!pressed_)
-        return;
-    const bool wasDragging = dragging_;
-    pressed_ = dragging_ = false;
-    if (!wasDragging)
+    if (std::exchange(pressed_, false))
         pressEnded();
 }
 

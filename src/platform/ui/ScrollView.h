@@ -17,10 +17,11 @@ namespace platform::ui {
 //
 // The content takes presses (cells, buttons, nested tables) unless a subclass
 // makes it transparent to them; what it leaves reaches this view. On the desktop
-// dragging with the left button pans along the scroll axes and the wheel
-// scrolls; a press and release without a drag is a tap. Presses and wheel
-// turns that find nothing to scroll go on to the parent. A view that bounces
-// lets a drag run past its edges at half pace and springs back on release.
+// dragging with the left button pans along the scroll axes, wherever in the
+// view the drag began (see DragTracker), and the wheel scrolls; a press and
+// release without a drag is a tap. Drags and wheel turns that find nothing to
+// scroll go on to the parent. A view that bounces lets a drag run past its
+// edges at half pace and springs back on release.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -70,13 +71,19 @@ protected:
     }
 
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    friend class DragTracker;
+    bool canScrollAlong(Qt::Orientation axis) const;
+    // A drag the tracker hands over: movement is the pointer's since the press.
+    void beginDrag();
+    void dragBy(const QPointF &movement);
+    void endDrag();
     void endPress();
     QPointF clamped(const QPointF &offset) const;
     QPointF rubberBanded(const QPointF &offset) const;
@@ -94,7 +101,6 @@ private:
     quint64 offsetGeneration_ = 0;
     bool pressed_ = false;
     bool dragging_ = false;
-    QPointF pressPosition_;
     QPointF gestureStartOffset_;
     bool wheeling_ = false;
     foundation::TimerHandle wheelPause_;

@@ -9,9 +9,7 @@ namespace platform::ui {
 
 namespace {
 
-// How far a press may wander and still be a tap, and how far apart the taps
-// of one gesture may be.
-constexpr double kTapSlop = 10;
+// How far apart the taps of one gesture may be.
 constexpr double kMultiTapSlop = 30;
 
 int touchesOf(Qt::MouseButton button)

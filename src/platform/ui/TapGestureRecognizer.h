@@ -53,6 +53,9 @@ public:
     enum class State { Possible, Ended };
     using Action = std::function<void(TapGestureRecognizer *recognizer)>;
 
+    // How far a press may wander and still be a tap.
+    static constexpr double kTapSlop = 10;
+
     explicit TapGestureRecognizer(Action action, QObject *parent = nullptr);
     ~TapGestureRecognizer() override;
 

@@ -147,7 +147,7 @@ void ZoomScrollView::wheelEvent(QWheelEvent *event)
 bool ZoomScrollView::event(QEvent *event)
 {
     if (event->type() != QEvent::NativeGesture)
-        return QWidget::event(event);
+        return ScrollView::event(event);
     auto *gesture = static_cast<QNativeGestureEvent *>(event);
     if (gesture->gestureType() == Qt::ZoomNativeGesture)
         zoomInteractively(1 + gesture->value(), gesture->position());

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+namespace testsupport {
+
+// A left-button drag as the window system delivers it: pressed at a point of
+// the widget, moved halfway and then all the way by movement, and released
+// there. Moves and release go to the pressed widget at fixed screen points,
+// as a scroll view may carry the widget away under the pointer.
+void drag(QWidget *pressed, QPoint at, QPoint movement);
+
+} // namespace testsupport
