@@ -98,6 +98,15 @@ struct OtherApp {
     std::string title;
     std::string description;
     std::uint32_t colour = 0;
+    bool hasThumb = true; // false: listed without "thumb"
+};
+
+// One icon of the more panel's strip (app/relations).
+struct RelatedApp {
+    int id = 0;
+    std::string subName;
+    std::uint32_t colour = 0;
+    bool external = false; // listed, but the strip leaves it out
 };
 
 // One element of the advertisement strip. Its window is counted from the
@@ -121,6 +130,7 @@ struct Catalog {
     std::vector<Guide> guides;
     std::vector<Topic> topics;
     std::vector<OtherApp> apps;
+    std::vector<RelatedApp> relatedApps;
     std::vector<Advert> adverts;
     // Listed only when the server is asked for a big archive (download benchmarks).
     Guide benchmarkGuide;

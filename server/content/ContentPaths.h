@@ -32,6 +32,10 @@ inline std::string appIcon(int appId)
 {
     return "apps/" + std::to_string(appId) + ".png";
 }
+inline std::string relatedAppIcon(int appId)
+{
+    return "relations/" + std::to_string(appId) + ".png";
+}
 inline std::string authorIcon(int authorId)
 {
     return "authors/" + std::to_string(authorId) + ".jpg";

@@ -75,6 +75,10 @@ void ContentWriter::writeAll()
         writePicture(paths::appIcon(app.id), 114, 114, app.colour, app.title.substr(0, app.title.find(' ')), "");
         writeWebPage("app-" + std::to_string(app.id), WebPages::simple(app.title, app.description));
     }
+    for (const RelatedApp &app : catalog_.relatedApps) {
+        writePicture(paths::relatedAppIcon(app.id), 144, 144, app.colour, app.subName, "");
+        writeWebPage("relation-" + std::to_string(app.id), WebPages::simple(app.subName, "途笺推荐的应用。"));
+    }
     for (const Advert &advert : catalog_.adverts)
         writeAdvert(advert);
     for (const Author &author : catalog_.authors)

@@ -399,10 +399,25 @@ Catalog sampleCatalog()
         {4, 4, "旅行装备清单", "出发前的必备物品，一页看全。", {}, 0x4f7f3f},
         {5, 2, "亚洲美食之旅", "东京、京都、首尔和曼谷的街头美味。", {6, 7, 8, 9}, 0xb0452f},
     };
+    // Descriptions of one to four lines in the full list; the last has no icon.
     catalog.apps = {
         {1, "途笺手机版", "在手机上阅读你下载的途笺。", 0x2f6f9f},
-        {2, "旅行账本", "记录旅途中的每一笔花费，回国后一目了然。", 0x9f6f2f},
-        {3, "City Phrasebook", "常用旅行外语，离线也能查。Offline phrases for travellers.", 0x3f8f4f},
+        {2, "旅行账本", "记录旅途中的每一笔花费，按城市和日期归类，回国后一目了然，还能导出表格和同伴分摊。", 0x9f6f2f},
+        {3, "City Phrasebook",
+         "常用旅行外语，离线也能查：问路、点菜、购物和看病时最常用的句子，每句都配有读音提示。"
+         "Offline phrases.",
+         0x3f8f4f},
+        {4, "城市地铁",
+         "全球六十多座城市的地铁线路图，离线可用，换乘站一目了然。输入起点和终点即可查看推荐路线、换乘次数和大约需要的"
+         "时间，"
+         "首末班车时刻随时更新，出站前还能看到附近的景点和出口。",
+         0x7a4f9f, false},
+    };
+    // Eight strip entries, one of them external: seven icons, two rows.
+    catalog.relatedApps = {
+        {1, "途笺手机版", 0x2f6f9f},     {2, "旅行账本", 0x9f6f2f}, {3, "随身翻译", 0x3f8f4f},
+        {4, "城市地铁", 0x7a4f9f},       {5, "汇率换算", 0xb0452f}, {6, "天气早知道", 0x2f7f9f},
+        {7, "合作伙伴", 0x6f6f6f, true}, {8, "行李清单", 0x8f2f2f},
     };
     constexpr std::int64_t kDay = 86400;
     catalog.adverts = {

@@ -12,19 +12,23 @@
 
 namespace guideserver {
 
-ApiRoutes::ApiRoutes(const LiveCatalog &catalog, std::filesystem::path filesRoot)
+ApiRoutes::ApiRoutes(const LiveCatalog &catalog, std::filesystem::path filesRoot, ClientAgreement client)
     : catalog_(catalog)
     , filesRoot_(std::move(filesRoot))
+    , client_(std::move(client))
 {
 }
 
 void ApiRoutes::install(Router &router) const
 {
     using Data = std::function<nlohmann::json(const Catalog &, const httplib::Request &, const CatalogJson &)>;
-    const auto answer = [&](const std::string &path, Data data) {
+    enum class Client { Any, Checked };
+    const auto answer = [&](const std::string &path, Data data, Client client = Client::Any) {
         // Some client paths start with "/" and reach the server as "/api//...".
         router.add({"GET", "POST"}, "/api/+" + path,
-                   [this, data](const httplib::Request &request, const std::smatch &, Responder &responder) {
+                   [this, data, client](const httplib::Request &request, const std::smatch &, Responder &responder) {
+                       if (client == Client::Checked && !fromClient(request))
+                           return responder.json({{"status", 0}, {"info", "客户端未授权"}});
                        const std::shared_ptr<const Catalog> catalog = catalog_.snapshot();
                        const CatalogJson json(*catalog, filesRoot_, baseUrlOf(request));
                        responder.json({{"status", 1}, {"data", data(*catalog, request, json)}});
@@ -42,6 +46,8 @@ void ApiRoutes::install(Router &router) const
     answer("operation/get_top", topics);
     answer("app/get_push_extend", pushExtension);
     answer("app/out_relations", [](auto &catalog, auto &, auto &json) { return apps(catalog, json); });
+    answer(
+        "app/relations", [](auto &catalog, auto &, auto &json) { return relatedApps(catalog, json); }, Client::Checked);
     answer("app/get_ad", [](auto &catalog, auto &, auto &json) { return adverts(catalog, json); });
 }
 
@@ -112,6 +118,20 @@ nlohmann::json ApiRoutes::apps(const Catalog &catalog, const CatalogJson &json)
     for (const OtherApp &app : catalog.apps)
         list.push_back(json.app(app));
     return list;
+}
+
+nlohmann::json ApiRoutes::relatedApps(const Catalog &catalog, const CatalogJson &json)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const RelatedApp &app : catalog.relatedApps)
+        list.push_back(json.relatedApp(app));
+    return list;
+}
+
+bool ApiRoutes::fromClient(const httplib::Request &request) const
+{
+    return request.get_param_value("client_id") == client_.clientId
+           && request.get_param_value("client_secret") == client_.clientSecret;
 }
 
 nlohmann::json ApiRoutes::adverts(const Catalog &catalog, const CatalogJson &json)

@@ -112,11 +112,23 @@ nlohmann::json CatalogJson::topic(const Topic &topic) const
 
 nlohmann::json CatalogJson::app(const OtherApp &app) const
 {
-    return {
+    nlohmann::json entry{
         {"title", app.title},
         {"link", fileUrl(paths::webPage("app-" + std::to_string(app.id)))},
-        {"thumb", fileUrl(paths::appIcon(app.id))},
         {"description", app.description},
+    };
+    if (app.hasThumb)
+        entry["thumb"] = fileUrl(paths::appIcon(app.id));
+    return entry;
+}
+
+nlohmann::json CatalogJson::relatedApp(const RelatedApp &app) const
+{
+    return {
+        {"sub_name", app.subName},
+        {"thumb", fileUrl(paths::relatedAppIcon(app.id))},
+        {"appstore_url", fileUrl(paths::webPage("relation-" + std::to_string(app.id)))},
+        {"external_app", app.external},
     };
 }
 

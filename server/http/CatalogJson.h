@@ -20,6 +20,7 @@ public:
     nlohmann::json category(const Category &category) const;
     nlohmann::json topic(const Topic &topic) const;
     nlohmann::json app(const OtherApp &app) const;
+    nlohmann::json relatedApp(const RelatedApp &app) const;
     // now: the answer's moment, seconds since 1970.
     nlohmann::json advert(const Advert &advert, std::int64_t now) const;
 

@@ -35,7 +35,7 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
                          CommentStore &comments, FeedbackStore &feedback, const ServerOptions &options)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
-    , api_(catalog, filesRoot)
+    , api_(catalog, filesRoot, options.client)
     , accounts_(accounts, options.client)
     , comments_(accounts, comments)
     , files_(filesRoot, options.archiveBytesPerSecond)

@@ -7,6 +7,9 @@
 
 namespace {
 
+const std::string kRelations = "/api/app/relations";
+const std::string kClientPair = "?client_id=xpfq_shgxh&client_secret=3f9a6c1e7b20d45e8a17";
+
 class ServerApi : public ServerTest {
 protected:
     // The envelope's "data" of a GET that answered {"status": 1, ...}.
@@ -128,8 +131,41 @@ TEST_F(ServerApi, EveryAddressTheAnswersGiveIsServed)
     for (const QJsonValue category : data("/api/guide_clazz/get_list?mobile_guide=0").toArray())
         expectServed(category["image"].toString(), "image/jpeg");
     for (const QJsonValue app : data("/api/app/out_relations").toArray()) {
-        expectServed(app["thumb"].toString(), "image/png");
+        if (app.toObject().contains("thumb"))
+            expectServed(app["thumb"].toString(), "image/png");
         expectServed(app["link"].toString(), "text/html; charset=utf-8");
+    }
+    for (const QJsonValue app : data(kRelations + kClientPair).toArray()) {
+        expectServed(app["thumb"].toString(), "image/png");
+        expectServed(app["appstore_url"].toString(), "text/html; charset=utf-8");
+    }
+}
+
+TEST_F(ServerApi, TheFullListOfApplicationsHasOneWithoutAnIcon)
+{
+    const QJsonArray apps = data("/api/app/out_relations").toArray();
+    const auto withoutIcon = std::count_if(apps.begin(), apps.end(),
+                                           [](const QJsonValue &app) { return !app.toObject().contains("thumb"); });
+    EXPECT_EQ(withoutIcon, 1);
+}
+
+TEST_F(ServerApi, TheStripsApplicationsAnswerOnlyTheClientPair)
+{
+    const QJsonArray relations = data(kRelations + kClientPair).toArray();
+    ASSERT_EQ(relations.size(), 8);
+    int external = 0;
+    for (const QJsonValue app : relations) {
+        for (const char *key : {"sub_name", "thumb", "appstore_url"})
+            EXPECT_FALSE(app[key].toString().isEmpty()) << key;
+        EXPECT_TRUE(app["external_app"].isBool());
+        external += app["external_app"].toBool();
+    }
+    EXPECT_EQ(external, 1);
+
+    for (const std::string &query : {std::string(), std::string("?client_id=xpfq_shgxh&client_secret=guess")}) {
+        const QJsonObject refused = getJson(kRelations + query);
+        EXPECT_EQ(refused.value("status").toInt(), 0) << query;
+        EXPECT_FALSE(refused.contains("data")) << query;
     }
 }
 
