@@ -1,6 +1,59 @@
 #include "core/GetMoreApp.h"
 
-// Stand-in until the request is built: no answer, so neither callback runs.
-void GetMoreApp::getMoreAppFinished(Finished, Failed, QObject *)
+#include "core/CoreLogging.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/Settings.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+using platform::foundation::JsonValue;
+using platform::net::HttpClient;
+using platform::net::HttpRequest;
+using platform::services::Settings;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+const QString kPath = QStringLiteral("app/relations");
+
+// The client pair alone: the strip is the same for everyone, so no token goes out.
+QString relationsAddress()
 {
+    return HttpRequest::withQuery(
+        Settings::value(QStringLiteral("API_BASE")) + kPath,
+        {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+         {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}});
+}
+
+// Only "status" 1 with a list in "data" is an answer; anything else ends here.
+void handleAnswer(const QByteArray &body, const GetMoreApp::Finished &finished)
+{
+    const JsonValue document = JsonValue::parse(body);
+    const JsonValue status = document.member(QLatin1StringView("status"));
+    const JsonValue data = document.member(QLatin1StringView("data"));
+    if (platform::foundation::intValue(status.toScalar()) != 1 || !data.isArray()) {
+        qCDebug(lcCore).noquote() << kPath << "answered without a list";
+        return;
+    }
+    if (finished)
+        finished(data.elements());
+}
+
+} // namespace
+
+void GetMoreApp::getMoreAppFinished(Finished finished, Failed, QObject *context)
+{
+    // The address carries the client secret: only the path is logged, and
+    // redirects stay on this server.
+    const HttpRequest request =
+        HttpRequest::get(QUrl(relationsAddress()), HttpRequest::Redirects::SameOrigin, kTimeoutMs);
+    // Without a context the answer may come as long as the program runs.
+    HttpClient::send(
+        request, context ? context : QCoreApplication::instance(),
+        {[finished = std::move(finished)](const platform::net::HttpResponse &response) {
+             handleAnswer(response.body, finished);
+         },
+         [](const platform::net::TransportError &) { qCDebug(lcCore).noquote() << kPath << "request failed"; }});
 }
