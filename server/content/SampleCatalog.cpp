@@ -405,7 +405,7 @@ Catalog sampleCatalog()
         {2, "旅行账本", "记录旅途中的每一笔花费，按城市和日期归类，回国后一目了然，还能导出表格和同伴分摊。", 0x9f6f2f},
         {3, "City Phrasebook",
          "常用旅行外语，离线也能查：问路、点菜、购物和看病时最常用的句子，每句都配有读音提示。"
-         "Offline phrases.",
+         "Offline phrases for travellers, with a hint for every word.",
          0x3f8f4f},
         {4, "城市地铁",
          "全球六十多座城市的地铁线路图，离线可用，换乘站一目了然。输入起点和终点即可查看推荐路线、换乘次数和大约需要的"
