@@ -62,7 +62,7 @@ const RequestCase requestCases[] = {
     {"app/out_relations",
      [](Outcome &o) { VKApplication::getAppListWithSuccess(o.success<VKApplication>(), o.failure()); },
      {},
-     3},
+     4},
     {"operation/get_top",
      [](Outcome &o) { VKOperation::getOperationWithCount(4, o.success<VKOperation>(), o.failure()); },
      {{"count", "4"}},
