@@ -35,7 +35,12 @@ constexpr double kFadeSeconds = 0.4;
 
 VKMoreAppTableViewController::VKMoreAppTableViewController() = default;
 
-VKMoreAppTableViewController::~VKMoreAppTableViewController() = default;
+VKMoreAppTableViewController::~VKMoreAppTableViewController()
+{
+    // The base deletes the view next; that must not schedule this one again.
+    if (isViewLoaded())
+        disconnect(view(), &QObject::destroyed, this, nullptr);
+}
 
 void VKMoreAppTableViewController::show()
 {
