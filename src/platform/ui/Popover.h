@@ -2,6 +2,7 @@
 
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/PopoverBackgroundView.h"
+#include "platform/ui/PopoverStandardBackground.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,7 +42,7 @@ public:
     void setDelegate(PopoverDelegate *delegate) { delegate_ = delegate; }
 
     // Background must be a PopoverBackgroundView constructible from a frame;
-    // without one the base class is used.
+    // until one is named the platform's standard look is used.
     template <class Background>
     void setPopoverBackgroundViewClass()
     {
