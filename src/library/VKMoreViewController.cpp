@@ -168,7 +168,6 @@ QWidget *VKMoreViewController::initSectionHeaderView()
     auto *box = new QWidget(strip);
     box->setObjectName(QStringLiteral("moreActionBox"));
     box->setGeometry(33, 10, 532, 44);
-    box->setAutoFillBackground(false);
     box->setStyleSheet(QStringLiteral("#moreActionBox { background: rgba(222, 222, 222, 153); border-radius: 8px; }"));
     box->setAttribute(Qt::WA_StyledBackground);
     shareButton_ = addStripButton(box, "btn_more_share", 6);

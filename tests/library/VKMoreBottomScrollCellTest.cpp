@@ -77,6 +77,15 @@ TEST_F(VKMoreBottomScrollCellTest, ThirteenIconsFillRowsOfSixAndTheStripCountsEv
     EXPECT_EQ(VKMoreBottomScrollCell::iconRowCount(entries(list(items))), 3);
 }
 
+TEST_F(VKMoreBottomScrollCellTest, AServersNameIsShownAsPlainText)
+{
+    cell.initMoreAppData(entries(R"([{"sub_name":"<b>粗</b><img src=x>","appstore_url":"http://127.0.0.1/"}])"));
+    QLabel *name = cell.appView()->contentView()->findChild<QLabel *>("moreAppName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), QStringLiteral("<b>粗</b><img src=x>"));
+}
+
 // Hidden and malformed entries take no place, yet count towards the height.
 TEST_F(VKMoreBottomScrollCellTest, HiddenAndMalformedEntriesLeaveNoGap)
 {

@@ -4,10 +4,12 @@
 #include "account/ShareKitViewController.h"
 #include "account/WeiboFixture.h"
 #include "account/weibo/WBSendView.h"
+#include "core/TovaBrowserViewController.h"
 #include "core/VKAPIClient.h"
 #include "library/BaseModalView.h"
 #include "library/GridView.h"
 #include "library/VKMoreAppTableViewController.h"
+#include "library/VKMoreViewHeaderCell.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -28,6 +30,7 @@
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -330,6 +333,41 @@ TEST_F(VKMoreViewControllerTest, OfflineTheNetworkActionsShowTheToastAndOpenNoth
     tapStripButton("btn_more_feedback");
     EXPECT_EQ(screenchecks::countEvents("moreClickFeedback"), 1);
     EXPECT_NE(window.findChild<platform::ui::TextView *>(), nullptr);
+}
+
+TEST_F(VKMoreViewControllerTest, TheAboutCardsLinkAloneOpensTheMakersPage)
+{
+    show();
+    auto *card = static_cast<VKMoreViewHeaderCell *>(cell(0, 0));
+    EXPECT_EQ(card->currentVC(), homeScreen);
+    QTest::mouseClick(card, Qt::LeftButton, {}, {300, 200});
+    EXPECT_EQ(homeScreen->presentedViewController(), nullptr) << "the rest of the card does nothing";
+
+    QTest::mouseClick(card->linkButton(), Qt::LeftButton, {}, {20, 15});
+    auto *browser = qobject_cast<TovaBrowserViewController *>(homeScreen->presentedViewController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->urlToLoad(), QUrl(server.baseUrl() + QStringLiteral("/files/web/maker.html")));
+    EXPECT_TRUE(browser->isModal());
+    EXPECT_TRUE(browser->enabledSafari());
+    EXPECT_TRUE(QFile::exists(server.contentDir() + QStringLiteral("/files/web/maker.html")));
+    homeScreen->dismissViewController(false);
+}
+
+// Online the row opens a new full list each time, which asks for its applications.
+TEST_F(VKMoreViewControllerTest, OnlineTheListRowOpensTheFullListEachTime)
+{
+    show();
+    for (int taps = 1; taps <= 2; ++taps) {
+        tapRow(2, 1);
+        EXPECT_EQ(screenchecks::countEvents("moreClickRecApp"), taps);
+        EXPECT_FALSE(screenchecks::showsOfflineToast(&window));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return int(server.requestsTo(QStringLiteral("/api/app/out_relations")).size()) == taps; }, 10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto *list : window.findChildren<QWidget *>())
+            if (auto *controller = qobject_cast<VKMoreAppTableViewController *>(ViewController::owning(list)))
+                controller->hideWithAnimation();
+    }
 }
 
 TEST_F(VKMoreViewControllerTest, SharingTwiceKeepsOneMenuInOnePopover)
