@@ -274,6 +274,7 @@ TEST_F(VKMoreViewControllerTest, ASignInFromTheRowTurnsItIntoLogOut)
 
     // Off screen the panel no longer listens.
     hide();
+    LoginState::logOut();
     NotificationCenter::defaultCenter().post(VKMoreViewController::kRefreshNotification);
     EXPECT_EQ(rowText(1, 0), QStringLiteral("登出"));
 }
