@@ -63,6 +63,7 @@ void ContentWriter::writeAll()
         writeGuidePages(guide);
     }
     writeWebPage("product", WebPages::simple("途笺 Tujian", "旅行指南 Travel guides"));
+    writeWebPage("maker", WebPages::simple("栾舟网", "出境旅行指南与应用的制作者。"));
     writeCovers(catalog_.benchmarkGuide);
     for (const Category &category : catalog_.categories)
         writePicture(paths::categoryImage(category.id), 200, 200, category.colour, category.name, category.nameEn);

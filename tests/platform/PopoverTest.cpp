@@ -1,4 +1,5 @@
 #include "platform/ui/Popover.h"
+#include "platform/ui/PopoverStandardBackground.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -89,6 +90,40 @@ TEST_F(PopoverTest, HidingOrDismissingCountsAsDismissedWithoutTellingTheDelegate
     popover_.dismissPopoverAnimated(true);
     EXPECT_FALSE(popover_.isPopoverVisible());
     EXPECT_EQ(dismissals_, 0);
+}
+
+TEST(PopoverStandardLookTest, WithoutABackgroundClassALightPanelPointsItsArrowAtTheRect)
+{
+    platform::ui::Window window;
+    window.show();
+    auto *anchor = new QWidget(&window);
+    anchor->setGeometry(100, 10, 40, 30);
+    Popover popover(new platform::ui::ViewController);
+    popover.setPopoverContentSize({280, 114});
+    popover.presentPopoverFromRect(anchor->rect(), anchor, PopoverArrowDirection::Up, false);
+
+    auto *background = qobject_cast<platform::ui::PopoverStandardBackground *>(popover.backgroundView());
+    ASSERT_NE(background, nullptr);
+    // 8-point insets and a 13-point arrow; centred under the anchor where the window lets it.
+    EXPECT_EQ(window.findChild<QWidget *>("popover")->geometry(), QRect(10, 40, 296, 114 + 16 + 13));
+    EXPECT_EQ(popover.contentViewController()->view()->geometry(), QRect(8, 21, 280, 114));
+    const QPainterPath outline = background->outline();
+    const double tipX = 120 - 10;
+    EXPECT_TRUE(outline.contains(QPointF(tipX, 3)));
+    EXPECT_FALSE(outline.contains(QPointF(tipX + 20, 3)));
+    EXPECT_FALSE(outline.contains(QPointF(1, 14))) << "a rounded corner";
+    EXPECT_TRUE(outline.contains(QPointF(148, 142)));
+
+    // Pointing down from a rect near the bottom, the arrow is at the bottom.
+    anchor->setGeometry(600, 980, 40, 30);
+    popover.presentPopoverFromRect(anchor->rect(), anchor, PopoverArrowDirection::Down, false);
+    background = qobject_cast<platform::ui::PopoverStandardBackground *>(popover.backgroundView());
+    ASSERT_NE(background, nullptr);
+    const QPainterPath below = background->outline();
+    const QRect frame = window.findChild<QWidget *>("popover")->geometry();
+    EXPECT_EQ(frame.bottom() + 1, 980);
+    EXPECT_TRUE(below.contains(QPointF(620 - frame.x(), frame.height() - 3)));
+    EXPECT_FALSE(below.contains(QPointF(620 - frame.x() + 20, frame.height() - 3)));
 }
 
 } // namespace

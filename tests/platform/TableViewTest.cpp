@@ -810,6 +810,32 @@ TEST(TableViewTest, AGroupedCellKeepsItsOwnBackgroundInsideTheGroupsRoundedShape
         EXPECT_EQ(image.pixelColor(c.at), c.colour) << c.where;
 }
 
+TEST(TableViewTest, ACellWithoutItsGroupBoxShowsTheTableAndAnIndicatorNarrowsTheText)
+{
+    // One group of two 40-point rows at (10, 10, 180, 80) on a red table: the
+    // first draws no box, the second has a disclosure indicator.
+    Rows rows(std::vector<double>(2, 40));
+    rows.onCell = [](TableView *, TableViewCell *cell, const IndexPath &indexPath) {
+        cell->textLabel();
+        if (indexPath.row == 0)
+            cell->setDrawsGroupBox(false);
+        else
+            cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    };
+    TableView table(TableView::Style::Grouped);
+    platform::ui::View::setBackgroundColor(&table, Qt::red);
+    show(table, rows, {200, 200});
+    const QImage image = table.grab().toImage();
+    EXPECT_EQ(image.pixelColor(100, 30), QColor(Qt::red)) << "no fill";
+    EXPECT_EQ(image.pixelColor(10, 30), QColor(Qt::red)) << "no border";
+    EXPECT_EQ(image.pixelColor(100, 70), QColor(Qt::white));
+    // The chevron's point, 15 points in from the row's right end.
+    EXPECT_LT(image.pixelColor(174, 70).lightness(), 200);
+    EXPECT_EQ(image.pixelColor(160, 58), QColor(Qt::white)) << "beside the chevron";
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 1})->textLabel()->geometry(), QRect(10, 0, 130, 40));
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0})->textLabel()->geometry(), QRect(10, 0, 160, 40));
+}
+
 TEST(TableViewTest, ScrollingALongGroupedTableGivesReusedCellsTheirNewPlaceInTheGroup)
 {
     // Groups of three 40-point rows, 130 points apart with their gaps.

@@ -45,6 +45,8 @@ const Default kDefaults[] = {
     {"URL_OPENER", "xdg-open"},
     // The product's web page, named in the share texts.
     {"PRODUCT_WEB_URL", "${SERVER}/files/web/product.html"},
+    // The maker's home page, opened by the more panel's about card.
+    {"MAKER_HOME_PAGE", "${SERVER}/files/web/maker.html"},
     // Weibo's API over HTTPS; by default the guide server's stand-in on its TLS port.
     {"WEIBO_BASE", "https://127.0.0.1:8643/"},
     // A PEM certificate trusted for WEIBO_BASE only, besides the system's

@@ -70,6 +70,7 @@ Popover::Popover(ViewController *contentViewController, QObject *parent)
 {
     if (content_)
         content_->setParent(this);
+    setPopoverBackgroundViewClass<PopoverStandardBackground>();
 }
 
 Popover::~Popover()
@@ -84,7 +85,7 @@ unsigned Popover::popoverArrowDirection() const
 
 PopoverBackgroundView *Popover::makeBackground(const QRect &frame) const
 {
-    return backgroundClass_.make ? backgroundClass_.make(frame) : new PopoverBackgroundView(frame);
+    return backgroundClass_.make(frame);
 }
 
 void Popover::presentPopoverFromRect(const QRect &rect, QWidget *inView, unsigned permittedArrowDirections,

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/PopoverBackgroundView.h"
+#include "platform/ui/PopoverStandardBackground.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,8 @@ public:
 
 // A content controller's view shown over the window beside the rect it was
 // presented from, with an arrow pointing at that rect and a background made
-// from the opener's background class. While it shows, the whole window is
+// from the opener's background class (the platform's standard look unless
+// the opener names one). While it shows, the whole window is
 // covered by a transparent overlay ("popoverOverlay"): a press outside the
 // popover ("popover"), or Escape, dismisses it and tells the delegate. Hiding
 // the popover or its content from outside counts as a dismissal by the program.
@@ -41,7 +43,7 @@ public:
     void setDelegate(PopoverDelegate *delegate) { delegate_ = delegate; }
 
     // Background must be a PopoverBackgroundView constructible from a frame;
-    // without one the base class is used.
+    // until one is named the platform's standard look is used.
     template <class Background>
     void setPopoverBackgroundViewClass()
     {

@@ -12,6 +12,11 @@ constexpr int kTextMargin = 10;
 const QColor kHighlight(0, 122, 255);
 constexpr qreal kGroupCornerRadius = 8;
 const QColor kGroupBorder(178, 178, 178);
+// The disclosure chevron: its box, its distance from the right edge, its colour.
+constexpr QSizeF kChevron(7, 12);
+constexpr int kChevronRight = 15;
+constexpr int kAccessoryWidth = 30;
+const QColor kChevronColour(128, 128, 128);
 
 QPainterPath roundedRect(const QRectF &rect)
 {
@@ -48,7 +53,8 @@ QLabel *TableViewCell::textLabel()
 void TableViewCell::placeTextLabel()
 {
     if (textLabel_)
-        textLabel_->setGeometry(rect().adjusted(kTextMargin, 0, -kTextMargin, 0));
+        textLabel_->setGeometry(rect().adjusted(
+            kTextMargin, 0, -kTextMargin - (accessoryType_ == AccessoryType::None ? 0 : kAccessoryWidth), 0));
 }
 
 void TableViewCell::setSelectionStyle(SelectionStyle style)
@@ -70,6 +76,13 @@ void TableViewCell::setSelected(bool selected, bool animated)
     update();
 }
 
+void TableViewCell::setAccessoryType(AccessoryType type)
+{
+    accessoryType_ = type;
+    placeTextLabel();
+    update();
+}
+
 void TableViewCell::setSeparatorColor(const QColor &color)
 {
     separatorColor_ = color;
@@ -81,6 +94,15 @@ void TableViewCell::setGroupPosition(GroupPosition position)
     if (position == groupPosition_)
         return;
     groupPosition_ = position;
+    shapeToGroup();
+    update();
+}
+
+void TableViewCell::setDrawsGroupBox(bool draws)
+{
+    if (draws == drawsGroupBox_)
+        return;
+    drawsGroupBox_ = draws;
     shapeToGroup();
     update();
 }
@@ -97,7 +119,7 @@ void TableViewCell::shapeToGroup()
 {
     // A mask, not a clip in paintEvent: it also keeps the cell's own filled
     // background and its subviews inside the rounded corners.
-    if (groupPosition_ != GroupPosition::None)
+    if (inGroupBox())
         setMask(QRegion(roundedRect(groupRect()).toFillPolygon().toPolygon()) & QRegion(rect()));
     else if (!mask().isEmpty())
         clearMask();
@@ -113,17 +135,32 @@ void TableViewCell::drawGroupBorder(QPainter &painter) const
     painter.restore();
 }
 
+void TableViewCell::drawDisclosureIndicator(QPainter &painter) const
+{
+    const QRectF box(QPointF(width() - kChevronRight - kChevron.width(), (height() - kChevron.height()) / 2), kChevron);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(kChevronColour, 2.5);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF{box.topLeft(), QPointF(box.right(), box.center().y()), box.bottomLeft()});
+    painter.restore();
+}
+
 void TableViewCell::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    const bool grouped = groupPosition_ != GroupPosition::None;
+    const bool grouped = inGroupBox();
     if (grouped && !autoFillBackground())
         painter.fillRect(rect(), Qt::white);
     if (selected_ && selectionStyle_ != SelectionStyle::None)
         painter.fillRect(rect(), kHighlight);
     if (separatorColor_.alpha() > 0)
         painter.fillRect(QRect(0, height() - 1, width(), 1), separatorColor_);
+    if (accessoryType_ == AccessoryType::DisclosureIndicator)
+        drawDisclosureIndicator(painter);
     if (grouped)
         drawGroupBorder(painter);
 }

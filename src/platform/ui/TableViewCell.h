@@ -34,6 +34,11 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, bool animated);
 
+    // What the cell shows at its right end; the text label stops short of it.
+    enum class AccessoryType { None, DisclosureIndicator };
+    AccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(AccessoryType type);
+
     // The line along the cell's bottom edge; a transparent colour draws none.
     void setSeparatorColor(const QColor &color);
 
@@ -44,6 +49,10 @@ public:
     enum class GroupPosition { None, First, Middle, Last, Only };
     GroupPosition groupPosition() const { return groupPosition_; }
     void setGroupPosition(GroupPosition position);
+    // Off: in a group the cell draws no box (fill, border, rounded shape), so
+    // its row stands on the table's own background.
+    bool drawsGroupBox() const { return drawsGroupBox_; }
+    void setDrawsGroupBox(bool draws);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,6 +65,8 @@ private:
     QRectF groupRect() const;
     void shapeToGroup();
     void drawGroupBorder(QPainter &painter) const;
+    void drawDisclosureIndicator(QPainter &painter) const;
+    bool inGroupBox() const { return groupPosition_ != GroupPosition::None && drawsGroupBox_; }
 
     QString reuseIdentifier_;
     QLabel *textLabel_ = nullptr;
@@ -64,6 +75,8 @@ private:
     bool highlighted_ = false;
     QColor separatorColor_ = Qt::transparent;
     GroupPosition groupPosition_ = GroupPosition::None;
+    bool drawsGroupBox_ = true;
+    AccessoryType accessoryType_ = AccessoryType::None;
 };
 
 } // namespace platform::ui
