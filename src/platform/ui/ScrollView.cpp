@@ -5,6 +5,7 @@
 #include "platform/ui/PressCancelEvent.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -210,6 +211,30 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         wheeling_ = false;
         scrollGestureEnded(Gesture::Wheel, gestureStartOffset_);
     });
+}
+
+} // namespace platform::ui
+
+namespace platform::ui {
+
+void ScrollView::paintEvent(QPaintEvent *event)
+{
+    // A widget clips its children to itself, so the content view cannot show
+    // what lies before its origin: those parts are drawn here, in the gap
+    // between this view's edge and the content view's.
+    const QRect content = content_->geometry();
+    if (content.top() <= 0 && content.left() <= 0)
+        return;
+    QPainter painter(this);
+    const QRegion gap = QRegion(event->rect()) - QRegion(content);
+    for (QWidget *child : content_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || (child->y() >= 0 && child->x() >= 0))
+            continue;
+        const QPoint at = content.topLeft() + child->pos();
+        const QRegion shown = gap.translated(-at) & QRegion(child->rect());
+        if (!shown.isEmpty())
+            child->render(&painter, at + shown.boundingRect().topLeft(), shown);
+    }
 }
 
 } // namespace platform::ui
