@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/Keychain.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
@@ -20,6 +21,7 @@
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -263,6 +265,9 @@ TEST_F(AppDelegateTest, APushedTopicOpensOverTheWindowFromTheAlert)
     EXPECT_EQ(screen->operation(), delegate->operation());
     EXPECT_EQ(screen->guideViews().size(), 5) << "the unknown id is skipped";
     EXPECT_TRUE(VKGuideData::sharedInstance().getControllersArray().isEmpty()) << "no push screen is stacked";
+    auto *picture = screen->view()->findChild<QLabel *>("operationCoverImage");
+    const QImage placeholder = platform::ui::Images::named("default_operation").toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->pixmap().toImage() != placeholder; }, 5000));
     testsupport::Screenshots::save(window, "topics", "topic-from-push");
     screen->clickBackButton();
     EXPECT_EQ(testsupport::PushOverlay::find(window).dim, nullptr) << "back takes the overlay away";

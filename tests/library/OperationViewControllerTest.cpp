@@ -170,13 +170,15 @@ TEST_F(OperationViewControllerTest, APullDownShowsTheTopViewAboveThePage)
     OperationViewController *screen = pushed(ids(100, 9));
     platform::ui::ScrollView *page = scrollView(screen);
     const QColor topViewColour = platform::ui::Images::named("bg_operation_top").toImage().pixelColor(20, 20);
-    QColor pulledGap;
+    QList<QColor> gapColours; // down the middle of the gap above the content, every 10 points
     testsupport::drag(page, {384, 300}, {0, 300}, [&] {
         ASSERT_LT(page->contentOffset().y(), -100) << "the page bounces";
-        pulledGap = window.grab().toImage().pixelColor(384, page->y() + 40);
+        const QImage shown = window.grab().toImage();
+        for (int y = page->y(); y < page->y() - page->contentOffset().y(); y += 10)
+            gapColours << shown.pixelColor(384, y);
         testsupport::Screenshots::save(&window, "topics", "topic-pulled-down");
     });
-    EXPECT_EQ(pulledGap, topViewColour);
+    EXPECT_EQ(gapColours, QList<QColor>(gapColours.size(), topViewColour));
     EXPECT_EQ(page->contentOffset(), QPointF(0, 0)) << "it springs back";
 }
 

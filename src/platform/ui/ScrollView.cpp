@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -231,9 +232,16 @@ void ScrollView::paintEvent(QPaintEvent *event)
         if (child->isHidden() || (child->y() >= 0 && child->x() >= 0))
             continue;
         const QPoint at = content.topLeft() + child->pos();
-        const QRegion shown = gap.translated(-at) & QRegion(child->rect());
-        if (!shown.isEmpty())
-            child->render(&painter, at + shown.boundingRect().topLeft(), shown);
+        const QRect shown = (gap.translated(-at) & QRegion(child->rect())).boundingRect();
+        if (shown.isEmpty())
+            continue;
+        // Through a picture of its own: rendering onto this view's painter
+        // would misplace it by this view's place in the window.
+        QPixmap part(shown.size() * devicePixelRatio());
+        part.setDevicePixelRatio(devicePixelRatio());
+        part.fill(Qt::transparent);
+        child->render(&part, {}, QRegion(shown));
+        painter.drawPixmap(at + shown.topLeft(), part);
     }
 }
 
