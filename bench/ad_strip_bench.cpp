@@ -8,6 +8,7 @@
 // once per process is not counted.
 
 #include "ResidentMemory.h"
+#include "StallWatch.h"
 #include "library/HomeAdStrip.h"
 #include "platform/ui/PagingScrollView.h"
 #include "support/Files.h"
@@ -18,10 +19,8 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -34,24 +33,6 @@ constexpr int kAds = 20000;
 constexpr int kPagedThrough = 300;
 const QString kAdPath = QStringLiteral("/api/app/get_ad");
 const QString kPicturePath = QStringLiteral("/files/bench/ad.png");
-
-// The longest gap between two turns of the main thread's event loop while it lives.
-class StallWatch {
-public:
-    StallWatch()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 longestMs() const { return longest_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
 
 QByteArray pictureBytes()
 {

@@ -7,17 +7,14 @@
 #include "core/PlaceInterface.h"
 #include "core/RatingKeys.h"
 #include "core/Toast.h"
-#include "core/TovaBrowserViewController.h"
 #include "core/VKAPIClient.h"
 #include "core/VKCheckVersion.h"
 #include "core/VKDownloadData.h"
 #include "core/VKOperation.h"
 #include "library/BaseModalView.h"
 #include "library/DetailDownloadGate.h"
-#include "library/DetailViewController.h"
-#include "library/GridView.h"
 #include "library/HomeViewController.h"
-#include "library/OperationViewController.h"
+#include "library/OperationOpener.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
@@ -44,10 +41,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr qint64 kRatingWaitSeconds = 604800;
-// Screens opened from a push lie below the tablet's status bar.
-constexpr int kStatusBarHeight = 20;
-constexpr qreal kPushDetailDimAlpha = 0.6;
-constexpr qreal kPushOverlayDimAlpha = 0.5;
 
 const QString kAdaptFlag = QStringLiteral("AdaptFlag");
 const QString kExistAdvanced = QStringLiteral("existAdvanced");
@@ -260,93 +253,8 @@ void AppDelegate::showPushAlert(const QString &message, int tag, const QStringLi
 
 void AppDelegate::openPushOperation()
 {
-    if (!operation_)
-        return;
-    switch (platform::foundation::intValue(operation_->openType)) {
-    case VKOperation::OpenGuideDetail:
-        openPushGuideDetail();
-        break;
-    case VKOperation::OpenTopicScreen:
-        openPushTopic();
-        break;
-    case VKOperation::OpenInAppBrowser:
-        openPushBrowser();
-        break;
-    case VKOperation::OpenOutside:
-        platform::services::ExternalOpener::openURL(QUrl(operation_->operationUrl));
-        break;
-    default:
-        break;
-    }
-}
-
-void AppDelegate::openPushGuideDetail()
-{
-    // A topic without a guide, or with one the catalogue does not hold, has no panel to show.
-    const auto guide = operation_->firstGuide();
-    if (!guide)
-        return;
-    GridView::getDownloadInfoWithArray({guide});
-    QWidget *dim = addPushDimView(window_->rect(), kPushDetailDimAlpha);
-    auto *panel = new DetailViewController;
-    panel->setGuide(guide);
-    panel->setBackView(dim);
-    panel->setDelegate(nullptr);
-    AnalyticsRecorder::event(QStringLiteral("otherDetail"));
-    popInOnDimView(panel, dim, {0, kStatusBarHeight, Window::kWidth, Window::kHeight});
-}
-
-void AppDelegate::openPushTopic()
-{
-    QWidget *dim = addPushDimView(pushOverlayFrame(), kPushOverlayDimAlpha);
-    auto *topic = new OperationViewController;
-    topic->setOperation(operation_);
-    topic->setPushFlag(true);
-    topic->setBackView(dim);
-    popInOnDimView(topic, dim, window_->rect());
-}
-
-void AppDelegate::openPushBrowser()
-{
-    // A refused address opens nothing rather than an empty browser.
-    const QUrl address = TovaBrowserViewController::webAddress(QUrl(operation_->operationUrl));
-    if (address.isEmpty())
-        return;
-    QWidget *dim = addPushDimView(pushOverlayFrame(), kPushOverlayDimAlpha);
-    auto *browser = new TovaBrowserViewController(address);
-    browser->setModal(true);
-    browser->setEnabledSafari(true);
-    browser->setPushFlag(true);
-    browser->setBackView(dim);
-    popInOnDimView(browser, dim, window_->rect());
-}
-
-QRect AppDelegate::pushOverlayFrame() const
-{
-    return {0, kStatusBarHeight, window_->width(), window_->height()};
-}
-
-QWidget *AppDelegate::addPushDimView(const QRect &frame, qreal alpha)
-{
-    // Dimmed by its colour, not its opacity, so the screen laid on it stays opaque.
-    auto *dim = new QWidget;
-    dim->setObjectName(QStringLiteral("pushDimView"));
-    dim->setGeometry(frame);
-    View::setBackgroundColor(dim, QColor::fromRgbF(0, 0, 0, float(alpha)));
-    window_->addSubview(dim);
-    return dim;
-}
-
-void AppDelegate::popInOnDimView(ViewController *root, QWidget *dim, const QRect &frame)
-{
-    // The navigation controller belongs to the screen from now on: its close or back button lets it go.
-    auto *navigation = new NavigationController(root);
-    QWidget *view = navigation->view();
-    View::setBackgroundColor(view, Qt::transparent);
-    view->setGeometry(frame);
-    View::addSubview(dim, view);
-    navigation->setOnScreen(true);
-    Animation::popIn(view, {{0.2, 0.9, 1.05}, {0.13, 0.95, 0.95}, {0.13, 1.0, 1.0}});
+    if (operation_)
+        OperationOpener::openFromPush(operation_, window_.get());
 }
 
 void AppDelegate::CommentToAppStore()

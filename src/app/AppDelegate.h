@@ -78,12 +78,6 @@ private:
     void removeUpdateScreen();
     void showPushAlert(const QString &message, int tag, const QStringList &buttons);
     void openPushOperation();
-    void openPushGuideDetail();
-    void openPushTopic();
-    void openPushBrowser();
-    QRect pushOverlayFrame() const;
-    QWidget *addPushDimView(const QRect &frame, qreal alpha);
-    void popInOnDimView(platform::ui::ViewController *root, QWidget *dim, const QRect &frame);
 
     std::unique_ptr<platform::ui::Window> window_;
     platform::ui::ApplicationLifecycle *lifecycle_ = nullptr;

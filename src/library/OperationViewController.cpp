@@ -5,21 +5,27 @@
 #include "core/VKOperation.h"
 #include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
+#include "library/RoundedImageLabel.h"
 #include "library/VKGuideView.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/ImageCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerEffect.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/StretchableImage.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WrappingLabel.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 using platform::foundation::intValue;
 using platform::ui::Fonts;
@@ -35,12 +41,28 @@ namespace {
 constexpr int kMargin = 30;
 constexpr int kTextWidth = 708;
 constexpr int kTextMaxHeight = 400;
-constexpr int kTitleTop = 30;
-constexpr int kTextTop = 60;
-constexpr int kTilesGap = 45;
+// The top view reaches this far above the content, so a pull-down shows it too.
+constexpr int kTopReach = 1000;
+constexpr int kTopCap = 20;
+constexpr QRect kPictureFrame{kMargin, 30, kTextWidth, 472};
+constexpr QRect kTitleFrame{kMargin, 515, kTextWidth, 15};
+constexpr int kTextTop = 545;
+constexpr int kLineHeight = 2;
+// Below the text: where the top view ends, and where the tiles begin.
+constexpr int kTopBottomBelowText = 570;
+constexpr int kTilesBelowText = 590;
 constexpr int kTileColumnWidth = 190;
 constexpr int kTileRowHeight = 230;
 constexpr int kTileLeft = 35;
+constexpr int kTilesBottomMargin = 32;
+
+QWidget *makeImageView(const char *name, const QString &image, const QRect &frame, QWidget *parent)
+{
+    auto *view = new platform::ui::ImageView(Images::named(image), parent);
+    view->setObjectName(QLatin1String(name));
+    view->setGeometry(frame);
+    return view;
+}
 
 } // namespace
 
@@ -57,18 +79,43 @@ QList<VKGuideView *> OperationViewController::guideViews() const
     return views;
 }
 
+int OperationViewController::textHeight(const QString &text)
+{
+    const QSizeF size = TextMeasure::sizeWithFont(text, Fonts::systemFont(14), kTextWidth,
+                                                  LineBreakMode::ByWordWrapping, kTextMaxHeight);
+    return int(std::min(size.height(), double(kTextMaxHeight)));
+}
+
+QRect OperationViewController::tileFrame(int index, int textHeight)
+{
+    return {(index % kTilesPerRow) * kTileColumnWidth + kTileLeft,
+            textHeight + kTilesBelowText + (index / kTilesPerRow) * kTileRowHeight, VKGuideView::kCoverWidth,
+            VKGuideView::kCoverHeight};
+}
+
+int OperationViewController::contentHeight(int textHeight, int tileCount)
+{
+    const int rows = (tileCount + kTilesPerRow - 1) / kTilesPerRow;
+    const int tiles = tileCount == 0 ? 0 : rows * kTileRowHeight + kTilesBottomMargin;
+    return textHeight + kTopBottomBelowText + tiles;
+}
+
 void OperationViewController::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("operationView"));
     root->setGeometry(0, 0, Window::kWidth, Window::kHeight);
-    View::setBackgroundColor(root, QColor(240, 240, 240));
+    auto *background = makeImageView("operationBackground", QStringLiteral("bg_operation"), root->rect(), root);
+    static_cast<platform::ui::ImageView *>(background)->setUserInteractionEnabled(true);
     makeHeader(root);
 
     scrollView_ = new platform::ui::ScrollView(Qt::Vertical, root);
     scrollView_->setObjectName(QStringLiteral("operationScrollView"));
     scrollView_->setGeometry(0, kHeaderHeight, Window::kWidth, Window::kHeight - kHeaderHeight);
-    addTiles(scrollView_->contentView(), addTopicTexts(scrollView_->contentView()));
+    scrollView_->setBounces(true);
+    const int height = textHeight(operation_ ? operation_->operationContent : QString());
+    addTopView(scrollView_->contentView(), height);
+    addTiles(scrollView_->contentView(), height);
     setView(root);
 }
 
@@ -77,11 +124,12 @@ QWidget *OperationViewController::makeHeader(QWidget *parent)
     auto *header = new platform::ui::ImageView(Images::named(QStringLiteral("toolbarimage")), parent);
     header->setObjectName(QStringLiteral("operationHeader"));
     header->setGeometry(0, 0, Window::kWidth, kHeaderHeight);
-    header->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    header->setUserInteractionEnabled(true);
     QLabel *title =
         Label::add(header, "operationLogoTitle", {50, -1, 668, kHeaderHeight}, Fonts::boldSystemFont(21), Qt::white);
     title->setAlignment(Qt::AlignCenter);
     title->setText(QStringLiteral("专题"));
+    platform::ui::LayerEffect::setShadow(title, {Qt::black, 0.6, 0, QPointF(0, 1)});
 
     auto *back = new platform::ui::Button(header);
     back->setObjectName(QStringLiteral("operationBackButton"));
@@ -92,22 +140,35 @@ QWidget *OperationViewController::makeHeader(QWidget *parent)
     return header;
 }
 
-int OperationViewController::addTopicTexts(QWidget *content)
+void OperationViewController::addTopView(QWidget *content, int textHeight)
 {
-    const QString title = operation_ ? operation_->operationTitle : QString();
-    const QString text = operation_ ? operation_->operationContent : QString();
-    Label::add(content, "operationTitleLabel", {kMargin, kTitleTop, kTextWidth, 20}, Fonts::systemFont(17), Qt::black)
-        ->setText(title);
-    const QFont textFont = Fonts::systemFont(14);
-    const int height = int(
-        TextMeasure::sizeWithFont(text, textFont, kTextWidth, LineBreakMode::ByWordWrapping, kTextMaxHeight).height());
-    Label::addWrapped(content, "operationContentLabel", {kMargin, kTextTop, kTextWidth, height}, textFont,
-                      QColor(128, 128, 128), LineBreakMode::ByWordWrapping)
-        ->setText(text);
-    return kTextTop + height + kTilesGap;
+    // Positions below are in content coordinates; the top view's own begin kTopReach higher.
+    const QPoint toTop(0, kTopReach);
+    auto *top = new platform::ui::ImageView(platform::ui::StretchableImage::withLeftAndTopCaps(
+                                                Images::named(QStringLiteral("bg_operation_top")), kTopCap, kTopCap),
+                                            content);
+    top->setObjectName(QStringLiteral("operationTopView"));
+    top->setGeometry(0, -kTopReach, Window::kWidth, textHeight + kTopBottomBelowText + kTopReach);
+
+    auto *picture = new RoundedImageLabel(0, top);
+    picture->setObjectName(QStringLiteral("operationCoverImage"));
+    picture->setScaledContents(true);
+    picture->setFillColor(Qt::white);
+    picture->setBorder(1, QColor(0, 0, 0, 77));
+    picture->setGeometry(kPictureFrame.translated(toTop));
+    platform::net::ImageCache::setImage(picture, operation_ ? operation_->operationBigPic : QString(),
+                                        Images::named(QStringLiteral("default_operation")));
+
+    Label::add(top, "operationTitleLabel", kTitleFrame.translated(toTop), Fonts::systemFont(17), Qt::black)
+        ->setText(operation_ ? operation_->operationTitle : QString());
+    Label::addWrapped(top, "operationContentLabel", QRect(kMargin, kTextTop, kTextWidth, textHeight).translated(toTop),
+                      Fonts::systemFont(14), QColor(128, 128, 128), LineBreakMode::ByWordWrapping)
+        ->setText(operation_ ? operation_->operationContent : QString());
+    makeImageView("operationLine", QStringLiteral("operation_line"),
+                  {0, top->height() - kLineHeight, Window::kWidth, kLineHeight}, top);
 }
 
-void OperationViewController::addTiles(QWidget *content, int top)
+void OperationViewController::addTiles(QWidget *content, int textHeight)
 {
     VKGuideList guides;
     VKGuideData &catalogue = VKGuideData::sharedInstance();
@@ -118,16 +179,13 @@ void OperationViewController::addTiles(QWidget *content, int top)
     }
     guideArray_ = GridView::getDownloadInfoWithArray(guides);
     for (int i = 0; i < guideArray_.size(); ++i) {
-        const QRect frame((i % kTilesPerRow) * kTileColumnWidth + kTileLeft, top + (i / kTilesPerRow) * kTileRowHeight,
-                          VKGuideView::kCoverWidth, VKGuideView::kCoverHeight);
-        auto *tile = new VKGuideView(frame, content);
+        auto *tile = new VKGuideView(tileFrame(i, textHeight), content);
         tile->setDelegate(this);
         tile->setGuide(guideArray_.at(i));
         tile->show();
         guideViewArray_ << tile;
     }
-    const auto rows = (guideArray_.size() + kTilesPerRow - 1) / kTilesPerRow;
-    scrollView_->setContentSize(QSizeF(Window::kWidth, top + rows * kTileRowHeight));
+    scrollView_->setContentSize(QSizeF(Window::kWidth, contentHeight(textHeight, int(guideArray_.size()))));
 }
 
 void OperationViewController::clickBackButton()

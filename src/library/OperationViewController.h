@@ -17,8 +17,10 @@ namespace platform::ui {
 class ScrollView;
 }
 
-// The screen of one promoted topic: its title, its text and the tiles of its
-// guides, four to a row; a tapped tile opens the guide's detail panel. Pushed
+// The screen of one promoted topic: a bouncing page of its big picture, title
+// and text on a top view that reaches far above the page (a pull-down shows
+// it), then the tiles of its guides, four to a row; a tapped tile opens the
+// guide's detail panel, whose download the tile runs. Pushed
 // on the home screen's navigation stack, or, from a push notification, the
 // root of a navigation controller of its own lying in backView on the window.
 class OperationViewController : public platform::ui::ViewController,
@@ -30,6 +32,12 @@ public:
     static constexpr int kTilesPerRow = 4;
 
     explicit OperationViewController(QObject *parent = nullptr);
+
+    // The text's height on the page, at most 400; the tiles and the page's
+    // height follow from it.
+    static int textHeight(const QString &text);
+    static QRect tileFrame(int index, int textHeight);
+    static int contentHeight(int textHeight, int tileCount);
 
     // Set by the opener before the view is built.
     void setOperation(std::shared_ptr<VKOperation> operation) { operation_ = std::move(operation); }
@@ -59,9 +67,8 @@ protected:
 
 private:
     QWidget *makeHeader(QWidget *parent);
-    // Below the text; where the tiles begin.
-    int addTopicTexts(QWidget *content);
-    void addTiles(QWidget *content, int top);
+    void addTopView(QWidget *content, int textHeight);
+    void addTiles(QWidget *content, int textHeight);
 
     std::shared_ptr<VKOperation> operation_;
     bool pushFlag_ = false;

@@ -1,23 +1,18 @@
 #include "library/VKNewestGuideViewController.h"
 
 #include "core/DataManager.h"
-#include "core/TovaBrowserViewController.h"
 #include "library/GridView.h"
-#include "library/OperationViewController.h"
+#include "library/OperationOpener.h"
 #include "library/VKOperationButton.h"
-#include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
 #include "platform/services/AnalyticsRecorder.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 
 #include <QLabel>
 
-using platform::foundation::intValue;
 using platform::services::AnalyticsRecorder;
 using platform::ui::Images;
 
@@ -119,48 +114,7 @@ void VKNewestGuideViewController::clickButton(VKOperationButton *button)
         return;
     }
     AnalyticsRecorder::event(QStringLiteral("opimageClick"), operation->operationTitle);
-    openOperation(operation);
-}
-
-void VKNewestGuideViewController::openOperation(const std::shared_ptr<VKOperation> &operation)
-{
-    switch (intValue(operation->openType)) {
-    case VKOperation::OpenGuideDetail:
-        openGuideDetail(*operation);
-        break;
-    case VKOperation::OpenTopicScreen: {
-        auto *screen = new OperationViewController;
-        screen->setOperation(operation);
-        homeViewController()->navigationController()->pushViewController(screen, true);
-        break;
-    }
-    case VKOperation::OpenInAppBrowser: {
-        // A refused address opens nothing rather than an empty browser.
-        const QUrl address = TovaBrowserViewController::webAddress(QUrl(operation->operationUrl));
-        if (address.isEmpty())
-            break;
-        auto *browser = new TovaBrowserViewController(address);
-        browser->setModal(true);
-        browser->setEnabledSafari(true);
-        homeViewController()->presentViewController(browser, true);
-        break;
-    }
-    case VKOperation::OpenOutside:
-        platform::services::ExternalOpener::openURL(QUrl(operation->operationUrl));
-        break;
-    default:
-        break;
-    }
-}
-
-void VKNewestGuideViewController::openGuideDetail(const VKOperation &operation)
-{
-    // No id, or a guide the catalogue does not hold: there is nothing to show.
-    const auto guide = operation.firstGuide();
-    if (!guide)
-        return;
-    GridView::getDownloadInfoWithArray({guide});
-    openDetailPanel(guide);
+    OperationOpener::openFromTile(operation, homeViewController(), this);
 }
 
 void VKNewestGuideViewController::rememberWhichGuide(const std::shared_ptr<VKGuide> &guide)

@@ -44,8 +44,6 @@ private:
     void makeHeader();
     void loadOperations();
     void fillButtons(const VKOperationList &operations);
-    void openOperation(const std::shared_ptr<VKOperation> &operation);
-    void openGuideDetail(const VKOperation &operation);
 
     VKOperationList operationArray_;
     QPointer<QWidget> tableHeaderView_;

@@ -3,28 +3,25 @@
 #include "app/UpdateViewController.h"
 #include "core/DeviceHelpers.h"
 #include "core/RatingKeys.h"
-#include "core/TovaBrowserViewController.h"
-#include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
-#include "core/VKOperation.h"
 #include "library/BaseModalView.h"
-#include "library/DetailViewController.h"
 #include "library/OperationViewController.h"
+#include "library/ScreenChecks.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/Keychain.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/Window.h"
-#include "support/BrowserAddresses.h"
 #include "support/LocalGuideServer.h"
-#include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
+#include "support/PushOverlay.h"
 #include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -244,30 +241,6 @@ TEST_F(AppDelegateTest, AnOlderVersionAnswerArrivingLateIsDropped)
 
 } // namespace
 
-// The overlay a pushed topic lays on the window, and the screen at its root.
-struct PushOverlay {
-    QWidget *dim = nullptr;
-    QWidget *screenView = nullptr;
-    platform::ui::ViewController *screen = nullptr;
-
-    static PushOverlay find(platform::ui::Window *window)
-    {
-        PushOverlay overlay;
-        overlay.dim = window->findChild<QWidget *>("pushDimView", Qt::FindDirectChildrenOnly);
-        if (!overlay.dim)
-            return overlay;
-        for (QWidget *child : overlay.dim->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (auto *navigation =
-                    qobject_cast<platform::ui::NavigationController *>(platform::ui::ViewController::owning(child))) {
-                overlay.screenView = child;
-                overlay.screen = navigation->topViewController();
-            }
-        }
-        return overlay;
-    }
-    int dimAlpha() const { return dim->palette().color(QPalette::Window).alpha(); }
-};
-
 // The shared catalogue, loaded from the server as the newest list loads it.
 static bool catalogueLoaded()
 {
@@ -275,99 +248,29 @@ static bool catalogueLoaded()
     return QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000);
 }
 
-TEST_F(AppDelegateTest, PushedTopicOpensItsPanelScreenOrBrowserOverTheWindow)
+TEST_F(AppDelegateTest, APushedTopicOpensOverTheWindowFromTheAlert)
 {
     auto delegate = launch();
     ASSERT_TRUE(catalogueLoaded());
-    auto listed = std::make_shared<VKGuide>();
-    listed->guideId = 1;
-    listed->state = GuideDownloadStatePaused;
-    VKDownloadData::sharedInstance().getDownloadGuideList() = {listed};
     platform::ui::Window *window = delegate->window();
+    delegate->didReceiveRemoteNotification({{"aps", QVariantMap{{"alert", "专题"}, {"extend_id", 2}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QWidget *>("alertButton1") != nullptr; }, 5000));
+    QTest::mouseClick(window->findChild<QWidget *>("alertButton1"), Qt::LeftButton);
 
-    for (int topic : {1, 2, 3}) {
-        SCOPED_TRACE(topic);
-        delegate->didReceiveRemoteNotification({{"aps", QVariantMap{{"alert", "专题"}, {"extend_id", topic}}}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QWidget *>("alertButton1") != nullptr; }, 5000));
-        QTest::mouseClick(window->findChild<QWidget *>("alertButton1"), Qt::LeftButton);
-
-        const PushOverlay overlay = PushOverlay::find(window);
-        ASSERT_NE(overlay.screen, nullptr);
-        EXPECT_TRUE(VKGuideData::sharedInstance().getControllersArray().isEmpty()) << "no push screen is stacked";
-        if (auto *panel = qobject_cast<DetailViewController *>(overlay.screen)) {
-            EXPECT_EQ(topic, 1);
-            EXPECT_EQ(overlay.dim->geometry(), window->rect());
-            EXPECT_EQ(overlay.dimAlpha(), 153);
-            EXPECT_EQ(overlay.screenView->geometry(), QRect(0, 20, 768, 1024));
-            EXPECT_EQ(panel->guide()->guideId.toInt(), 1);
-            EXPECT_EQ(panel->guide()->state, GuideDownloadStatePaused) << "the download list's state";
-            EXPECT_EQ(panel->backView(), overlay.dim);
-            EXPECT_EQ(panel->delegate(), nullptr);
-            panel->clickCloseButton();
-        } else if (auto *screen = qobject_cast<OperationViewController *>(overlay.screen)) {
-            EXPECT_EQ(topic, 2);
-            EXPECT_EQ(overlay.dim->geometry(), QRect(0, 20, 768, 1024));
-            EXPECT_EQ(overlay.dimAlpha(), 128);
-            EXPECT_EQ(overlay.screenView->geometry(), window->rect());
-            EXPECT_TRUE(screen->pushFlag());
-            EXPECT_EQ(screen->operation(), delegate->operation());
-            EXPECT_EQ(screen->guideViews().size(), 4);
-            screen->clickBackButton();
-        } else {
-            auto *browser = qobject_cast<TovaBrowserViewController *>(overlay.screen);
-            ASSERT_NE(browser, nullptr);
-            EXPECT_EQ(topic, 3);
-            EXPECT_EQ(overlay.dim->geometry(), QRect(0, 20, 768, 1024));
-            EXPECT_EQ(browser->urlToLoad(), QUrl(delegate->operation()->operationUrl));
-            EXPECT_TRUE(browser->pushFlag() && browser->isModal() && browser->enabledSafari());
-            browser->dismiss();
-        }
-        EXPECT_EQ(PushOverlay::find(window).dim, nullptr) << "closing takes the overlay away";
-    }
-    VKDownloadData::sharedInstance().getDownloadGuideList().clear();
-}
-
-// Answers the promoted-topic alert with "了解详情" for a topic of this type.
-static void openPushedTopic(AppDelegate &delegate, int openType, const QStringList &ids, const QString &url = {})
-{
-    auto operation = std::make_shared<VKOperation>();
-    operation->openType = openType;
-    operation->operationIds = ids;
-    operation->operationUrl = url;
-    delegate.setOperation(operation);
-    platform::ui::AlertView alert({}, {}, nullptr, "忽略", {"了解详情"});
-    alert.setTag(AppDelegate::kPushTopicAlertTag);
-    delegate.didDismissWithButtonIndex(&alert, 1);
-}
-
-TEST_F(AppDelegateTest, PushedGuideTopicWithoutACataloguedGuideOpensNothing)
-{
-    auto delegate = launch();
-    ASSERT_TRUE(catalogueLoaded());
-    // 2^32 + 1 cut to 32 bits would be guide 1, which the catalogue holds.
-    for (const QStringList &ids : {QStringList{}, QStringList{"99999"}, QStringList{""}, QStringList{"4294967297"}}) {
-        testsupport::LogCapture log;
-        openPushedTopic(*delegate, VKOperation::OpenGuideDetail, ids);
-        EXPECT_EQ(PushOverlay::find(delegate->window()).dim, nullptr) << ids.join(",").toStdString();
-        EXPECT_EQ(log.countContaining("names no catalogue guide"), 1);
-    }
-}
-
-TEST_F(AppDelegateTest, PushedBrowserTopicOpensOnlyAWebAddress)
-{
-    auto delegate = launch();
-    for (const auto &[url, loads] : testsupport::browserAddresses()) {
-        SCOPED_TRACE(url.toStdString());
-        openPushedTopic(*delegate, VKOperation::OpenInAppBrowser, {}, url);
-        const PushOverlay overlay = PushOverlay::find(delegate->window());
-        auto *browser = qobject_cast<TovaBrowserViewController *>(overlay.screen);
-        ASSERT_EQ(browser != nullptr, !loads.isEmpty());
-        EXPECT_EQ(overlay.dim != nullptr, browser != nullptr) << "no overlay without a browser";
-        if (browser) {
-            EXPECT_EQ(browser->urlToLoad(), loads);
-            browser->dismiss();
-        }
-    }
+    const auto overlay = testsupport::PushOverlay::find(window);
+    auto *screen = qobject_cast<OperationViewController *>(overlay.screen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screenchecks::countEvents("pushClickRead"), 1);
+    EXPECT_TRUE(screen->pushFlag());
+    EXPECT_EQ(screen->operation(), delegate->operation());
+    EXPECT_EQ(screen->guideViews().size(), 5) << "the unknown id is skipped";
+    EXPECT_TRUE(VKGuideData::sharedInstance().getControllersArray().isEmpty()) << "no push screen is stacked";
+    auto *picture = screen->view()->findChild<QLabel *>("operationCoverImage");
+    const QImage placeholder = platform::ui::Images::named("default_operation").toImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->pixmap().toImage() != placeholder; }, 5000));
+    testsupport::Screenshots::save(window, "topics", "topic-from-push");
+    screen->clickBackButton();
+    EXPECT_EQ(testsupport::PushOverlay::find(window).dim, nullptr) << "back takes the overlay away";
 }
 
 TEST_F(AppDelegateTest, ShareMenuErrorRowOpensTheErrorReportForm)

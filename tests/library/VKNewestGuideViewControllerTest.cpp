@@ -1,6 +1,5 @@
 #include "library/VKNewestGuideViewController.h"
 #include "core/DataManager.h"
-#include "core/TovaBrowserViewController.h"
 #include "core/VKOperation.h"
 #include "library/DetailViewController.h"
 #include "library/GridView.h"
@@ -10,15 +9,12 @@
 #include "library/VKGuideView.h"
 #include "library/VKOperationButton.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Value.h"
 #include "platform/net/Reachability.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "support/BrowserAddresses.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
@@ -29,10 +25,8 @@
 #include <gtest/gtest.h>
 
 using platform::foundation::Clock;
-using platform::foundation::intValue;
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
-using platform::services::ExternalOpener;
 using platform::ui::NavigationController;
 using platform::ui::View;
 using screenchecks::analyticsEvents;
@@ -77,14 +71,9 @@ protected:
         home = new platform::ui::ViewController;
         window.setRootViewController(new NavigationController(home));
         window.makeKeyAndVisible();
-        ExternalOpener::setTestHook([this](const QUrl &url) {
-            openedOutside << url;
-            return true;
-        });
     }
     void TearDown() override
     {
-        ExternalOpener::setTestHook({});
         Reachability::setOverride(std::nullopt);
         VKGuideData::sharedInstance().getControllersArray().clear();
     }
@@ -133,7 +122,6 @@ protected:
 
     platform::ui::Window window;
     platform::ui::ViewController *home = nullptr;
-    QList<QUrl> openedOutside;
 };
 
 TEST_F(VKNewestGuideViewControllerTest, HeaderHoldsFourTopicButtonsTheTitleAndTheLine)
@@ -213,7 +201,7 @@ TEST_F(VKNewestGuideViewControllerTest, TheArchiveKeepsEveryFieldOfTheAnswer)
         EXPECT_EQ(kept.at(i)->operationPic, served.at(i)->operationPic);
         EXPECT_EQ(kept.at(i)->operationBigPic, served.at(i)->operationBigPic);
     }
-    EXPECT_EQ(kept.at(1)->operationIds, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(kept.at(1)->operationIds, QStringList({"1", "2", "999", "3", "4", "5"}));
 
     // The next run shows them before the server answers.
     VKNewestGuideViewController *next = makeScreen();
@@ -285,89 +273,20 @@ TEST_F(VKNewestGuideViewControllerTest, ShowsTheNewestGuidesUnderTheTopicsAndLog
     EXPECT_EQ(screenchecks::countEvents("newGuideClick"), 1) << "a guide the list does not show";
 }
 
-enum class Opens { Nothing, Panel, TopicScreen, Browser, Outside };
-
-struct OpenRow {
-    const char *name;
-    QVariant openType;
-    QStringList ids;
-    Opens opens;
-    int panelState; // the panel's guide's state
-};
-
-TEST_F(VKNewestGuideViewControllerTest, EachOpenTypeOpensItsScreenAndLogsTheTitle)
+TEST_F(VKNewestGuideViewControllerTest, ATileTapLogsItsTitleAndOpensItsTopic)
 {
     catalogued(61);
-    downloaded(61);
-    catalogued(62);
-    const QString url = server.baseUrl() + "/files/web/topic-3.html";
-    const OpenRow rows[] = {
-        {"type 0", 0, {"61"}, Opens::Nothing, 0},
-        {"type 1, downloaded guide", 1, {"61", "62"}, Opens::Panel, GuideDownloadStateDownloaded},
-        {"type 1 as text, guide not downloaded", "1", {"62"}, Opens::Panel, GuideDownloadStateNone},
-        {"type 1 without ids", 1, {}, Opens::Nothing, 0},
-        {"type 1 with an empty id", 1, {"", "61"}, Opens::Nothing, 0},
-        {"type 1 with a guide the catalogue lacks", 1, {"999"}, Opens::Nothing, 0},
-        {"type 1 with an id past 32 bits (2^32 + 61)", 1, {"4294967357"}, Opens::Nothing, 0},
-        {"type 2", 2, {"61", "62"}, Opens::TopicScreen, 0},
-        {"type 3", 3, {}, Opens::Browser, 0},
-        {"type 4", 4, {}, Opens::Outside, 0},
-        {"type 5", 5, {}, Opens::Nothing, 0},
-        {"no type", QVariant(), {}, Opens::Nothing, 0},
-    };
     VKNewestGuideViewController *screen = makeScreen();
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
-    auto *navigation = home->navigationController();
-    for (const OpenRow &row : rows) {
-        SCOPED_TRACE(row.name);
-        VKGuideData::sharedInstance().getControllersArray().clear();
-        openedOutside.clear();
-        const QString title = QStringLiteral("专题 %1").arg(row.name);
-        screen->topicButton(0)->setOperation(topic(row.openType, title, row.ids, url));
+    const auto operation = topic(VKOperation::OpenTopicScreen, QStringLiteral("点开的专题"), {"61"});
+    screen->topicButton(0)->setOperation(operation);
 
-        QTest::mouseClick(screen->topicButton(0), Qt::LeftButton);
-        EXPECT_EQ(analyticsEvents().count(qMakePair(QStringLiteral("opimageClick"), title)), 1);
-        DetailViewController *panel = topPanel();
-        ASSERT_EQ(panel != nullptr, row.opens == Opens::Panel);
-        if (panel) {
-            EXPECT_EQ(intValue(panel->guide()->guideId), row.ids.first().toInt());
-            EXPECT_EQ(panel->guide()->state, row.panelState);
-            EXPECT_FALSE(panel->guide()->deleteMode);
-            EXPECT_EQ(panel->delegate(), screen);
-        }
-        auto *pushed = qobject_cast<OperationViewController *>(navigation->topViewController());
-        ASSERT_EQ(pushed != nullptr, row.opens == Opens::TopicScreen);
-        if (pushed) {
-            EXPECT_EQ(pushed->operation()->operationTitle, title);
-            navigation->popViewController(false);
-        }
-        auto *browser = qobject_cast<TovaBrowserViewController *>(home->presentedViewController());
-        ASSERT_EQ(browser != nullptr, row.opens == Opens::Browser);
-        if (browser) {
-            EXPECT_EQ(browser->urlToLoad(), QUrl(url));
-            EXPECT_TRUE(browser->isModal());
-            EXPECT_TRUE(browser->enabledSafari());
-            home->dismissViewController(false);
-        }
-        EXPECT_EQ(openedOutside, row.opens == Opens::Outside ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
-    }
-}
-
-TEST_F(VKNewestGuideViewControllerTest, AnInAppTopicOpensOnlyAWebAddress)
-{
-    VKNewestGuideViewController *screen = makeScreen();
-    ASSERT_TRUE(testsupport::waitForNetworkIdle());
-    for (const auto &[url, loads] : testsupport::browserAddresses()) {
-        SCOPED_TRACE(url.toStdString());
-        screen->topicButton(0)->setOperation(topic(VKOperation::OpenInAppBrowser, "专题", {}, url));
-        QTest::mouseClick(screen->topicButton(0), Qt::LeftButton);
-        auto *browser = qobject_cast<TovaBrowserViewController *>(home->presentedViewController());
-        ASSERT_EQ(browser != nullptr, !loads.isEmpty());
-        if (browser) {
-            EXPECT_EQ(browser->urlToLoad(), loads);
-            home->dismissViewController(false);
-        }
-    }
+    QTest::mouseClick(screen->topicButton(0), Qt::LeftButton);
+    EXPECT_EQ(analyticsEvents().count(qMakePair(QStringLiteral("opimageClick"), QStringLiteral("点开的专题"))), 1);
+    auto *pushed = qobject_cast<OperationViewController *>(home->navigationController()->topViewController());
+    ASSERT_NE(pushed, nullptr);
+    EXPECT_EQ(pushed->operation(), operation);
+    EXPECT_FALSE(pushed->pushFlag());
 }
 
 } // namespace

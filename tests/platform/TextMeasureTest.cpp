@@ -159,3 +159,45 @@ TEST_F(TextMeasureTest, AnInjectedFunctionMeasuresEverythingUntilItIsTakenOut)
     EXPECT_EQ(measure(kLongChinese, Fonts::systemFont(14), 500, LineBreakMode::ByWordWrapping).height(), 1000);
     EXPECT_EQ(calls.size(), 2u);
 }
+
+namespace {
+
+TEST_F(TextMeasureTest, AWrappingLabelLaysItsLinesOutAgainWhenTextFontOrWidthChange)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    host.setPalette(QPalette(Qt::white));
+    host.resize(400, 600);
+    QLabel *label = Label::addWrapped(&host, "label", {0, 0, 400, 600}, Fonts::systemFont(14), Qt::black,
+                                      LineBreakMode::ByWordWrapping);
+    const auto bottom = [&] { return inkBottom(host.grab().toImage()); };
+    const QString text = QString::fromUtf8("每一条路都有故事，每一家店都有味道！").repeated(4);
+    label->setText(text);
+    const int oneText = bottom();
+    ASSERT_GT(oneText, 0);
+
+    label->setText(text.repeated(2));
+    const int twice = bottom();
+    EXPECT_GT(twice, oneText) << "a longer text";
+    label->setFont(Fonts::systemFont(20));
+    const int larger = bottom();
+    EXPECT_GT(larger, twice) << "a larger font";
+    label->resize(200, 600);
+    EXPECT_GT(bottom(), larger) << "a narrower label";
+    label->setText({});
+    EXPECT_EQ(bottom(), -1) << "no text";
+}
+
+TEST_F(TextMeasureTest, AWrappingLabelOfAHugeTextDrawsOnlyWhatItShows)
+{
+    QWidget host;
+    host.resize(708, 400);
+    QLabel *label = Label::addWrapped(&host, "label", {0, 0, 708, 400}, Fonts::systemFont(14), Qt::black,
+                                      LineBreakMode::ByWordWrapping);
+    label->setText(kLongChinese.repeated(400)); // about a megabyte
+    const QImage first = host.grab().toImage();
+    EXPECT_EQ(host.grab().toImage(), first) << "the kept lines draw the same";
+    EXPECT_GE(inkBottom(first), 380) << "the label is full";
+}
+
+} // namespace

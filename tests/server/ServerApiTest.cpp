@@ -101,6 +101,7 @@ TEST_F(ServerApi, PromotedTopicsHonourCountAndPushExtensionsFindOne)
     const QJsonArray pushed = data("/api/app/get_push_extend?id=2").toArray();
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_EQ(pushed[0]["id"].toInt(), 2);
+    EXPECT_EQ(pushed[0]["ids"].toString(), "1,2,999,3,4,5") << "five catalogued guides and one unknown";
     EXPECT_TRUE(data("/api/app/get_push_extend?id=999").toArray().isEmpty());
 }
 

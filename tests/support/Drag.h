@@ -2,6 +2,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 class QWidget;
 
 namespace testsupport {
@@ -10,6 +12,7 @@ namespace testsupport {
 // the widget, moved halfway and then all the way by movement, and released
 // there. Moves and release go to the pressed widget at fixed screen points,
 // as a scroll view may carry the widget away under the pointer.
-void drag(QWidget *pressed, QPoint at, QPoint movement);
+// beforeRelease runs with the pointer still held at the end of the movement.
+void drag(QWidget *pressed, QPoint at, QPoint movement, const std::function<void()> &beforeRelease = {});
 
 } // namespace testsupport

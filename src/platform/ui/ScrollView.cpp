@@ -5,6 +5,8 @@
 #include "platform/ui/PressCancelEvent.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
 
@@ -210,6 +212,37 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         wheeling_ = false;
         scrollGestureEnded(Gesture::Wheel, gestureStartOffset_);
     });
+}
+
+} // namespace platform::ui
+
+namespace platform::ui {
+
+void ScrollView::paintEvent(QPaintEvent *event)
+{
+    // A widget clips its children to itself, so the content view cannot show
+    // what lies before its origin: those parts are drawn here, in the gap
+    // between this view's edge and the content view's.
+    const QRect content = content_->geometry();
+    if (content.top() <= 0 && content.left() <= 0)
+        return;
+    QPainter painter(this);
+    const QRegion gap = QRegion(event->rect()) - QRegion(content);
+    for (QWidget *child : content_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || (child->y() >= 0 && child->x() >= 0))
+            continue;
+        const QPoint at = content.topLeft() + child->pos();
+        const QRect shown = (gap.translated(-at) & QRegion(child->rect())).boundingRect();
+        if (shown.isEmpty())
+            continue;
+        // Through a picture of its own: rendering onto this view's painter
+        // would misplace it by this view's place in the window.
+        QPixmap part(shown.size() * devicePixelRatio());
+        part.setDevicePixelRatio(devicePixelRatio());
+        part.fill(Qt::transparent);
+        child->render(&part, {}, QRegion(shown));
+        painter.drawPixmap(at + shown.topLeft(), part);
+    }
 }
 
 } // namespace platform::ui

@@ -21,7 +21,8 @@ namespace platform::ui {
 // view the drag began (see DragTracker), and the wheel scrolls; a press and
 // release without a drag is a tap. Drags and wheel turns that find nothing to
 // scroll go on to the parent. A view that bounces lets a drag run past its
-// edges at half pace and springs back on release.
+// edges at half pace and springs back on release. Subviews of the content
+// that reach above or left of its origin show in the gap a pull opens there.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +77,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class DragTracker;

@@ -26,49 +26,72 @@ void WrappingLabel::setNumberOfLines(int lines)
 void WrappingLabel::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
+    layOutIfChanged();
+    if (drawnLines_ == 0 && elidedLine_.isEmpty())
+        return;
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    if (numberOfLines_ == 0) {
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop | TextMeasure::wrapFlag(mode_), text());
-        return;
-    }
-    const QStringList lines = limitedLines();
-    const QFontMetricsF metrics(font());
     const QRectF area = contentsRect();
-    const qreal blockHeight = lines.size() * metrics.height();
-    qreal y = area.top();
-    if (alignment() & Qt::AlignVCenter)
-        y += (area.height() - blockHeight) / 2;
-    else if (alignment() & Qt::AlignBottom)
-        y += area.height() - blockHeight;
-    for (const QString &line : lines) {
-        painter.drawText(QPointF(area.left(), y + metrics.ascent()), line);
-        y += metrics.height();
-    }
+    QPointF origin = area.topLeft();
+    if (numberOfLines_ > 0 && alignment() & Qt::AlignVCenter)
+        origin.ry() += (area.height() - blockHeight_) / 2;
+    else if (numberOfLines_ > 0 && alignment() & Qt::AlignBottom)
+        origin.ry() += area.height() - blockHeight_;
+    for (int i = 0; i < drawnLines_; ++i)
+        layout_->lineAt(i).draw(&painter, origin);
+    if (!elidedLine_.isEmpty())
+        painter.drawText(origin + QPointF(0, elidedTop_ + QFontMetricsF(font()).ascent()), elidedLine_);
 }
 
-// The text wrapped as drawText wraps it, up to numberOfLines_ lines; the last
-// one takes the rest of the text, elided to the width.
-QStringList WrappingLabel::limitedLines() const
+void WrappingLabel::layOutIfChanged()
 {
     const QString shown = text();
-    const qreal width = contentsRect().width();
-    QTextLayout layout(shown, font());
+    if (layout_ && shown == laidOutText_ && font() == laidOutFont_ && contentsRect().size() == laidOutSize_
+        && numberOfLines_ == laidOutLimit_)
+        return;
+    laidOutText_ = shown;
+    laidOutFont_ = font();
+    laidOutSize_ = contentsRect().size();
+    laidOutLimit_ = numberOfLines_;
+    layOut();
+}
+
+// The text wrapped as the measurer wraps it (line breaks, returns and tabs
+// read as it reads them), each line after the last at the font's leading:
+// every line that starts inside the label, or up to numberOfLines_ lines, the
+// last of which then takes the rest of the text, elided to the width.
+void WrappingLabel::layOut()
+{
+    QString prepared = laidOutText_;
+    prepared.replace(u'\n', QChar::LineSeparator).replace(u'\r', u' ').replace(u'\t', u' ');
+    const qreal width = laidOutSize_.width();
+    const QFontMetricsF metrics(font());
+    layout_ = std::make_unique<QTextLayout>(prepared, font());
     QTextOption option;
     option.setWrapMode(mode_ == LineBreakMode::ByCharWrapping ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    layout_->setTextOption(option);
+    drawnLines_ = 0;
+    elidedLine_.clear();
+    qreal top = 0;
+    layout_->beginLayout();
+    while (numberOfLines_ > 0 || top < laidOutSize_.height()) {
+        QTextLine line = layout_->createLine();
+        if (!line.isValid())
+            break;
         line.setLineWidth(width);
-        if (lines.size() + 1 == numberOfLines_) {
-            lines << QFontMetricsF(font()).elidedText(shown.mid(line.textStart()), Qt::ElideRight, width);
+        line.setPosition(QPointF(0, top));
+        if (drawnLines_ + 1 == numberOfLines_) {
+            const QString rest = prepared.mid(line.textStart()).replace(QChar::LineSeparator, u' ');
+            elidedLine_ = metrics.elidedText(rest, Qt::ElideRight, width);
+            elidedTop_ = top;
+            top += line.height();
             break;
         }
-        lines << shown.mid(line.textStart(), line.textLength());
+        ++drawnLines_;
+        top += line.height() + metrics.leading();
     }
-    layout.endLayout();
-    return lines;
+    layout_->endLayout();
+    blockHeight_ = top;
 }
 
 } // namespace platform::ui
