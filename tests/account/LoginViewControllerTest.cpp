@@ -1,10 +1,10 @@
 #include "AccountScreenFixture.h"
 
 #include "account/LoginState.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LinkControl.h"
 #include "support/LogCapture.h"
+#include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
 
 using platform::foundation::Clock;
@@ -283,18 +283,13 @@ TEST_F(LoginViewControllerTest, ARedirectToAnotherOriginIsNotFollowed)
 
 TEST_F(LoginViewControllerTest, ReturnKeysAndTheRecoveryLink)
 {
-    QList<QUrl> opened;
-    platform::services::ExternalOpener::setTestHook([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    testsupport::OpenedOutside opened;
     present();
     auto *link = child<platform::ui::LinkControl>("loginForgetLink");
     QTest::mousePress(link, Qt::LeftButton);
     EXPECT_TRUE(link->siteLabel()->styleSheet().contains(platform::ui::LinkControl::kPressedColor.name()));
     QTest::mouseRelease(link, Qt::LeftButton);
     EXPECT_TRUE(link->siteLabel()->styleSheet().contains(platform::ui::LinkControl::kLinkColor.name()));
-    platform::services::ExternalOpener::setTestHook({});
     EXPECT_EQ(opened, QList<QUrl>{QUrl(server.baseUrl() + "/login/getpass.php")});
 
     type(kSampleName, kSamplePassword);

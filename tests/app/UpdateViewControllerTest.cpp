@@ -1,8 +1,8 @@
 #include "app/UpdateViewController.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
 #include "support/EventLoopWait.h"
+#include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
 #include "support/WebLoadRecorder.h"
 
@@ -19,11 +19,7 @@ namespace {
 
 TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
 {
-    QList<QUrl> opened;
-    platform::services::ExternalOpener::setTestHook([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    testsupport::OpenedOutside opened;
     platform::ui::Window window;
     UpdateViewController update;
     update.setUpdateURL("http://127.0.0.1:9/store/product");
@@ -55,7 +51,6 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     testsupport::Screenshots::save(&window, "reader", "update");
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://127.0.0.1:9/store/product")});
-    platform::services::ExternalOpener::setTestHook({});
 }
 
 // The covered screen's search field gets nothing typed while the update

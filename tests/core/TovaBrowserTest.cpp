@@ -1,7 +1,6 @@
 #include "core/TovaBrowserLocalizedString.h"
 #include "core/TovaBrowserViewController.h"
 #include "platform/foundation/Clock.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -10,6 +9,7 @@
 #include "support/EventLoopWait.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
+#include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
@@ -124,14 +124,9 @@ protected:
 
     void SetUp() override
     {
-        platform::services::ExternalOpener::setTestHook([this](const QUrl &url) {
-            opened << url;
-            return true;
-        });
         window.addSubview(&presenter);
         window.show();
     }
-    void TearDown() override { platform::services::ExternalOpener::setTestHook({}); }
 
     static QUrl page(const QString &name) { return QUrl(server->baseUrl() + "/files/web/" + name); }
 
@@ -190,7 +185,7 @@ protected:
     testsupport::TempHome home;
     Window window;
     ViewController presenter{&window};
-    QList<QUrl> opened;
+    testsupport::OpenedOutside opened;
 };
 
 LocalGuideServer *TovaBrowserTest::server = nullptr;

@@ -3,7 +3,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/net/ImageCache.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/Window.h"
@@ -12,6 +11,7 @@
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
+#include "support/OpenedOutside.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
@@ -40,12 +40,7 @@ protected:
     {
         window.setRootViewController(presenter);
         window.makeKeyAndVisible();
-        platform::services::ExternalOpener::setTestHook([this](const QUrl &url) {
-            openedOutside << url;
-            return true;
-        });
     }
-    void TearDown() override { platform::services::ExternalOpener::setTestHook({}); }
 
     // A strip on the presenter's view, once its answer and pictures have been handled.
     std::unique_ptr<HomeAdStrip> makeStrip()
@@ -83,7 +78,7 @@ protected:
     testsupport::ScopedSetting version{"BUNDLE_VERSION", "2.0 beta+1"};
     platform::ui::Window window;
     platform::ui::ViewController *presenter = new platform::ui::ViewController;
-    QList<QUrl> openedOutside;
+    testsupport::OpenedOutside openedOutside;
 };
 
 } // namespace

@@ -6,18 +6,17 @@
 #include "library/ScreenChecks.h"
 #include "library/ServedGuides.h"
 #include "platform/foundation/Value.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/BrowserAddresses.h"
 #include "support/LogCapture.h"
+#include "support/OpenedOutside.h"
 #include "support/PushOverlay.h"
 
 #include <gtest/gtest.h>
 
 using platform::foundation::intValue;
-using platform::services::ExternalOpener;
 using platform::ui::NavigationController;
 using testsupport::PushOverlay;
 
@@ -63,16 +62,8 @@ protected:
         home = new platform::ui::ViewController;
         window.setRootViewController(new NavigationController(home));
         window.makeKeyAndVisible();
-        ExternalOpener::setTestHook([this](const QUrl &url) {
-            openedOutside << url;
-            return true;
-        });
     }
-    void TearDown() override
-    {
-        ExternalOpener::setTestHook({});
-        VKGuideData::sharedInstance().getControllersArray().clear();
-    }
+    void TearDown() override { VKGuideData::sharedInstance().getControllersArray().clear(); }
 
     void open(Origin origin, const std::shared_ptr<VKOperation> &operation)
     {
@@ -116,7 +107,7 @@ protected:
     platform::ui::Window window;
     platform::ui::ViewController *home = nullptr;
     TileScreen tileScreen;
-    QList<QUrl> openedOutside;
+    testsupport::OpenedOutside openedOutside;
 };
 
 struct OpenRow {

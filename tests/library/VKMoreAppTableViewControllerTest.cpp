@@ -3,7 +3,6 @@
 #include "library/VKMoreAppCell.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/Reachability.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TableView.h"
@@ -13,6 +12,7 @@
 #include "support/EventLoopWait.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
+#include "support/OpenedOutside.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
@@ -28,7 +28,6 @@
 using platform::foundation::Clock;
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
-using platform::services::ExternalOpener;
 using platform::ui::IndexPath;
 using platform::ui::TableView;
 using platform::ui::View;
@@ -59,14 +58,9 @@ protected:
         Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
         Clock::useManual(1'700'000'000'000);
         window.makeKeyAndVisible();
-        ExternalOpener::setTestHook([this](const QUrl &url) {
-            openedOutside << url;
-            return true;
-        });
     }
     void TearDown() override
     {
-        ExternalOpener::setTestHook({});
         platform::ui::TextMeasure::setFunction({});
         Reachability::setOverride(std::nullopt);
     }
@@ -102,7 +96,7 @@ protected:
     testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
     platform::ui::Window window;
     QPointer<VKMoreAppTableViewController> list;
-    QList<QUrl> openedOutside;
+    testsupport::OpenedOutside openedOutside;
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "library/VKMoreBottomScrollCell.h"
 #include "library/GuideAppButton.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/ui/ScrollView.h"
 
 #include "ScreenChecks.h"
 
+#include "support/OpenedOutside.h"
 #include "support/TempHome.h"
 
 #include <QLabel>
@@ -39,8 +39,6 @@ QByteArray list(const QList<QByteArray> &items)
 
 class VKMoreBottomScrollCellTest : public ::testing::Test {
 protected:
-    ~VKMoreBottomScrollCellTest() override { platform::services::ExternalOpener::setTestHook({}); }
-
     QList<GuideAppButton *> buttons() const { return cell.appView()->contentView()->findChildren<GuideAppButton *>(); }
     QStringList names() const
     {
@@ -125,11 +123,7 @@ TEST_F(VKMoreBottomScrollCellTest, HiddenAndMalformedEntriesLeaveNoGap)
 
 TEST_F(VKMoreBottomScrollCellTest, ATapLogsTheNameThenOpensOnlyWebAddressesOutside)
 {
-    QList<QUrl> opened;
-    platform::services::ExternalOpener::setTestHook([&opened](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    testsupport::OpenedOutside opened;
     cell.initMoreAppData(entries(list({app(0), app(1, "false", "https://127.0.0.1/x?a=1"),
                                        app(2, "false", "javascript:alert(1)"), app(3, "false", "file:///etc/passwd"),
                                        app(4, "false", "market://details?id=1"), app(5, "false", "<b>x</b>")})));

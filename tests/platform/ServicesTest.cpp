@@ -5,6 +5,7 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/Settings.h"
 #include "platform/services/StorePages.h"
+#include "support/OpenedOutside.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -19,31 +20,21 @@ using platform::foundation::Clock;
 
 TEST(ExternalOpener, OnlyWebAddressesLeaveTheProgram)
 {
-    QList<QUrl> opened;
-    ExternalOpener::setTestHook([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    testsupport::OpenedOutside opened;
     EXPECT_TRUE(ExternalOpener::openURL(QUrl("http://127.0.0.1/a")));
     EXPECT_TRUE(ExternalOpener::openURL(QUrl("https://127.0.0.1/b")));
     EXPECT_FALSE(ExternalOpener::openURL(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(ExternalOpener::openURL(QUrl("javascript:alert(1)")));
     EXPECT_FALSE(ExternalOpener::openURL(QUrl()));
-    ExternalOpener::setTestHook({});
     EXPECT_EQ(opened, QList<QUrl>({QUrl("http://127.0.0.1/a"), QUrl("https://127.0.0.1/b")}));
 }
 
 TEST(StorePages, OpenTheConfiguredAddresses)
 {
     qputenv("TUJIAN_SERVER", "http://127.0.0.1:9");
-    QList<QUrl> opened;
-    ExternalOpener::setTestHook([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    testsupport::OpenedOutside opened;
     EXPECT_TRUE(StorePages::openReviewPage());
     EXPECT_TRUE(StorePages::openProductPage());
-    ExternalOpener::setTestHook({});
     qunsetenv("TUJIAN_SERVER");
     EXPECT_EQ(opened, QList<QUrl>({QUrl("http://127.0.0.1:9/store/review"), QUrl("http://127.0.0.1:9/store/product")}));
 }

@@ -14,7 +14,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
-#include "platform/services/ExternalOpener.h"
 #include "platform/services/StorePages.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ApplicationLifecycle.h"
@@ -37,6 +36,7 @@
 #include "reader/ReaderShareTexts.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
+#include "support/OpenedOutside.h"
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
@@ -392,11 +392,7 @@ TEST_F(ReaderScreen, AGuideWhosePdfDoesNotOpenKeepsNoState)
 // link (the dispatch's own rules are tested apart).
 TEST_F(ReaderScreen, AClickedPoiLinkInvitesToUpdateWarnsOfflineOrOpensThePanel)
 {
-    QList<QUrl> opened;
-    platform::services::ExternalOpener::setTestHook([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    testsupport::OpenedOutside opened;
     ReaderViewController *reader = open(true);
     const auto [page, at] = pageAndPointOfLink(reader, QStringLiteral("/poi/?local_poi_id="));
     ASSERT_GT(page, 0);
@@ -425,7 +421,6 @@ TEST_F(ReaderScreen, AClickedPoiLinkInvitesToUpdateWarnsOfflineOrOpensThePanel)
     clickPage(reader, at);
     EXPECT_TRUE(events().contains("readClickPoidetail"));
     EXPECT_EQ(reader->currentPage(), page) << "a link click turns no page";
-    platform::services::ExternalOpener::setTestHook({});
 }
 
 TEST_F(ReaderScreen, TheCatalogueOpensBelowItsButtonAndAChosenRowShowsThatPage)
