@@ -30,6 +30,8 @@
 
 #include <QUrl>
 
+#include <limits>
+
 using platform::foundation::Clock;
 using platform::foundation::JsonValue;
 using platform::foundation::UserDefaults;
@@ -226,10 +228,12 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
     pushChannel_->setBadgeNumber(int(platform::foundation::intValue(aps.value(QStringLiteral("badge")))));
     pushUrl_ = aps.value(QStringLiteral("sub_field")).toString();
     const qint64 extendId = platform::foundation::intValue(aps.value(QStringLiteral("extend_id")));
+    // An id past 32 bits names no topic: cut short, it would name another one.
+    const bool namesTopic = extendId >= 1 && extendId <= std::numeric_limits<quint32>::max();
     const QStringList choices{QStringLiteral("忽略"), QStringLiteral("了解详情")};
     if (pushUrl_.size() >= 2) {
         showPushAlert(alert, kPushAddressAlertTag, choices);
-    } else if (extendId >= 1) {
+    } else if (namesTopic) {
         VKOperation::getPushExtendInfoWithId(
             unsigned(extendId),
             [this, alert, choices](const QList<std::shared_ptr<VKOperation>> &operations) {

@@ -273,6 +273,18 @@ TEST_F(AppDelegateTest, APushedTopicOpensOverTheWindowFromTheAlert)
     EXPECT_EQ(testsupport::PushOverlay::find(window).dim, nullptr) << "back takes the overlay away";
 }
 
+TEST_F(AppDelegateTest, APushedTopicIdPast32BitsNamesNoTopic)
+{
+    auto delegate = launch();
+    platform::ui::Window *window = delegate->window();
+    delegate->didReceiveRemoteNotification(
+        {{"aps", QVariantMap{{"alert", "专题"}, {"extend_id", (Q_INT64_C(1) << 32) + 2}}}});
+    ASSERT_NE(window->findChild<QWidget *>("alertButton0"), nullptr) << "the message alone";
+    EXPECT_EQ(window->findChild<QWidget *>("alertButton1"), nullptr);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_TRUE(server.requestsTo("/api/app/get_push_extend").empty());
+}
+
 TEST_F(AppDelegateTest, ShareMenuErrorRowOpensTheErrorReportForm)
 {
     auto delegate = launch();
