@@ -1,5 +1,6 @@
 #include "account/LoginState.h"
 
+#include "core/KeychainKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Keychain.h"
 
@@ -9,7 +10,6 @@ using platform::services::Keychain;
 namespace {
 const QString kLoginFlag = QStringLiteral("vesklogin");
 const QString kUserName = QStringLiteral("username");
-const QString kAccessToken = QStringLiteral("access_token");
 } // namespace
 
 bool LoginState::isLoggedIn()
@@ -24,7 +24,7 @@ QString LoginState::userName()
 
 void LoginState::logIn(const QString &userName, const QString &accessToken)
 {
-    Keychain::set(kAccessToken, accessToken);
+    Keychain::set(kAccessTokenKeychainKey, accessToken);
     auto &defaults = UserDefaults::standard();
     // A web login may come without a name: the previous account's must not stay.
     if (userName.isEmpty())
@@ -37,12 +37,12 @@ void LoginState::logIn(const QString &userName, const QString &accessToken)
 void LoginState::logOut()
 {
     UserDefaults::standard().setObject(kLoginFlag, false);
-    Keychain::remove(kAccessToken);
+    Keychain::remove(kAccessTokenKeychainKey);
 }
 
 void LoginState::dropLoginWithoutToken()
 {
-    if (!isLoggedIn() || Keychain::get(kAccessToken).has_value())
+    if (!isLoggedIn() || Keychain::get(kAccessTokenKeychainKey).has_value())
         return;
     auto &defaults = UserDefaults::standard();
     defaults.setObject(kLoginFlag, false);

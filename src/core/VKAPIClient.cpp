@@ -1,6 +1,7 @@
 #include "core/VKAPIClient.h"
 
 #include "core/CoreLogging.h"
+#include "core/KeychainKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
@@ -28,7 +29,7 @@ Parameters headParameters()
 {
     Parameters head{{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
                     {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
-    const auto token = platform::services::Keychain::get(QStringLiteral("access_token"));
+    const auto token = platform::services::Keychain::get(kAccessTokenKeychainKey);
     if (token && !token->isEmpty())
         head.append({QStringLiteral("oauth_token"), *token});
     return head;
