@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountFormChecks.h"
+#include "account/AccountNotifications.h"
 #include "account/AccountSignature.h"
 #include "account/AccountViews.h"
 #include "account/LoginState.h"
@@ -51,8 +52,6 @@ using platform::ui::View;
 
 namespace {
 
-const QString kRegisterSuccess = QStringLiteral("REGISTER_SUCCESS");
-const QString kThirdLoginSuccess = QStringLiteral("THIRD_LOGIN_SUCCESS");
 const QString kNoLoginWhenComment = QStringLiteral("nologinwhencomment");
 const QColor kGrey(163, 163, 163);
 
@@ -191,8 +190,9 @@ void LoginViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     auto &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kRegisterSuccess, [this](const QVariantMap &info) { loginWithUserinfo(info); });
-    center.addObserver(this, kThirdLoginSuccess, [this](const QVariantMap &) { thirdLoginSuccess(); });
+    center.addObserver(this, kRegisterSuccessNotification,
+                       [this](const QVariantMap &info) { loginWithUserinfo(info); });
+    center.addObserver(this, kThirdLoginSuccessNotification, [this](const QVariantMap &) { thirdLoginSuccess(); });
     AnalyticsRecorder::beginPage(QStringLiteral("登录"));
 }
 
@@ -200,8 +200,8 @@ void LoginViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     auto &center = NotificationCenter::defaultCenter();
-    center.removeObserver(this, kRegisterSuccess);
-    center.removeObserver(this, kThirdLoginSuccess);
+    center.removeObserver(this, kRegisterSuccessNotification);
+    center.removeObserver(this, kThirdLoginSuccessNotification);
     AnalyticsRecorder::endPage(QStringLiteral("登录"));
 }
 
@@ -291,11 +291,11 @@ void LoginViewController::loginFailed()
 void LoginViewController::login_Success()
 {
     auto &center = NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("refreshMoreTableviewNotification"));
+    center.post(kRefreshMoreTableviewNotification);
     // Bound to the application: the step outlives the screen, which closes first.
     after(1100, qApp, [] { resetNoLoginWhenComment(true); });
     if (readFlag_)
-        center.post(QStringLiteral("showCommentView_after_loginSuccess_read"));
+        center.post(kShowCommentViewAfterLoginSuccessReadNotification);
     LoginViewDelegate *delegate = loginDelegate_.get();
     if (!delegate)
         return;

@@ -1,6 +1,7 @@
 #include "account/RegisterView.h"
 
 #include "account/AccountFormChecks.h"
+#include "account/AccountNotifications.h"
 #include "account/AccountViews.h"
 #include "account/LoginViewController.h"
 #include "core/RequestURL.h"
@@ -196,7 +197,7 @@ void RegisterView::registerSucceed()
     const QVariantMap userInfo{{QStringLiteral("username"), fieldText(kNameRow)},
                                {QStringLiteral("password"), fieldText(kPasswordRow)}};
     hideForm();
-    platform::foundation::NotificationCenter::defaultCenter().post(QStringLiteral("REGISTER_SUCCESS"), userInfo);
+    platform::foundation::NotificationCenter::defaultCenter().post(kRegisterSuccessNotification, userInfo);
 }
 
 void RegisterView::hideForm()

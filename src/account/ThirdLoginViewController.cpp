@@ -1,6 +1,7 @@
 #include "account/ThirdLoginViewController.h"
 
 #include "account/AccountLogging.h"
+#include "account/AccountNotifications.h"
 #include "account/AccountViews.h"
 #include "account/LoginState.h"
 #include "account/ThirdLoginResult.h"
@@ -110,6 +111,6 @@ void ThirdLoginViewController::readPage(const QUrl &page, const QString &text)
     qCInfo(lcAccount) << "Web login: logged in";
     LoginState::logIn(result.userName, result.accessToken);
     platform::foundation::after(0, this, [] {
-        platform::foundation::NotificationCenter::defaultCenter().post(QStringLiteral("THIRD_LOGIN_SUCCESS"));
+        platform::foundation::NotificationCenter::defaultCenter().post(kThirdLoginSuccessNotification);
     });
 }

@@ -12,6 +12,7 @@
 #include "library/LibraryLogging.h"
 #include "library/VKCategoryGuideViewController.h"
 #include "library/VKDownloadViewController.h"
+#include "library/VKGuideView.h"
 #include "library/VKMarkViewController.h"
 #include "library/VKMoreViewController.h"
 #include "library/VKNewestGuideViewController.h"
@@ -72,7 +73,7 @@ HomeViewController::HomeViewController(VKGuideCategoryData &categories, VKDownlo
 void HomeViewController::observeNotifications()
 {
     auto &center = platform::foundation::NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("ResignSearchBar"), [this](const QVariantMap &) { resignSearchBar(); });
+    center.addObserver(this, kResignSearchBarNotification, [this](const QVariantMap &) { resignSearchBar(); });
     center.addObserver(this, QString::fromLatin1(ReaderViewController::kLastSelectCategoryNotification),
                        [this](const QVariantMap &) { dalaySelectTableView(); });
     center.addObserver(this, refreshUpdatedLabelNumberNotification,

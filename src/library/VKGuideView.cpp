@@ -402,7 +402,7 @@ void VKGuideView::oneFingerTapToDetailView()
         return;
     if (VKGuideViewDelegate *delegate = delegate_.get())
         delegate->guideViewDidTouched(this);
-    platform::foundation::NotificationCenter::defaultCenter().post(QStringLiteral("ResignSearchBar"));
+    platform::foundation::NotificationCenter::defaultCenter().post(kResignSearchBarNotification);
 }
 
 void VKGuideView::longPressForDetail()

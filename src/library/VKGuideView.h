@@ -20,6 +20,8 @@ class TapGestureRecognizer;
 } // namespace platform::ui
 
 inline const QString detailVCDownloadProgressNotification = QStringLiteral("detailVCDownloadProgressNotification");
+// Posted when a tile is tapped; the home screen's search field gives up the keyboard.
+inline const QString kResignSearchBarNotification = QStringLiteral("ResignSearchBar");
 
 // The cover tile of one guide: the cover with its frame and badges, and the
 // guide's download state (waiting, downloading with progress, paused or

@@ -1,5 +1,6 @@
 #include "library/VKMoreViewController.h"
 
+#include "account/AccountNotifications.h"
 #include "account/LoginPresenter.h"
 #include "account/LoginState.h"
 #include "account/LoginViewController.h"
@@ -36,7 +37,6 @@ using platform::ui::TableViewCell;
 using platform::ui::View;
 using platform::ui::Window;
 
-const QString VKMoreViewController::kRefreshNotification = QStringLiteral("refreshMoreTableviewNotification");
 const QString VKMoreViewController::kHideCommandGuideKey = QStringLiteral("hideCommandGuide");
 
 namespace {
@@ -109,14 +109,14 @@ void VKMoreViewController::viewWillAppear(bool animated)
     Q_UNUSED(animated);
     if (!moreApps_)
         getMoreAppData();
-    NotificationCenter::defaultCenter().addObserver(this, kRefreshNotification,
+    NotificationCenter::defaultCenter().addObserver(this, kRefreshMoreTableviewNotification,
                                                     [this](const QVariantMap &) { refreshTableView(); });
 }
 
 void VKMoreViewController::viewWillDisappear(bool animated)
 {
     Q_UNUSED(animated);
-    NotificationCenter::defaultCenter().removeObserver(this, kRefreshNotification);
+    NotificationCenter::defaultCenter().removeObserver(this, kRefreshMoreTableviewNotification);
 }
 
 void VKMoreViewController::refreshTableView()
@@ -299,7 +299,7 @@ void VKMoreViewController::logOut()
 {
     AnalyticsRecorder::event(QStringLiteral("moreClickLogout"));
     LoginState::logOut();
-    NotificationCenter::defaultCenter().post(kRefreshNotification);
+    NotificationCenter::defaultCenter().post(kRefreshMoreTableviewNotification);
 }
 
 // A login that succeeds posts the refresh notification, which turns the row.

@@ -25,7 +25,6 @@ class VKMoreViewController : public platform::ui::ViewController,
                              public platform::ui::AlertViewDelegate {
     Q_OBJECT
 public:
-    static const QString kRefreshNotification;
     static const QString kHideCommandGuideKey;
     // The coach mark's tag, shared with the guide grid's: one shows at a time.
     static constexpr int kAnnotationTag = 10010;

@@ -1,5 +1,6 @@
 #include "reader/ReaderViewController.h"
 
+#include "account/AccountNotifications.h"
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/ReaderDocument.h"
@@ -172,7 +173,7 @@ void ReaderViewController::viewWillAppear(bool animated)
     firstTime_ = false;
     AnalyticsRecorder::beginPage(QLatin1String(kPageName));
     NotificationCenter::defaultCenter().addObserver(
-        this, QLatin1String(kShowCommentViewNotification), [this](const QVariantMap &) {
+        this, kShowCommentViewAfterLoginSuccessReadNotification, [this](const QVariantMap &) {
             platform::foundation::after(kShowCommentViewDelayMs, this, [this] { showCommentView(); });
         });
 }
@@ -202,7 +203,7 @@ void ReaderViewController::viewWillDisappear(bool animated)
 {
     Q_UNUSED(animated);
     AnalyticsRecorder::endPage(QLatin1String(kPageName));
-    NotificationCenter::defaultCenter().removeObserver(this, QLatin1String(kShowCommentViewNotification));
+    NotificationCenter::defaultCenter().removeObserver(this, kShowCommentViewAfterLoginSuccessReadNotification);
 }
 
 void ReaderViewController::showDocument()

@@ -49,8 +49,6 @@ public:
     static constexpr const char *kLastSelectCategoryNotification = "lastSelectCategoryNotification";
     // Guide names whose reader was loaded since the program last went to the background.
     static constexpr const char *kBooksKey = "books";
-    // Posted by the login screen after a login the reader's share menu started.
-    static constexpr const char *kShowCommentViewNotification = "showCommentView_after_loginSuccess_read";
     static constexpr int kShowCommentViewDelayMs = 1000;
     static constexpr QRect kPageLabelFrame{344, 945, 80, 30};
     static constexpr QSize kSharePopoverSize{280, 152};

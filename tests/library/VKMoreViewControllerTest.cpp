@@ -1,4 +1,5 @@
 #include "library/VKMoreViewController.h"
+#include "account/AccountNotifications.h"
 #include "account/LoginState.h"
 #include "account/LoginViewController.h"
 #include "account/ShareKitViewController.h"
@@ -77,7 +78,7 @@ protected:
         window.setRootViewController(homeScreen);
         window.makeKeyAndVisible();
         more.setHomeViewController(homeScreen);
-        NotificationCenter::defaultCenter().addObserver(&observer, VKMoreViewController::kRefreshNotification,
+        NotificationCenter::defaultCenter().addObserver(&observer, kRefreshMoreTableviewNotification,
                                                         [this](const QVariantMap &) { ++refreshes; });
     }
     void TearDown() override
@@ -275,7 +276,7 @@ TEST_F(VKMoreViewControllerTest, ASignInFromTheRowTurnsItIntoLogOut)
     // Off screen the panel no longer listens.
     hide();
     LoginState::logOut();
-    NotificationCenter::defaultCenter().post(VKMoreViewController::kRefreshNotification);
+    NotificationCenter::defaultCenter().post(kRefreshMoreTableviewNotification);
     EXPECT_EQ(rowText(1, 0), QStringLiteral("登出"));
 }
 

@@ -1,6 +1,7 @@
 #include "reader/ReaderViewController.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "account/AccountNotifications.h"
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/FilePathAttr.h"
@@ -470,7 +471,7 @@ TEST_F(ReaderScreen, AWebLinkPresentsTheBrowserOverTheReader)
     EXPECT_TRUE(browser->urlToLoad().path().startsWith(QStringLiteral("/files/web/")))
         << browser->urlToLoad().toString().toStdString();
     EXPECT_FALSE(reader->isOnScreen());
-    platform::foundation::NotificationCenter::defaultCenter().post(ReaderViewController::kShowCommentViewNotification);
+    platform::foundation::NotificationCenter::defaultCenter().post(kShowCommentViewAfterLoginSuccessReadNotification);
     Clock::advance(ReaderViewController::kShowCommentViewDelayMs);
     EXPECT_EQ(composer(), nullptr);
 
@@ -485,7 +486,7 @@ TEST_F(ReaderScreen, AWebLinkPresentsTheBrowserOverTheReader)
 TEST_F(ReaderScreen, ALoginFromTheShareMenuBringsTheComposerASecondLater)
 {
     open(true);
-    platform::foundation::NotificationCenter::defaultCenter().post(ReaderViewController::kShowCommentViewNotification);
+    platform::foundation::NotificationCenter::defaultCenter().post(kShowCommentViewAfterLoginSuccessReadNotification);
     Clock::advance(ReaderViewController::kShowCommentViewDelayMs - 1);
     EXPECT_EQ(composer(), nullptr);
     Clock::advance(1);
@@ -497,7 +498,7 @@ TEST_F(ReaderScreen, ALoginFromTheShareMenuBringsTheComposerASecondLater)
     QTest::mouseClick(composer()->findChild<QWidget *>(QStringLiteral("commentCloseButton")), Qt::LeftButton);
 
     close();
-    platform::foundation::NotificationCenter::defaultCenter().post(ReaderViewController::kShowCommentViewNotification);
+    platform::foundation::NotificationCenter::defaultCenter().post(kShowCommentViewAfterLoginSuccessReadNotification);
     Clock::advance(ReaderViewController::kShowCommentViewDelayMs);
     EXPECT_EQ(composer(), nullptr) << "a closed reader no longer listens";
 }
