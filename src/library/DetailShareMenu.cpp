@@ -1,11 +1,11 @@
 #include "library/DetailShareMenu.h"
 
+#include "account/LumoCustomPopoverBackgroundForShareView.h"
+#include "account/ReaderShareTexts.h"
 #include "account/ShareKitViewController.h"
 #include "core/VKGuide.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Popover.h"
-#include "reader/LumoCustomPopoverBackgroundForShareView.h"
-#include "reader/ReaderShareTexts.h"
 #include "reader/ThumbnailFit.h"
 
 using platform::foundation::description;

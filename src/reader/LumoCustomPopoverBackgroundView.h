@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/LumoCustomPopoverBackgroundForShareView.h"
+#include "account/LumoCustomPopoverBackgroundForShareView.h"
 
 class QLabel;
 

@@ -1,6 +1,8 @@
 #include "reader/ReaderViewController.h"
 
 #include "account/AccountNotifications.h"
+#include "account/LumoCustomPopoverBackgroundForShareView.h"
+#include "account/ReaderShareTexts.h"
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/ReaderDocument.h"
@@ -30,7 +32,6 @@
 #include "poi/VKMapViewController.h"
 #include "reader/GuideCatlogViewController.h"
 #include "reader/GuideCoverViewController.h"
-#include "reader/LumoCustomPopoverBackgroundForShareView.h"
 #include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/MuPdfDocument.h"
@@ -39,7 +40,6 @@
 #include "reader/ReaderLinkDispatch.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
-#include "reader/ReaderShareTexts.h"
 #include "reader/ThumbnailFit.h"
 
 using platform::foundation::NotificationCenter;

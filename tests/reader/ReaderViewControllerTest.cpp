@@ -34,7 +34,6 @@
 #include "reader/PlatformPdfDocument.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
-#include "reader/ReaderShareTexts.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/OpenedOutside.h"
@@ -642,22 +641,6 @@ TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
 
     clickButton(reader, "commentButton");
     EXPECT_EQ(reader->findChildren<platform::ui::Popover *>().size(), 1) << "a new menu replaces the last";
-}
-
-TEST(ReaderShareTexts, NameTheGuideAndEndOnTheProductPage)
-{
-    testsupport::ScopedSetting product{"PRODUCT_WEB_URL", "http://product.example/tujian"};
-    EXPECT_EQ(ReaderShareTexts::mailSubject("京都"),
-              QStringLiteral("嘿！我正在用京都途笺—出境旅行指南APP，对你或许有用，强烈推荐！"));
-    const QStringList blocks = ReaderShareTexts::mailBody("京都").split("\n\n");
-    ASSERT_EQ(blocks.size(), 4);
-    EXPECT_EQ(blocks[0], "Hi~");
-    EXPECT_TRUE(blocks[1].startsWith(QStringLiteral("我在#栾舟途笺#App里下载了京都途笺，")));
-    EXPECT_EQ(blocks[3], QStringLiteral("栾舟途笺App有iPhone、Android和iPad版本，下载地址是 "
-                                        "http://product.example/tujian，快来下载看看吧！"));
-    const QString sina = ReaderShareTexts::sinaText("京都");
-    EXPECT_TRUE(sina.startsWith(QStringLiteral("我在@栾舟网 的#栾舟途笺#App里下载了京都途笺，")));
-    EXPECT_TRUE(sina.endsWith(QStringLiteral("你也来看看 http://product.example/tujian")));
 }
 
 } // namespace

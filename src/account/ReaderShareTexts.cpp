@@ -1,4 +1,4 @@
-#include "reader/ReaderShareTexts.h"
+#include "account/ReaderShareTexts.h"
 
 #include "platform/services/Settings.h"
 

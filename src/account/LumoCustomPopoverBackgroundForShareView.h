@@ -1,7 +1,7 @@
 #pragma once
 
+#include "account/PopoverBackgroundLayout.h"
 #include "platform/ui/PopoverBackgroundView.h"
-#include "reader/PopoverBackgroundLayout.h"
 
 #include <QPixmap>
 

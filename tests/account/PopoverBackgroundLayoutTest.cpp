@@ -1,4 +1,4 @@
-#include "reader/PopoverBackgroundLayout.h"
+#include "account/PopoverBackgroundLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reader/LumoCustomPopoverBackgroundForShareView.h"
+#include "account/LumoCustomPopoverBackgroundForShareView.h"
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
