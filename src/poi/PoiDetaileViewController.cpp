@@ -50,7 +50,7 @@ void PoiDetaileViewController::closeAllPoiPanels()
     for (int tag : {kReaderBackdropTag, kMapBackdropTag, kAllCommentsBackdropTag})
         View::removeViewWithTag(window, tag);
     PanelStack &stack = PanelStack::shared();
-    // A map's backdrop goes with it, whether or not it was stacked with it.
+    // A map's backdrop goes with it, also when it was stacked without it.
     for (const auto &entry : std::as_const(stack.entries()))
         if (auto *map = qobject_cast<VKMapViewController *>(entry.get()))
             View::removeFromSuperview(map->backView());
