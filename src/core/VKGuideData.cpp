@@ -7,7 +7,6 @@
 #include "platform/foundation/Value.h"
 
 #include <QFile>
-#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -168,29 +167,6 @@ void VKGuideData::saveDataToCache() const
 void VKGuideData::loadDataFromCatche()
 {
     allGuideArray_ = VKGuide::getGuideListFromCatche();
-}
-
-void VKGuideData::addControllersToArray(QObject *controller)
-{
-    if (!controller || !controller->inherits("platform::ui::ViewController"))
-        return;
-    // Stacked twice, a controller is still owned once.
-    const auto stacked = std::find_if(windowControllers_.cbegin(), windowControllers_.cend(),
-                                      [controller](const auto &entry) { return entry.get() == controller; });
-    if (stacked != windowControllers_.cend()) {
-        windowControllers_.append(*stacked);
-        return;
-    }
-    // Deleted later: a panel often takes itself off the stack from its own handler.
-    windowControllers_.append(std::shared_ptr<QObject>(controller, [guard = QPointer<QObject>(controller)](QObject *) {
-        if (guard)
-            guard->deleteLater();
-    }));
-}
-
-void VKGuideData::removeAllControllersArray()
-{
-    windowControllers_.clear();
 }
 
 void VKGuideData::loadWhenEmpty()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VKGuide.h"
+#include "platform/ui/PanelStack.h"
 
 #include <QList>
 #include <QObject>
@@ -13,14 +14,14 @@ class VKGuideCategory;
 
 // The guide catalogue: every guide the server has published, kept in
 // "VKguide_all" and refreshed incrementally from the open API (only what
-// changed since `lastUpdateTime_Guide`). It answers the list screens and
-// keeps the stack of panels laid over the window.
+// changed since `lastUpdateTime_Guide`). It answers the list screens; its
+// panel-stack names forward to the window's one panel stack.
 class VKGuideData {
 public:
     // The guides to show and whether the server sent any.
     using GuidesCallback = std::function<void(const VKGuideList &guides, bool changed)>;
     // Panel controllers, oldest first; the stack keeps each one alive.
-    using PanelStack = QList<std::shared_ptr<QObject>>;
+    using PanelStack = platform::ui::PanelStack::Entries;
 
     static VKGuideData &sharedInstance();
     // The program uses the shared instance; a new one starts from the archive.
@@ -46,11 +47,11 @@ public:
     void saveDataToCache() const;
     void loadDataFromCatche();
 
-    PanelStack &getControllersArray() { return windowControllers_; }
+    PanelStack &getControllersArray() { return platform::ui::PanelStack::shared().entries(); }
     // Takes a view controller onto the stack (the stack then owns it, and
     // deletes it once nothing holds it); any other object is ignored.
-    void addControllersToArray(QObject *controller);
-    void removeAllControllersArray();
+    void addControllersToArray(QObject *controller) { platform::ui::PanelStack::shared().add(controller); }
+    void removeAllControllersArray() { getControllersArray().clear(); }
 
 private:
     void loadWhenEmpty();
@@ -61,5 +62,4 @@ private:
     VKGuideList guidesOfCategory(qint64 categoryId) const;
 
     VKGuideList allGuideArray_;
-    PanelStack windowControllers_;
 };

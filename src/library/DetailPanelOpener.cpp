@@ -1,22 +1,15 @@
 #include "library/DetailPanelOpener.h"
 
-#include "core/VKGuideData.h"
 #include "library/DetailViewController.h"
 #include "platform/services/AnalyticsRecorder.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+using platform::ui::PanelStack;
 using platform::ui::View;
 using platform::ui::Window;
-
-namespace {
-
-constexpr double kSlideSeconds = 0.3;
-constexpr qreal kBackdropAlpha = 0.8;
-
-} // namespace
 
 DetailViewController *DetailPanelOpener::open(const std::shared_ptr<VKGuide> &guide,
                                               DetailViewControllerDelegate *delegate)
@@ -24,31 +17,28 @@ DetailViewController *DetailPanelOpener::open(const std::shared_ptr<VKGuide> &gu
     Window *window = Window::keyWindow();
     if (!window || !guide)
         return nullptr;
-    QWidget *backdrop = window->addDimView(DetailViewController::kBackdropTag, kBackdropAlpha);
+    QWidget *backdrop = window->addDimView(DetailViewController::kBackdropTag, PanelStack::kBackdropAlpha);
     auto *panel = new DetailViewController;
     panel->setGuide(guide);
     panel->setBackView(backdrop);
     panel->setDelegate(delegate);
     platform::services::AnalyticsRecorder::event(QStringLiteral("otherDetail"));
-    slideIn(panel);
+    push(panel, backdrop);
     return panel;
 }
 
 void DetailPanelOpener::slideIn(DetailViewController *panel, std::function<void()> slid)
 {
     Window *window = Window::keyWindow();
-    if (!window) {
-        delete panel;
-        if (slid)
-            slid();
-        return;
-    }
+    push(panel, window ? View::viewWithTag(window, DetailViewController::kBackdropTag) : nullptr, std::move(slid));
+}
+
+void DetailPanelOpener::push(DetailViewController *panel, QWidget *backdrop, std::function<void()> slid)
+{
     auto *navigation = new platform::ui::NavigationController(panel);
     QWidget *view = navigation->view();
     View::setBackgroundColor(view, Qt::transparent);
     View::setTag(view, DetailViewController::kPanelTag);
     view->setGeometry(Window::kWidth, 0, Window::kWidth, Window::kHeight);
-    window->addSubview(navigation);
-    VKGuideData::sharedInstance().addControllersToArray(navigation);
-    platform::ui::Animation(kSlideSeconds).frame(view, {0, 0, Window::kWidth, Window::kHeight}).start(std::move(slid));
+    PanelStack::shared().push(navigation, 0, backdrop, std::move(slid));
 }

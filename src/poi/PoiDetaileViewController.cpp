@@ -1,7 +1,6 @@
 #include "poi/PoiDetaileViewController.h"
 
 #include "core/Toast.h"
-#include "core/VKGuideData.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -10,9 +9,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "poi/PanelSlideOut.h"
 #include "poi/PoiLogging.h"
 #include "poi/VKMapViewController.h"
 
@@ -21,6 +20,7 @@
 using platform::ui::Fonts;
 using platform::ui::Images;
 using platform::ui::Label;
+using platform::ui::PanelStack;
 using platform::ui::View;
 using platform::ui::Window;
 
@@ -49,19 +49,13 @@ void PoiDetaileViewController::closeAllPoiPanels()
     QWidget *window = Window::keyWindow();
     for (int tag : {kReaderBackdropTag, kMapBackdropTag, kAllCommentsBackdropTag})
         View::removeViewWithTag(window, tag);
-    auto &stack = VKGuideData::sharedInstance().getControllersArray();
-    for (const auto &entry : stack) {
-        if (auto *map = qobject_cast<VKMapViewController *>(entry.get())) {
-            if (map->backView())
-                View::removeFromSuperview(map->backView());
-            View::removeFromSuperview(map->view());
-        } else if (auto *poi = qobject_cast<PoiDetaileViewController *>(entry.get())) {
-            View::removeFromSuperview(poi->view());
-        }
-    }
-    stack.removeIf([](const auto &entry) {
-        return qobject_cast<VKMapViewController *>(entry.get())
-               || qobject_cast<PoiDetaileViewController *>(entry.get());
+    PanelStack &stack = PanelStack::shared();
+    // A map's backdrop goes with it, also when it was stacked without it.
+    for (const auto &entry : std::as_const(stack.entries()))
+        if (auto *map = qobject_cast<VKMapViewController *>(entry.get()))
+            View::removeFromSuperview(map->backView());
+    stack.closeAll([](platform::ui::ViewController *panel) {
+        return qobject_cast<VKMapViewController *>(panel) || qobject_cast<PoiDetaileViewController *>(panel);
     });
 }
 
@@ -109,7 +103,7 @@ QWidget *PoiDetaileViewController::addCard(QWidget *root)
 
 void PoiDetaileViewController::clickCloseButton()
 {
-    PanelSlideOut::close(this, backView_);
+    PanelStack::shared().slideOut(this, backView_);
 }
 
 void PoiDetaileViewController::showPoiId()

@@ -7,9 +7,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "poi/PanelSlideOut.h"
 
 #include <QLabel>
 
@@ -113,7 +113,7 @@ void VKMapViewController::loadView()
 
 void VKMapViewController::clickBackButton()
 {
-    PanelSlideOut::close(this, backView_);
+    platform::ui::PanelStack::shared().slideOut(this, backView_);
 }
 
 void VKMapViewController::reloadPins()

@@ -10,7 +10,6 @@
 #include "core/Toast.h"
 #include "core/TovaBrowserViewController.h"
 #include "core/VKGuide.h"
-#include "core/VKGuideData.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Queues.h"
@@ -20,16 +19,11 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/StorePages.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/ApplicationLifecycle.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/GetPoiListFromGuide.h"
-#include "poi/PanelSlideOut.h"
-#include "poi/PoiDetaileViewController.h"
-#include "poi/VKMapViewController.h"
 #include "reader/GuideCatlogViewController.h"
 #include "reader/GuideCoverViewController.h"
 #include "reader/LumoCustomPopoverBackgroundView.h"
@@ -55,11 +49,6 @@ constexpr QSize kShareImageSize{512, 384};
 // The share popover points at its button from this far below the button's top.
 constexpr int kShareAnchorDrop = 3;
 constexpr int kCatlogAnchorDrop = 31;
-// Map and POI panels lie on a backdrop a little taller than the window.
-constexpr QRect kPanelBackdropFrame{0, 0, 768, 1044};
-constexpr qreal kPanelBackdropAlpha = 0.8;
-constexpr double kPanelSlideSeconds = 0.3;
-constexpr int kMapPanelX = 100;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -462,13 +451,7 @@ void ReaderViewController::mapButton(ReaderMainToolbar *toolbar, QWidget *button
 {
     Q_UNUSED(toolbar);
     Q_UNUSED(button);
-    VKMapViewController *map = makeMapPanel();
-    AnalyticsRecorder::event(QStringLiteral("readClickMap"));
-    map->initPinarray(poiListInfoArray_);
-    map->setShowPopViewFlag(false);
-    map->setIsFromReadVCAndOnlyOnePoint(false);
-    map->setNavigationTitle(guideName_);
-    slideInPanel(map, map->backView(), kMapPanelX);
+    panels_.openMap(poiListInfoArray_, guideName_);
 }
 
 void ReaderViewController::handleLink(const QUrl &link)
@@ -497,8 +480,8 @@ void ReaderViewController::perform(const ReaderLinkAction &action)
                            ->show();
                    },
                    [this](const ShowToast &toast) { showToast(toast.message, toast.duration); },
-                   [this](const OpenMapOnPoi &open) { openMapOnPoi(open.poiInfo); },
-                   [this](const OpenPoiPanel &open) { openPoiPanel(open.poiId, open.poiInfo); },
+                   [this](const OpenMapOnPoi &open) { panels_.openMapOnPoi(open.poiInfo); },
+                   [this](const OpenPoiPanel &open) { panels_.openPoiPanel(open.poiId, open.poiInfo); },
                },
                action);
 }
@@ -520,57 +503,6 @@ void ReaderViewController::openInAppBrowser(const QUrl &url)
     TovaBrowserViewController *browser = TovaBrowserViewController::modalBrowserViewControllerWithURL(url);
     browser->setEnabledSafari(true);
     presentViewController(browser, true);
-}
-
-void ReaderViewController::openMapOnPoi(const PoiInfo &poiInfo)
-{
-    VKMapViewController *map = makeMapPanel();
-    map->initPinarrayWithDic(poiInfo);
-    map->setShowPopViewFlag(false);
-    map->setIsFromReadVCAndOnlyOnePoint(true);
-    map->setRegion();
-    AnalyticsRecorder::event(QStringLiteral("readClickMapdetail"));
-    map->setNavigationTitle(poiInfo.value(QStringLiteral("_chineseTitle")));
-    slideInPanel(map, map->backView(), kMapPanelX);
-}
-
-VKMapViewController *ReaderViewController::makeMapPanel()
-{
-    platform::ui::Control *backdrop = Window::keyWindow()->addDimView(0, 0, kPanelBackdropFrame);
-    connect(backdrop, &platform::ui::Control::tapped, this, &ReaderViewController::removeMap);
-    vkMapVC_ = new VKMapViewController;
-    vkMapVC_->setBackView(backdrop);
-    return vkMapVC_;
-}
-
-void ReaderViewController::removeMap()
-{
-    if (vkMapVC_)
-        PanelSlideOut::close(vkMapVC_, vkMapVC_->backView());
-}
-
-void ReaderViewController::openPoiPanel(qint32 poiId, const std::optional<PoiInfo> &poiInfo)
-{
-    AnalyticsRecorder::event(QStringLiteral("readClickPoidetail"));
-    auto *panel = new PoiDetaileViewController(poiInfo);
-    panel->loadPoiData(poiId);
-    QWidget *backdrop =
-        Window::keyWindow()->addDimView(PoiDetaileViewController::kReaderBackdropTag, 0, kPanelBackdropFrame);
-    panel->setBackView(backdrop);
-    slideInPanel(panel, backdrop, 0);
-}
-
-// From off the window's right edge onto the panel stack, the backdrop dimming.
-void ReaderViewController::slideInPanel(platform::ui::ViewController *panel, QWidget *backdrop, int x)
-{
-    QWidget *panelView = panel->view();
-    panelView->move(Window::kWidth, panelView->y());
-    Window::keyWindow()->addSubview(panelView);
-    VKGuideData::sharedInstance().addControllersToArray(panel);
-    platform::ui::Animation(kPanelSlideSeconds)
-        .alpha(backdrop, kPanelBackdropAlpha)
-        .frame(panelView, panelView->geometry().translated(x - panelView->x(), 0))
-        .start();
 }
 
 void ReaderViewController::showCommentView()

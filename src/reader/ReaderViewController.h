@@ -13,6 +13,7 @@
 #include "reader/ReaderMainToolbarDelegate.h"
 #include "reader/ReaderPaging.h"
 #include "reader/ReaderPagingInput.h"
+#include "reader/ReaderPanels.h"
 #include "reader/ReaderViewControllerDelegate.h"
 
 #include <QImage>
@@ -27,7 +28,6 @@ class PageLabel;
 class ReaderDocument;
 class ReaderMainToolbar;
 class VKGuide;
-class VKMapViewController;
 
 // The full-screen reader of one downloaded guide: its pages side by side in a
 // paging view of at most three page views, turned by swipes, by clicks in the
@@ -123,12 +123,7 @@ private:
     void perform(const ReaderLinkAction &action);
     void showToast(const QString &message, double duration);
     void openInAppBrowser(const QUrl &url);
-    void openMapOnPoi(const PoiInfo &poiInfo);
-    VKMapViewController *makeMapPanel();
-    void removeMap();
-    void slideInPanel(platform::ui::ViewController *panel, QWidget *backdrop, int x);
     void showCommentView();
-    void openPoiPanel(qint32 poiId, const std::optional<PoiInfo> &poiInfo);
     void getPoilistInfo();
     void poiListRead(const PoiList &list);
 
@@ -143,8 +138,7 @@ private:
     QPointer<PageLabel> pageLabel_;
     QPointer<platform::ui::Popover> sharePopover_;
     QPointer<platform::ui::Popover> catlogPopover_;
-    // The panel stack owns the map panel.
-    QPointer<VKMapViewController> vkMapVC_;
+    ReaderPanels panels_;
 
     platform::foundation::WeakDelegate<ReaderViewControllerDelegate> delegate_;
     std::shared_ptr<VKGuide> guide_;

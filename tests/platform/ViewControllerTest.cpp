@@ -1,3 +1,4 @@
+#include "HookRecorder.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
@@ -10,37 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 using namespace platform::ui;
 using testsupport::runDeferredDeletes;
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-// Writes every hook it receives to a log shared by the test.
-class Recorder : public ViewController {
-public:
-    Recorder(std::string name, Log &log)
-        : name_(std::move(name))
-        , log_(log)
-    {
-    }
-    int loads = 0;
-
-protected:
-    void viewDidLoad() override { ++loads; }
-    void viewWillAppear(bool) override { log_.push_back(name_ + ":willAppear"); }
-    void viewDidAppear(bool) override { log_.push_back(name_ + ":didAppear"); }
-    void viewWillDisappear(bool) override { log_.push_back(name_ + ":willDisappear"); }
-    void viewDidDisappear(bool) override { log_.push_back(name_ + ":didDisappear"); }
-
-private:
-    std::string name_;
-    Log &log_;
-};
+using Log = HookLog;
+using Recorder = HookRecorder;
 
 class ViewControllerTest : public ::testing::Test {
 protected:
