@@ -193,7 +193,6 @@ void LoginViewController::viewWillAppear(bool animated)
     auto &center = NotificationCenter::defaultCenter();
     center.addObserver(this, kRegisterSuccess, [this](const QVariantMap &info) { loginWithUserinfo(info); });
     center.addObserver(this, kThirdLoginSuccess, [this](const QVariantMap &) { thirdLoginSuccess(); });
-    AnalyticsRecorder::beginPage(QStringLiteral("登录"));
 }
 
 void LoginViewController::viewWillDisappear(bool animated)
@@ -202,7 +201,6 @@ void LoginViewController::viewWillDisappear(bool animated)
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, kRegisterSuccess);
     center.removeObserver(this, kThirdLoginSuccess);
-    AnalyticsRecorder::endPage(QStringLiteral("登录"));
 }
 
 void LoginViewController::tap()

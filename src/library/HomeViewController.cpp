@@ -36,7 +36,6 @@ using platform::ui::Window;
 
 namespace {
 
-const QString kPageName = QStringLiteral("首页");
 const QString kCellIdentifier = QStringLiteral("LeftTableViewCell");
 
 // The last search, kept for the whole process: none, or the text last searched.
@@ -130,18 +129,6 @@ void HomeViewController::viewDidLoad()
 {
     loadCategoryData();
     showUpdateGuideNumber();
-}
-
-void HomeViewController::viewWillAppear(bool animated)
-{
-    Q_UNUSED(animated);
-    AnalyticsRecorder::beginPage(kPageName);
-}
-
-void HomeViewController::viewWillDisappear(bool animated)
-{
-    Q_UNUSED(animated);
-    AnalyticsRecorder::endPage(kPageName);
 }
 
 void HomeViewController::loadCategoryData()

@@ -48,7 +48,6 @@ using platform::ui::View;
 using platform::ui::Window;
 
 namespace {
-constexpr const char *kPageName = "PDF阅读页";
 constexpr int kCloseDocumentDelayMs = 2000;
 constexpr QSize kShareImageSize{512, 384};
 // The share popover points at its button from this far below the button's top.
@@ -170,7 +169,6 @@ void ReaderViewController::viewWillAppear(bool animated)
     if (!guideCover_.isNull() && !bookmark_ && firstTime_)
         showCover();
     firstTime_ = false;
-    AnalyticsRecorder::beginPage(QLatin1String(kPageName));
     NotificationCenter::defaultCenter().addObserver(
         this, QLatin1String(kShowCommentViewNotification), [this](const QVariantMap &) {
             platform::foundation::after(kShowCommentViewDelayMs, this, [this] { showCommentView(); });
@@ -201,7 +199,6 @@ void ReaderViewController::viewDidAppear(bool animated)
 void ReaderViewController::viewWillDisappear(bool animated)
 {
     Q_UNUSED(animated);
-    AnalyticsRecorder::endPage(QLatin1String(kPageName));
     NotificationCenter::defaultCenter().removeObserver(this, QLatin1String(kShowCommentViewNotification));
 }
 
