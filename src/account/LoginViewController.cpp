@@ -118,8 +118,7 @@ void LoginViewController::loadView()
     root->setObjectName(QStringLiteral("loginView"));
     root->setGeometry(0, 0, platform::ui::Window::kWidth, 1004);
 
-    auto *content =
-        AccountViews::imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
+    auto *content = ImageView::add(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
     content->setUserInteractionEnabled(true);
     contentView_ = content;
     buildHeader(content);
@@ -145,8 +144,7 @@ void LoginViewController::buildHeader(QWidget *content)
 void LoginViewController::buildForm(QWidget *content)
 {
     greyLabel(content, "loginAccountLabel", {83, 73, 100, 40}, QStringLiteral("栾舟网账号"));
-    ImageView *inputBox =
-        AccountViews::imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
+    ImageView *inputBox = ImageView::add(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
     inputBox->setUserInteractionEnabled(true);
     nameField_ = field(inputBox, "loginNameField", {18, 12, 376, 20}, QStringLiteral("邮箱或用户名"));
     nameField_->setReturnKeyType(TextField::ReturnKeyType::Next);
@@ -179,7 +177,7 @@ void LoginViewController::buildForm(QWidget *content)
 
 void LoginViewController::buildPartnerButtons(QWidget *content)
 {
-    AccountViews::imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
+    ImageView::add(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
     greyLabel(content, "loginPartnerLabel", {83, 367, 320, 14}, QStringLiteral("使用以下合作平台账号登录"));
     Button *weibo = partnerButton(content, "loginWeiboButton", QStringLiteral("微博登陆@2x"), 401);
     connect(weibo, &Button::tapped, this, &LoginViewController::clickWeiboLoginButton);

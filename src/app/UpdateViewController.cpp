@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QLabel>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
@@ -25,15 +24,6 @@ using platform::ui::Window;
 namespace {
 
 constexpr int kTitleBarHeight = 44;
-
-QLabel *addImage(QWidget *parent, const QString &name, const QRect &frame)
-{
-    auto *image = new QLabel(parent);
-    image->setPixmap(platform::ui::Images::named(name));
-    image->setScaledContents(true);
-    image->setGeometry(frame);
-    return image;
-}
 
 } // namespace
 
@@ -52,10 +42,10 @@ void UpdateViewController::loadView()
     // Nothing closes it, and nothing it covers closes by Escape either.
     platform::ui::EscapeKey::setAction(view, {});
 
-    addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
+    ImageView::add(view, "toolbarimage", QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
     const QSize logo = platform::ui::Images::named(QStringLiteral("titlelogo")).size();
-    addImage(view, QStringLiteral("titlelogo"),
-             QRect(QPoint((Window::kWidth - logo.width()) / 2, (kTitleBarHeight - logo.height()) / 2), logo));
+    ImageView::add(view, "titlelogo", QStringLiteral("titlelogo"),
+                   QRect(QPoint((Window::kWidth - logo.width()) / 2, (kTitleBarHeight - logo.height()) / 2), logo));
 
     const QWidget *panel = addNoticePanel(view);
     auto *button = new QPushButton(QStringLiteral("立即更新"), view);

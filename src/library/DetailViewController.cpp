@@ -118,9 +118,8 @@ void DetailViewController::loadView()
 
 void DetailViewController::buildTopBar(QWidget *body)
 {
-    auto *bar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), body);
-    bar->setObjectName(QStringLiteral("detailTopBar"));
-    bar->setGeometry(0, 0, 668, 57);
+    auto *bar =
+        platform::ui::ImageView::add(body, "detailTopBar", QStringLiteral("bg_poi_detail_topbar"), {0, 0, 668, 57});
     bar->setUserInteractionEnabled(true);
 
     auto *close = new Button(bar);

@@ -45,14 +45,6 @@ std::optional<QString> &lastSearch()
     return search;
 }
 
-ImageView *addImage(QWidget *parent, const QString &name, const QRect &frame)
-{
-    auto *image = new ImageView(Images::named(name), parent);
-    image->setObjectName(name);
-    image->setGeometry(frame);
-    return image;
-}
-
 } // namespace
 
 HomeViewController::HomeViewController(QObject *parent)
@@ -84,7 +76,7 @@ void HomeViewController::loadView()
     view->setObjectName(QStringLiteral("homeView"));
     view->setGeometry(0, 0, Window::kWidth, Window::kHeight);
     View::setBackgroundColor(view, Qt::white);
-    addImage(view, QStringLiteral("background"), QRect(0, 36, 768, 988));
+    ImageView::add(view, "background", QStringLiteral("background"), QRect(0, 36, 768, 988));
     buildTopBar(view);
     buildSidebar(view);
 
@@ -96,12 +88,13 @@ void HomeViewController::loadView()
 
 void HomeViewController::buildTopBar(QWidget *view)
 {
-    auto *toolbarImage = addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, 45));
+    auto *toolbarImage =
+        ImageView::add(view, "toolbarimage", QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, 45));
     View::setTag(toolbarImage, kToolbarImageTag);
     auto *toolbarV = new QWidget(view);
     toolbarV->setObjectName(QStringLiteral("toolbarV"));
     toolbarV->setGeometry(0, 0, Window::kWidth, 44);
-    addImage(toolbarV, QStringLiteral("titlelogo"), kLogoFrame);
+    ImageView::add(toolbarV, "titlelogo", QStringLiteral("titlelogo"), kLogoFrame);
 
     searchBar_ = new platform::ui::SearchBar(toolbarV);
     searchBar_->setObjectName(QStringLiteral("searchBar"));
