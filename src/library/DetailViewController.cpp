@@ -23,11 +23,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerEffect.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 using platform::services::AnalyticsRecorder;
@@ -133,11 +133,7 @@ void DetailViewController::buildTopBar(QWidget *body)
     QLabel *english =
         Label::add(bar, "detailEnNameLabel", {70, 20, 300, 44}, Fonts::systemFont(14), QColor(150, 150, 150));
     english->setText(guide_->guideNameEn);
-    auto *shadow = new QGraphicsDropShadowEffect(english);
-    shadow->setColor(Qt::white);
-    shadow->setOffset(0, 1);
-    shadow->setBlurRadius(0);
-    english->setGraphicsEffect(shadow);
+    platform::ui::LayerEffect::setShadow(english, {Qt::white, 1, 0, QPointF(0, 1)});
 }
 
 void DetailViewController::buildTable(QWidget *body)
