@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "account/AccountFormChecks.h"
+#include "account/AccountRequest.h"
 #include "account/AccountSignature.h"
 #include "account/AccountViews.h"
 #include "account/LoginState.h"
@@ -14,7 +15,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/ExternalOpener.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
@@ -36,9 +36,7 @@ using platform::foundation::JsonValue;
 using platform::foundation::NotificationCenter;
 using platform::foundation::UserDefaults;
 using platform::net::HttpClient;
-using platform::net::HttpRequest;
 using platform::services::AnalyticsRecorder;
-using platform::services::Settings;
 using platform::ui::Animation;
 using platform::ui::Button;
 using platform::ui::Fonts;
@@ -238,27 +236,15 @@ void LoginViewController::clickLoginButton()
 
 void LoginViewController::doLogin()
 {
-    const QString name = nameField_->text();
-    const QString password = passwordField_->text();
-    const QList<HttpRequest::FormField> fields{
-        {QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-        {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-        {QStringLiteral("username"), name},
-        {QStringLiteral("password"), password},
-        {QStringLiteral("grant_type"), QStringLiteral("password")},
-        {QStringLiteral("account_s"), encodeAccountWithName(name, password)},
-    };
-    const QUrl url(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("access_token"));
-    request_ =
-        HttpClient::send(HttpRequest::formPost(url, fields, HttpRequest::Redirects::SameOrigin, kLoginTimeoutMs), this,
-                         {[this](const platform::net::HttpResponse &response) { loginAnswered(response.body); },
-                          [this](const platform::net::TransportError &) { loginFailed(); }});
+    request_ = HttpClient::send(AccountRequest::login(nameField_->text(), passwordField_->text()), this,
+                                {[this](const platform::net::HttpResponse &response) { loginAnswered(response.body); },
+                                 [this](const platform::net::TransportError &) { loginFailed(); }});
 }
 
 void LoginViewController::loginAnswered(const QByteArray &body)
 {
     signFlag_ = false;
-    const JsonValue answer = JsonValue::parse(body);
+    const JsonValue answer = AccountRequest::answer(body);
     const JsonValue info = answer.member(QLatin1StringView("info"));
     const JsonValue error = answer.member(QLatin1StringView("error"));
     if ((info.isString() && info.toString() == QStringLiteral("账号或密码错误"))
@@ -376,20 +362,11 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
     auto &defaults = UserDefaults::standard();
     defaults.setObject(partner + QStringLiteral("login"), QStringLiteral("1"));
     defaults.setObject(other + QStringLiteral("login"), QStringLiteral("0"));
-    // Through the one encoding: a "+" in the secret must not reach the site as a space.
-    const QUrl url(
-        HttpRequest::withQuery(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"),
-                               {{QStringLiteral("action"), partner},
-                                {QStringLiteral("ismobile"), QStringLiteral("1")},
-                                {QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID"))},
-                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}}),
-        QUrl::StrictMode);
-
     if (thirdLogin_)
         thirdLogin_->deleteLater();
     thirdLogin_ = new ThirdLoginViewController(this);
     thirdLogin_->setTitleText(title);
-    thirdLogin_->setLoginURL(url);
+    thirdLogin_->setLoginURL(AccountRequest::webLogin(partner));
     thirdLogin_->setFromView(contentView_);
     QWidget *webLogin = thirdLogin_->view();
     webLogin->setParent(view());
@@ -399,6 +376,5 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
 
 void LoginViewController::linkForgetPasswordPage()
 {
-    platform::services::ExternalOpener::openURL(
-        QUrl(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("getpass.php")));
+    platform::services::ExternalOpener::openURL(AccountRequest::passwordPage());
 }
