@@ -14,14 +14,6 @@ using platform::ui::Images;
 using platform::ui::ImageView;
 using platform::ui::Label;
 
-ImageView *AccountViews::imageView(QWidget *parent, const char *name, const QString &image, const QRect &frame)
-{
-    auto *view = new ImageView(Images::named(image), parent);
-    view->setObjectName(QLatin1String(name));
-    view->setGeometry(frame);
-    return view;
-}
-
 ImageView *AccountViews::header(QWidget *parent, const QRect &frame, const QRect &titleFrame, const QString &title,
                                 const QFont &font)
 {

@@ -16,9 +16,6 @@ class QWidget;
 // label inside, and the big green action button.
 class AccountViews {
 public:
-    // The named image as a view named name at frame.
-    static platform::ui::ImageView *imageView(QWidget *parent, const char *name, const QString &image,
-                                              const QRect &frame);
     // "登录背景框1@2x" over frame, taking presses, with a white centred title
     // ("HiraKakuProN-W6" 20, unless a font is given).
     static platform::ui::ImageView *header(QWidget *parent, const QRect &frame, const QRect &titleFrame,

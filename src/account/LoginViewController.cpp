@@ -2,6 +2,7 @@
 
 #include "account/AccountFormChecks.h"
 #include "account/AccountNotifications.h"
+#include "account/AccountRequest.h"
 #include "account/AccountSignature.h"
 #include "account/AccountViews.h"
 #include "account/LoginState.h"
@@ -15,7 +16,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/ExternalOpener.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
@@ -37,9 +37,7 @@ using platform::foundation::JsonValue;
 using platform::foundation::NotificationCenter;
 using platform::foundation::UserDefaults;
 using platform::net::HttpClient;
-using platform::net::HttpRequest;
 using platform::services::AnalyticsRecorder;
-using platform::services::Settings;
 using platform::ui::Animation;
 using platform::ui::Button;
 using platform::ui::Fonts;
@@ -117,8 +115,7 @@ void LoginViewController::loadView()
     root->setObjectName(QStringLiteral("loginView"));
     root->setGeometry(0, 0, platform::ui::Window::kWidth, 1004);
 
-    auto *content =
-        AccountViews::imageView(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
+    auto *content = ImageView::add(root, "loginContentView", QStringLiteral("loginimage@2x"), {92, 191, 584, 661});
     content->setUserInteractionEnabled(true);
     contentView_ = content;
     buildHeader(content);
@@ -144,8 +141,7 @@ void LoginViewController::buildHeader(QWidget *content)
 void LoginViewController::buildForm(QWidget *content)
 {
     greyLabel(content, "loginAccountLabel", {83, 73, 100, 40}, QStringLiteral("栾舟网账号"));
-    ImageView *inputBox =
-        AccountViews::imageView(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
+    ImageView *inputBox = ImageView::add(content, "loginInputBox", QStringLiteral("登陆输入框"), {83, 113, 418, 88});
     inputBox->setUserInteractionEnabled(true);
     nameField_ = field(inputBox, "loginNameField", {18, 12, 376, 20}, QStringLiteral("邮箱或用户名"));
     nameField_->setReturnKeyType(TextField::ReturnKeyType::Next);
@@ -178,7 +174,7 @@ void LoginViewController::buildForm(QWidget *content)
 
 void LoginViewController::buildPartnerButtons(QWidget *content)
 {
-    AccountViews::imageView(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
+    ImageView::add(content, "loginSeparator", QStringLiteral("分割线"), {83, 315, 418, 1});
     greyLabel(content, "loginPartnerLabel", {83, 367, 320, 14}, QStringLiteral("使用以下合作平台账号登录"));
     Button *weibo = partnerButton(content, "loginWeiboButton", QStringLiteral("微博登陆@2x"), 401);
     connect(weibo, &Button::tapped, this, &LoginViewController::clickWeiboLoginButton);
@@ -193,7 +189,6 @@ void LoginViewController::viewWillAppear(bool animated)
     center.addObserver(this, kRegisterSuccessNotification,
                        [this](const QVariantMap &info) { loginWithUserinfo(info); });
     center.addObserver(this, kThirdLoginSuccessNotification, [this](const QVariantMap &) { thirdLoginSuccess(); });
-    AnalyticsRecorder::beginPage(QStringLiteral("登录"));
 }
 
 void LoginViewController::viewWillDisappear(bool animated)
@@ -202,7 +197,6 @@ void LoginViewController::viewWillDisappear(bool animated)
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, kRegisterSuccessNotification);
     center.removeObserver(this, kThirdLoginSuccessNotification);
-    AnalyticsRecorder::endPage(QStringLiteral("登录"));
 }
 
 void LoginViewController::tap()
@@ -242,27 +236,15 @@ void LoginViewController::clickLoginButton()
 
 void LoginViewController::doLogin()
 {
-    const QString name = nameField_->text();
-    const QString password = passwordField_->text();
-    const QList<HttpRequest::FormField> fields{
-        {QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-        {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-        {QStringLiteral("username"), name},
-        {QStringLiteral("password"), password},
-        {QStringLiteral("grant_type"), QStringLiteral("password")},
-        {QStringLiteral("account_s"), encodeAccountWithName(name, password)},
-    };
-    const QUrl url(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("access_token"));
-    request_ =
-        HttpClient::send(HttpRequest::formPost(url, fields, HttpRequest::Redirects::SameOrigin, kLoginTimeoutMs), this,
-                         {[this](const platform::net::HttpResponse &response) { loginAnswered(response.body); },
-                          [this](const platform::net::TransportError &) { loginFailed(); }});
+    request_ = HttpClient::send(AccountRequest::login(nameField_->text(), passwordField_->text()), this,
+                                {[this](const platform::net::HttpResponse &response) { loginAnswered(response.body); },
+                                 [this](const platform::net::TransportError &) { loginFailed(); }});
 }
 
 void LoginViewController::loginAnswered(const QByteArray &body)
 {
     signFlag_ = false;
-    const JsonValue answer = JsonValue::parse(body);
+    const JsonValue answer = AccountRequest::answer(body);
     const JsonValue info = answer.member(QLatin1StringView("info"));
     const JsonValue error = answer.member(QLatin1StringView("error"));
     if ((info.isString() && info.toString() == QStringLiteral("账号或密码错误"))
@@ -380,20 +362,11 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
     auto &defaults = UserDefaults::standard();
     defaults.setObject(partner + QStringLiteral("login"), QStringLiteral("1"));
     defaults.setObject(other + QStringLiteral("login"), QStringLiteral("0"));
-    // Through the one encoding: a "+" in the secret must not reach the site as a space.
-    const QUrl url(
-        HttpRequest::withQuery(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"),
-                               {{QStringLiteral("action"), partner},
-                                {QStringLiteral("ismobile"), QStringLiteral("1")},
-                                {QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID"))},
-                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}}),
-        QUrl::StrictMode);
-
     if (thirdLogin_)
         thirdLogin_->deleteLater();
     thirdLogin_ = new ThirdLoginViewController(this);
     thirdLogin_->setTitleText(title);
-    thirdLogin_->setLoginURL(url);
+    thirdLogin_->setLoginURL(AccountRequest::webLogin(partner));
     thirdLogin_->setFromView(contentView_);
     QWidget *webLogin = thirdLogin_->view();
     webLogin->setParent(view());
@@ -403,6 +376,5 @@ void LoginViewController::openThirdLogin(const QString &partner, const QString &
 
 void LoginViewController::linkForgetPasswordPage()
 {
-    platform::services::ExternalOpener::openURL(
-        QUrl(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("getpass.php")));
+    platform::services::ExternalOpener::openURL(AccountRequest::passwordPage());
 }

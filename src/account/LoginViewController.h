@@ -58,6 +58,7 @@ protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    QString pageName() const override { return QStringLiteral("登录"); }
 
 private:
     void buildHeader(QWidget *content);

@@ -2,16 +2,14 @@
 
 #include "account/AccountFormChecks.h"
 #include "account/AccountNotifications.h"
+#include "account/AccountRequest.h"
 #include "account/AccountViews.h"
 #include "account/LoginViewController.h"
-#include "core/RequestURL.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Value.h"
 #include "platform/services/AnalyticsRecorder.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
@@ -26,9 +24,7 @@
 
 using platform::foundation::JsonValue;
 using platform::net::HttpClient;
-using platform::net::HttpRequest;
 using platform::services::AnalyticsRecorder;
-using platform::services::Settings;
 using platform::ui::Button;
 using platform::ui::IndexPath;
 using platform::ui::TableView;
@@ -159,30 +155,20 @@ void RegisterView::registerAction()
 
 void RegisterView::sendRegistration(const QString &email, const QString &name, const QString &password)
 {
-    const QList<HttpRequest::FormField> fields{
-        {QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-        {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-        {QStringLiteral("grant_type"), QStringLiteral("password")},
-        {QStringLiteral("username"), name},
-        {QStringLiteral("password"), password},
-        {QStringLiteral("email"), email},
-        {QStringLiteral("account_s"), accountSignature(name, password)},
-    };
-    // The form carries the client secret and a password: no redirect may take them elsewhere.
-    request_ = HttpClient::send(
-        HttpRequest::formPost(QUrl(RequestURL::registerUrl()), fields, HttpRequest::Redirects::SameOrigin), this,
-        {[this](const platform::net::HttpResponse &response) { registerAnswered(response.body); },
-         [this](const platform::net::TransportError &) {
-             stopWith(QStringLiteral("貌似网络有点不好，检查一下吧..."));
-         }});
+    request_ =
+        HttpClient::send(AccountRequest::registration(email, name, password), this,
+                         {[this](const platform::net::HttpResponse &response) { registerAnswered(response.body); },
+                          [this](const platform::net::TransportError &) {
+                              stopWith(QStringLiteral("貌似网络有点不好，检查一下吧..."));
+                          }});
 }
 
 void RegisterView::registerAnswered(const QByteArray &body)
 {
     Toast::hideToastActivity(this);
     registering_ = false;
-    const JsonValue answer = JsonValue::parse(body);
-    if (platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) != 1) {
+    const JsonValue answer = AccountRequest::answer(body);
+    if (!AccountRequest::succeeded(answer)) {
         const JsonValue info = answer.member(QLatin1StringView("info"));
         showMessage(info.isUndefined() ? QString() : info.toString(), 1.5);
         return;

@@ -13,7 +13,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/Settings.h"
 #include "platform/services/StorePages.h"
@@ -41,7 +40,6 @@ namespace {
 
 const QString kShareTitle = QStringLiteral("分享途笺");
 const QString kMoreMailSubject = QStringLiteral("嘿！给你推荐一款好用的旅行指南APP“栾舟途笺”");
-const QString kPageName = QStringLiteral("分享页面");
 constexpr int kIconSize = 24;
 constexpr int kLoginDelayMs = 400;
 
@@ -94,18 +92,6 @@ void ShareKitViewController::loadView()
     auto *view = new QWidget;
     view->resize(kWidth, 231);
     setView(view);
-}
-
-void ShareKitViewController::viewWillAppear(bool animated)
-{
-    Q_UNUSED(animated);
-    platform::services::AnalyticsRecorder::beginPage(kPageName);
-}
-
-void ShareKitViewController::viewWillDisappear(bool animated)
-{
-    Q_UNUSED(animated);
-    platform::services::AnalyticsRecorder::endPage(kPageName);
 }
 
 // Icons and actions are fixed by mode and row; the texts come from the lists.

@@ -111,8 +111,7 @@ public:
 
 protected:
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    QString pageName() const override { return QStringLiteral("分享页面"); }
 
 private:
     enum class Action;

@@ -49,7 +49,7 @@ void ThirdLoginViewController::loadView()
     auto *container = new QWidget(root);
     container->setObjectName(QStringLiteral("thirdLoginContainer"));
     container->setGeometry(120, 217, 528, 610);
-    AccountViews::imageView(container, "thirdLoginBackground", QStringLiteral("登录背景框2@2x"), {0, 44, 528, 566});
+    ImageView::add(container, "thirdLoginBackground", QStringLiteral("登录背景框2@2x"), {0, 44, 528, 566});
 
     webView_ = new platform::web::WebView(container);
     webView_->setObjectName(QStringLiteral("thirdLoginWebView"));

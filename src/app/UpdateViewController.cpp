@@ -1,7 +1,9 @@
 #include "app/UpdateViewController.h"
 
 #include "platform/services/ExternalOpener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/StretchableImage.h"
@@ -11,12 +13,11 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QLabel>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QRegion>
 #include <QUrl>
 
+using platform::ui::Button;
 using platform::ui::ImageView;
 using platform::ui::StretchableImage;
 using platform::ui::View;
@@ -25,15 +26,6 @@ using platform::ui::Window;
 namespace {
 
 constexpr int kTitleBarHeight = 44;
-
-QLabel *addImage(QWidget *parent, const QString &name, const QRect &frame)
-{
-    auto *image = new QLabel(parent);
-    image->setPixmap(platform::ui::Images::named(name));
-    image->setScaledContents(true);
-    image->setGeometry(frame);
-    return image;
-}
 
 } // namespace
 
@@ -52,18 +44,20 @@ void UpdateViewController::loadView()
     // Nothing closes it, and nothing it covers closes by Escape either.
     platform::ui::EscapeKey::setAction(view, {});
 
-    addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
+    ImageView::add(view, "toolbarimage", QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, kTitleBarHeight));
     const QSize logo = platform::ui::Images::named(QStringLiteral("titlelogo")).size();
-    addImage(view, QStringLiteral("titlelogo"),
-             QRect(QPoint((Window::kWidth - logo.width()) / 2, (kTitleBarHeight - logo.height()) / 2), logo));
+    ImageView::add(view, "titlelogo", QStringLiteral("titlelogo"),
+                   QRect(QPoint((Window::kWidth - logo.width()) / 2, (kTitleBarHeight - logo.height()) / 2), logo));
 
     const QWidget *panel = addNoticePanel(view);
-    auto *button = new QPushButton(QStringLiteral("立即更新"), view);
+    auto *button = new Button(view);
     button->setObjectName(QStringLiteral("updateButton"));
-    button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/update_button.svg); color: white; "
-                                         "font-size: 18px; }"));
+    button->setBackgroundImage(platform::ui::Images::named(QStringLiteral("update_button")));
+    button->setTitle(QStringLiteral("立即更新"));
+    button->setTitleFont(platform::ui::Fonts::systemFont(18));
+    button->setTitleColor(Qt::white);
     button->setGeometry(view->width() - 138, panel->geometry().bottom() + 1 + 20, 120, 43);
-    connect(button, &QPushButton::clicked, this, &UpdateViewController::clickUpdateButton);
+    connect(button, &Button::tapped, this, &UpdateViewController::clickUpdateButton);
 }
 
 QWidget *UpdateViewController::addNoticePanel(QWidget *view)

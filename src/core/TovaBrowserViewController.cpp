@@ -2,7 +2,6 @@
 
 #include "core/CoreLogging.h"
 #include "core/TovaBrowserLocalizedString.h"
-#include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
@@ -25,7 +24,6 @@ using platform::web::WebView;
 
 namespace {
 
-const QString kPageName = QStringLiteral("内置WebView");
 constexpr int kButtonGap = 15;
 
 // A header button that cannot act shows its image greyed out.
@@ -160,14 +158,8 @@ void TovaBrowserViewController::viewDidLoad()
         webView_->loadRequest(urlToLoad_);
 }
 
-void TovaBrowserViewController::viewWillAppear(bool)
-{
-    platform::services::AnalyticsRecorder::beginPage(kPageName);
-}
-
 void TovaBrowserViewController::viewWillDisappear(bool)
 {
-    platform::services::AnalyticsRecorder::endPage(kPageName);
     webView_->stopLoading();
 }
 

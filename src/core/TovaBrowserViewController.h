@@ -81,8 +81,8 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    QString pageName() const override { return QStringLiteral("内置WebView"); }
 
 private:
     platform::ui::Button *addHeaderButton(const char *image, int x, void (TovaBrowserViewController::*action)());

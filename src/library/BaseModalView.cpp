@@ -3,13 +3,10 @@
 #include "account/LoginState.h"
 #include "core/DeviceHelpers.h"
 #include "core/PlaceInterface.h"
-#include "core/RequestURL.h"
 #include "core/Toast.h"
 #include "library/LibraryLogging.h"
+#include "library/LibraryRequest.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/JsonValue.h"
-#include "platform/foundation/Value.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -23,7 +20,6 @@
 #include <QDebug>
 
 using platform::net::HttpClient;
-using platform::net::HttpRequest;
 using platform::ui::Animation;
 using platform::ui::Button;
 using platform::ui::Control;
@@ -202,13 +198,8 @@ void BaseModalView::send()
     textView_->resignFirstResponder();
     showToast(kSending);
 
-    const QList<HttpRequest::FormField> fields{
-        {QStringLiteral("client_id"), platform::services::Settings::value(QStringLiteral("CLIENT_ID"))},
-        {QStringLiteral("device_id"), getDeviceId().value_or(QString())},
-        {QStringLiteral("content"), postedText(textView_->text())}};
     qCDebug(lcLibrary).noquote() << "sending" << titleText_;
-    HttpClient::send(HttpRequest::formPost(QUrl(RequestURL::feedbackUrl()), fields, HttpRequest::Redirects::SameOrigin),
-                     this,
+    HttpClient::send(LibraryRequest::feedback(postedText(textView_->text())), this,
                      {[this](const platform::net::HttpResponse &response) { requestFinished(response); },
                       [this](const platform::net::TransportError &) { requestFailed(); }});
 }
@@ -216,8 +207,7 @@ void BaseModalView::send()
 void BaseModalView::requestFinished(const platform::net::HttpResponse &response)
 {
     sending_ = false;
-    const platform::foundation::JsonValue answer = platform::foundation::JsonValue::parse(response.body);
-    const bool sent = platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
+    const bool sent = LibraryRequest::succeeded(LibraryRequest::answer(response.body));
     qCDebug(lcLibrary) << "feedback answered, sent:" << sent;
     PlaceInterface::addTrack(QStringLiteral("errorcheck"), QString());
     if (closing_) {

@@ -23,9 +23,7 @@ DetailEmptyView::DetailEmptyView(QWidget *parent)
     label_ = platform::ui::Label::add(this, "detailEmptyLabel", {0, 210, 649, 30},
                                       platform::ui::Fonts::boldSystemFont(20), QColor(0xc8, 0xc8, 0xc8));
     label_->setAlignment(Qt::AlignCenter);
-    line_ = new platform::ui::ImageView(Images::named(QStringLiteral("detail_line")), this);
-    line_->setObjectName(QStringLiteral("detailEmptyLine"));
-    line_->setGeometry(0, 0, 668, 2);
+    line_ = platform::ui::ImageView::add(this, "detailEmptyLine", QStringLiteral("detail_line"), {0, 0, 668, 2});
     hide();
 }
 

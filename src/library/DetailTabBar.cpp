@@ -31,9 +31,8 @@ DetailTabBar::DetailTabBar(QWidget *parent)
     setObjectName(QStringLiteral("detailTabBar"));
     resize(kWidth, kHeight);
     platform::ui::View::setBackgroundColor(this, Qt::white);
-    auto *bar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_detail_tap")), this);
-    bar->setObjectName(QStringLiteral("detailFunctionView"));
-    bar->setGeometry(0, 0, kWidth, kHeight);
+    auto *bar = platform::ui::ImageView::add(this, "detailFunctionView", QStringLiteral("bg_detail_tap"),
+                                             {0, 0, kWidth, kHeight});
     bar->setUserInteractionEnabled(true);
 
     addTab(bar, AboutTab, QStringLiteral("简介"));

@@ -23,11 +23,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerEffect.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 using platform::services::AnalyticsRecorder;
@@ -118,9 +118,8 @@ void DetailViewController::loadView()
 
 void DetailViewController::buildTopBar(QWidget *body)
 {
-    auto *bar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), body);
-    bar->setObjectName(QStringLiteral("detailTopBar"));
-    bar->setGeometry(0, 0, 668, 57);
+    auto *bar =
+        platform::ui::ImageView::add(body, "detailTopBar", QStringLiteral("bg_poi_detail_topbar"), {0, 0, 668, 57});
     bar->setUserInteractionEnabled(true);
 
     auto *close = new Button(bar);
@@ -134,11 +133,7 @@ void DetailViewController::buildTopBar(QWidget *body)
     QLabel *english =
         Label::add(bar, "detailEnNameLabel", {70, 20, 300, 44}, Fonts::systemFont(14), QColor(150, 150, 150));
     english->setText(guide_->guideNameEn);
-    auto *shadow = new QGraphicsDropShadowEffect(english);
-    shadow->setColor(Qt::white);
-    shadow->setOffset(0, 1);
-    shadow->setBlurRadius(0);
-    english->setGraphicsEffect(shadow);
+    platform::ui::LayerEffect::setShadow(english, {Qt::white, 1, 0, QPointF(0, 1)});
 }
 
 void DetailViewController::buildTable(QWidget *body)

@@ -52,7 +52,14 @@ void hideActivityOnWindow()
 } // namespace
 
 GridView::GridView(QWidget *parent)
+    : GridView(VKGuideData::sharedInstance(), VKDownloadData::sharedInstance(), parent)
+{
+}
+
+GridView::GridView(VKGuideData &catalogue, VKDownloadData &downloads, QWidget *parent)
     : TableView(parent)
+    , catalogue_(catalogue)
+    , downloads_(downloads)
 {
     View::setBackgroundColor(this, Qt::transparent);
     setSeparatorStyle(SeparatorStyle::None);
@@ -63,10 +70,15 @@ GridView::GridView(QWidget *parent)
 
 const VKGuideList &GridView::getDownloadInfoWithArray(const VKGuideList &guides)
 {
+    return getDownloadInfoWithArray(guides, VKDownloadData::sharedInstance());
+}
+
+const VKGuideList &GridView::getDownloadInfoWithArray(const VKGuideList &guides, VKDownloadData &downloads)
+{
     // The first record of an id wins, as a search from the front would find it.
     QHash<qint64, qint32> states;
-    const VKGuideList &downloads = VKDownloadData::sharedInstance().getDownloadGuideList();
-    for (auto it = downloads.crbegin(); it != downloads.crend(); ++it)
+    const VKGuideList &records = downloads.getDownloadGuideList();
+    for (auto it = records.crbegin(); it != records.crend(); ++it)
         states.insert(intValue((*it)->guideId), (*it)->state);
     for (const auto &guide : guides) {
         guide->deleteMode = false;
@@ -77,7 +89,7 @@ const VKGuideList &GridView::getDownloadInfoWithArray(const VKGuideList &guides)
 
 void GridView::showList(const VKGuideList &guides)
 {
-    guideArray_ = getDownloadInfoWithArray(guides);
+    guideArray_ = getDownloadInfoWithArray(guides, downloads_);
     reloadData();
 }
 
@@ -88,7 +100,7 @@ void GridView::showNewestData()
         Toast::makeToastActivity(window);
     }
     const QPointer<GridView> self(this);
-    showList(VKGuideData::sharedInstance().getNewestGuidesListWithSuccessBlock(
+    showList(catalogue_.getNewestGuidesListWithSuccessBlock(
         [self](const VKGuideList &guides, bool refreshed) {
             if (self && refreshed)
                 self->showList(guides);
@@ -102,13 +114,12 @@ void GridView::updateWithCategory(const std::shared_ptr<VKGuideCategory> &catego
         return;
     categoryId_ = category->categoryId;
     const QPointer<GridView> self(this);
-    showList(VKGuideData::sharedInstance().getGuidesListbyCategory(
-        *category, [self](const VKGuideList &guides, bool refreshed) {
-            if (!self || !refreshed || guides.isEmpty())
-                return;
-            if (intValue(guides.first()->guideCategoryId) == intValue(self->categoryId_))
-                self->showList(guides);
-        }));
+    showList(catalogue_.getGuidesListbyCategory(*category, [self](const VKGuideList &guides, bool refreshed) {
+        if (!self || !refreshed || guides.isEmpty())
+            return;
+        if (intValue(guides.first()->guideCategoryId) == intValue(self->categoryId_))
+            self->showList(guides);
+    }));
 }
 
 void GridView::searchText(const std::optional<QString> &key)
@@ -118,7 +129,7 @@ void GridView::searchText(const std::optional<QString> &key)
     if (!key) {
         showEmptyText(QStringLiteral("请输入途笺或国家名称的中文或英文"));
     } else {
-        guideArray_ = getDownloadInfoWithArray(VKGuideData::sharedInstance().getGuidesListByKey(*key));
+        guideArray_ = getDownloadInfoWithArray(catalogue_.getGuidesListByKey(*key), downloads_);
         if (guideArray_.isEmpty())
             showEmptyText(lines(
                 {"没有搜索到你要的途笺，", "换一个试试或在意见反馈里告诉我们，", "也许下一个发布的就是你要的！"}));
@@ -128,7 +139,7 @@ void GridView::searchText(const std::optional<QString> &key)
 
 void GridView::downGuideData()
 {
-    guideArray_ = getDownloadInfoWithArray(VKDownloadData::sharedInstance().getDownloadGuideList());
+    guideArray_ = getDownloadInfoWithArray(downloads_.getDownloadGuideList(), downloads_);
     if (requeueRecordsWithoutArchive() && !flagShowAlertView_) {
         (new platform::ui::AlertView(QString(),
                                      QStringLiteral("最新版本支持在途笺中直接查看地图，您需要更新已下载途笺"), nullptr,
@@ -151,10 +162,10 @@ bool GridView::requeueRecordsWithoutArchive()
     for (const auto &record : guideArray_) {
         if (!record->zipFilePath.isEmpty())
             continue;
-        const auto catalogued = VKGuideData::sharedInstance().getGuideById(qint32(intValue(record->guideId)));
+        const auto catalogued = catalogue_.getGuideById(qint32(intValue(record->guideId)));
         if (!catalogued)
             continue;
-        VKDownloadData::sharedInstance().setGuideState(GuideDownloadStateWaiting, record->guideName);
+        downloads_.setGuideState(GuideDownloadStateWaiting, record->guideName);
         record->zipFilePath = catalogued->zipFilePath;
         record->padUpdateTime = catalogued->padUpdateTime;
         requeued = true;
@@ -279,7 +290,7 @@ platform::ui::TableViewCell *GridView::cellForRowAtIndexPath(TableView *tableVie
     Q_UNUSED(tableView);
     auto *cell = static_cast<GridViewCell *>(dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell) {
-        cell = new GridViewCell(kCellIdentifier);
+        cell = new GridViewCell(kCellIdentifier, downloads_);
         cell->setDelegate(this);
         View::setBackgroundColor(cell, Qt::black);
         cell->setSelectionStyle(platform::ui::TableViewCell::SelectionStyle::None);
@@ -291,7 +302,7 @@ platform::ui::TableViewCell *GridView::cellForRowAtIndexPath(TableView *tableVie
     cell->setDeleteMode(deleteMode_);
     cell->setDownloadMode(downloadMode_);
     const VKGuideList items = guideArray_.mid(qsizetype(indexPath.row) * perRow, perRow);
-    cell->setItems(deleteMode_ ? items : getDownloadInfoWithArray(items));
+    cell->setItems(deleteMode_ ? items : getDownloadInfoWithArray(items, downloads_));
     return cell;
 }
 

@@ -13,7 +13,9 @@
 #include <optional>
 
 class QLabel;
+class VKDownloadData;
 class VKGuideCategory;
+class VKGuideData;
 
 // The cover grid of every guide list: rows of up to itemCountPerRow guide
 // tiles. It loads one list kind itself (newest, one category, search results,
@@ -29,10 +31,14 @@ public:
     static constexpr int kAnnotationTag = 10010;
     static inline const QString kCellIdentifier = QStringLiteral("GridViewCell");
 
+    // The program's grid, over the shared catalogue and download list.
     explicit GridView(QWidget *parent = nullptr);
+    GridView(VKGuideData &catalogue, VKDownloadData &downloads, QWidget *parent = nullptr);
 
-    // Clears each guide's delete mode and gives it the state of its download
-    // record (0 without one); the same list is returned.
+    // Clears each guide's delete mode and gives it the state of its record in
+    // downloads (0 without one); the same list is returned.
+    static const VKGuideList &getDownloadInfoWithArray(const VKGuideList &guides, VKDownloadData &downloads);
+    // The same over the program's download list.
     static const VKGuideList &getDownloadInfoWithArray(const VKGuideList &guides);
 
     void showNewestData();
@@ -91,6 +97,8 @@ private:
     bool requeueRecordsWithoutArchive();
     void setDeleteModeOfAll(bool deleteMode);
 
+    VKGuideData &catalogue_;
+    VKDownloadData &downloads_;
     VKGuideList guideArray_;
     double itemCountPerRow_ = 3;
     double itemWidth_ = 185;

@@ -6,8 +6,9 @@
 
 using platform::ui::View;
 
-GridViewCell::GridViewCell(const QString &reuseIdentifier, QWidget *parent)
+GridViewCell::GridViewCell(const QString &reuseIdentifier, VKDownloadData &downloads, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
+    , downloads_(downloads)
 {
 }
 
@@ -23,7 +24,7 @@ VKGuideView *GridViewCell::takeTile(int i)
 {
     if (VKGuideView *tile = tileAt(i))
         return tile;
-    auto *tile = new VKGuideView(QRectF(0, 0, itemWidth_, itemHeight_).toRect(), this);
+    auto *tile = new VKGuideView(QRectF(0, 0, itemWidth_, itemHeight_).toRect(), downloads_, this);
     View::setTag(tile, kFirstTileTag + i);
     tile->setDelegate(this);
     return tile;

@@ -6,6 +6,7 @@
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/TableViewCell.h"
 
+class VKDownloadData;
 class VKGuideView;
 
 // One row of the cover grid: up to itemCountPerRow guide tiles side by side.
@@ -19,7 +20,8 @@ public:
     static constexpr int kPortraitMargin = 20;
     static constexpr int kLandscapeMargin = 35;
 
-    explicit GridViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    // Its tiles work on downloads.
+    GridViewCell(const QString &reuseIdentifier, VKDownloadData &downloads, QWidget *parent = nullptr);
 
     // Binds the row's tiles to these guides, with the row's modes already set.
     void setItems(const VKGuideList &items);
@@ -42,6 +44,7 @@ private:
     VKGuideView *takeTile(int i);
     bool isTileInUse(const QWidget *child) const;
 
+    VKDownloadData &downloads_;
     VKGuideList items_;
     quint32 itemCountPerRow_ = 0;
     double itemWidth_ = 0;

@@ -1,13 +1,12 @@
 #include "library/HomeAdStrip.h"
 
-#include "core/DeviceHelpers.h"
 #include "core/TovaBrowserViewController.h"
 #include "library/LibraryLogging.h"
+#include "library/LibraryRequest.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
 #include "platform/services/ExternalOpener.h"
-#include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -18,32 +17,13 @@
 #include <algorithm>
 #include <cmath>
 
-using platform::net::HttpRequest;
-using platform::services::Settings;
 using platform::ui::Button;
 
 namespace {
 
-constexpr char kTag[] = "vktjhd_gg";
-
 bool isWebScheme(const QString &scheme)
 {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-// The address carries the client secret: it is never logged, and the
-// response cache keeps the answer under the address without it.
-HttpRequest adListRequest()
-{
-    const QString address =
-        HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/get_ad"),
-                               {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-                                {QStringLiteral("app_version"), getBundleVersion()},
-                                {QStringLiteral("tag"), QString::fromLatin1(kTag)}});
-    HttpRequest request = HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin);
-    request.cache = HttpRequest::CacheUse{};
-    return request;
 }
 
 QString pageButtonName(int page)
@@ -117,15 +97,14 @@ void HomeAdStrip::doWebRequest()
 void HomeAdStrip::load()
 {
     platform::net::HttpClient::send(
-        adListRequest(), this,
+        LibraryRequest::advertisements(), this,
         {[this](const platform::net::HttpResponse &response) { showAnswer(response.body); },
          [](const platform::net::TransportError &) { qCDebug(lcLibrary) << "advertisements: the request failed"; }});
 }
 
 void HomeAdStrip::showAnswer(const QByteArray &body)
 {
-    const QList<std::optional<AdRecord>> pages =
-        AdRecord::pagesFromAnswer(platform::foundation::JsonValue::parse(body));
+    const QList<std::optional<AdRecord>> pages = AdRecord::pagesFromAnswer(LibraryRequest::answer(body));
     if (pages.isEmpty())
         return;
     answeredAt_ = platform::foundation::Clock::nowMs() / 1000.0;

@@ -37,7 +37,6 @@ using platform::ui::Window;
 
 namespace {
 
-const QString kPageName = QStringLiteral("首页");
 const QString kCellIdentifier = QStringLiteral("LeftTableViewCell");
 
 // The last search, kept for the whole process: none, or the text last searched.
@@ -45,14 +44,6 @@ std::optional<QString> &lastSearch()
 {
     static std::optional<QString> search;
     return search;
-}
-
-ImageView *addImage(QWidget *parent, const QString &name, const QRect &frame)
-{
-    auto *image = new ImageView(Images::named(name), parent);
-    image->setObjectName(name);
-    image->setGeometry(frame);
-    return image;
 }
 
 } // namespace
@@ -86,7 +77,7 @@ void HomeViewController::loadView()
     view->setObjectName(QStringLiteral("homeView"));
     view->setGeometry(0, 0, Window::kWidth, Window::kHeight);
     View::setBackgroundColor(view, Qt::white);
-    addImage(view, QStringLiteral("background"), QRect(0, 36, 768, 988));
+    ImageView::add(view, "background", QStringLiteral("background"), QRect(0, 36, 768, 988));
     buildTopBar(view);
     buildSidebar(view);
 
@@ -98,12 +89,13 @@ void HomeViewController::loadView()
 
 void HomeViewController::buildTopBar(QWidget *view)
 {
-    auto *toolbarImage = addImage(view, QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, 45));
+    auto *toolbarImage =
+        ImageView::add(view, "toolbarimage", QStringLiteral("toolbarimage"), QRect(0, 0, Window::kWidth, 45));
     View::setTag(toolbarImage, kToolbarImageTag);
     auto *toolbarV = new QWidget(view);
     toolbarV->setObjectName(QStringLiteral("toolbarV"));
     toolbarV->setGeometry(0, 0, Window::kWidth, 44);
-    addImage(toolbarV, QStringLiteral("titlelogo"), kLogoFrame);
+    ImageView::add(toolbarV, "titlelogo", QStringLiteral("titlelogo"), kLogoFrame);
 
     searchBar_ = new platform::ui::SearchBar(toolbarV);
     searchBar_->setObjectName(QStringLiteral("searchBar"));
@@ -131,18 +123,6 @@ void HomeViewController::viewDidLoad()
 {
     loadCategoryData();
     showUpdateGuideNumber();
-}
-
-void HomeViewController::viewWillAppear(bool animated)
-{
-    Q_UNUSED(animated);
-    AnalyticsRecorder::beginPage(kPageName);
-}
-
-void HomeViewController::viewWillDisappear(bool animated)
-{
-    Q_UNUSED(animated);
-    AnalyticsRecorder::endPage(kPageName);
 }
 
 void HomeViewController::loadCategoryData()

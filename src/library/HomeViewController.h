@@ -84,8 +84,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    QString pageName() const override { return QStringLiteral("首页"); }
     // The child screen on the home view comes and goes with the home screen.
     QList<platform::ui::ViewController *> appearanceChildren() const override;
 

@@ -56,14 +56,6 @@ constexpr int kTileRowHeight = 230;
 constexpr int kTileLeft = 35;
 constexpr int kTilesBottomMargin = 32;
 
-QWidget *makeImageView(const char *name, const QString &image, const QRect &frame, QWidget *parent)
-{
-    auto *view = new platform::ui::ImageView(Images::named(image), parent);
-    view->setObjectName(QLatin1String(name));
-    view->setGeometry(frame);
-    return view;
-}
-
 } // namespace
 
 OperationViewController::OperationViewController(QObject *parent)
@@ -105,8 +97,9 @@ void OperationViewController::loadView()
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("operationView"));
     root->setGeometry(0, 0, Window::kWidth, Window::kHeight);
-    auto *background = makeImageView("operationBackground", QStringLiteral("bg_operation"), root->rect(), root);
-    static_cast<platform::ui::ImageView *>(background)->setUserInteractionEnabled(true);
+    auto *background =
+        platform::ui::ImageView::add(root, "operationBackground", QStringLiteral("bg_operation"), root->rect());
+    background->setUserInteractionEnabled(true);
     makeHeader(root);
 
     scrollView_ = new platform::ui::ScrollView(Qt::Vertical, root);
@@ -164,8 +157,8 @@ void OperationViewController::addTopView(QWidget *content, int textHeight)
     Label::addWrapped(top, "operationContentLabel", QRect(kMargin, kTextTop, kTextWidth, textHeight).translated(toTop),
                       Fonts::systemFont(14), QColor(128, 128, 128), LineBreakMode::ByWordWrapping)
         ->setText(operation_ ? operation_->operationContent : QString());
-    makeImageView("operationLine", QStringLiteral("operation_line"),
-                  {0, top->height() - kLineHeight, Window::kWidth, kLineHeight}, top);
+    platform::ui::ImageView::add(top, "operationLine", QStringLiteral("operation_line"),
+                                 {0, top->height() - kLineHeight, Window::kWidth, kLineHeight});
 }
 
 void OperationViewController::addTiles(QWidget *content, int textHeight)

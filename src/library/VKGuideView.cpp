@@ -5,7 +5,6 @@
 #include "core/GuideFiles.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
-#include "library/GuideFileRemoval.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
@@ -78,7 +77,14 @@ ImageView *badge(const QString &name, QWidget *cover)
 } // namespace
 
 VKGuideView::VKGuideView(const QRect &frame, QWidget *parent)
+    : VKGuideView(frame, VKDownloadData::sharedInstance(), parent)
+{
+}
+
+VKGuideView::VKGuideView(const QRect &frame, VKDownloadData &downloads, QWidget *parent)
     : QWidget(parent)
+    , downloads_(downloads)
+    , control_(downloads)
 {
     setObjectName(QStringLiteral("guideView"));
     // The cover is centred on the frame and may stand out of it (the bookmark list's 165-high tile holds
@@ -106,7 +112,7 @@ VKGuideView::VKGuideView(const QRect &frame, QWidget *parent)
 VKGuideView::~VKGuideView()
 {
     // The download goes on; the next tile that shows the guide takes it over.
-    releaseRequest();
+    GuideDownloadControl::release(request_, this);
 }
 
 void VKGuideView::buildOverlay()
@@ -229,6 +235,17 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
     if (!guide)
         return;
     guide_ = std::move(guide);
+    render();
+    // Drawn first: the download of a waiting or downloading guide reports to this tile, and its callbacks render again.
+    const int state = guide_->state;
+    if (state == GuideDownloadStateDownloading || state == GuideDownloadStateTileDownloading
+        || state == GuideDownloadStateWaiting)
+        startDownload();
+    emit rendered();
+}
+
+void VKGuideView::render()
+{
     setPressShade(0);
     platform::net::ImageCache::setImage(coverImageView_, guide_->tileCoverUrl(),
                                         Images::named(QStringLiteral("defaultbook")));
@@ -239,7 +256,6 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
     renderNewIcon();
     showUpdateIcon();
     renderState();
-    emit rendered();
 }
 
 void VKGuideView::renderProgressSoFar()
@@ -255,8 +271,6 @@ void VKGuideView::showProgress(double fraction, double megabytesDone)
     progressLabel()->setText(QString::asprintf("%.2fM/", megabytesDone) + sizeText(*guide_) + QStringLiteral("M"));
 }
 
-// The views of each state; the download of a waiting or downloading guide
-// is (re)attached last, as its callbacks render again.
 void VKGuideView::renderState()
 {
     const int state = guide_->state;
@@ -288,9 +302,6 @@ void VKGuideView::renderState()
     // then, so the click that ends it does not open the guide once the tile is rendered again.
     oneFingerTap_->setEnabled((state == GuideDownloadStateNone || state == GuideDownloadStateDownloaded)
                               && !guide_->deleteMode);
-    if (state == GuideDownloadStateDownloading || state == GuideDownloadStateTileDownloading
-        || state == GuideDownloadStateWaiting)
-        startDownload();
 }
 
 void VKGuideView::renderFrame()
@@ -311,23 +322,15 @@ void VKGuideView::renderNewIcon()
 
 void VKGuideView::showUpdateIcon()
 {
-    const VKDownloadData &downloads = VKDownloadData::sharedInstance();
     const bool canUpdate =
-        downloadMode_ ? downloads.canUpdateWithDownloadGuide(*guide_) : downloads.canUpdateWith(*guide_);
+        downloadMode_ ? downloads_.canUpdateWithDownloadGuide(*guide_) : downloads_.canUpdateWith(*guide_);
     if (canUpdate || updateImageView_)
         updateImageView()->setVisible(canUpdate);
 }
 
 void VKGuideView::startDownload()
 {
-    releaseRequest();
-    // A request already queued for the guide reports here from now on.
-    request_ = DownloadManageQueue::defaultManage().addGuide(*guide_, this);
-}
-
-void VKGuideView::releaseRequest()
-{
-    DownloadManageQueue::releaseRequest(request_, this);
+    control_.follow(*guide_, this, request_);
 }
 
 bool VKGuideView::isOwnGuide(const DownloadRequestPtr &request) const
@@ -375,22 +378,15 @@ void VKGuideView::clickFunctionButton()
 {
     if (!guide_ || guide_->state == GuideDownloadStateWaiting)
         return;
-    if (guide_->state != GuideDownloadStatePaused && request_)
-        DownloadManageQueue::defaultManage().cancelRequest(request_);
-    // Resuming queues the download again; it continues from the partial file.
-    const int next = guide_->state == GuideDownloadStatePaused ? GuideDownloadStateWaiting : GuideDownloadStatePaused;
-    VKDownloadData::sharedInstance().setGuideState(next, guide_->guideName);
-    moveToState(next);
+    // Resuming binds a waiting guide, which queues the download again.
+    moveToState(control_.pauseOrResume(*guide_, request_));
 }
 
 void VKGuideView::clickDeleteButton()
 {
     if (!guide_)
         return;
-    releaseRequest();
-    DownloadManageQueue::defaultManage().cancelRequest(DownloadManageQueue::requestForGuide(*guide_));
-    GuideFileRemoval::removeAll(*guide_);
-    VKDownloadData::sharedInstance().removeGuideFromData(*guide_);
+    control_.remove(*guide_, request_, this);
     if (VKGuideViewDelegate *delegate = delegate_.get())
         delegate->guideViewDidDeleteGuide(this);
 }

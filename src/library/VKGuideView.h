@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DownloadManageQueue.h"
+#include "library/GuideDownloadControl.h"
 #include "library/VKGuideViewDelegate.h"
 #include "platform/foundation/WeakDelegate.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class VKDownloadData;
 class VKGuide;
 
 namespace platform::ui {
@@ -27,9 +29,10 @@ inline const QString kResignSearchBarNotification = QStringLiteral("ResignSearch
 // guide's download state (waiting, downloading with progress, paused or
 // failed, downloaded) with its pause/resume button and its delete badge. The
 // state lives in the guide record; the tile renders it when bound and changes
-// it on its own events. A tile that shows a waiting or downloading guide is
-// the delegate of that guide's download in the queue, taking it over from
-// any tile that showed it before; when the tile goes away the download goes on.
+// it on its own events through its GuideDownloadControl. A tile bound to a
+// waiting or downloading guide is the delegate of that guide's download in
+// the queue, taking it over from any tile that showed it before; when the
+// tile goes away the download goes on.
 class VKGuideView : public QWidget, public DownloadManageQueueDelegate {
     Q_OBJECT
 public:
@@ -38,11 +41,14 @@ public:
     static constexpr int kIndicatorYOffset = -10;
     static constexpr double kPressShadeAlpha = 0.4;
 
+    // A tile over the program's download list.
     explicit VKGuideView(const QRect &frame, QWidget *parent = nullptr);
+    VKGuideView(const QRect &frame, VKDownloadData &downloads, QWidget *parent = nullptr);
     ~VKGuideView() override;
 
-    // Binds and renders a guide; a null guide is ignored. Owners call it again
-    // whenever the guide's state may have changed.
+    // Binds and renders a guide, then follows the download of a waiting or
+    // downloading one; a null guide is ignored. Owners call it again whenever
+    // the guide's state may have changed.
     void setGuide(std::shared_ptr<VKGuide> guide);
     std::shared_ptr<VKGuide> guide() const { return guide_; }
     void setDelegate(VKGuideViewDelegate *delegate) { delegate_ = delegate; }
@@ -94,10 +100,10 @@ private:
     void buildOverlay();
     void restack();
     void renderProgressSoFar();
+    void render();
     void renderState();
     void renderFrame();
     void renderNewIcon();
-    void releaseRequest();
     bool isOwnGuide(const platform::net::DownloadRequestPtr &request) const;
     void moveToState(int state);
     void showProgress(double fraction, double megabytesDone);
@@ -108,6 +114,8 @@ private:
     void oneFingerTapToDetailView();
     void longPressForDetail();
 
+    VKDownloadData &downloads_;
+    GuideDownloadControl control_;
     std::shared_ptr<VKGuide> guide_;
     platform::foundation::WeakDelegate<VKGuideViewDelegate> delegate_;
     bool deleteMode_ = false;

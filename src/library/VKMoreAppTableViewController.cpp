@@ -91,9 +91,7 @@ void VKMoreAppTableViewController::initBackView()
 
 void VKMoreAppTableViewController::initComponents()
 {
-    auto *background = new platform::ui::ImageView(Images::named(QStringLiteral("moreAppBack")), backView_);
-    background->setObjectName(QStringLiteral("moreAppBack"));
-    background->setGeometry(backView_->rect());
+    platform::ui::ImageView::add(backView_, "moreAppBack", QStringLiteral("moreAppBack"), backView_->rect());
 
     closeButton_ = new platform::ui::Button(backView_);
     closeButton_->setObjectName(QStringLiteral("moreAppCloseButton"));

@@ -68,10 +68,7 @@ void VKNewestGuideViewController::makeHeader()
     QLabel *title = platform::ui::Label::add(tableHeaderView_, "newestTitleLabel", kTitleFrame,
                                              platform::ui::Fonts::systemFont(18), QColor(50, 50, 50));
     title->setText(QStringLiteral("最新途笺"));
-    auto *line = new platform::ui::ImageView(tableHeaderView_);
-    line->setObjectName(QStringLiteral("newestLine"));
-    line->setGeometry(kLineFrame);
-    line->setImage(Images::named(QStringLiteral("home_line")));
+    platform::ui::ImageView::add(tableHeaderView_, "newestLine", QStringLiteral("home_line"), kLineFrame);
 }
 
 void VKNewestGuideViewController::reloadGuideData()

@@ -88,9 +88,7 @@ QWidget *PoiDetaileViewController::addCard(QWidget *root)
     card->setGeometry(99, 0, kCardWidth, Window::kHeight);
     View::setBackgroundColor(card, Qt::white);
 
-    auto *topBar = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), card);
-    topBar->setObjectName(QStringLiteral("poiTopBar"));
-    topBar->setGeometry(0, 0, kCardWidth, 57);
+    platform::ui::ImageView::add(card, "poiTopBar", QStringLiteral("bg_poi_detail_topbar"), {0, 0, kCardWidth, 57});
 
     auto *closeButton = new platform::ui::Button(card);
     closeButton->setObjectName(QStringLiteral("poiCloseButton"));

@@ -88,9 +88,8 @@ void VKMapViewController::loadView()
     root->setObjectName(QStringLiteral("mapPanel"));
     root->setGeometry(0, 20, 768, 1004);
 
-    topBar_ = new platform::ui::ImageView(Images::named(QStringLiteral("bg_poi_detail_topbar")), root);
-    topBar_->setObjectName(QStringLiteral("mapTopBar"));
-    topBar_->setGeometry(0, 0, kPanelWidth, kTopBarHeight);
+    topBar_ = platform::ui::ImageView::add(root, "mapTopBar", QStringLiteral("bg_poi_detail_topbar"),
+                                           {0, 0, kPanelWidth, kTopBarHeight});
 
     auto *backButton = new platform::ui::Button(root);
     backButton->setObjectName(QStringLiteral("mapBackButton"));

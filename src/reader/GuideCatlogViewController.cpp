@@ -1,19 +1,16 @@
 #include "reader/GuideCatlogViewController.h"
 
 #include "core/FilePathAttr.h"
-#include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/View.h"
 #include "reader/ReaderLogging.h"
 #include "reader/VKCatlogCell.h"
 
-using platform::services::AnalyticsRecorder;
 using platform::ui::IndexPath;
 using platform::ui::TableView;
 using platform::ui::View;
 
 namespace {
-const QString pageName = QStringLiteral("书签页面");
 constexpr int viewHeight = 752;
 } // namespace
 
@@ -60,18 +57,6 @@ void GuideCatlogViewController::loadView()
     contentView_->setDataSource(this);
     contentView_->setDelegate(this);
     contentView_->setGeometry(0, 0, popoverWidth, qRound(CatalogueRows::tableHeight(rows_)));
-}
-
-void GuideCatlogViewController::viewWillAppear(bool animated)
-{
-    Q_UNUSED(animated);
-    AnalyticsRecorder::beginPage(pageName);
-}
-
-void GuideCatlogViewController::viewWillDisappear(bool animated)
-{
-    Q_UNUSED(animated);
-    AnalyticsRecorder::endPage(pageName);
 }
 
 int GuideCatlogViewController::numberOfRowsInSection(TableView *tableView, int section)

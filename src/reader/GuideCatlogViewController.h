@@ -52,8 +52,7 @@ public:
 
 protected:
     void loadView() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    QString pageName() const override { return QStringLiteral("书签页面"); }
 
 private:
     QStringList readTitles() const;

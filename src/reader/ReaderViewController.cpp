@@ -43,7 +43,6 @@ using platform::ui::View;
 using platform::ui::Window;
 
 namespace {
-constexpr const char *kPageName = "PDF阅读页";
 constexpr int kCloseDocumentDelayMs = 2000;
 constexpr QSize kShareImageSize{512, 384};
 // The share popover points at its button from this far below the button's top.
@@ -160,7 +159,6 @@ void ReaderViewController::viewWillAppear(bool animated)
     if (!guideCover_.isNull() && !bookmark_ && firstTime_)
         showCover();
     firstTime_ = false;
-    AnalyticsRecorder::beginPage(QLatin1String(kPageName));
     NotificationCenter::defaultCenter().addObserver(
         this, kShowCommentViewAfterLoginSuccessReadNotification, [this](const QVariantMap &) {
             platform::foundation::after(kShowCommentViewDelayMs, this, [this] { showCommentView(); });
@@ -191,7 +189,6 @@ void ReaderViewController::viewDidAppear(bool animated)
 void ReaderViewController::viewWillDisappear(bool animated)
 {
     Q_UNUSED(animated);
-    AnalyticsRecorder::endPage(QLatin1String(kPageName));
     NotificationCenter::defaultCenter().removeObserver(this, kShowCommentViewAfterLoginSuccessReadNotification);
 }
 

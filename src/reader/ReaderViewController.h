@@ -100,6 +100,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    QString pageName() const override { return QStringLiteral("PDF阅读页"); }
 
 private:
     ReaderViewController(std::shared_ptr<ReaderDocument> document, QObject *parent);

@@ -1,5 +1,6 @@
 #include "app/UpdateViewController.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "support/EventLoopWait.h"
 #include "support/OpenedOutside.h"
@@ -10,7 +11,6 @@
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,9 +40,9 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     EXPECT_TRUE(text.toString().startsWith("新版本\n\n请更新到 2.0。|")) << text.toString().toStdString();
     EXPECT_FALSE(text.toString().contains("http")); // no base address
 
-    auto *button = update.view()->findChild<QPushButton *>("updateButton");
+    auto *button = update.view()->findChild<platform::ui::Button *>("updateButton");
     EXPECT_EQ(button->geometry(), QRect(768 - 138, 64 + 308 + 20, 120, 43));
-    EXPECT_EQ(button->text(), "立即更新");
+    EXPECT_EQ(button->title(), "立即更新");
     EXPECT_EQ(update.view()->geometry(), window.rect());
     // The picture keeps its 6-point top cap (its darker top band) and stretches the row below it.
     const QImage panel = update.view()->findChild<QWidget *>("updatePanel")->grab().toImage();

@@ -372,3 +372,42 @@ TEST_F(GridViewTest, ADragThatStartsOnACoverScrollsTheGrid)
 }
 
 } // namespace
+
+TEST_F(GridViewTest, AGridGivenItsStoresShowsAndActsOnThemAlone)
+{
+    VKGuideData catalogue;
+    VKDownloadData downloads;
+    // Starts from the archive the program's list wrote.
+    downloads.getDownloadGuideList().clear();
+    auto idle = record(901);
+    idle->guideName = QStringLiteral("own 901");
+    auto paused = record(902);
+    paused->guideName = QStringLiteral("own 902");
+    catalogue.refreshDataWithArray({idle, paused});
+    auto listed = record(902);
+    listed->guideName = paused->guideName;
+    listed->state = GuideDownloadStatePaused;
+    downloads.addDownloadGuide(listed);
+    // The program's list says otherwise of both.
+    auto shared = record(901);
+    shared->state = GuideDownloadStateDownloaded;
+    VKDownloadData::sharedInstance().addDownloadGuide(shared);
+
+    auto *own = new GridView(catalogue, downloads, root->view());
+    own->setGeometry(170, 44, 598, 960);
+    own->show();
+    own->searchText(QStringLiteral("own"));
+    ASSERT_EQ(own->guideArray().size(), 2);
+    EXPECT_EQ(idle->state, GuideDownloadStateNone);
+    EXPECT_EQ(paused->state, GuideDownloadStatePaused);
+
+    auto *cell = static_cast<GridViewCell *>(own->cellForRowAtIndexPath(IndexPath{0, 0}));
+    VKGuideView *pausedTile = cell->tileAt(cell->tileAt(0)->guide() == paused ? 0 : 1);
+    server.setFault(QStringLiteral("/files/guides/1.zip"), Fault::Stall);
+    QTest::mouseClick(pausedTile->functionButton(), Qt::LeftButton);
+    EXPECT_EQ(listed->state, GuideDownloadStateWaiting) << "the tile's resume is recorded in the grid's list";
+    DownloadManageQueue::defaultManage().cancelRequest(DownloadManageQueue::requestForGuide(*listed));
+
+    own->downGuideData();
+    EXPECT_EQ(own->guideArray(), VKGuideList{listed});
+}

@@ -318,6 +318,30 @@ TEST_F(VKGuideViewTest, DeletingNeverFollowsALinkOutOfTheBookFolder)
     EXPECT_FALSE(QFileInfo(FilePathAttr::getBookPath() + "/3").isSymLink());
 }
 
+TEST_F(VKGuideViewTest, ATileGivenADownloadListRecordsItsActionsThereAlone)
+{
+    server.setFault(kArchive, Fault::Stall);
+    const auto guide = listedGuide(GuideDownloadStatePaused);
+    VKDownloadData::sharedInstance().getDownloadGuideList().clear();
+    VKDownloadData downloads;
+    // Starts from the archive the program's list wrote.
+    downloads.getDownloadGuideList().clear();
+    const auto record = std::make_shared<VKGuide>(*guide);
+    downloads.addDownloadGuide(record);
+    std::unique_ptr<VKGuideView> tile(new VKGuideView({0, 0, 185, 237}, downloads, &host));
+    tile->setDelegate(&owner);
+    tile->show();
+    tile->setGuide(guide);
+
+    QTest::mouseClick(tile->functionButton(), Qt::LeftButton);
+    EXPECT_EQ(record->state, GuideDownloadStateWaiting);
+    guide->deleteMode = true;
+    tile->setGuide(guide);
+    QTest::mousePress(tile->deleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(downloads.getDownloadGuideList().isEmpty());
+    EXPECT_EQ(owner.deleted, 1);
+}
+
 TEST_F(VKGuideViewTest, ALongPressReachesTheOwnerOnlyOnDeleteModeTilesOutsideDeleteMode)
 {
     Clock::useManual(0);

@@ -1,11 +1,18 @@
 #include "HookRecorder.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Folders.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/Files.h"
+#include "support/TempHome.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 
@@ -18,6 +25,12 @@ namespace {
 
 using Log = HookLog;
 using Recorder = HookRecorder;
+
+// A screen whose time on screen the analytics record.
+class NamedPage : public ViewController {
+protected:
+    QString pageName() const override { return QStringLiteral("详情页"); }
+};
 
 class ViewControllerTest : public ::testing::Test {
 protected:
@@ -145,4 +158,24 @@ TEST_F(ViewControllerTest, PanelSlidesInOverATappableDimView)
     QTest::mouseClick(dim, Qt::LeftButton, {}, QPoint(50, 500));
     EXPECT_EQ(taps, 1);
     delete panel;
+}
+
+TEST_F(ViewControllerTest, ANamedScreenRecordsItsTimeOnScreenAndAnUnnamedOneNothing)
+{
+    testsupport::TempHome temp;
+    platform::foundation::Clock::useManual(1000);
+    navigation->pushViewController(new NamedPage, false);
+    platform::foundation::Clock::advance(2500);
+    navigation->popViewController(false);
+    platform::foundation::Clock::useReal();
+
+    QList<QJsonObject> lines;
+    for (const QByteArray &line :
+         testsupport::readFile(platform::foundation::Folders::caches() + "/analytics.jsonl").split('\n'))
+        if (!line.isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    ASSERT_EQ(lines.size(), 1) << "the unnamed home screen under it records nothing";
+    EXPECT_EQ(lines[0]["kind"], "page");
+    EXPECT_EQ(lines[0]["name"], "详情页");
+    EXPECT_EQ(lines[0]["durationMs"].toInteger(), 2500);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/Images.h"
+
 #include <QPainter>
 
 namespace platform::ui {
@@ -14,6 +16,14 @@ ImageView::ImageView(const StretchableImage &image, QWidget *parent)
     , image_(image)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+ImageView *ImageView::add(QWidget *parent, const char *name, const QString &image, const QRect &frame)
+{
+    auto *view = new ImageView(Images::named(image), parent);
+    view->setObjectName(QLatin1String(name));
+    view->setGeometry(frame);
+    return view;
 }
 
 void ImageView::setImage(const StretchableImage &image)

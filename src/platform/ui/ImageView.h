@@ -13,6 +13,8 @@ class ImageView : public QWidget {
 public:
     explicit ImageView(QWidget *parent = nullptr);
     explicit ImageView(const StretchableImage &image, QWidget *parent = nullptr);
+    // The named image (Images::named) filling frame, as Label::add makes labels.
+    static ImageView *add(QWidget *parent, const char *name, const QString &image, const QRect &frame);
 
     const StretchableImage &image() const { return image_; }
     // An image view that takes presses keeps them from what lies beneath and

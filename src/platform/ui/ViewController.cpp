@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -70,6 +71,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         viewWillAppear(animated);
     else
         viewWillDisappear(animated);
+    recordPageTime(appearing);
     for (ViewController *child : appearanceChildren())
         child->beginAppearanceTransition(appearing, animated);
 }
@@ -87,6 +89,17 @@ void ViewController::endAppearanceTransition()
     }
     for (ViewController *child : appearanceChildren())
         child->endAppearanceTransition();
+}
+
+void ViewController::recordPageTime(bool appearing) const
+{
+    const QString name = pageName();
+    if (name.isEmpty())
+        return;
+    if (appearing)
+        services::AnalyticsRecorder::beginPage(name);
+    else
+        services::AnalyticsRecorder::endPage(name);
 }
 
 void ViewController::setOnScreen(bool onScreen)

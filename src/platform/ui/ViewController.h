@@ -55,6 +55,9 @@ protected:
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
     // Controllers whose hooks follow this one's (a navigation controller's top).
     virtual QList<ViewController *> appearanceChildren() const { return {}; }
+    // The name the analytics record this screen's time on screen under, from
+    // its will-appear to its will-disappear hook; none records nothing.
+    virtual QString pageName() const { return {}; }
 
 private:
     friend class NavigationController;
@@ -62,6 +65,7 @@ private:
 
     ViewController *fullScreenController();
     QWidget *hostWindow();
+    void recordPageTime(bool appearing) const;
 
     QPointer<QWidget> view_;
     QPointer<NavigationController> navigationController_;

@@ -1,0 +1,71 @@
+#include "account/AccountRequest.h"
+
+#include "account/LoginViewController.h"
+#include "core/RequestURL.h"
+#include "platform/foundation/Value.h"
+#include "platform/services/Settings.h"
+
+using platform::net::HttpRequest;
+using platform::services::Settings;
+
+QList<HttpRequest::FormField> AccountRequest::credentials()
+{
+    return {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+            {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
+}
+
+HttpRequest AccountRequest::login(const QString &name, const QString &password)
+{
+    const QList<HttpRequest::FormField> fields =
+        credentials()
+        + QList<HttpRequest::FormField>{
+            {QStringLiteral("username"), name},
+            {QStringLiteral("password"), password},
+            {QStringLiteral("grant_type"), QStringLiteral("password")},
+            {QStringLiteral("account_s"), LoginViewController::encodeAccountWithName(name, password)},
+        };
+    const QUrl url(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("access_token"));
+    return HttpRequest::formPost(url, fields, HttpRequest::Redirects::SameOrigin, LoginViewController::kLoginTimeoutMs);
+}
+
+HttpRequest AccountRequest::registration(const QString &email, const QString &name, const QString &password)
+{
+    const QList<HttpRequest::FormField> fields =
+        credentials()
+        + QList<HttpRequest::FormField>{
+            {QStringLiteral("grant_type"), QStringLiteral("password")},
+            {QStringLiteral("username"), name},
+            {QStringLiteral("password"), password},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("account_s"), LoginViewController::encodeAccountWithName(name, password)},
+        };
+    return HttpRequest::formPost(QUrl(RequestURL::registerUrl()), fields, HttpRequest::Redirects::SameOrigin);
+}
+
+QUrl AccountRequest::webLogin(const QString &partner)
+{
+    // Through the one encoding: a "+" in the secret must not reach the site as a space. The site
+    // names the client "client".
+    return QUrl(
+        HttpRequest::withQuery(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("login.php"),
+                               {{QStringLiteral("action"), partner},
+                                {QStringLiteral("ismobile"), QStringLiteral("1")},
+                                {QStringLiteral("client"), Settings::value(QStringLiteral("CLIENT_ID"))},
+                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}}),
+        QUrl::StrictMode);
+}
+
+QUrl AccountRequest::passwordPage()
+{
+    return QUrl(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("getpass.php"));
+}
+
+platform::foundation::JsonValue AccountRequest::answer(const QByteArray &body)
+{
+    return platform::foundation::JsonValue::parse(body);
+}
+
+bool AccountRequest::succeeded(const platform::foundation::JsonValue &answer)
+{
+    return platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
+}

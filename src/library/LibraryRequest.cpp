@@ -1,0 +1,47 @@
+#include "library/LibraryRequest.h"
+
+#include "core/DeviceHelpers.h"
+#include "core/RequestURL.h"
+#include "platform/foundation/Value.h"
+#include "platform/services/Settings.h"
+
+using platform::net::HttpRequest;
+using platform::services::Settings;
+
+namespace {
+
+constexpr char kAdTag[] = "vktjhd_gg";
+
+} // namespace
+
+HttpRequest LibraryRequest::feedback(const QString &content)
+{
+    const QList<HttpRequest::FormField> fields{
+        {QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+        {QStringLiteral("device_id"), getDeviceId().value_or(QString())},
+        {QStringLiteral("content"), content}};
+    return HttpRequest::formPost(QUrl(RequestURL::feedbackUrl()), fields, HttpRequest::Redirects::SameOrigin);
+}
+
+HttpRequest LibraryRequest::advertisements()
+{
+    const QString address =
+        HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/get_ad"),
+                               {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
+                                {QStringLiteral("app_version"), getBundleVersion()},
+                                {QStringLiteral("tag"), QString::fromLatin1(kAdTag)}});
+    HttpRequest request = HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin);
+    request.cache = HttpRequest::CacheUse{};
+    return request;
+}
+
+platform::foundation::JsonValue LibraryRequest::answer(const QByteArray &body)
+{
+    return platform::foundation::JsonValue::parse(body);
+}
+
+bool LibraryRequest::succeeded(const platform::foundation::JsonValue &answer)
+{
+    return platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
+}
