@@ -2,7 +2,6 @@
 
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
-#include "core/ReaderDocument.h"
 #include "core/ReaderThumbCache.h"
 #include "core/Toast.h"
 #include "core/TovaBrowserViewController.h"
@@ -35,6 +34,7 @@
 #include "reader/MuPdfDocument.h"
 #include "reader/PageLabel.h"
 #include "reader/PlatformPdfDocument.h"
+#include "reader/ReaderDocument.h"
 #include "reader/ReaderLinkDispatch.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"

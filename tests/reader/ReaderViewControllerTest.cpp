@@ -4,7 +4,6 @@
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/FilePathAttr.h"
-#include "core/ReaderDocument.h"
 #include "core/Toast.h"
 #include "core/TovaBrowserViewController.h"
 #include "core/VKGuide.h"
@@ -30,7 +29,7 @@
 #include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/PageLabel.h"
-#include "reader/PlatformPdfDocument.h"
+#include "reader/ReaderDocument.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
 #include "reader/ReaderShareTexts.h"
@@ -372,7 +371,6 @@ TEST_F(ReaderScreen, ResigningActiveSavesThePageAndTheBookmarks)
 
 TEST_F(ReaderScreen, AGuideWhosePdfDoesNotOpenKeepsNoState)
 {
-    installReaderDocumentPageCounter();
     readerfixtures::writeDamagedPdf(pdfPath());
     const QString archive = ReaderDocument::archiveFilePath(QFileInfo(pdfPath()).fileName());
 
@@ -385,7 +383,6 @@ TEST_F(ReaderScreen, AGuideWhosePdfDoesNotOpenKeepsNoState)
     close();
     EXPECT_EQ(opener_.dismissals, 1);
     EXPECT_FALSE(QFile::exists(archive)) << "closed";
-    ReaderDocument::setPageCounter({});
 }
 
 // The reader carries out what the link dispatch decides for a clicked POI
