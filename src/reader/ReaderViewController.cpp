@@ -586,13 +586,12 @@ void ReaderViewController::getPoilistInfo()
     const int guideId = guide_->guideId.toInt();
     const QPointer<ReaderViewController> reader(this);
     platform::foundation::onGlobal([guideId, reader] {
-        GetPoiListFromGuide &loader = GetPoiListFromGuide::sharedGetPoiListFromGuide();
-        loader.getPoiListFromGuideByGuideId(
+        GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(
             guideId,
-            [reader, &loader] {
-                platform::foundation::onMain([reader, &loader] {
+            [reader](const PoiList &list) {
+                platform::foundation::onMain([reader, list] {
                     if (reader)
-                        reader->poiListRead(loader.poilistArray());
+                        reader->poiListRead(list);
                 });
             },
             [reader] {

@@ -41,6 +41,7 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -557,6 +558,47 @@ TEST_F(ReaderPoiList, OnlyAFailedReadIsRepeatedAtTheNextAppearance)
         EXPECT_EQ(View::alpha(mapButton(reader)), c.alphaOnReappearing) << c.name;
         close();
     }
+}
+
+// Two readers whose reads are in flight at once (the second presented over
+// the first before either read has handed its list over) each get the list of
+// their own guide, whichever read ends last.
+TEST_F(ReaderPoiList, TwoReadsInFlightEachHandTheirOwnGuidesListToTheirReader)
+{
+    const QString otherFolder = FilePathAttr::getBookPath() + QStringLiteral("/3/pdf");
+    QDir().mkpath(otherFolder);
+    ASSERT_TRUE(QFile::copy(pdfPath(), otherFolder + QStringLiteral("/3.pdf")));
+    testsupport::writeFile(otherFolder + QStringLiteral("/poi_list.json"),
+                           R"([{"id": 7, "category_id": 1, "cn_name": "塔", "lat": 35.0, "lng": 135.7}])");
+    auto other = std::make_shared<VKGuide>();
+    other->guideId = 3;
+    other->guideName = QStringLiteral("京都");
+
+    ReaderViewController *first =
+        ReaderViewController::initWithReaderMuDocument(ReaderDocument::withDocumentFilePath(pdfPath()));
+    first->setGuide(guide_);
+    ReaderViewController *second = ReaderViewController::initWithReaderMuDocument(
+        ReaderDocument::withDocumentFilePath(otherFolder + QStringLiteral("/3.pdf")));
+    second->setGuide(other);
+    root_->presentViewController(first, false);
+    first->presentViewController(second, false);
+    settleRead();
+
+    const auto &stack = VKGuideData::sharedInstance().getControllersArray();
+    const auto pinTitlesOnTheMap = [&](ReaderViewController *reader) {
+        QTest::mouseClick(mapButton(reader), Qt::LeftButton, {}, {20, 20});
+        QStringList titles;
+        if (auto *map = stack.isEmpty() ? nullptr : qobject_cast<VKMapViewController *>(stack.last().get()))
+            for (const VKMapViewController::Pin &pin : map->pins())
+                titles << pin.title;
+        VKGuideData::sharedInstance().removeAllControllersArray();
+        return titles;
+    };
+    EXPECT_EQ(pinTitlesOnTheMap(second), QStringList{QStringLiteral("塔")});
+    second->dismissViewController(false);
+    const QStringList firstTitles = pinTitlesOnTheMap(first);
+    EXPECT_GT(firstTitles.size(), 1);
+    EXPECT_FALSE(firstTitles.contains(QStringLiteral("塔")));
 }
 
 // Map button, its backdrop, a map link, the map's back button, a POI link and
