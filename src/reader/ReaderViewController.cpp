@@ -1,6 +1,5 @@
 #include "reader/ReaderViewController.h"
 
-#include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/ReaderThumbCache.h"
 #include "core/Toast.h"
@@ -28,7 +27,6 @@
 #include "poi/VKMapViewController.h"
 #include "reader/GuideCatlogViewController.h"
 #include "reader/GuideCoverViewController.h"
-#include "reader/LumoCustomPopoverBackgroundForShareView.h"
 #include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/MuPdfDocument.h"
@@ -38,8 +36,7 @@
 #include "reader/ReaderLinkDispatch.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
-#include "reader/ReaderShareTexts.h"
-#include "reader/ThumbnailFit.h"
+#include "reader/ReaderShareMenu.h"
 
 using platform::foundation::NotificationCenter;
 using platform::services::AnalyticsRecorder;
@@ -50,9 +47,6 @@ using platform::ui::Window;
 namespace {
 constexpr const char *kPageName = "PDF阅读页";
 constexpr int kCloseDocumentDelayMs = 2000;
-constexpr QSize kShareImageSize{512, 384};
-// The share popover points at its button from this far below the button's top.
-constexpr int kShareAnchorDrop = 3;
 constexpr int kCatlogAnchorDrop = 31;
 // Map and POI panels lie on a backdrop a little taller than the window.
 constexpr QRect kPanelBackdropFrame{0, 0, 768, 1044};
@@ -79,6 +73,7 @@ ReaderViewController::ReaderViewController(std::shared_ptr<ReaderDocument> docum
     , document_(std::move(document))
     , pdfDoc_(new MuPdfDocument)
     , paging_(0)
+    , shareMenu_(this)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     for (const char *name :
@@ -431,30 +426,7 @@ void ReaderViewController::popoverControllerDidDismissPopover(platform::ui::Popo
 void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *button)
 {
     Q_UNUSED(toolbar);
-    auto *menu = new ShareKitViewController;
-    menu->setGuide(guide_);
-    menu->setBarTitle(QStringLiteral("分享途笺"));
-    menu->setDetail(false);
-    menu->setRead_flag(true);
-    menu->setMailSubject(ReaderShareTexts::mailSubject(guideName_));
-    menu->setShareText(ReaderShareTexts::mailBody(guideName_));
-    menu->setSinaText(ReaderShareTexts::sinaText(guideName_));
-    menu->setShareImage(ThumbnailFit::thumbnailWithImageWithoutScale(guideCover_, kShareImageSize));
-    menu->setGuideName(guideName_);
-    menu->setGuideID(guideID_);
-    menu->setUpdateTime(updateDate_);
-    menu->setPageNum(QString::number(paging_.currentPage()));
-    menu->setCurrentVC(this);
-    menu->showInTableView();
-
-    delete sharePopover_;
-    sharePopover_ = new platform::ui::Popover(menu, this);
-    sharePopover_->setObjectName(QStringLiteral("sharePopover"));
-    menu->setPopVC(sharePopover_);
-    sharePopover_->setPopoverContentSize(kSharePopoverSize);
-    sharePopover_->setPopoverBackgroundViewClass<LumoCustomPopoverBackgroundForShareView>();
-    sharePopover_->presentPopoverFromRect(button->rect().translated(0, kShareAnchorDrop), button,
-                                          platform::ui::PopoverArrowDirection::Up, true);
+    shareMenu_.open({guide_, guideName_, guideID_, updateDate_, guideCover_, paging_.currentPage()}, button);
 }
 
 void ReaderViewController::mapButton(ReaderMainToolbar *toolbar, QWidget *button)

@@ -13,6 +13,7 @@
 #include "reader/ReaderMainToolbarDelegate.h"
 #include "reader/ReaderPaging.h"
 #include "reader/ReaderPagingInput.h"
+#include "reader/ReaderShareMenu.h"
 #include "reader/ReaderViewControllerDelegate.h"
 
 #include <QImage>
@@ -53,7 +54,6 @@ public:
     static constexpr const char *kShowCommentViewNotification = "showCommentView_after_loginSuccess_read";
     static constexpr int kShowCommentViewDelayMs = 1000;
     static constexpr QRect kPageLabelFrame{344, 945, 80, 30};
-    static constexpr QSize kSharePopoverSize{280, 152};
     // The first show waits this long after the reader came on screen.
     static constexpr int kFirstShowDelayMs = 20;
 
@@ -143,7 +143,7 @@ private:
     QMap<int, MuPdfContentPage *> contentViews_;
     QPointer<ReaderMainToolbar> mainToolbar_;
     QPointer<PageLabel> pageLabel_;
-    QPointer<platform::ui::Popover> sharePopover_;
+    ReaderShareMenu shareMenu_;
     QPointer<platform::ui::Popover> catlogPopover_;
     // The panel stack owns the map panel.
     QPointer<VKMapViewController> vkMapVC_;

@@ -682,6 +682,30 @@ TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
     EXPECT_EQ(reader->findChildren<platform::ui::Popover *>().size(), 1) << "a new menu replaces the last";
 }
 
+// What the menu hands on: the guide, its texts and fitted cover, and for the
+// error report the name, id, shown page and update date.
+TEST_F(ReaderScreen, TheShareMenuCarriesTheGuideItsTextsAndTheShownPage)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    clickButton(reader, "commentButton");
+    auto *popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("sharePopover"));
+    ASSERT_NE(popover, nullptr);
+    auto *menu = qobject_cast<ShareKitViewController *>(popover->contentViewController());
+    ASSERT_NE(menu, nullptr);
+
+    EXPECT_EQ(menu->guide(), guide_);
+    EXPECT_EQ(menu->currentVC(), reader);
+    EXPECT_EQ(menu->barTitle(), QStringLiteral("分享途笺"));
+    EXPECT_EQ(menu->mailSubject(), ReaderShareTexts::mailSubject(guide_->guideName));
+    EXPECT_EQ(menu->shareText(), ReaderShareTexts::mailBody(guide_->guideName));
+    EXPECT_EQ(menu->sinaText(), ReaderShareTexts::sinaText(guide_->guideName));
+    EXPECT_EQ(menu->shareImage().size(), QSize(512, 384));
+    EXPECT_EQ(menu->guideName(), guide_->guideName);
+    EXPECT_EQ(menu->guideID(), QString::number(kGuideId));
+    EXPECT_EQ(menu->pageNum(), QStringLiteral("3"));
+    EXPECT_EQ(menu->updateTime(), QStringLiteral("2024-05-01"));
+}
+
 TEST(ReaderShareTexts, NameTheGuideAndEndOnTheProductPage)
 {
     testsupport::ScopedSetting product{"PRODUCT_WEB_URL", "http://product.example/tujian"};
