@@ -3,11 +3,11 @@
 // The reader screen presented over the window's root on a guide file, as the
 // bookmark list opens it (no opening cover), with its first page drawn.
 
-#include "core/ReaderDocument.h"
 #include "core/VKGuide.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "reader/MuPdfContentPage.h"
+#include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
 #include "reader_bench.h"
 

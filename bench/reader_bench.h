@@ -5,7 +5,7 @@
 
 #include "RatioReporter.h"
 #include "platform/ui/WidgetPainting.h"
-#include "reader/MuPdfDocument.h"
+#include "reader/MuPdfEngine.h"
 
 #include <QApplication>
 
@@ -16,7 +16,7 @@ namespace readerbench {
 // Lets the render queue finish and hands its results to the views.
 inline void settle()
 {
-    MuPdfDocument::renderQueue().drain();
+    MuPdfEngine::renderQueue().drain();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -4,7 +4,6 @@
 #include "OpenReader.h"
 #include "ReaderFixtures.h"
 #include "ResidentMemory.h"
-#include "reader/PlatformPdfDocument.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -16,7 +15,6 @@ constexpr int kWarmUpTurns = 50;
 void BM_TurnPagesBackAndForth(benchmark::State &state)
 {
     testsupport::TempHome home;
-    installReaderDocumentPageCounter();
     const QString path = home.path() + QStringLiteral("/long-guide.pdf");
     readerfixtures::writeGuide(path, kPages);
     double warm = 0, peak = 0;

@@ -7,7 +7,6 @@
 #include "ReaderFixtures.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
-#include "reader/PlatformPdfDocument.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -27,7 +26,6 @@ constexpr QPoint kLeftBand(8, 500);
 void BM_BandClickTurn(benchmark::State &state)
 {
     testsupport::TempHome home;
-    installReaderDocumentPageCounter();
     platform::ui::Animation::setEnabled(false);
     Clock::useManual(1'000'000);
     const QString path = home.path() + QStringLiteral("/guide.pdf");

@@ -4,7 +4,6 @@
 #include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
 #include "platform/ui/WidgetPainting.h"
-#include "reader/PlatformPdfDocument.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,7 +51,6 @@ int main(int argc, char **argv)
                              platform::foundation::JsonValue::parse(payload).toVariant());
     }
 
-    installReaderDocumentPageCounter();
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,

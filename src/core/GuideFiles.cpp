@@ -1,8 +1,10 @@
 #include "core/GuideFiles.h"
 
 #include "core/CoreLogging.h"
+#include "core/DataManager.h"
 #include "core/FilePathAttr.h"
 #include "core/VKGuide.h"
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/Value.h"
 
 namespace {
@@ -56,4 +58,13 @@ QString GuideFiles::legacyPdf(const VKGuide &guide)
         return {};
     }
     return QStringLiteral("%1/%2.pdf").arg(book, guide.guideNamePy);
+}
+
+QString GuideFiles::readerStateArchive(const QString &fileName)
+{
+    if (!DataManager::isPlainFileName(fileName))
+        return {};
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    return platform::foundation::Folders::applicationSupport() + u'/' + base + QStringLiteral(".plist");
 }

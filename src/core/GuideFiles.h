@@ -11,6 +11,7 @@ class VKGuide;
 //   book/<id>/              the unpacked folder, holding "pdf/"
 //   book/<id>/pdf/<id>.pdf  the unpacked PDF
 //   book/<pinyin>.pdf       the older edition's PDF (balidao.pdf for 巴厘岛)
+// and, directly in Application Support, the reader state of each PDF.
 class GuideFiles {
 public:
     // The id as the file names spell it.
@@ -22,4 +23,8 @@ public:
     static QString unpackedPdf(const VKGuide &guide);
     // Empty when the pinyin name is not one plain file name.
     static QString legacyPdf(const VKGuide &guide);
+    // The reader state of the PDF named fileName: Application Support/<name
+    // without extension>.plist; empty when the name is not one plain path
+    // component (names can come from the server).
+    static QString readerStateArchive(const QString &fileName);
 };

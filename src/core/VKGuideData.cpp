@@ -1,6 +1,6 @@
 #include "core/VKGuideData.h"
 
-#include "core/ReaderDocument.h"
+#include "core/GuideFiles.h"
 #include "core/UpdateStamp.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideCategory.h"
@@ -48,11 +48,11 @@ bool sameId(const VKGuide &a, const VKGuide &b)
 }
 
 // Legacy reader states are named after the guide's pinyin, which comes from
-// the server: archiveFilePath refuses a name that is not one plain file name.
+// the server: readerStateArchive refuses a name that is not one plain file name.
 void removeLegacyReaderStatesOfDownloads()
 {
     for (const auto &guide : VKDownloadData::sharedInstance().getDownloadGuideList()) {
-        const QString path = ReaderDocument::archiveFilePath(guide->guideNamePy + QStringLiteral(".plist"));
+        const QString path = GuideFiles::readerStateArchive(guide->guideNamePy + QStringLiteral(".plist"));
         if (!path.isEmpty() && QFile::exists(path))
             QFile::remove(path);
     }

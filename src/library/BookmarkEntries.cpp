@@ -1,9 +1,9 @@
 #include "library/BookmarkEntries.h"
 
-#include "core/ReaderDocument.h"
 #include "core/VKDownloadData.h"
 #include "platform/foundation/Value.h"
 #include "reader/CatalogueRows.h"
+#include "reader/ReaderDocument.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "library/GuideFileRemoval.h"
 
 #include "core/GuideFiles.h"
-#include "core/ReaderDocument.h"
 #include "library/LibraryLogging.h"
 #include "platform/net/ResumeRecord.h"
+#include "reader/ReaderDocument.h"
 
 #include <QDir>
 #include <QFile>

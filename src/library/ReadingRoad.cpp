@@ -2,12 +2,12 @@
 
 #include "core/FilePathAttr.h"
 #include "core/GuideFiles.h"
-#include "core/ReaderDocument.h"
 #include "core/Toast.h"
 #include "core/VKGuide.h"
 #include "library/LibraryLogging.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
+#include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
 
 #include <QDateTime>

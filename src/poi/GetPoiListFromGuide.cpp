@@ -14,16 +14,17 @@ GetPoiListFromGuide &GetPoiListFromGuide::sharedGetPoiListFromGuide()
     return loader;
 }
 
-void GetPoiListFromGuide::getPoiListFromGuideByGuideId(int guideId, const std::function<void()> &finished,
+void GetPoiListFromGuide::getPoiListFromGuideByGuideId(int guideId,
+                                                       const std::function<void(const PoiList &)> &finished,
                                                        const std::function<void()> &failed)
 {
-    std::optional<PoiList> list = getJsonFileWithGuideId(guideId);
+    const std::optional<PoiList> list = getJsonFileWithGuideId(guideId);
     if (!list) {
         failed();
         return;
     }
-    setPoiListData(std::move(*list));
-    finished();
+    setPoiListData(*list);
+    finished(*list);
 }
 
 PoiList GetPoiListFromGuide::poilistArray() const
@@ -59,8 +60,8 @@ PoiList GetPoiListFromGuide::entriesOf(const JsonValue &array)
     return list;
 }
 
-void GetPoiListFromGuide::setPoiListData(PoiList list)
+void GetPoiListFromGuide::setPoiListData(const PoiList &list)
 {
     QMutexLocker lock(&mutex_);
-    poilistArray_ = std::move(list);
+    poilistArray_ = list;
 }

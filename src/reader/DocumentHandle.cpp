@@ -1,13 +1,13 @@
 #include "reader/DocumentHandle.h"
 
-#include "reader/MuPdfDocument.h"
+#include "reader/MuPdfEngine.h"
 
 std::shared_ptr<DocumentHandle> DocumentHandle::open(const QString &path)
 {
     const QByteArray utf8 = path.toUtf8();
     std::shared_ptr<DocumentHandle> handle;
-    MuPdfDocument::renderQueue().sync([&] {
-        if (document *doc = doc_open(MuPdfDocument::engineContext(), utf8.constData()))
+    MuPdfEngine::renderQueue().sync([&] {
+        if (document *doc = doc_open(MuPdfEngine::engineContext(), utf8.constData()))
             handle.reset(new DocumentHandle(doc));
     });
     return handle;
@@ -25,7 +25,7 @@ DocumentHandle::~DocumentHandle()
     if (closed_)
         return;
     // The last holder may be queued work on the render queue itself.
-    MuPdfDocument::onRenderQueue([doc = doc_] { doc_close(doc); });
+    MuPdfEngine::onRenderQueue([doc = doc_] { doc_close(doc); });
 }
 
 void DocumentHandle::settle()
@@ -41,7 +41,7 @@ bool DocumentHandle::unlock(const QByteArray &password)
     if (!locked_)
         return true;
     bool accepted = false;
-    MuPdfDocument::renderQueue().sync([&] {
+    MuPdfEngine::renderQueue().sync([&] {
         accepted = doc_unlock(doc_, password.constData()) != 0;
         if (accepted) {
             locked_ = false;
@@ -61,7 +61,7 @@ void DocumentHandle::close()
 {
     if (closed_)
         return;
-    MuPdfDocument::renderQueue().sync([this] {
+    MuPdfEngine::renderQueue().sync([this] {
         doc_close(doc_);
         doc_ = nullptr;
         closed_ = true;

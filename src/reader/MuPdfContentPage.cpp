@@ -4,7 +4,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
-#include "reader/MuPdfDocument.h"
+#include "reader/MuPdfEngine.h"
 #include "reader/PageImageView.h"
 #include "reader/PixelBufferPool.h"
 #include "reader/ReaderLogging.h"
@@ -63,7 +63,7 @@ struct Fit {
     {
         if (w <= 0 || h <= 0)
             return;
-        const double ss = MuPdfDocument::screenScale();
+        const double ss = MuPdfEngine::screenScale();
         const double s = std::min(bounds.width() * ss / w, bounds.height() * ss / h);
         width = int(std::floor(w * s));
         height = int(std::floor(h * s));
@@ -107,7 +107,7 @@ QImage drawImage(document *doc, int number, fz_matrix ctm, fz_irect box)
         fz_drop_pixmap(ctx, pix);
     }
     fz_catch(ctx) return {};
-    image.setDevicePixelRatio(MuPdfDocument::screenScale());
+    image.setDevicePixelRatio(MuPdfEngine::screenScale());
     return image;
 }
 
@@ -166,7 +166,7 @@ void MuPdfContentPage::loadPage()
     if (!doc_->isReadable() || number_ < 0 || number_ >= doc_->pageCount())
         return;
     Request request{doc_, published_, this, number_, size()};
-    MuPdfDocument::renderQueue().async([request] {
+    MuPdfEngine::renderQueue().async([request] {
         const int number = request.number;
         if (request.published->cancelled()) {
             qCDebug(lcReader, "cancel page %d", number);
@@ -202,7 +202,7 @@ void MuPdfContentPage::loadPage()
 void MuPdfContentPage::showFailure()
 {
     failed_ = true;
-    displayImage(PageImageView::failedPageImage(size(), MuPdfDocument::screenScale()));
+    displayImage(PageImageView::failedPageImage(size(), MuPdfEngine::screenScale()));
 }
 
 void MuPdfContentPage::displayImage(const QImage &image)
@@ -240,7 +240,7 @@ void MuPdfContentPage::resizeImage()
         qCDebug(lcReader, "resized view; queuing up a reload (%d)", number_);
         // Behind every render already queued, so the check sees their images.
         QPointer<MuPdfContentPage> self(this);
-        MuPdfDocument::renderQueue().async([self] {
+        MuPdfEngine::renderQueue().async([self] {
             onMain([self] {
                 if (self)
                     self->reloadIfStillResized();
@@ -325,7 +325,7 @@ void MuPdfContentPage::loadTile()
     const QRectF area(offset.x() < imageFrame.x() ? 0 : frame.x(), offset.y() < imageFrame.y() ? 0 : frame.y(),
                       frame.width(), frame.height());
     Request request{doc_, published_, this, number_, size()};
-    MuPdfDocument::renderQueue().async([request, frame, scale, area] {
+    MuPdfEngine::renderQueue().async([request, frame, scale, area] {
         if (!request.published->isCurrentTile(frame, scale)) {
             qCDebug(lcReader, "cancel tile");
             return;
@@ -337,7 +337,7 @@ void MuPdfContentPage::loadTile()
         float w, h;
         doc_page_size(doc, request.number, &w, &h);
         const Fit fit(request.bounds, w, h);
-        const double ss = MuPdfDocument::screenScale();
+        const double ss = MuPdfEngine::screenScale();
         const fz_irect box =
             fz_round_rect(fz_make_rect(area.left() * ss, area.top() * ss, area.right() * ss, area.bottom() * ss));
         const QImage image = drawImage(doc, request.number, fz_scale(scale * fit.sx, scale * fit.sy), box);

@@ -1,6 +1,5 @@
 #include "reader/MuPdfDocument.h"
 
-#include "platform/services/DeviceFacts.h"
 #include "reader/ReaderLogging.h"
 
 #include <QFileInfo>
@@ -8,7 +7,6 @@
 
 namespace {
 
-constexpr size_t kEngineStoreBytes = 134217728;
 constexpr int kDoneButton = 1;
 
 } // namespace
@@ -16,39 +14,6 @@ constexpr int kDoneButton = 1;
 MuPdfDocument::MuPdfDocument(QObject *parent)
     : QObject(parent)
 {
-}
-
-fz_context *MuPdfDocument::engineContext()
-{
-    // Made once and kept for the process; only the render queue uses it.
-    static fz_context *context = [] {
-        fz_context *ctx = fz_new_context(nullptr, nullptr, kEngineStoreBytes);
-        fz_register_document_handlers(ctx);
-        return ctx;
-    }();
-    return context;
-}
-
-platform::foundation::SerialQueue &MuPdfDocument::renderQueue()
-{
-    // Never destroyed: images may still hand pixmaps back to it at exit.
-    static auto *queue = new platform::foundation::SerialQueue("mupdf-render");
-    return *queue;
-}
-
-void MuPdfDocument::onRenderQueue(std::function<void()> work)
-{
-    auto &queue = renderQueue();
-    if (queue.isCurrent())
-        work();
-    else
-        queue.async(std::move(work));
-}
-
-double MuPdfDocument::screenScale()
-{
-    static const double scale = platform::services::DeviceFacts::screenScale();
-    return scale;
 }
 
 std::shared_ptr<DocumentHandle> MuPdfDocument::openDocument(const QString &path)

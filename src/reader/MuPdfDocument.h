@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/foundation/Queues.h"
 #include "platform/ui/AlertView.h"
 #include "reader/DocumentHandle.h"
 
@@ -10,9 +9,6 @@
 #include <memory>
 
 // Opens one guide's file for a reader screen and runs its password prompt.
-// It also owns what every open document shares for the life of the process:
-// the engine context, the one serial render queue on which all engine work
-// runs, and the screen scale that page images are drawn at.
 class MuPdfDocument : public QObject, public platform::ui::AlertViewDelegate {
     Q_OBJECT
 public:
@@ -27,12 +23,6 @@ public:
     void askForPassword(const QString &format);
     void clickedButtonAtIndex(platform::ui::AlertView *alertView, int buttonIndex) override;
     void onPasswordCancel();
-
-    static fz_context *engineContext();
-    static platform::foundation::SerialQueue &renderQueue();
-    // Runs work at once when already on the render queue, otherwise queues it.
-    static void onRenderQueue(std::function<void()> work);
-    static double screenScale();
 
 private:
     std::shared_ptr<DocumentHandle> doc_;

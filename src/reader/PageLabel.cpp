@@ -1,10 +1,10 @@
 #include "reader/PageLabel.h"
 
-#include "core/ReaderDocument.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "reader/BarFade.h"
+#include "reader/ReaderDocument.h"
 
 #include <QLabel>
 

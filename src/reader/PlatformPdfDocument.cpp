@@ -1,6 +1,5 @@
 #include "reader/PlatformPdfDocument.h"
 
-#include "core/ReaderDocument.h"
 #include "reader/PageTree.h"
 
 namespace {
@@ -84,15 +83,4 @@ std::shared_ptr<PlatformPdfDocument> open_cg_document(const QUrl &fileUrl, const
 void release_cg_document_cache()
 {
     cache().document.reset();
-}
-
-void installReaderDocumentPageCounter()
-{
-    ReaderDocument::setPageCounter([](const QString &path, const QString &password) -> std::optional<int> {
-        std::optional<int> count;
-        if (auto doc = open_cg_document(QUrl::fromLocalFile(path), password))
-            count = doc->numberOfPages();
-        release_cg_document_cache();
-        return count;
-    });
 }

@@ -33,7 +33,3 @@ private:
 std::shared_ptr<PlatformPdfDocument> open_cg_document(const QUrl &fileUrl, const QString &password = {});
 // Forgets the cached document (the remembered address stays).
 void release_cg_document_cache();
-
-// Has reader states count a new guide's pages through the opener above. The
-// application installs it at start-up.
-void installReaderDocumentPageCounter();

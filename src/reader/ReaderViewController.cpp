@@ -1,11 +1,7 @@
 #include "reader/ReaderViewController.h"
 
 #include "account/AccountNotifications.h"
-#include "account/LumoCustomPopoverBackgroundForShareView.h"
-#include "account/ReaderShareTexts.h"
-#include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
-#include "core/ReaderDocument.h"
 #include "core/ReaderThumbCache.h"
 #include "core/Toast.h"
 #include "core/TovaBrowserViewController.h"
@@ -31,10 +27,11 @@
 #include "reader/MuPdfDocument.h"
 #include "reader/PageLabel.h"
 #include "reader/PlatformPdfDocument.h"
+#include "reader/ReaderDocument.h"
 #include "reader/ReaderLinkDispatch.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
-#include "reader/ThumbnailFit.h"
+#include "reader/ReaderShareMenu.h"
 
 using platform::foundation::NotificationCenter;
 using platform::services::AnalyticsRecorder;
@@ -44,9 +41,6 @@ using platform::ui::Window;
 
 namespace {
 constexpr int kCloseDocumentDelayMs = 2000;
-constexpr QSize kShareImageSize{512, 384};
-// The share popover points at its button from this far below the button's top.
-constexpr int kShareAnchorDrop = 3;
 constexpr int kCatlogAnchorDrop = 31;
 
 template <class... Ts>
@@ -68,6 +62,7 @@ ReaderViewController::ReaderViewController(std::shared_ptr<ReaderDocument> docum
     , document_(std::move(document))
     , pdfDoc_(new MuPdfDocument)
     , paging_(0)
+    , shareMenu_(this)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     for (const char *name :
@@ -418,30 +413,7 @@ void ReaderViewController::popoverControllerDidDismissPopover(platform::ui::Popo
 void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *button)
 {
     Q_UNUSED(toolbar);
-    auto *menu = new ShareKitViewController;
-    menu->setGuide(guide_);
-    menu->setBarTitle(QStringLiteral("分享途笺"));
-    menu->setDetail(false);
-    menu->setRead_flag(true);
-    menu->setMailSubject(ReaderShareTexts::mailSubject(guideName_));
-    menu->setShareText(ReaderShareTexts::mailBody(guideName_));
-    menu->setSinaText(ReaderShareTexts::sinaText(guideName_));
-    menu->setShareImage(ThumbnailFit::thumbnailWithImageWithoutScale(guideCover_, kShareImageSize));
-    menu->setGuideName(guideName_);
-    menu->setGuideID(guideID_);
-    menu->setUpdateTime(updateDate_);
-    menu->setPageNum(QString::number(paging_.currentPage()));
-    menu->setCurrentVC(this);
-    menu->showInTableView();
-
-    delete sharePopover_;
-    sharePopover_ = new platform::ui::Popover(menu, this);
-    sharePopover_->setObjectName(QStringLiteral("sharePopover"));
-    menu->setPopVC(sharePopover_);
-    sharePopover_->setPopoverContentSize(kSharePopoverSize);
-    sharePopover_->setPopoverBackgroundViewClass<LumoCustomPopoverBackgroundForShareView>();
-    sharePopover_->presentPopoverFromRect(button->rect().translated(0, kShareAnchorDrop), button,
-                                          platform::ui::PopoverArrowDirection::Up, true);
+    shareMenu_.open({guide_, guideName_, guideID_, updateDate_, guideCover_, paging_.currentPage()}, button);
 }
 
 void ReaderViewController::mapButton(ReaderMainToolbar *toolbar, QWidget *button)
@@ -516,13 +488,12 @@ void ReaderViewController::getPoilistInfo()
     const int guideId = guide_->guideId.toInt();
     const QPointer<ReaderViewController> reader(this);
     platform::foundation::onGlobal([guideId, reader] {
-        GetPoiListFromGuide &loader = GetPoiListFromGuide::sharedGetPoiListFromGuide();
-        loader.getPoiListFromGuideByGuideId(
+        GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(
             guideId,
-            [reader, &loader] {
-                platform::foundation::onMain([reader, &loader] {
+            [reader](const PoiList &list) {
+                platform::foundation::onMain([reader, list] {
                     if (reader)
-                        reader->poiListRead(loader.poilistArray());
+                        reader->poiListRead(list);
                 });
             },
             [reader] {

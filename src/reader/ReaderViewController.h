@@ -14,6 +14,7 @@
 #include "reader/ReaderPaging.h"
 #include "reader/ReaderPagingInput.h"
 #include "reader/ReaderPanels.h"
+#include "reader/ReaderShareMenu.h"
 #include "reader/ReaderViewControllerDelegate.h"
 
 #include <QImage>
@@ -51,7 +52,6 @@ public:
     static constexpr const char *kBooksKey = "books";
     static constexpr int kShowCommentViewDelayMs = 1000;
     static constexpr QRect kPageLabelFrame{344, 945, 80, 30};
-    static constexpr QSize kSharePopoverSize{280, 152};
     // The first show waits this long after the reader came on screen.
     static constexpr int kFirstShowDelayMs = 20;
 
@@ -137,7 +137,7 @@ private:
     QMap<int, MuPdfContentPage *> contentViews_;
     QPointer<ReaderMainToolbar> mainToolbar_;
     QPointer<PageLabel> pageLabel_;
-    QPointer<platform::ui::Popover> sharePopover_;
+    ReaderShareMenu shareMenu_;
     QPointer<platform::ui::Popover> catlogPopover_;
     ReaderPanels panels_;
 

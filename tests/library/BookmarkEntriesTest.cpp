@@ -3,9 +3,9 @@
 #include "BookmarkShelf.h"
 
 #include "core/FilePathAttr.h"
-#include "core/ReaderDocument.h"
 #include "core/VKDownloadData.h"
 #include "platform/foundation/UserDefaults.h"
+#include "reader/ReaderDocument.h"
 
 #include "support/Files.h"
 #include "support/TempHome.h"

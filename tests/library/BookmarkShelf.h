@@ -1,17 +1,21 @@
 #pragma once
 
+#include "ReaderFixtures.h"
 #include "core/FilePathAttr.h"
-#include "core/ReaderDocument.h"
 #include "core/VKDownloadData.h"
 #include "platform/foundation/UserDefaults.h"
+#include "reader/ReaderDocument.h"
 
 #include "support/Files.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 // A home whose book folder and Application Support hold guides as the
@@ -34,13 +38,17 @@ public:
         return guide;
     }
 
-    // A reader state made for the PDF at pdfPath (a stub unless one is
-    // there) and saved with the name and bookmarks given.
+    // A reader state made for the PDF at pdfPath (unless one is there, a
+    // drawn guide with a page for every bookmark) and saved with the name and
+    // bookmarks given.
     static void saveState(const QString &pdfPath, const QString &guideName,
                           const platform::foundation::IndexSet &bookmarks)
     {
-        if (!QFile::exists(pdfPath))
-            testsupport::writeFile(pdfPath, "%PDF-1.4\n% a guide\n");
+        if (!QFile::exists(pdfPath)) {
+            QDir().mkpath(QFileInfo(pdfPath).path());
+            const qint64 lastBookmark = bookmarks.empty() ? 0 : *bookmarks.rbegin();
+            readerfixtures::writeGuide(pdfPath, int(std::max<qint64>(readerfixtures::Guide::pageCount, lastBookmark)));
+        }
         const auto state = ReaderDocument::withDocumentFilePath(pdfPath);
         ASSERT_TRUE(state);
         state->setGuideName(guideName);

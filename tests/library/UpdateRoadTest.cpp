@@ -1,9 +1,9 @@
 #include "library/UpdateRoad.h"
 #include "core/FilePathAttr.h"
 #include "core/GuideFiles.h"
-#include "core/ReaderDocument.h"
 #include "library/ReadingRoad.h"
 #include "library/ServedGuides.h"
+#include "reader/ReaderDocument.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -28,7 +28,7 @@ Outcome readList(int guideId)
 {
     int finished = 0, failed = 0;
     GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(
-        guideId, [&] { ++finished; }, [&] { ++failed; });
+        guideId, [&](const PoiList &) { ++finished; }, [&] { ++failed; });
     EXPECT_EQ(finished + failed, 1);
     return finished ? Outcome::Finished : Outcome::Failed;
 }

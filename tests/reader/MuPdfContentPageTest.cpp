@@ -5,7 +5,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
-#include "reader/MuPdfDocument.h"
+#include "reader/MuPdfEngine.h"
 
 #include <QApplication>
 #include <QTest>
@@ -193,7 +193,7 @@ TEST_F(MuPdfContentPageTest, APageThatCannotLoadShowsAPlaceholderAndNoTile)
     MuPdfContentPage *lost = shownPage(Overstated::lostPage);
     EXPECT_TRUE(lost->pageFailed());
     EXPECT_FALSE(lost->findChild<platform::ui::ActivityIndicatorView *>());
-    const QImage placeholder = PageImageView::failedPageImage(lost->size(), MuPdfDocument::screenScale());
+    const QImage placeholder = PageImageView::failedPageImage(lost->size(), MuPdfEngine::screenScale());
     EXPECT_TRUE(readertest::asRgb(lost->imageView()->image()) == readertest::asRgb(placeholder));
     lost->setZoomScale(2.0, false);
     lost->loadTile();

@@ -1,8 +1,8 @@
 #include "reader/PlatformPdfDocument.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
-#include "core/ReaderDocument.h"
 #include "platform/foundation/Folders.h"
+#include "reader/ReaderDocument.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -61,7 +61,6 @@ TEST_F(PlatformPdfDocumentTest, OpensALockedPdfOnlyWithTheEmptyOrTheGivenPasswor
 TEST_F(PlatformPdfDocumentTest, ANewReaderStateCountsThePagesTheTreeHolds)
 {
     testsupport::TempHome home;
-    installReaderDocumentPageCounter();
     const struct {
         const char *fixture;
         int pages;
@@ -73,7 +72,6 @@ TEST_F(PlatformPdfDocumentTest, ANewReaderStateCountsThePagesTheTreeHolds)
         ASSERT_TRUE(state) << c.fixture;
         EXPECT_EQ(state->pageCount(), QVariant(c.pages)) << c.fixture;
     }
-    ReaderDocument::setPageCounter({});
 }
 
 } // namespace

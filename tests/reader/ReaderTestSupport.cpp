@@ -1,7 +1,7 @@
 #include "ReaderTestSupport.h"
 
 #include "ReaderFixtures.h"
-#include "reader/MuPdfDocument.h"
+#include "reader/MuPdfEngine.h"
 #include "support/DeferredDeletes.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ void settle()
     // A delivery may queue more work (a re-render after a resize), so go round
     // a few times.
     for (int round = 0; round < 4; ++round) {
-        MuPdfDocument::renderQueue().drain();
+        MuPdfEngine::renderQueue().drain();
         QCoreApplication::processEvents();
         testsupport::runDeferredDeletes();
     }

@@ -2,10 +2,10 @@
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 #include "account/AccountNotifications.h"
+#include "account/ReaderShareTexts.h"
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
 #include "core/FilePathAttr.h"
-#include "core/ReaderDocument.h"
 #include "core/Toast.h"
 #include "core/TovaBrowserViewController.h"
 #include "core/VKGuide.h"
@@ -31,7 +31,7 @@
 #include "reader/LumoCustomPopoverBackgroundView.h"
 #include "reader/MuPdfContentPage.h"
 #include "reader/PageLabel.h"
-#include "reader/PlatformPdfDocument.h"
+#include "reader/ReaderDocument.h"
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
 #include "support/Files.h"
@@ -42,6 +42,7 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -372,7 +373,6 @@ TEST_F(ReaderScreen, ResigningActiveSavesThePageAndTheBookmarks)
 
 TEST_F(ReaderScreen, AGuideWhosePdfDoesNotOpenKeepsNoState)
 {
-    installReaderDocumentPageCounter();
     readerfixtures::writeDamagedPdf(pdfPath());
     const QString archive = ReaderDocument::archiveFilePath(QFileInfo(pdfPath()).fileName());
 
@@ -385,7 +385,6 @@ TEST_F(ReaderScreen, AGuideWhosePdfDoesNotOpenKeepsNoState)
     close();
     EXPECT_EQ(opener_.dismissals, 1);
     EXPECT_FALSE(QFile::exists(archive)) << "closed";
-    ReaderDocument::setPageCounter({});
 }
 
 // The reader carries out what the link dispatch decides for a clicked POI
@@ -562,6 +561,47 @@ TEST_F(ReaderPoiList, OnlyAFailedReadIsRepeatedAtTheNextAppearance)
     }
 }
 
+// Two readers whose reads are in flight at once (the second presented over
+// the first before either read has handed its list over) each get the list of
+// their own guide, whichever read ends last.
+TEST_F(ReaderPoiList, TwoReadsInFlightEachHandTheirOwnGuidesListToTheirReader)
+{
+    const QString otherFolder = FilePathAttr::getBookPath() + QStringLiteral("/3/pdf");
+    QDir().mkpath(otherFolder);
+    ASSERT_TRUE(QFile::copy(pdfPath(), otherFolder + QStringLiteral("/3.pdf")));
+    testsupport::writeFile(otherFolder + QStringLiteral("/poi_list.json"),
+                           R"([{"id": 7, "category_id": 1, "cn_name": "塔", "lat": 35.0, "lng": 135.7}])");
+    auto other = std::make_shared<VKGuide>();
+    other->guideId = 3;
+    other->guideName = QStringLiteral("京都");
+
+    ReaderViewController *first =
+        ReaderViewController::initWithReaderMuDocument(ReaderDocument::withDocumentFilePath(pdfPath()));
+    first->setGuide(guide_);
+    ReaderViewController *second = ReaderViewController::initWithReaderMuDocument(
+        ReaderDocument::withDocumentFilePath(otherFolder + QStringLiteral("/3.pdf")));
+    second->setGuide(other);
+    root_->presentViewController(first, false);
+    first->presentViewController(second, false);
+    settleRead();
+
+    const auto &stack = VKGuideData::sharedInstance().getControllersArray();
+    const auto pinTitlesOnTheMap = [&](ReaderViewController *reader) {
+        QTest::mouseClick(mapButton(reader), Qt::LeftButton, {}, {20, 20});
+        QStringList titles;
+        if (auto *map = stack.isEmpty() ? nullptr : qobject_cast<VKMapViewController *>(stack.last().get()))
+            for (const VKMapViewController::Pin &pin : map->pins())
+                titles << pin.title;
+        VKGuideData::sharedInstance().removeAllControllersArray();
+        return titles;
+    };
+    EXPECT_EQ(pinTitlesOnTheMap(second), QStringList{QStringLiteral("塔")});
+    second->dismissViewController(false);
+    const QStringList firstTitles = pinTitlesOnTheMap(first);
+    EXPECT_GT(firstTitles.size(), 1);
+    EXPECT_FALSE(firstTitles.contains(QStringLiteral("塔")));
+}
+
 // Map button, its backdrop, a map link, the map's back button, a POI link and
 // the POI panel's tap area: each panel comes and goes with the panel stack.
 TEST_F(ReaderPoiList, TheMapButtonAndPoiLinksOpenPanelsThatLeaveTheStackEmpty)
@@ -641,6 +681,30 @@ TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
 
     clickButton(reader, "commentButton");
     EXPECT_EQ(reader->findChildren<platform::ui::Popover *>().size(), 1) << "a new menu replaces the last";
+}
+
+// What the menu hands on: the guide, its texts and fitted cover, and for the
+// error report the name, id, shown page and update date.
+TEST_F(ReaderScreen, TheShareMenuCarriesTheGuideItsTextsAndTheShownPage)
+{
+    ReaderViewController *reader = open(true, savedState(3));
+    clickButton(reader, "commentButton");
+    auto *popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("sharePopover"));
+    ASSERT_NE(popover, nullptr);
+    auto *menu = qobject_cast<ShareKitViewController *>(popover->contentViewController());
+    ASSERT_NE(menu, nullptr);
+
+    EXPECT_EQ(menu->guide(), guide_);
+    EXPECT_EQ(menu->currentVC(), reader);
+    EXPECT_EQ(menu->barTitle(), QStringLiteral("分享途笺"));
+    EXPECT_EQ(menu->mailSubject(), ReaderShareTexts::mailSubject(guide_->guideName));
+    EXPECT_EQ(menu->shareText(), ReaderShareTexts::mailBody(guide_->guideName));
+    EXPECT_EQ(menu->sinaText(), ReaderShareTexts::sinaText(guide_->guideName));
+    EXPECT_EQ(menu->shareImage().size(), QSize(512, 384));
+    EXPECT_EQ(menu->guideName(), guide_->guideName);
+    EXPECT_EQ(menu->guideID(), QString::number(kGuideId));
+    EXPECT_EQ(menu->pageNum(), QStringLiteral("3"));
+    EXPECT_EQ(menu->updateTime(), QStringLiteral("2024-05-01"));
 }
 
 } // namespace

@@ -1,15 +1,19 @@
-#include "core/ReaderDocument.h"
+#include "reader/ReaderDocument.h"
 
-#include "core/DataManager.h"
+#include "core/GuideFiles.h"
 #include "core/ReaderThumbCache.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
+#include "reader/PlatformPdfDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QUuid>
+
+#include <optional>
 
 using platform::foundation::Folders;
 using platform::foundation::IndexSet;
@@ -20,10 +24,15 @@ using platform::foundation::PropertyList;
 
 namespace {
 
-ReaderDocument::PageCounter &pageCounter()
+// The pages the PDF's page tree holds; nullopt when it cannot be opened
+// (a locked PDF without its password included).
+std::optional<int> countPages(const QString &path, const QString &password)
 {
-    static ReaderDocument::PageCounter counter;
-    return counter;
+    std::optional<int> count;
+    if (auto doc = open_cg_document(QUrl::fromLocalFile(path), password))
+        count = doc->numberOfPages();
+    release_cg_document_cache();
+    return count;
 }
 
 // Absent values stay out of the archive.
@@ -34,11 +43,6 @@ QVariant present(const T &value)
 }
 
 } // namespace
-
-void ReaderDocument::setPageCounter(PageCounter counter)
-{
-    pageCounter() = std::move(counter);
-}
 
 std::shared_ptr<ReaderDocument> ReaderDocument::withDocumentFilePath(const QString &filePath, const QString &password)
 {
@@ -82,12 +86,10 @@ std::shared_ptr<ReaderDocument> ReaderDocument::initWithFilePath(const QString &
     document->password_ = password;
     document->pageNumber_ = 1;
     document->relativePath_ = relativeFilePath(filePath);
-    if (pageCounter()) {
-        if (const std::optional<int> pages = pageCounter()(filePath, password))
-            document->pageCount_ = *pages;
-        else
-            document->setFileOpens(false);
-    }
+    if (const std::optional<int> pages = countPages(filePath, password))
+        document->pageCount_ = *pages;
+    else
+        document->setFileOpens(false);
     document->lastOpen_ = QDateTime::fromMSecsSinceEpoch(PropertyList::referenceDateMs, Qt::UTC);
     const QFileInfo info(filePath);
     document->fileDate_ = info.lastModified();
@@ -98,11 +100,7 @@ std::shared_ptr<ReaderDocument> ReaderDocument::initWithFilePath(const QString &
 
 QString ReaderDocument::archiveFilePath(const QString &fileName)
 {
-    if (!DataManager::isPlainFileName(fileName))
-        return {};
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString base = dot > 0 ? fileName.left(dot) : fileName;
-    return applicationSupportPath() + u'/' + base + QStringLiteral(".plist");
+    return GuideFiles::readerStateArchive(fileName);
 }
 
 void ReaderDocument::removeReaderDocument(const QString &filePath)

@@ -6,9 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 // The reading state of one guide PDF: the page the user is on, the
 // bookmarked pages, when the guide was last shown, and facts about the file.
@@ -16,12 +14,6 @@
 // directly in Application Support.
 class ReaderDocument : public platform::foundation::KeyedCoding {
 public:
-    // Counts a PDF's pages; nullopt when the file cannot be opened. The
-    // reader layer, which owns the PDF engine, installs it at start-up;
-    // without one a new state has no page count.
-    using PageCounter = std::function<std::optional<int>(const QString &path, const QString &password)>;
-    static void setPageCounter(PageCounter counter);
-
     // For the unarchiver; a usable state comes from withDocumentFilePath.
     ReaderDocument() = default;
 

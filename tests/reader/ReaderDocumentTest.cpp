@@ -1,4 +1,5 @@
-#include "core/ReaderDocument.h"
+#include "reader/ReaderDocument.h"
+#include "ReaderFixtures.h"
 #include "core/ReaderThumbCache.h"
 
 #include "platform/foundation/Clock.h"
@@ -56,10 +57,9 @@ class ReaderDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        writeFile(pdf, "%PDF-1.4\n% a guide\n");
-        ReaderDocument::setPageCounter([](const QString &, const QString &) { return std::optional<int>(3); });
+        QDir().mkpath(QFileInfo(pdf).path());
+        readerfixtures::writeGuide(pdf);
     }
-    void TearDown() override { ReaderDocument::setPageCounter(nullptr); }
 
     // The keys of the archived root object, in the archive's order.
     static QStringList archivedKeys(const QString &path)
@@ -161,7 +161,7 @@ TEST_F(ReaderDocumentTest, SavedPageIsClampedToThePages)
 
 TEST_F(ReaderDocumentTest, AStateWhosePagesCannotBeCountedIsSavedOnlyOnceTheReaderOpensThePdf)
 {
-    ReaderDocument::setPageCounter([](const QString &, const QString &) { return std::optional<int>(); });
+    readerfixtures::writeEncryptedGuide(pdf, QStringLiteral("secret"));
     const auto document = ReaderDocument::withDocumentFilePath(pdf);
     ASSERT_TRUE(document);
     EXPECT_FALSE(document->pageCount().isValid());
