@@ -128,7 +128,7 @@ void VKNewCommentsViewController::sendComment()
         return;
     hideToast();
     showToast(QStringLiteral("正在发送..."));
-    const int guideId = guide_ ? int(platform::foundation::intValue(guide_->guideId)) : 0;
+    const int guideId = guide_ ? int(guide_->guideId.value()) : 0;
     // The composer stays until every post has been answered.
     ++postsInFlight_;
     VKComment::submitCommentWithGuideId(

@@ -61,7 +61,7 @@ std::shared_ptr<VKGuide> migrated(const QVariantMap &entry)
 {
     const QString idKey = QStringLiteral("GUIDEID");
     const qint64 id = entry.contains(idKey) ? intValue(entry.value(idKey)) : kDefaultLegacyGuideId;
-    const auto known = VKGuideData::sharedInstance().getGuideById(qint32(id));
+    const auto known = VKGuideData::sharedInstance().getGuideById(id);
     auto guide = known ? known->copy() : guideFromEntry(id, entry);
     guide->state = legacyState(entry);
     guide->guideCoverUpdateTime = intValue(entry.value(QStringLiteral("cover_updatetime")));

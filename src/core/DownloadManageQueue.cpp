@@ -68,7 +68,7 @@ DownloadRequestPtr DownloadManageQueue::requestForGuide(const VKGuide &guide)
     request->setEdition(edition);
     request->setCompletionCheck(&ZipArchiveCheck::opens);
     request->setUserInfo({
-        {QStringLiteral("guideId"), guide.guideId},
+        {QStringLiteral("guideId"), guide.guideId.toVariant()},
         {QStringLiteral("guideName"), guide.guideName},
         {QStringLiteral("guideNamePy"), guide.guideNamePy},
         {QStringLiteral("guideCoverImage"), guide.guideCoverImage},

@@ -5,7 +5,6 @@
 #include "core/FilePathAttr.h"
 #include "core/VKGuide.h"
 #include "platform/foundation/Folders.h"
-#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ bool isPlainFileName(const QString &name)
 
 QString GuideFiles::idText(const VKGuide &guide)
 {
-    return QString::number(platform::foundation::intValue(guide.guideId));
+    return guide.guideId.text();
 }
 
 QString GuideFiles::archive(const VKGuide &guide)

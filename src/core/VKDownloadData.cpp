@@ -18,9 +18,9 @@ qint64 updateTimeOf(const VKGuide *guide)
 }
 
 // A guide missing from the catalogue counts as time 0, so it is never older.
-bool olderThanCatalogue(const VKGuide &listed, const QVariant &guideId)
+bool olderThanCatalogue(const VKGuide &listed, GuideId guideId)
 {
-    const auto current = VKGuideData::sharedInstance().getGuideById(qint32(intValue(guideId)));
+    const auto current = VKGuideData::sharedInstance().getGuideById(guideId);
     return updateTimeOf(&listed) < updateTimeOf(current.get());
 }
 
@@ -41,17 +41,17 @@ VKDownloadData::VKDownloadData()
 
 void VKDownloadData::addDownloadGuide(const std::shared_ptr<VKGuide> &guide)
 {
-    if (findById(intValue(guide->guideId)) != downGuideArray_.cend())
+    if (findById(guide->guideId) != downGuideArray_.cend())
         return;
     downGuideArray_.prepend(guide);
     writeDownloadInfoToFile();
     platform::services::AnalyticsRecorder::event(QStringLiteral("otherDownload"), guide->guideName);
 }
 
-VKGuideList::const_iterator VKDownloadData::findById(qint64 id) const
+VKGuideList::const_iterator VKDownloadData::findById(GuideId id) const
 {
     return std::find_if(downGuideArray_.cbegin(), downGuideArray_.cend(),
-                        [id](const auto &listed) { return intValue(listed->guideId) == id; });
+                        [id](const auto &listed) { return listed->guideId == id; });
 }
 
 void VKDownloadData::setGuideState(qint32 state, const QString &guideName)
@@ -72,7 +72,7 @@ std::shared_ptr<VKGuide> VKDownloadData::getGuideWithName(const QString &guideNa
 
 void VKDownloadData::removeGuideFromData(const VKGuide &guide)
 {
-    const auto found = findById(intValue(guide.guideId));
+    const auto found = findById(guide.guideId);
     if (found != downGuideArray_.cend())
         downGuideArray_.erase(found);
     writeDownloadInfoToFile();

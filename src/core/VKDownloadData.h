@@ -38,7 +38,7 @@ public:
     void writeDownloadInfoToFile() const;
 
 private:
-    VKGuideList::const_iterator findById(qint64 id) const;
+    VKGuideList::const_iterator findById(GuideId id) const;
 
     VKGuideList downGuideArray_;
 };

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+#include <span>
+
 using platform::foundation::JsonValue;
 using platform::foundation::KeyedArchiver;
 using platform::foundation::KeyedUnarchiver;
@@ -24,7 +26,7 @@ const QString catalogueArchive = QStringLiteral("VKguide_all");
 // An answer without a usable guide must not become a guide 0 in the catalogue.
 bool hasPositiveId(const VKGuide &guide)
 {
-    return platform::foundation::intValue(guide.guideId) > 0;
+    return guide.guideId.value() > 0;
 }
 
 const RecordFields::TextField<VKGuide> textFields[] = {
@@ -49,7 +51,6 @@ const RecordFields::TextField<VKGuide> textFields[] = {
 };
 
 const RecordFields::IntegerField<VKGuide> numberFields[] = {
-    {u"guideId"_s, {}, &VKGuide::guideId},
     {u"guideCategoryId"_s, "category_id"_L1, &VKGuide::guideCategoryId},
     {u"guideCountryId"_s, "country_id"_L1, &VKGuide::guideCountryId},
     {u"guidePageCount"_s, "pages"_L1, &VKGuide::guidePageCount},
@@ -60,6 +61,8 @@ const RecordFields::IntegerField<VKGuide> numberFields[] = {
     {u"guideCoverUpdateTime"_s, "cover_updatetime"_L1, &VKGuide::guideCoverUpdateTime},
     {u"authorId"_s, "author_id"_L1, &VKGuide::authorId},
 };
+
+const QString idKey = u"guideId"_s;
 
 } // namespace
 
@@ -160,7 +163,10 @@ QString VKGuide::className() const
 
 void VKGuide::encode(KeyedArchiver &archiver) const
 {
-    RecordFields::encodeFields(*this, archiver, textFields, numberFields);
+    // The id keeps its place between the texts and the numbers, so archives keep their bytes.
+    RecordFields::encodeFields(*this, archiver, textFields, std::span<const RecordFields::IntegerField<VKGuide>>());
+    RecordFields::encodeNumber(archiver, guideId.toVariant(), idKey);
+    RecordFields::encodeFields(*this, archiver, std::span<const RecordFields::TextField<VKGuide>>(), numberFields);
     archiver.encodeInt(state, QStringLiteral("guideState"));
     RecordFields::encodeTextList(archiver, otherGuideArray, QStringLiteral("otherGuideArray"));
     archiver.encodeObject(padUpdateTime, QStringLiteral("padUpdateTime"));
@@ -169,6 +175,7 @@ void VKGuide::encode(KeyedArchiver &archiver) const
 void VKGuide::decode(KeyedUnarchiver &unarchiver)
 {
     RecordFields::decodeFields(*this, unarchiver, textFields, numberFields);
+    guideId = GuideId::fromArchived(unarchiver.decodeObject(idKey));
     state = qint32(unarchiver.decodeInt(QStringLiteral("guideState")));
     otherGuideArray = RecordFields::decodeTextList(unarchiver, QStringLiteral("otherGuideArray"));
     const QVariant padTime = unarchiver.decodeObject(QStringLiteral("padUpdateTime"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuideId.h"
 #include "core/ParsedReply.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/foundation/KeyedCoding.h"
@@ -64,7 +65,7 @@ public:
     void encode(platform::foundation::KeyedArchiver &archiver) const override;
     void decode(platform::foundation::KeyedUnarchiver &unarchiver) override;
 
-    QVariant guideId;
+    GuideId guideId;
     QString guideName;
     QString guideNameEn;
     QString guideNamePy;

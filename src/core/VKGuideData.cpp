@@ -44,7 +44,7 @@ qint64 updateTimeOf(const VKGuide &guide)
 
 bool sameId(const VKGuide &a, const VKGuide &b)
 {
-    return intValue(a.guideId) == intValue(b.guideId);
+    return a.guideId == b.guideId;
 }
 
 // Legacy reader states are named after the guide's pinyin, which comes from
@@ -120,7 +120,7 @@ VKGuideList VKGuideData::getGuidesListByKey(const QString &key)
     return found;
 }
 
-VKGuideList VKGuideData::getRelationGuidesWithId(qint32 guideId)
+VKGuideList VKGuideData::getRelationGuidesWithId(GuideId guideId)
 {
     const auto guide = getGuideById(guideId);
     if (!guide)
@@ -128,7 +128,7 @@ VKGuideList VKGuideData::getRelationGuidesWithId(qint32 guideId)
     const VKGuideList &downloads = VKDownloadData::sharedInstance().getDownloadGuideList();
     VKGuideList related;
     for (const QString &otherId : guide->otherGuideArray) {
-        const auto other = getGuideById(qint32(intValue(otherId)));
+        const auto other = getGuideById(GuideId::fromValue(otherId));
         if (!other)
             continue;
         const qsizetype before = related.size();
@@ -140,12 +140,13 @@ VKGuideList VKGuideData::getRelationGuidesWithId(qint32 guideId)
     return related;
 }
 
-std::shared_ptr<VKGuide> VKGuideData::getGuideById(qint32 guideId)
+std::shared_ptr<VKGuide> VKGuideData::getGuideById(GuideId guideId)
 {
     if (allGuideArray_.isEmpty())
         loadDataFromCatche();
+    // Ids are matched as 32-bit numbers, as the catalogue always has.
     const auto found = std::find_if(allGuideArray_.cbegin(), allGuideArray_.cend(), [guideId](const auto &guide) {
-        return qint32(intValue(guide->guideId)) == guideId;
+        return qint32(guide->guideId.value()) == qint32(guideId.value());
     });
     return found == allGuideArray_.cend() ? nullptr : *found;
 }
@@ -154,8 +155,8 @@ void VKGuideData::refreshDataWithArray(const VKGuideList &guides)
 {
     QSet<qint64> answered;
     for (const auto &guide : guides)
-        answered.insert(intValue(guide->guideId));
-    allGuideArray_.removeIf([&answered](const auto &guide) { return answered.contains(intValue(guide->guideId)); });
+        answered.insert(guide->guideId.value());
+    allGuideArray_.removeIf([&answered](const auto &guide) { return answered.contains(guide->guideId.value()); });
     allGuideArray_.append(guides);
 }
 

@@ -37,8 +37,8 @@ public:
     // the whole catalogue for an empty key.
     VKGuideList getGuidesListByKey(const QString &key);
     // The guides related to a guide; downloaded ones as the download list holds them.
-    VKGuideList getRelationGuidesWithId(qint32 guideId);
-    std::shared_ptr<VKGuide> getGuideById(qint32 guideId);
+    VKGuideList getRelationGuidesWithId(GuideId guideId);
+    std::shared_ptr<VKGuide> getGuideById(GuideId guideId);
 
     // Merges an answer: its guides replace the catalogue's guides of the same id.
     void refreshDataWithArray(const VKGuideList &guides);

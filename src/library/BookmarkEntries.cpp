@@ -60,8 +60,7 @@ std::shared_ptr<VKGuide> BookmarkEntries::guideForState(VKDownloadData &download
 
 QStringList BookmarkEntries::pageTitles(const VKGuide &guide, const QString &bookPath)
 {
-    const qint64 guideId = platform::foundation::intValue(guide.guideId);
-    if (auto titles = CatalogueRows::readMenuTitles(CatalogueRows::menuJsonPath(bookPath, guideId)))
+    if (auto titles = CatalogueRows::readMenuTitles(CatalogueRows::menuJsonPath(bookPath, guide.guideId)))
         return *titles;
     return guide.guideCatalog.split(u'\n');
 }

@@ -26,7 +26,6 @@
 
 #include <QFile>
 
-using platform::foundation::intValue;
 using platform::foundation::NotificationCenter;
 using platform::services::AnalyticsRecorder;
 using platform::ui::Window;
@@ -147,7 +146,7 @@ void DetailActions::changDownloadButtonState()
 
 bool DetailActions::isOwnGuide(const QVariantMap &userInfo) const
 {
-    return intValue(userInfo.value(QStringLiteral("guideId"))) == intValue(guide()->guideId);
+    return GuideId::fromValue(userInfo.value(QStringLiteral("guideId"))) == guide()->guideId;
 }
 
 void DetailActions::enableDownloadButton(const QVariantMap &userInfo)
@@ -157,9 +156,9 @@ void DetailActions::enableDownloadButton(const QVariantMap &userInfo)
     // The download list's record knows the finished state and the edition's
     // update time; the record the panel was opened with may be an older copy.
     const VKGuideList &downloads = VKDownloadData::sharedInstance().getDownloadGuideList();
-    const qint64 id = intValue(guide()->guideId);
-    const auto listed = std::find_if(downloads.cbegin(), downloads.cend(),
-                                     [id](const auto &record) { return intValue(record->guideId) == id; });
+    const GuideId id = guide()->guideId;
+    const auto listed =
+        std::find_if(downloads.cbegin(), downloads.cend(), [id](const auto &record) { return record->guideId == id; });
     if (listed != downloads.cend())
         panel_->setGuide(*listed);
     if (!panel_->isViewLoaded())

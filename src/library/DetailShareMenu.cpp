@@ -23,7 +23,7 @@ ShareKitViewController *DetailShareMenu::makeMenu(const std::shared_ptr<VKGuide>
     menu->setShareImage(ThumbnailFit::thumbnailWithImageWithoutScale(cover, kImageSize));
     menu->setCurrentVC(opener);
     menu->setGuideName(guide->guideName);
-    menu->setGuideID(description(guide->guideId));
+    menu->setGuideID(guide->guideId.description());
     menu->setUpdateTime(description(guide->guideUpdateTime));
     menu->setPageNum(QString::number(qint32(platform::foundation::intValue(guide->guidePageCount))));
     menu->showInTableView();

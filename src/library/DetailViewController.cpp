@@ -14,7 +14,6 @@
 #include "library/GuideCommentCell.h"
 #include "library/GuideRelationCell.h"
 #include "library/LibraryLogging.h"
-#include "platform/foundation/Value.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -219,8 +218,7 @@ void DetailViewController::loadCommentData()
 void DetailViewController::reloadCommentsAfterPost()
 {
     VKComment::getCommentListWith(
-        qint32(platform::foundation::intValue(guide_->guideId)),
-        [this](const VKCommentList &comments) { showFirstCommentPage(comments); },
+        qint32(guide_->guideId.value()), [this](const VKCommentList &comments) { showFirstCommentPage(comments); },
         [](const VKAPIError &error) { qCDebug(lcLibrary) << "first comment page failed:" << error.description; }, this);
 }
 
@@ -246,7 +244,7 @@ void DetailViewController::addCommentData()
 {
     const int maxId = guideCommentArray_.isEmpty() ? -1 : guideCommentArray_.last()->commentId - 1;
     VKComment::getCommentListByGuideId(
-        qint32(platform::foundation::intValue(guide_->guideId)), -1, -1, -1, maxId,
+        qint32(guide_->guideId.value()), -1, -1, -1, maxId,
         [this](const VKCommentList &comments) {
             guideCommentArray_ += comments;
             if (tableView_)
@@ -258,8 +256,7 @@ void DetailViewController::addCommentData()
 
 void DetailViewController::loadRelationGuideData()
 {
-    relationGuideArray_ =
-        VKGuideData::sharedInstance().getRelationGuidesWithId(qint32(platform::foundation::intValue(guide_->guideId)));
+    relationGuideArray_ = VKGuideData::sharedInstance().getRelationGuidesWithId(guide_->guideId);
 }
 
 void DetailViewController::showBottomView()

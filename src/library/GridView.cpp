@@ -79,10 +79,10 @@ const VKGuideList &GridView::getDownloadInfoWithArray(const VKGuideList &guides,
     QHash<qint64, qint32> states;
     const VKGuideList &records = downloads.getDownloadGuideList();
     for (auto it = records.crbegin(); it != records.crend(); ++it)
-        states.insert(intValue((*it)->guideId), (*it)->state);
+        states.insert((*it)->guideId.value(), (*it)->state);
     for (const auto &guide : guides) {
         guide->deleteMode = false;
-        guide->state = states.value(intValue(guide->guideId), GuideDownloadStateNone);
+        guide->state = states.value(guide->guideId.value(), GuideDownloadStateNone);
     }
     return guides;
 }
@@ -162,7 +162,7 @@ bool GridView::requeueRecordsWithoutArchive()
     for (const auto &record : guideArray_) {
         if (!record->zipFilePath.isEmpty())
             continue;
-        const auto catalogued = catalogue_.getGuideById(qint32(intValue(record->guideId)));
+        const auto catalogued = catalogue_.getGuideById(record->guideId);
         if (!catalogued)
             continue;
         downloads_.setGuideState(GuideDownloadStateWaiting, record->guideName);
@@ -255,9 +255,8 @@ void GridView::tapAnnotationView()
 
 qsizetype GridView::indexOfGuide(const VKGuide &guide) const
 {
-    const qint64 id = intValue(guide.guideId);
     const auto found = std::find_if(guideArray_.cbegin(), guideArray_.cend(),
-                                    [id](const auto &shown) { return intValue(shown->guideId) == id; });
+                                    [&guide](const auto &shown) { return shown->guideId == guide.guideId; });
     return found == guideArray_.cend() ? -1 : found - guideArray_.cbegin();
 }
 

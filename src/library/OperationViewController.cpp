@@ -7,7 +7,6 @@
 #include "library/GridView.h"
 #include "library/RoundedImageLabel.h"
 #include "library/VKGuideView.h"
-#include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -27,7 +26,6 @@
 
 #include <algorithm>
 
-using platform::foundation::intValue;
 using platform::ui::Fonts;
 using platform::ui::Images;
 using platform::ui::Label;
@@ -167,7 +165,7 @@ void OperationViewController::addTiles(QWidget *content, int textHeight)
     VKGuideData &catalogue = VKGuideData::sharedInstance();
     for (const QString &id : operation_ ? operation_->operationIds : QStringList()) {
         const std::optional<qint32> guideId = VKOperation::guideId(id);
-        if (auto guide = guideId ? catalogue.getGuideById(*guideId) : nullptr)
+        if (auto guide = guideId ? catalogue.getGuideById(GuideId(*guideId)) : nullptr)
             guides << guide;
     }
     guideArray_ = GridView::getDownloadInfoWithArray(guides);
@@ -202,7 +200,7 @@ void OperationViewController::guideViewDidTouched(VKGuideView *guideView)
 bool OperationViewController::canFindGuide(const std::shared_ptr<VKGuide> &guide)
 {
     return std::any_of(guideArray_.cbegin(), guideArray_.cend(),
-                       [&guide](const auto &shown) { return intValue(shown->guideId) == intValue(guide->guideId); });
+                       [&guide](const auto &shown) { return shown->guideId == guide->guideId; });
 }
 
 void OperationViewController::detailViewControllerDidClickDownloadButton(const std::shared_ptr<VKGuide> &)

@@ -5,7 +5,6 @@
 #include "core/Toast.h"
 #include "core/VKGuide.h"
 #include "library/LibraryLogging.h"
-#include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
@@ -66,7 +65,7 @@ void ReadingRoad::presentReader(const std::shared_ptr<ReaderDocument> &document,
     reader->setDelegate(delegate);
     reader->setGuide(guide);
     reader->setGuideName(guide->guideName);
-    reader->setGuideID(platform::foundation::description(guide->guideId));
+    reader->setGuideID(guide->guideId);
     reader->setBookmark(options.fromBookmark);
     reader->setFirstTime(true);
     auto &images = platform::net::ImageCache::shared();

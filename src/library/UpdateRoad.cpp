@@ -5,12 +5,10 @@
 #include "core/VKGuideData.h"
 #include "library/GuideFileRemoval.h"
 #include "library/LibraryLogging.h"
-#include "platform/foundation/Value.h"
 
 bool UpdateRoad::updateGuide(const std::shared_ptr<VKGuide> &guide)
 {
-    const auto catalogued =
-        VKGuideData::sharedInstance().getGuideById(qint32(platform::foundation::intValue(guide->guideId)));
+    const auto catalogued = VKGuideData::sharedInstance().getGuideById(guide->guideId);
     if (!catalogued) {
         qCWarning(lcLibrary) << "no catalogue record to update guide" << guide->guideId << "from";
         return false;

@@ -335,8 +335,7 @@ void VKGuideView::startDownload()
 
 bool VKGuideView::isOwnGuide(const DownloadRequestPtr &request) const
 {
-    using platform::foundation::intValue;
-    return guide_ && intValue(request->userInfo().value(QStringLiteral("guideId"))) == intValue(guide_->guideId);
+    return guide_ && GuideId::fromValue(request->userInfo().value(QStringLiteral("guideId"))) == guide_->guideId;
 }
 
 void VKGuideView::moveToState(int state)
@@ -371,7 +370,7 @@ void VKGuideView::setProgress(float fraction)
     showProgress(fraction, megabytesDone);
     platform::foundation::NotificationCenter::defaultCenter().post(
         detailVCDownloadProgressNotification,
-        {{QStringLiteral("guideId"), guide_->guideId}, {QStringLiteral("progress"), megabytesDone}});
+        {{QStringLiteral("guideId"), guide_->guideId.toVariant()}, {QStringLiteral("progress"), megabytesDone}});
 }
 
 void VKGuideView::clickFunctionButton()

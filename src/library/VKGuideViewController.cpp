@@ -8,13 +8,11 @@
 #include "library/ReadingRoad.h"
 #include "library/UpdateRoad.h"
 #include "library/VKGuideView.h"
-#include "platform/foundation/Value.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
 
-using platform::foundation::intValue;
 using platform::services::AnalyticsRecorder;
 
 namespace {
@@ -71,7 +69,7 @@ void VKGuideViewController::openDetailPanel(const std::shared_ptr<VKGuide> &guid
 
 void VKGuideViewController::offerUpdate()
 {
-    const auto catalogued = VKGuideData::sharedInstance().getGuideById(qint32(intValue(guide_->guideId)));
+    const auto catalogued = VKGuideData::sharedInstance().getGuideById(guide_->guideId);
     auto *alert =
         new platform::ui::AlertView(QStringLiteral("途笺更新"), catalogued ? catalogued->guideUpdateLog : QString(),
                                     this, QStringLiteral("下次再说"), {QStringLiteral("立即更新")});

@@ -14,7 +14,7 @@ GetPoiListFromGuide &GetPoiListFromGuide::sharedGetPoiListFromGuide()
     return loader;
 }
 
-void GetPoiListFromGuide::getPoiListFromGuideByGuideId(int guideId,
+void GetPoiListFromGuide::getPoiListFromGuideByGuideId(GuideId guideId,
                                                        const std::function<void(const PoiList &)> &finished,
                                                        const std::function<void()> &failed)
 {
@@ -33,10 +33,10 @@ PoiList GetPoiListFromGuide::poilistArray() const
     return poilistArray_;
 }
 
-std::optional<PoiList> GetPoiListFromGuide::getJsonFileWithGuideId(int guideId)
+std::optional<PoiList> GetPoiListFromGuide::getJsonFileWithGuideId(GuideId guideId)
 {
     // The guide id is an integer, so the path stays inside the book folder.
-    const QString path = FilePathAttr::getDocPath() + QStringLiteral("/book/%1/pdf/poi_list.json").arg(guideId);
+    const QString path = FilePathAttr::getDocPath() + QStringLiteral("/book/%1/pdf/poi_list.json").arg(guideId.text());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcPoi) << "no POI list for guide" << guideId << file.errorString();

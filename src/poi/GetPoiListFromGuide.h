@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuideId.h"
 #include "poi/PoiListEntry.h"
 
 #include <QMutex>
@@ -21,7 +22,7 @@ public:
     // the calling thread: finished with the file's entries (none for an empty
     // array), which poilistArray then holds too; failed when the file is
     // missing or is not a JSON array in UTF-8, leaving poilistArray as it was.
-    void getPoiListFromGuideByGuideId(int guideId, const std::function<void(const PoiList &)> &finished,
+    void getPoiListFromGuideByGuideId(GuideId guideId, const std::function<void(const PoiList &)> &finished,
                                       const std::function<void()> &failed);
 
     // The entries of the last successful read; empty before the first.
@@ -30,7 +31,7 @@ public:
 private:
     GetPoiListFromGuide() = default;
 
-    static std::optional<PoiList> getJsonFileWithGuideId(int guideId);
+    static std::optional<PoiList> getJsonFileWithGuideId(GuideId guideId);
     static PoiList entriesOf(const platform::foundation::JsonValue &array);
     void setPoiListData(const PoiList &list);
 

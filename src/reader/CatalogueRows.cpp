@@ -38,9 +38,9 @@ QString elementText(const JsonValue &element)
 
 } // namespace
 
-QString CatalogueRows::menuJsonPath(const QString &bookPath, qint64 guideId)
+QString CatalogueRows::menuJsonPath(const QString &bookPath, GuideId guideId)
 {
-    return QStringLiteral("%1/%2/pdf/menu.json").arg(bookPath, QString::number(guideId));
+    return QStringLiteral("%1/%2/pdf/menu.json").arg(bookPath, guideId.text());
 }
 
 std::optional<QStringList> CatalogueRows::readMenuTitles(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuideId.h"
 #include "platform/foundation/KeyedCoding.h"
 
 #include <QList>
@@ -33,7 +34,7 @@ public:
     static constexpr qreal maxTableHeight = 744;
 
     // book/<guideId>/pdf/menu.json under the book folder.
-    static QString menuJsonPath(const QString &bookPath, qint64 guideId);
+    static QString menuJsonPath(const QString &bookPath, GuideId guideId);
     // The titles in the file, each element as its text; none when the file
     // is missing, unreadable, not JSON or not an array.
     static std::optional<QStringList> readMenuTitles(const QString &path);

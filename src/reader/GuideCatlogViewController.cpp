@@ -32,13 +32,11 @@ TableView *GuideCatlogViewController::contentView()
 
 QStringList GuideCatlogViewController::readTitles() const
 {
-    bool isId = false;
-    const qint64 id = guideId_.toLongLong(&isId);
-    if (!isId) {
-        qCWarning(lcReader) << "catalogue for a guide id that is no number:" << guideId_;
+    if (!guideId_) {
+        qCWarning(lcReader) << "catalogue without a guide id";
         return {};
     }
-    return CatalogueRows::readMenuTitles(CatalogueRows::menuJsonPath(FilePathAttr::getBookPath(), id))
+    return CatalogueRows::readMenuTitles(CatalogueRows::menuJsonPath(FilePathAttr::getBookPath(), *guideId_))
         .value_or(QStringList());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuideId.h"
 #include "platform/foundation/KeyedCoding.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/TableView.h"
@@ -26,8 +27,8 @@ public:
 
     explicit GuideCatlogViewController(QObject *parent = nullptr);
 
-    // The guide id as decimal text; names the folder of "menu.json".
-    void setGuideId(const QString &guideId) { guideId_ = guideId; }
+    // Names the folder of "menu.json".
+    void setGuideId(GuideId guideId) { guideId_ = guideId; }
     // Page numbers from 1, read once when the view loads.
     void setBookmarks(const platform::foundation::IndexSet &bookmarks) { bookmarks_ = bookmarks; }
     // The row of the reader's page, from 0.
@@ -57,7 +58,7 @@ protected:
 private:
     QStringList readTitles() const;
 
-    QString guideId_;
+    std::optional<GuideId> guideId_;
     platform::foundation::IndexSet bookmarks_;
     int currentPage_ = 0;
     platform::foundation::WeakDelegate<GuideCatlogViewControllerDelegate> currentVC_;

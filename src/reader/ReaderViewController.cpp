@@ -388,7 +388,8 @@ void ReaderViewController::catlogButton(ReaderMainToolbar *toolbar, QWidget *but
     AnalyticsRecorder::event(QStringLiteral("readClickCatelog"));
     auto *catalogue = new GuideCatlogViewController;
     catalogue->setCurrentPage(paging_.currentPage() - 1);
-    catalogue->setGuideId(guide_ ? QString::number(guide_->guideId.toLongLong()) : QString());
+    if (guide_)
+        catalogue->setGuideId(guide_->guideId);
     catalogue->setBookmarks(document_->bookmarks());
     catalogue->setCurrentVC(this);
 
@@ -413,7 +414,9 @@ void ReaderViewController::popoverControllerDidDismissPopover(platform::ui::Popo
 void ReaderViewController::commentButton(ReaderMainToolbar *toolbar, QWidget *button)
 {
     Q_UNUSED(toolbar);
-    shareMenu_.open({guide_, guideName_, guideID_, updateDate_, guideCover_, paging_.currentPage()}, button);
+    shareMenu_.open({guide_, guideName_, guideID_ ? guideID_->description() : QString(), updateDate_, guideCover_,
+                     paging_.currentPage()},
+                    button);
 }
 
 void ReaderViewController::mapButton(ReaderMainToolbar *toolbar, QWidget *button)
@@ -485,7 +488,7 @@ void ReaderViewController::getPoilistInfo()
 {
     if (!guide_)
         return;
-    const int guideId = guide_->guideId.toInt();
+    const GuideId guideId = guide_->guideId;
     const QPointer<ReaderViewController> reader(this);
     platform::foundation::onGlobal([guideId, reader] {
         GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(

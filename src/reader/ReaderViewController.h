@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuideId.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PagingScrollView.h"
@@ -63,7 +64,7 @@ public:
     void setDelegate(ReaderViewControllerDelegate *delegate) { delegate_ = delegate; }
     void setGuide(std::shared_ptr<VKGuide> guide) { guide_ = std::move(guide); }
     void setGuideName(const QString &name) { guideName_ = name; }
-    void setGuideID(const QString &guideID) { guideID_ = guideID; }
+    void setGuideID(GuideId guideID) { guideID_ = guideID; }
     // "yyyy-MM-dd", for the share menu's error report.
     void setUpdateDate(const QString &date) { updateDate_ = date; }
     void setGuideCover(const QImage &cover) { guideCover_ = cover; }
@@ -144,7 +145,7 @@ private:
     platform::foundation::WeakDelegate<ReaderViewControllerDelegate> delegate_;
     std::shared_ptr<VKGuide> guide_;
     QString guideName_;
-    QString guideID_;
+    std::optional<GuideId> guideID_;
     QString updateDate_;
     QImage guideCover_;
     bool bookmark_ = false;

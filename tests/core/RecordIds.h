@@ -10,7 +10,7 @@
 
 inline qint64 idOf(const VKGuide &guide)
 {
-    return platform::foundation::intValue(guide.guideId);
+    return guide.guideId.value();
 }
 inline qint64 idOf(const VKGuideCategory &category)
 {

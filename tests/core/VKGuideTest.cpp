@@ -1,8 +1,11 @@
 #include "core/VKGuide.h"
 
+#include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "support/JsonRecord.h"
 #include "support/TempHome.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,7 @@ std::shared_ptr<VKGuide> fullGuide()
 TEST(VKGuide, ReadsJsonFieldsByTheirKindRules)
 {
     using Field = std::function<QVariant(const VKGuide &)>;
-    const Field id = [](const VKGuide &g) { return g.guideId; };
+    const Field id = [](const VKGuide &g) { return g.guideId.toVariant(); };
     const Field pages = [](const VKGuide &g) { return g.guidePageCount; };
     const Field size = [](const VKGuide &g) { return g.guideSize; };
     const Field category = [](const VKGuide &g) { return g.guideCategoryId; };
@@ -104,11 +107,12 @@ TEST(VKGuide, ParsesAnswersByTheirShape)
     for (const auto &c : cases) {
         QList<qint64> ids;
         for (const auto &guide : VKGuide::parseFromeData(c.reply))
-            ids.append(guide->guideId.toLongLong());
+            ids.append(guide->guideId.value());
         EXPECT_EQ(ids, c.ids) << c.reply;
     }
     // The same object handed to the record directly is one guide.
-    EXPECT_EQ(testsupport::recordFromJson<VKGuide>(R"({"guide": {"id": 1}})")->guideId, QVariant(qint64(1)));
+    EXPECT_EQ(testsupport::recordFromJson<VKGuide>(R"({"guide": {"id": 1}})")->guideId.toVariant(),
+              QVariant(qint64(1)));
 }
 
 TEST(VKGuide, ArchiveKeepsFieldsAndStateButNotDeleteMode)
@@ -135,6 +139,44 @@ TEST(VKGuide, ArchiveKeepsFieldsAndStateButNotDeleteMode)
     EXPECT_FALSE(read[1]->guidePageCount.isValid());
     EXPECT_TRUE(read[1]->guideName.isNull());
     EXPECT_TRUE(read[1]->otherGuideArray.isEmpty());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A list archived by an earlier build: a full guide with id 7 (its category id
+// 7 shares the number's entry), a guide without an id, one whose id was read
+// from the text "5000000000x", and the first guide again.
+TEST(VKGuide, EarlierArchiveReadsItsIdsAndWritesTheSameBytes)
+{
+    testsupport::TempHome home;
+    const QByteArray stored = fileBytes(QStringLiteral(TUJIAN_CORE_FIXTURES "/guide-list.archive"));
+    ASSERT_FALSE(stored.isEmpty());
+    const QString name = QStringLiteral("DownloadGuideFile");
+    const QString path = platform::foundation::Folders::applicationSupport() + u'/' + name;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stored);
+    file.close();
+
+    const VKGuideList read = VKGuide::listFromArchive(name);
+    ASSERT_EQ(read.size(), 4);
+    EXPECT_EQ(read[0]->guideId, GuideId(7));
+    EXPECT_EQ(read[0], read[3]);
+    EXPECT_FALSE(read[1]->guideId.isValid());
+    EXPECT_EQ(read[1]->guideId.description(), QStringLiteral("(null)"));
+    EXPECT_EQ(read[1]->guideId.text(), QStringLiteral("0"));
+    EXPECT_EQ(read[2]->guideId.text(), QStringLiteral("5000000000"));
+    QFile::remove(path);
+    VKGuide::archiveList(read, name);
+    EXPECT_EQ(fileBytes(path), stored);
 }
 
 TEST(VKGuide, MissingCatalogueReadsAsEmpty)

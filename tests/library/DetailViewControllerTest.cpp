@@ -280,7 +280,7 @@ TEST_F(DetailViewControllerTest, ARelatedGuideStacksItsPanelWithoutABackdrop)
     auto *navigation = qobject_cast<NavigationController *>(stack().last().get());
     auto *related = qobject_cast<DetailViewController *>(navigation->topViewController());
     ASSERT_NE(related, nullptr);
-    EXPECT_EQ(related->guide()->guideId.toInt(), 54);
+    EXPECT_EQ(related->guide()->guideId.value(), 54);
     EXPECT_EQ(related->delegate(), &opener);
     EXPECT_EQ(related->backView(), nullptr);
     EXPECT_EQ(View::tag(navigation->view()), DetailViewController::kPanelTag);

@@ -5,7 +5,6 @@
 #include "library/OperationViewController.h"
 #include "library/ScreenChecks.h"
 #include "library/ServedGuides.h"
-#include "platform/foundation/Value.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -16,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-using platform::foundation::intValue;
 using platform::ui::NavigationController;
 using testsupport::PushOverlay;
 
@@ -158,7 +156,7 @@ TEST_F(OperationOpenerTest, EachOpenTypeOpensItsScreenWhereItsOriginPutsIt)
                 EXPECT_EQ(shown.overlay.screenView->geometry(), panel ? QRect(0, 20, 768, 1024) : window.rect());
             }
             if (shown.panel) {
-                EXPECT_EQ(intValue(shown.panel->guide()->guideId), 61);
+                EXPECT_EQ(shown.panel->guide()->guideId.value(), 61);
                 EXPECT_EQ(shown.panel->guide()->state, GuideDownloadStatePaused) << "the download list's state";
                 EXPECT_FALSE(shown.panel->guide()->deleteMode);
                 EXPECT_EQ(shown.panel->delegate(),

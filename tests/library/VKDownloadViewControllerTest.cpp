@@ -7,7 +7,6 @@
 #include "library/VKGuideView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Value.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableViewCell.h"
@@ -25,7 +24,6 @@
 #include <gtest/gtest.h>
 
 using platform::foundation::Clock;
-using platform::foundation::intValue;
 using platform::foundation::UserDefaults;
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
@@ -184,7 +182,7 @@ TEST_F(VKDownloadViewControllerTest, UpdateAllSkipsGuidesThatChangedSinceTheList
     server.setFault("/files/guides/2.zip", testsupport::Fault::Stall);
     testsupport::writeFile(book("94/pdf/94.pdf"), "old edition");
     VKGuideList catalogue = VKGuideData::sharedInstance().getGuidesListByKey({});
-    catalogue.removeIf([](const auto &guide) { return intValue(guide->guideId) == 95; });
+    catalogue.removeIf([](const auto &guide) { return guide->guideId.value() == 95; });
     VKGuide::saveDataToCatche(catalogue);
     VKGuideData::sharedInstance().loadDataFromCatche();
 
@@ -319,7 +317,7 @@ TEST_F(VKDownloadViewControllerTest, AClickOnACoverInDeleteModeOnlyEndsDeleteMod
     Clock::useManual(1'700'000'000'000);
     const auto tileOf = [this](int id) -> VKGuideView * {
         for (VKGuideView *tile : shownTiles())
-            if (intValue(tile->guide()->guideId) == id)
+            if (tile->guide()->guideId.value() == id)
                 return tile;
         return nullptr;
     };

@@ -53,7 +53,7 @@ protected:
     {
         auto *catalogue = new GuideCatlogViewController;
         catalogue->setCurrentPage(readerPage - 1);
-        catalogue->setGuideId(QString::number(guideId));
+        catalogue->setGuideId(guideId);
         catalogue->setBookmarks(bookmarks);
         catalogue->setCurrentVC(this);
         popover_ = std::make_unique<Popover>(catalogue);

@@ -124,7 +124,7 @@ protected:
         reader->setDelegate(&opener_);
         reader->setGuide(guide_);
         reader->setGuideName(guide_->guideName);
-        reader->setGuideID(QString::number(kGuideId));
+        reader->setGuideID(kGuideId);
         reader->setUpdateDate(QStringLiteral("2024-05-01"));
         reader->setGuideCover(cover_);
         reader->setBookmark(fromBookmark);
