@@ -19,6 +19,8 @@ struct Comparison {
     const char *ours;
     const char *reference;
     double goal;
+    // Without a reference: the counter of ours that holds the ratio.
+    const char *counter = "ratio";
 };
 
 // Shows the runs as --benchmark_format and --benchmark_color ask (no colour
@@ -53,7 +55,7 @@ public:
     double ratio(const Comparison &c) const
     {
         if (!c.reference)
-            return counter(c.ours, "ratio");
+            return counter(c.ours, c.counter);
         const double reference = valueOf(times_, c.reference);
         return reference > 0 ? valueOf(times_, c.ours) / reference : 0;
     }
@@ -77,17 +79,24 @@ private:
     std::map<std::string, std::map<std::string, double>> counters_;
 };
 
+struct NoPreparation {
+    void operator()() const {}
+};
+
 // Times ours and its reference in turn, so that both meet the same machine
-// load; ratio: ours over the reference, summed over the iterations.
-template <typename Ours, typename Reference>
-void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
+// load; ratio: ours over the reference, summed over the iterations. prepare
+// runs untimed before each of them (e.g. to remove what the last one made).
+template <typename Ours, typename Reference, typename Prepare = NoPreparation>
+void compareInTurn(benchmark::State &state, Ours ours, Reference reference, Prepare prepare = {})
 {
     double oursMs = 0, referenceMs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
+        prepare();
         timer.start();
         ours();
         oursMs += timer.nsecsElapsed() / 1e6;
+        prepare();
         timer.start();
         reference();
         referenceMs += timer.nsecsElapsed() / 1e6;
