@@ -19,6 +19,8 @@ struct Comparison {
     const char *ours;
     const char *reference;
     double goal;
+    // Without a reference: the counter of ours that holds the ratio.
+    const char *counter = "ratio";
 };
 
 // Shows the runs as --benchmark_format and --benchmark_color ask (no colour
@@ -41,8 +43,8 @@ public:
             // A median, when there are repetitions, comes after the runs it sums up.
             const std::string &name = run.run_name.function_name;
             times_[name] = run.GetAdjustedRealTime();
-            if (const auto counter = run.counters.find("ratio"); counter != run.counters.end())
-                ratios_[name] = counter->second.value;
+            for (const auto &[counter, value] : run.counters)
+                counters_[name][counter] = value.value;
         }
         display_->ReportRuns(runs);
     }
@@ -53,9 +55,16 @@ public:
     double ratio(const Comparison &c) const
     {
         if (!c.reference)
-            return valueOf(ratios_, c.ours);
+            return counter(c.ours, c.counter);
         const double reference = valueOf(times_, c.reference);
         return reference > 0 ? valueOf(times_, c.ours) / reference : 0;
+    }
+
+    // The benchmark's counter (its median over repetitions), or 0.
+    double counter(const std::string &benchmark, const std::string &name) const
+    {
+        const auto counters = counters_.find(benchmark);
+        return counters == counters_.end() ? 0 : valueOf(counters->second, name);
     }
 
 private:
@@ -67,20 +76,27 @@ private:
 
     std::unique_ptr<benchmark::BenchmarkReporter> display_;
     std::map<std::string, double> times_;
-    std::map<std::string, double> ratios_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+};
+
+struct NoPreparation {
+    void operator()() const {}
 };
 
 // Times ours and its reference in turn, so that both meet the same machine
-// load; ratio: ours over the reference, summed over the iterations.
-template <typename Ours, typename Reference>
-void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
+// load; ratio: ours over the reference, summed over the iterations. prepare
+// runs untimed before each of them (e.g. to remove what the last one made).
+template <typename Ours, typename Reference, typename Prepare = NoPreparation>
+void compareInTurn(benchmark::State &state, Ours ours, Reference reference, Prepare prepare = {})
 {
     double oursMs = 0, referenceMs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
+        prepare();
         timer.start();
         ours();
         oursMs += timer.nsecsElapsed() / 1e6;
+        prepare();
         timer.start();
         reference();
         referenceMs += timer.nsecsElapsed() / 1e6;
@@ -91,15 +107,27 @@ void compareInTurn(benchmark::State &state, Ours ours, Reference reference)
     state.counters["ratio"] = referenceMs > 0 ? oursMs / referenceMs : 0;
 }
 
+// A figure of ours alone for the summary: a benchmark's counter against its goal.
+struct Figure {
+    const char *label;
+    const char *benchmark;
+    const char *counter;
+    double goal;
+};
+
 // Runs the benchmarks the command line selects, then prints one line per
-// comparison: "label: ratio (goal <= g)". Make the Qt application first.
-inline int runComparisons(int argc, char **argv, const std::vector<Comparison> &comparisons)
+// comparison, "label: ratio (goal <= g)", and per figure, "label: value
+// (goal <= g)". Make the Qt application first.
+inline int runComparisons(int argc, char **argv, const std::vector<Comparison> &comparisons,
+                          const std::vector<Figure> &figures = {})
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Comparison &c : comparisons)
         std::printf("%s: %.3f (goal <= %.2f)\n", c.label, reporter.ratio(c), c.goal);
+    for (const Figure &f : figures)
+        std::printf("%s: %.1f (goal <= %g)\n", f.label, reporter.counter(f.benchmark, f.counter), f.goal);
     benchmark::Shutdown();
     return 0;
 }

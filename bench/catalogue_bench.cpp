@@ -3,6 +3,7 @@
 //   refresh (parse, merge, sort, archive)  vs  QJsonDocument::fromJson of the answer
 //   loading "VKguide_all"                  vs  reading the file and plist_from_bin
 
+#include "GuideCatalogue.h"
 #include "RatioReporter.h"
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
@@ -10,9 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <plist/plist.h>
 
@@ -22,44 +21,6 @@ namespace {
 
 constexpr int kGuides = 5000;
 
-// A guide as the open API gives it, with texts of a realistic length.
-QJsonObject guideJson(int id)
-{
-    const QString base = QStringLiteral("http://127.0.0.1:8642/files/guides/%1").arg(id);
-    QStringList pages;
-    for (int page = 1; page <= 12; ++page)
-        pages.append(QStringLiteral("第%1章 城市漫步与美食地图").arg(page));
-    return {{"id", id},
-            {"name", QStringLiteral("途笺城市%1").arg(id)},
-            {"enname", QStringLiteral("Guide City %1").arg(id)},
-            {"pinyin", QStringLiteral("tujianchengshi%1").arg(id)},
-            {"category_id", id % 6 + 1},
-            {"category_title", QStringLiteral("欧洲")},
-            {"country_id", id % 40},
-            {"country_name_cn", QStringLiteral("法国")},
-            {"country_name_en", QStringLiteral("France")},
-            {"country_name_py", QStringLiteral("faguo")},
-            {"cover", base + QStringLiteral("/cover")},
-            {"big_cover", base + QStringLiteral("/cover")},
-            {"briefinfo", QStringLiteral("这座城市的老街、博物馆和河岸值得慢慢走。").repeated(6)},
-            {"file", base + QStringLiteral("/guide.zip")},
-            {"pages", 96},
-            {"size", 12.5},
-            {"catalog", pages.join(u'\n')},
-            {"create_time", 1360000000 + id},
-            {"update_time", 1370000000 + (id * 7919) % 100000},
-            {"download", id * 13},
-            {"type", QStringLiteral("city")},
-            {"cover_updatetime", 3},
-            {"author_id", id % 3 + 1},
-            {"author_name", QStringLiteral("林小舟")},
-            {"author_icon", QStringLiteral("http://127.0.0.1:8642/files/authors/1.png")},
-            {"author_intro", QStringLiteral("资深旅行编辑，走过四十多个国家，最爱清晨的老城。")},
-            {"other_guide_ids", QStringLiteral("%1,%2,%3").arg(id + 1).arg(id + 2).arg(id + 3)},
-            {"update_log", QStringLiteral("更新了交通和餐厅信息。")},
-            {"pad_guide", QJsonObject{{"file", base + QStringLiteral("/guide.zip")}, {"update_time", 1370000001}}}};
-}
-
 struct Fixture {
     testsupport::TempHome home;
     QByteArray answer;
@@ -68,10 +29,7 @@ struct Fixture {
 
     Fixture()
     {
-        QJsonArray guides;
-        for (int id = 1; id <= kGuides; ++id)
-            guides.append(guideJson(id));
-        answer = QJsonDocument(QJsonObject{{"status", 1}, {"data", guides}}).toJson(QJsonDocument::Compact);
+        answer = catalogueAnswer(kGuides);
         // The catalogue already holds these guides: a whole-catalogue refresh replaces every one.
         catalogue = std::make_unique<VKGuideData>();
         catalogue->mergeAnswer(VKGuide::parseFromeData(answer));

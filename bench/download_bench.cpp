@@ -1,5 +1,5 @@
 // Downloading a 200 MB guide archive from the local guide server through the
-// download queue, against `curl -o` on the same address, in the same run.
+// download queue, against `curl -o` on the same address, the two in turn.
 
 #include "RatioReporter.h"
 
@@ -66,40 +66,37 @@ Fixture &fixture()
     return f;
 }
 
-void BM_DownloadQueue(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        QFile::remove(f.destination());
-        Waiter waiter;
-        DownloadManageQueue::defaultManage().addRequest(DownloadManageQueue::requestForGuide(*f.guide), &waiter);
-        if (!waiter.wait() || QFileInfo(f.destination()).size() != f.archiveSize)
-            state.SkipWithError("the download did not finish whole");
-    }
-    state.SetBytesProcessed(state.iterations() * f.archiveSize);
-}
-
-void BM_CurlReference(benchmark::State &state)
+// Goal: ratio <= 1.1.
+void BM_DownloadVsCurl(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QString target = f.home.path() + QStringLiteral("/curl.zip");
-    for (auto _ : state) {
-        QFile::remove(target);
-        if (QProcess::execute(QStringLiteral("curl"), {"-s", "-o", target, f.archiveUrl()}) != 0
-            || QFileInfo(target).size() != f.archiveSize)
-            state.SkipWithError("curl did not download the archive");
-    }
+    compareInTurn(
+        state,
+        [&f, &state] {
+            Waiter waiter;
+            DownloadManageQueue::defaultManage().addRequest(DownloadManageQueue::requestForGuide(*f.guide), &waiter);
+            if (!waiter.wait() || QFileInfo(f.destination()).size() != f.archiveSize)
+                state.SkipWithError("the download did not finish whole");
+        },
+        [&f, &state, &target] {
+            if (QProcess::execute(QStringLiteral("curl"), {"-s", "-o", target, f.archiveUrl()}) != 0
+                || QFileInfo(target).size() != f.archiveSize)
+                state.SkipWithError("curl did not download the archive");
+        },
+        [&f, &target] {
+            QFile::remove(f.destination());
+            QFile::remove(target);
+        });
     state.SetBytesProcessed(state.iterations() * f.archiveSize);
 }
 
-BENCHMARK(BM_DownloadQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_CurlReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_DownloadVsCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return runComparisons(argc, argv,
-                          {{"download queue / curl -o (medians)", "BM_DownloadQueue", "BM_CurlReference", 1.1}});
+    return runComparisons(argc, argv, {{"download queue / curl -o (in turn)", "BM_DownloadVsCurl", nullptr, 1.1}});
 }

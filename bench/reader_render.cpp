@@ -16,6 +16,8 @@ constexpr QSize kReaderSize(768, 1024);
 // to the reader.
 constexpr QSize kFitSize(768, 993);
 constexpr int kManualPages = 6;
+// Each repetition takes at least one sample of the tool; the ratios are their medians.
+constexpr int kRepetitions = 5;
 
 struct Fixture {
     Fixture()
@@ -62,7 +64,7 @@ void BM_PageAtReaderSize(benchmark::State &state)
     readerbench::compareWithMutool(state, readerbench::Reference{fixture().guide, {1}, kFitSize}, 1.0,
                                    [&] { redrawShownPage(page); });
 }
-BENCHMARK(BM_PageAtReaderSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAtReaderSize)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void BM_ManualPageRevisited(benchmark::State &state)
 {
@@ -70,7 +72,7 @@ void BM_ManualPageRevisited(benchmark::State &state)
     readerbench::compareWithMutool(state, readerbench::Reference{fixture().manual, {1}, kFitSize}, 1.0,
                                    [&] { redrawShownPage(page); });
 }
-BENCHMARK(BM_ManualPageRevisited)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualPageRevisited)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 // Turning through the manual: each page is a new view of a page not loaded.
 void BM_ManualPageTurns(benchmark::State &state)
@@ -84,7 +86,7 @@ void BM_ManualPageTurns(benchmark::State &state)
             readerbench::settleUntil([&] { return view.imageView() != nullptr; });
         });
 }
-BENCHMARK(BM_ManualPageTurns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualPageTurns)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void BM_ZoomedTile(benchmark::State &state)
 {
@@ -100,15 +102,16 @@ void BM_ZoomedTile(benchmark::State &state)
         readerbench::settleUntil([&] { return !shown && page.view->tileView(); });
     });
 }
-BENCHMARK(BM_ZoomedTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedTile)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return readerbench::run(argc, argv,
-                            {{"page render / mutool draw (in turn)", "BM_PageAtReaderSize", nullptr, 1.1},
-                             {"manual page revisited / mutool draw (in turn)", "BM_ManualPageRevisited", nullptr, 1.1},
-                             {"manual page turns / mutool draw (in turn)", "BM_ManualPageTurns", nullptr, 1.1},
-                             {"zoomed tile / mutool draw (in turn)", "BM_ZoomedTile", nullptr, 1.1}});
+    return readerbench::run(
+        argc, argv,
+        {{"page render / mutool draw (in turn)", "BM_PageAtReaderSize", nullptr, 1.1},
+         {"manual page revisited / mutool draw (in turn)", "BM_ManualPageRevisited", nullptr, 1.1},
+         {"manual page turns / mutool draw (in turn)", "BM_ManualPageTurns", nullptr, 1.1},
+         {"zoomed tile per pixel / mutool draw (in turn)", "BM_ZoomedTile", nullptr, 1.1, "ratio_per_pixel"}});
 }

@@ -1,5 +1,5 @@
 // Unpacking a 200 MB guide archive with FilePathAttr::unCompressZipFile
-// against `unzip -o` on the same archive, in the same run.
+// against `unzip -o` on the same archive, the two in turn.
 
 #include "core/FilePathAttr.h"
 #include "support/TempHome.h"
@@ -54,20 +54,8 @@ Fixture &fixture()
     return f;
 }
 
-void BM_UnCompressZipFile(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(f.book + QStringLiteral("/1")).removeRecursively();
-        state.ResumeTiming();
-        if (!FilePathAttr::unCompressZipFile(QStringLiteral("1")))
-            state.SkipWithError("unpacking failed");
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(kPayloadBytes));
-}
-
-void BM_UnzipReference(benchmark::State &state)
+// Goal: ratio <= 1.1.
+void BM_UnpackVsUnzip(benchmark::State &state)
 {
     Fixture &f = fixture();
     const QByteArray archive = QFile::encodeName(f.archive);
@@ -79,27 +67,32 @@ void BM_UnzipReference(benchmark::State &state)
                     const_cast<char *>("-d"),
                     const_cast<char *>(target.constData()),
                     nullptr};
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(f.unzipTarget).removeRecursively();
-        state.ResumeTiming();
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid
-            || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("unzip failed");
-    }
+    compareInTurn(
+        state,
+        [&state] {
+            if (!FilePathAttr::unCompressZipFile(QStringLiteral("1")))
+                state.SkipWithError("unpacking failed");
+        },
+        [&state, &argv] {
+            pid_t pid = 0;
+            int status = 0;
+            if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid
+                || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                state.SkipWithError("unzip failed");
+        },
+        [&f] {
+            QDir(f.book + QStringLiteral("/1")).removeRecursively();
+            QDir(f.unzipTarget).removeRecursively();
+        });
     state.SetBytesProcessed(state.iterations() * std::int64_t(kPayloadBytes));
 }
 
-BENCHMARK(BM_UnCompressZipFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
-BENCHMARK(BM_UnzipReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_UnpackVsUnzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return runComparisons(argc, argv,
-                          {{"unpacking / unzip -o (medians)", "BM_UnCompressZipFile", "BM_UnzipReference", 1.1}});
+    return runComparisons(argc, argv, {{"unpacking / unzip -o (in turn)", "BM_UnpackVsUnzip", nullptr, 1.1}});
 }

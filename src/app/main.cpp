@@ -1,9 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppLogging.h"
+#include "app/FirstPaintReport.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
 #include "platform/ui/WidgetPainting.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +55,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
+    FirstPaintReport::watch(delegate.window(), FirstPaintReport::reportStarted);
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
                      &AppDelegate::didReceiveRemoteNotification);
     delegate.pushChannel()->listen();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// Off unless TUJIAN_FIRST_PAINT is set (the cold-start benchmark sets it):
+// then the program says on standard output when its window has first been
+// painted ("first paint") and when the start-up work put off until then is
+// done ("started"), so that a benchmark can time the start and read the memory.
+class FirstPaintReport : public QObject {
+    Q_OBJECT
+public:
+    static bool asked();
+    // Says "first paint" once the window has been painted, then runs then.
+    static void watch(QWidget *window, std::function<void()> then = {});
+    static void reportStarted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FirstPaintReport(QWidget *window, std::function<void()> then);
+
+    QWidget *window_;
+    std::function<void()> then_;
+};
