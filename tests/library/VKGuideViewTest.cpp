@@ -246,6 +246,8 @@ TEST_F(VKGuideViewTest, ASecondTileTakesOverTheQueuedDownloadAndARebindAsksNothi
     second.reset();
     EXPECT_EQ(request->delegate(), nullptr);
     EXPECT_EQ(request->state(), platform::net::DownloadRequest::State::Running) << "the download goes on";
+    // The tile shows the download as soon as it is sent; the server may log it a moment later.
+    ASSERT_TRUE(waitFor([&] { return !archiveRequests().empty(); }));
     EXPECT_EQ(archiveRequests().size(), 1u);
 }
 
