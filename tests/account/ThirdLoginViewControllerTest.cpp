@@ -77,6 +77,7 @@ TEST_F(ThirdLoginViewControllerTest, FlipsInPlaceOfThePanelAndBack)
     EXPECT_NE(again, web) << "each tap starts a fresh web login";
     EXPECT_EQ(again->view()->findChild<QLabel *>("accountTitleLabel")->text(), QStringLiteral("微博登录"));
     ASSERT_TRUE(testsupport::waitForElement(again->webView(), "signin"));
+    ASSERT_TRUE(testsupport::waitForDrawnPage(again->webView()));
     testsupport::Screenshots::save(login->view(), "account", "web-login-weibo");
 
     // Escape typed in the page goes back as "取消" does.
@@ -154,6 +155,7 @@ TEST_F(ThirdLoginViewControllerTest, APartnerSignInOnTheLoginSiteLogsInWithAToke
     ThirdLoginViewController *web = openWebLogin("loginQQButton");
     platform::web::WebView *page = web->webView();
     ASSERT_TRUE(testsupport::waitForElement(page, "signin"));
+    ASSERT_TRUE(testsupport::waitForDrawnPage(page));
     testsupport::Screenshots::save(login->view(), "account", "web-login-qq");
     page->evaluateJavaScript("document.getElementById('username').value = 'qq_user';"
                              "document.getElementById('password').value = '123456';"

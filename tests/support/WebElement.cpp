@@ -4,6 +4,7 @@
 #include "support/EventLoopWait.h"
 
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QPointer>
 
 #include <memory>
@@ -26,6 +27,25 @@ bool waitForElement(platform::web::WebView *page, const QString &id, int timeout
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool isOneColour(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool waitForDrawnPage(platform::web::WebView *page, int timeoutMs)
+{
+    const QPointer<platform::web::WebView> view(page);
+    return waitFor([&] { return view && !isOneColour(view->grab().toImage()); }, timeoutMs);
 }
 
 } // namespace testsupport

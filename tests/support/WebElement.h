@@ -13,4 +13,8 @@ namespace testsupport {
 // time-out or when the view goes.
 bool waitForElement(platform::web::WebView *page, const QString &id, int timeoutMs = 20000);
 
+// Waits until the page has been drawn (its picture holds more than one
+// colour): an element can be in the page before anything of it is painted.
+bool waitForDrawnPage(platform::web::WebView *page, int timeoutMs = 20000);
+
 } // namespace testsupport
