@@ -5,6 +5,7 @@
 #include "support/EventLoopWait.h"
 #include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
+#include "support/WebElement.h"
 #include "support/WebLoadRecorder.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     const QImage panel = update.view()->findChild<QWidget *>("updatePanel")->grab().toImage();
     EXPECT_EQ(QColor(panel.pixel(panel.width() / 2, 3)), QColor(0xf1, 0xf1, 0xea));
     EXPECT_EQ(QColor(panel.pixel(panel.width() / 2, 8)), QColor(0xfb, 0xfb, 0xf8));
+    ASSERT_TRUE(testsupport::waitForDrawnPage(update.noticeView()));
     testsupport::Screenshots::save(&window, "reader", "update");
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://127.0.0.1:9/store/product")});
