@@ -1,6 +1,7 @@
 #include "support/EventLoopWait.h"
 
-#include <QCoreApplication>
+#include "support/DeferredDeletes.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -24,7 +25,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         if (deadline.hasExpired())
             return false;
         loop.processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeferredDeletes();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Queues.h"
 #include "platform/net/ResponseCache.h"
+#include "platform/net/WebAddress.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -195,11 +196,6 @@ void deliverStream(HttpHandle::Call &call, QNetworkReply &reply)
 // A stream's transfer buffer: large enough to keep the socket busy, bounded
 // so that a slow receiver never holds the whole body.
 constexpr qint64 kStreamReadBuffer = 4 * 1024 * 1024;
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
 
 // An address that is not a web address (a local file, inline data) comes
 // from a server or a guide and is never read: it fails as a broken transfer

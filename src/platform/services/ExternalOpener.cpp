@@ -1,6 +1,7 @@
 #include "platform/services/ExternalOpener.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/DesktopProgram.h"
 
 namespace platform::services {
@@ -17,10 +18,9 @@ ExternalOpener::Hook &testHook()
 
 bool ExternalOpener::openURL(const QUrl &url)
 {
-    const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!url.isValid() || !net::isWebAddress(url)) {
         // The scheme only: the rest of an address may carry tokens.
-        qCWarning(lcServices, "ExternalOpener: refused an address of scheme \"%s\"", qPrintable(scheme));
+        qCWarning(lcServices, "ExternalOpener: refused an address of scheme \"%s\"", qPrintable(url.scheme()));
         return false;
     }
     if (testHook())

@@ -11,6 +11,16 @@
 
 namespace platform::ui {
 
+namespace {
+
+// Picks out the entries that hold panel.
+auto holding(const QObject *panel)
+{
+    return [panel](const std::shared_ptr<ViewController> &entry) { return entry.get() == panel; };
+}
+
+} // namespace
+
 // The deleter of a panel's entry, which also keeps what the stack knows of
 // it: the record lives exactly as long as the entry, however the list is edited.
 struct PanelStack::Hold {
@@ -35,7 +45,7 @@ PanelStack &PanelStack::shared()
 
 bool PanelStack::contains(const QObject *panel) const
 {
-    return std::any_of(entries_.cbegin(), entries_.cend(), [panel](const auto &entry) { return entry.get() == panel; });
+    return std::any_of(entries_.cbegin(), entries_.cend(), holding(panel));
 }
 
 void PanelStack::add(QObject *controller, QWidget *backdrop)
@@ -43,15 +53,13 @@ void PanelStack::add(QObject *controller, QWidget *backdrop)
     auto *panel = qobject_cast<ViewController *>(controller);
     if (!panel)
         return;
-    const auto held =
-        std::find_if(entries_.cbegin(), entries_.cend(), [panel](const auto &entry) { return entry.get() == panel; });
+    const auto held = std::find_if(entries_.cbegin(), entries_.cend(), holding(panel));
     if (held != entries_.cend()) {
         entries_.append(*held);
         return;
     }
-    const QMetaObject::Connection watch = connect(panel, &QObject::destroyed, this, [this, panel] {
-        entries_.removeIf([panel](const auto &entry) { return entry.get() == panel; });
-    });
+    const QMetaObject::Connection watch =
+        connect(panel, &QObject::destroyed, this, [this, panel] { entries_.removeIf(holding(panel)); });
     entries_.append(std::shared_ptr<ViewController>(panel, Hold{panel, backdrop, watch}));
 }
 
@@ -121,12 +129,9 @@ QWidget *PanelStack::backdropOf(const std::shared_ptr<ViewController> &entry)
 
 std::shared_ptr<ViewController> PanelStack::takeOff(const ViewController *panel)
 {
-    std::shared_ptr<ViewController> holder;
-    for (const auto &entry : std::as_const(entries_)) {
-        if (entry.get() == panel)
-            holder = entry;
-    }
-    entries_.removeIf([panel](const auto &entry) { return entry.get() == panel; });
+    const auto held = std::find_if(entries_.cbegin(), entries_.cend(), holding(panel));
+    std::shared_ptr<ViewController> holder = held != entries_.cend() ? *held : nullptr;
+    entries_.removeIf(holding(panel));
     return holder;
 }
 

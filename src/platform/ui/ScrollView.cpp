@@ -214,10 +214,6 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     });
 }
 
-} // namespace platform::ui
-
-namespace platform::ui {
-
 void ScrollView::paintEvent(QPaintEvent *event)
 {
     // A widget clips its children to itself, so the content view cannot show

@@ -9,12 +9,16 @@ namespace platform::ui {
 
 namespace {
 
+int wrapFlag(LineBreakMode mode)
+{
+    return mode == LineBreakMode::ByCharWrapping ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+}
+
 QSizeF measureByMetrics(const QString &text, const QFont &font, double width, LineBreakMode mode, double heightLimit)
 {
     if (text.isEmpty())
         return {0, 0};
-    const QRectF needed =
-        QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), TextMeasure::wrapFlag(mode), text);
+    const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), wrapFlag(mode), text);
     return {std::ceil(needed.width()), std::min(std::ceil(needed.height()), heightLimit)};
 }
 
@@ -37,11 +41,6 @@ QSizeF TextMeasure::sizeWithFont(const QString &text, const QFont &font, double 
 void TextMeasure::setFunction(Function function)
 {
     installed() = std::move(function);
-}
-
-int TextMeasure::wrapFlag(LineBreakMode mode)
-{
-    return mode == LineBreakMode::ByCharWrapping ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
 }
 
 } // namespace platform::ui

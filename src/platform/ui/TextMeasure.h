@@ -24,8 +24,6 @@ public:
                                double heightLimit);
     // An empty function puts back the measuring by the font's metrics.
     static void setFunction(Function function);
-    // The text flag that lays out lines as the font's metrics measure them.
-    static int wrapFlag(LineBreakMode mode);
 };
 
 } // namespace platform::ui
