@@ -8,16 +8,10 @@
 using platform::net::HttpRequest;
 using platform::services::Settings;
 
-QList<HttpRequest::FormField> AccountRequest::credentials()
-{
-    return {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-            {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
-}
-
 HttpRequest AccountRequest::login(const QString &name, const QString &password)
 {
     const QList<HttpRequest::FormField> fields =
-        credentials()
+        RequestURL::clientPair()
         + QList<HttpRequest::FormField>{
             {QStringLiteral("username"), name},
             {QStringLiteral("password"), password},
@@ -31,7 +25,7 @@ HttpRequest AccountRequest::login(const QString &name, const QString &password)
 HttpRequest AccountRequest::registration(const QString &email, const QString &name, const QString &password)
 {
     const QList<HttpRequest::FormField> fields =
-        credentials()
+        RequestURL::clientPair()
         + QList<HttpRequest::FormField>{
             {QStringLiteral("grant_type"), QStringLiteral("password")},
             {QStringLiteral("username"), name},

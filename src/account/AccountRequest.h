@@ -23,7 +23,4 @@ public:
 
     static platform::foundation::JsonValue answer(const QByteArray &body);
     static bool succeeded(const platform::foundation::JsonValue &answer);
-
-private:
-    static QList<platform::net::HttpRequest::FormField> credentials();
 };

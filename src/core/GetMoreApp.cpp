@@ -1,6 +1,7 @@
 #include "core/GetMoreApp.h"
 
 #include "core/CoreLogging.h"
+#include "core/RequestURL.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Settings.h"
@@ -21,10 +22,7 @@ const QString kPath = QStringLiteral("app/relations");
 // The client pair alone: the strip is the same for everyone, so no token goes out.
 QString relationsAddress()
 {
-    return HttpRequest::withQuery(
-        Settings::value(QStringLiteral("API_BASE")) + kPath,
-        {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-         {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}});
+    return HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + kPath, RequestURL::clientPair());
 }
 
 // Only "status" 1 with a list in "data" is an answer; anything else ends here.
