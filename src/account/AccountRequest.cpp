@@ -2,7 +2,6 @@
 
 #include "account/LoginViewController.h"
 #include "core/RequestURL.h"
-#include "platform/foundation/Value.h"
 #include "platform/services/Settings.h"
 
 using platform::net::HttpRequest;
@@ -52,14 +51,4 @@ QUrl AccountRequest::webLogin(const QString &partner)
 QUrl AccountRequest::passwordPage()
 {
     return QUrl(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("getpass.php"));
-}
-
-platform::foundation::JsonValue AccountRequest::answer(const QByteArray &body)
-{
-    return platform::foundation::JsonValue::parse(body);
-}
-
-bool AccountRequest::succeeded(const platform::foundation::JsonValue &answer)
-{
-    return platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
 }

@@ -2,7 +2,7 @@
 
 #include "core/CoreLogging.h"
 #include "core/RequestURL.h"
-#include "platform/foundation/Value.h"
+#include "core/ServerAnswer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Settings.h"
 
@@ -29,9 +29,8 @@ QString relationsAddress()
 void handleAnswer(const QByteArray &body, const GetMoreApp::Finished &finished)
 {
     const JsonValue document = JsonValue::parse(body);
-    const JsonValue status = document.member(QLatin1StringView("status"));
     const JsonValue data = document.member(QLatin1StringView("data"));
-    if (platform::foundation::intValue(status.toScalar()) != 1 || !data.isArray()) {
+    if (!ServerAnswer::succeeded(document) || !data.isArray()) {
         qCDebug(lcCore).noquote() << kPath << "answered without a list";
         return;
     }
