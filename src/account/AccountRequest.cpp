@@ -2,22 +2,15 @@
 
 #include "account/LoginViewController.h"
 #include "core/RequestURL.h"
-#include "platform/foundation/Value.h"
 #include "platform/services/Settings.h"
 
 using platform::net::HttpRequest;
 using platform::services::Settings;
 
-QList<HttpRequest::FormField> AccountRequest::credentials()
-{
-    return {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-            {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
-}
-
 HttpRequest AccountRequest::login(const QString &name, const QString &password)
 {
     const QList<HttpRequest::FormField> fields =
-        credentials()
+        RequestURL::clientPair()
         + QList<HttpRequest::FormField>{
             {QStringLiteral("username"), name},
             {QStringLiteral("password"), password},
@@ -31,7 +24,7 @@ HttpRequest AccountRequest::login(const QString &name, const QString &password)
 HttpRequest AccountRequest::registration(const QString &email, const QString &name, const QString &password)
 {
     const QList<HttpRequest::FormField> fields =
-        credentials()
+        RequestURL::clientPair()
         + QList<HttpRequest::FormField>{
             {QStringLiteral("grant_type"), QStringLiteral("password")},
             {QStringLiteral("username"), name},
@@ -58,14 +51,4 @@ QUrl AccountRequest::webLogin(const QString &partner)
 QUrl AccountRequest::passwordPage()
 {
     return QUrl(Settings::value(QStringLiteral("LOGIN_SITE")) + QStringLiteral("getpass.php"));
-}
-
-platform::foundation::JsonValue AccountRequest::answer(const QByteArray &body)
-{
-    return platform::foundation::JsonValue::parse(body);
-}
-
-bool AccountRequest::succeeded(const platform::foundation::JsonValue &answer)
-{
-    return platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "platform/foundation/JsonValue.h"
 #include "platform/net/HttpRequest.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
 // The requests the account screens compose themselves, beside the open API:
 // the log-in and registration forms and the web log-in's page. Each carries
 // the client credentials; the forms carry a password too, so no redirect may
-// take them to another origin. Answers are JSON objects whose "status" 1 is
-// success.
+// take them to another origin.
 class AccountRequest {
 public:
     static platform::net::HttpRequest login(const QString &name, const QString &password);
@@ -20,10 +17,4 @@ public:
     static QUrl webLogin(const QString &partner);
     // The log-in site's page for a forgotten password.
     static QUrl passwordPage();
-
-    static platform::foundation::JsonValue answer(const QByteArray &body);
-    static bool succeeded(const platform::foundation::JsonValue &answer);
-
-private:
-    static QList<platform::net::HttpRequest::FormField> credentials();
 };

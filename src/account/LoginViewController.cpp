@@ -244,7 +244,7 @@ void LoginViewController::doLogin()
 void LoginViewController::loginAnswered(const QByteArray &body)
 {
     signFlag_ = false;
-    const JsonValue answer = AccountRequest::answer(body);
+    const JsonValue answer = JsonValue::parse(body);
     const JsonValue info = answer.member(QLatin1StringView("info"));
     const JsonValue error = answer.member(QLatin1StringView("error"));
     if ((info.isString() && info.toString() == QStringLiteral("账号或密码错误"))

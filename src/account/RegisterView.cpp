@@ -5,6 +5,7 @@
 #include "account/AccountRequest.h"
 #include "account/AccountViews.h"
 #include "account/LoginViewController.h"
+#include "core/ServerAnswer.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/JsonValue.h"
@@ -167,8 +168,8 @@ void RegisterView::registerAnswered(const QByteArray &body)
 {
     Toast::hideToastActivity(this);
     registering_ = false;
-    const JsonValue answer = AccountRequest::answer(body);
-    if (!AccountRequest::succeeded(answer)) {
+    const JsonValue answer = JsonValue::parse(body);
+    if (!ServerAnswer::succeeded(answer)) {
         const JsonValue info = answer.member(QLatin1StringView("info"));
         showMessage(info.isUndefined() ? QString() : info.toString(), 1.5);
         return;

@@ -1,7 +1,8 @@
 #include "core/GetMoreApp.h"
 
 #include "core/CoreLogging.h"
-#include "platform/foundation/Value.h"
+#include "core/RequestURL.h"
+#include "core/ServerAnswer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Settings.h"
 
@@ -21,19 +22,15 @@ const QString kPath = QStringLiteral("app/relations");
 // The client pair alone: the strip is the same for everyone, so no token goes out.
 QString relationsAddress()
 {
-    return HttpRequest::withQuery(
-        Settings::value(QStringLiteral("API_BASE")) + kPath,
-        {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-         {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}});
+    return HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + kPath, RequestURL::clientPair());
 }
 
 // Only "status" 1 with a list in "data" is an answer; anything else ends here.
 void handleAnswer(const QByteArray &body, const GetMoreApp::Finished &finished)
 {
     const JsonValue document = JsonValue::parse(body);
-    const JsonValue status = document.member(QLatin1StringView("status"));
     const JsonValue data = document.member(QLatin1StringView("data"));
-    if (platform::foundation::intValue(status.toScalar()) != 1 || !data.isArray()) {
+    if (!ServerAnswer::succeeded(document) || !data.isArray()) {
         qCDebug(lcCore).noquote() << kPath << "answered without a list";
         return;
     }

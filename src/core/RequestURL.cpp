@@ -24,6 +24,12 @@ std::optional<QString> placeAddress(const QString &action)
 
 } // namespace
 
+QList<platform::net::HttpRequest::FormField> RequestURL::clientPair()
+{
+    return {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
+            {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
+}
+
 QString RequestURL::registerUrl()
 {
     return Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("user/register");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/net/HttpRequest.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -9,6 +12,8 @@
 // none while the device id cannot be read.
 class RequestURL {
 public:
+    // client_id and client_secret, which every request to the servers carries.
+    static QList<platform::net::HttpRequest::FormField> clientPair();
     static QString registerUrl();
     // The feedback form's post, beside the open API's operations.
     static QString feedbackUrl();

@@ -2,6 +2,7 @@
 
 #include "core/CoreLogging.h"
 #include "core/KeychainKeys.h"
+#include "core/RequestURL.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
@@ -27,8 +28,7 @@ using Parameters = QList<HttpRequest::FormField>;
 // every request, so a log-in or log-out counts from the next request on.
 Parameters headParameters()
 {
-    Parameters head{{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-                    {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))}};
+    Parameters head = RequestURL::clientPair();
     const auto token = platform::services::Keychain::get(kAccessTokenKeychainKey);
     if (token && !token->isEmpty())
         head.append({QStringLiteral("oauth_token"), *token});

@@ -1,6 +1,7 @@
 #include "core/VKCheckVersion.h"
 
 #include "core/DeviceHelpers.h"
+#include "core/RequestURL.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
@@ -21,11 +22,9 @@ VKCheckVersion::VKCheckVersion(QObject *parent)
 void VKCheckVersion::checkVersion(Result result)
 {
     result_ = std::move(result);
-    const QString address =
-        HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/verify_version"),
-                               {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-                                {QStringLiteral("version"), getBundleVersion()}});
+    const QString address = HttpRequest::withQuery(
+        Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/verify_version"),
+        RequestURL::clientPair() + QList<HttpRequest::FormField>{{QStringLiteral("version"), getBundleVersion()}});
     HttpClient::send(HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin), this,
                      {[this](const platform::net::HttpResponse &response) {
                           const JsonValue answer = JsonValue::parse(response.body);

@@ -151,8 +151,13 @@ private:
     uLong crc_ = crc32(0, nullptr, 0);
 };
 
-// The entry's data is read raw and inflated here, so that what it yields past
-// its declared size is seen rather than cut off unnoticed.
+// Made once for the whole archive: output for every entry, input for the
+// deflated ones.
+struct Buffers {
+    std::unique_ptr<char[]> output = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    std::unique_ptr<char[]> input = std::make_unique_for_overwrite<char[]>(kBufferSize);
+};
+
 bool copyStored(unzFile zip, EntryOutput &out, char *buffer)
 {
     for (;;) {
@@ -174,17 +179,18 @@ struct Inflater {
     }
 };
 
-bool copyDeflated(unzFile zip, EntryOutput &out, char *buffer)
+bool copyDeflated(unzFile zip, EntryOutput &out, Buffers &buffers)
 {
     Inflater inflater;
-    const auto input = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    char *input = buffers.input.get();
+    char *buffer = buffers.output.get();
     z_stream &stream = inflater.stream;
     while (inflater.ready) {
         if (stream.avail_in == 0) {
-            const int read = unzReadCurrentFile(zip, input.get(), kBufferSize);
+            const int read = unzReadCurrentFile(zip, input, kBufferSize);
             if (read < 0)
                 return false;
-            stream.next_in = reinterpret_cast<Bytef *>(input.get());
+            stream.next_in = reinterpret_cast<Bytef *>(input);
             stream.avail_in = uInt(read);
         }
         stream.next_out = reinterpret_cast<Bytef *>(buffer);
@@ -199,28 +205,30 @@ bool copyDeflated(unzFile zip, EntryOutput &out, char *buffer)
     return false;
 }
 
-// Only the two methods of guide archives are read.
-bool copyData(unzFile zip, int method, EntryOutput &out, char *buffer)
+// The entry's data is read raw and inflated here, so that what it yields past
+// its declared size is seen rather than cut off unnoticed. Only the two methods
+// of guide archives are read.
+bool copyData(unzFile zip, int method, EntryOutput &out, Buffers &buffers)
 {
     if (method == 0)
-        return copyStored(zip, out, buffer);
-    return method == Z_DEFLATED && copyDeflated(zip, out, buffer);
+        return copyStored(zip, out, buffers.output.get());
+    return method == Z_DEFLATED && copyDeflated(zip, out, buffers);
 }
 
-bool writeFile(unzFile zip, const Entry &entry, char *buffer)
+bool writeFile(unzFile zip, const Entry &entry, Buffers &buffers)
 {
     if (unzOpenCurrentFile2(zip, nullptr, nullptr, 1) != UNZ_OK)
         return false;
     const int fd =
         ::open(QFile::encodeName(entry.path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     EntryOutput out(fd, entry);
-    bool ok = fd >= 0 && copyData(zip, entry.method, out, buffer) && out.whole();
+    bool ok = fd >= 0 && copyData(zip, entry.method, out, buffers) && out.whole();
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
     return unzCloseCurrentFile(zip) == UNZ_OK && ok;
 }
 
-bool extractEntry(unzFile zip, const Entry &entry, char *buffer)
+bool extractEntry(unzFile zip, const Entry &entry, Buffers &buffers)
 {
     if (!entry.kept()) {
         qCWarning(lcCore) << "skipped archive entry" << entry.name;
@@ -229,7 +237,7 @@ bool extractEntry(unzFile zip, const Entry &entry, char *buffer)
     if (entry.folder())
         return QDir().mkpath(entry.path);
     return unzGoToFilePos64(zip, &entry.position) == UNZ_OK && QDir().mkpath(QFileInfo(entry.path).path())
-           && writeFile(zip, entry, buffer);
+           && writeFile(zip, entry, buffers);
 }
 
 } // namespace
@@ -242,7 +250,7 @@ bool ZipExtractor::extractAll(const QString &archivePath, const QString &targetF
     const auto entries = listEntries(zip.get(), QDir::cleanPath(targetFolder), maxBytes);
     if (!entries)
         return false;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    Buffers buffers;
     return std::all_of(entries->cbegin(), entries->cend(),
-                       [&](const Entry &entry) { return extractEntry(zip.get(), entry, buffer.get()); });
+                       [&](const Entry &entry) { return extractEntry(zip.get(), entry, buffers); });
 }

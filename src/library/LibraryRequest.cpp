@@ -2,7 +2,7 @@
 
 #include "core/DeviceHelpers.h"
 #include "core/RequestURL.h"
-#include "platform/foundation/Value.h"
+#include "core/ServerAnswer.h"
 #include "platform/services/Settings.h"
 
 using platform::net::HttpRequest;
@@ -43,5 +43,5 @@ platform::foundation::JsonValue LibraryRequest::answer(const QByteArray &body)
 
 bool LibraryRequest::succeeded(const platform::foundation::JsonValue &answer)
 {
-    return platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
+    return ServerAnswer::succeeded(answer);
 }
