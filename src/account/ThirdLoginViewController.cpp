@@ -9,6 +9,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
@@ -81,7 +82,7 @@ void ThirdLoginViewController::clickCloseButton()
 bool ThirdLoginViewController::shouldStartLoadWithRequest(platform::web::WebView *, const QUrl &url, bool)
 {
     // The site's pages have no business with other schemes (file:, javascript:, custom handlers).
-    return url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https");
+    return platform::net::isWebAddress(url);
 }
 
 void ThirdLoginViewController::webViewDidFinishLoad(platform::web::WebView *webView)

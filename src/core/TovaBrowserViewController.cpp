@@ -2,6 +2,7 @@
 
 #include "core/CoreLogging.h"
 #include "core/TovaBrowserLocalizedString.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
@@ -48,11 +49,6 @@ const QString &jsTools()
     return script;
 }
 
-bool isWebScheme(const QString &scheme)
-{
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 // The scheme only: the rest of an address may carry tokens.
 void logRefused(const QUrl &url)
 {
@@ -86,7 +82,7 @@ QUrl TovaBrowserViewController::webAddress(const QUrl &url)
         return {};
     const bool withoutScheme = url.isValid() && url.scheme().isEmpty();
     const QUrl address = withoutScheme ? QUrl(QStringLiteral("http://") + url.toString()) : url;
-    if (!address.isValid() || !isWebScheme(address.scheme()) || address.host().isEmpty()) {
+    if (!address.isValid() || !platform::net::isWebAddress(address) || address.host().isEmpty()) {
         logRefused(address);
         return {};
     }
@@ -222,7 +218,7 @@ bool TovaBrowserViewController::shouldStartLoadWithRequest(WebView *, const QUrl
 {
     if (url.toString() == QStringLiteral("about:blank"))
         return false;
-    if (isMainFrame && !isWebScheme(url.scheme())) {
+    if (isMainFrame && !platform::net::isWebAddress(url)) {
         logRefused(url);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
@@ -20,11 +21,6 @@
 using platform::ui::Button;
 
 namespace {
-
-bool isWebScheme(const QString &scheme)
-{
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
 
 QString pageButtonName(int page)
 {
@@ -66,10 +62,11 @@ HomeAdStrip::TapAction HomeAdStrip::tapAction(const QString &link, qint64 openMo
 {
     if (link.isEmpty() || (openMode != 1 && openMode != 2))
         return TapAction::Nothing;
-    const QString scheme = QUrl(link).scheme();
+    const QUrl address(link);
     if (openMode == 1)
-        return scheme.isEmpty() || isWebScheme(scheme) ? TapAction::InAppBrowser : TapAction::Refused;
-    return isWebScheme(scheme) ? TapAction::OpenOutside : TapAction::Refused;
+        return address.scheme().isEmpty() || platform::net::isWebAddress(address) ? TapAction::InAppBrowser
+                                                                                  : TapAction::Refused;
+    return platform::net::isWebAddress(address) ? TapAction::OpenOutside : TapAction::Refused;
 }
 
 void HomeAdStrip::doWebRequest()
