@@ -25,12 +25,10 @@ HttpRequest LibraryRequest::feedback(const QString &content)
 
 HttpRequest LibraryRequest::advertisements()
 {
-    const QString address =
-        HttpRequest::withQuery(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/get_ad"),
-                               {{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
-                                {QStringLiteral("client_secret"), Settings::value(QStringLiteral("CLIENT_SECRET"))},
-                                {QStringLiteral("app_version"), getBundleVersion()},
-                                {QStringLiteral("tag"), QString::fromLatin1(kAdTag)}});
+    const QString address = HttpRequest::withQuery(
+        Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/get_ad"),
+        RequestURL::clientPair() << HttpRequest::FormField{QStringLiteral("app_version"), getBundleVersion()}
+                                 << HttpRequest::FormField{QStringLiteral("tag"), QString::fromLatin1(kAdTag)});
     HttpRequest request = HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin);
     request.cache = HttpRequest::CacheUse{};
     return request;
