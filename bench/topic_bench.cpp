@@ -6,23 +6,21 @@
 //   thread went without turning its event loop (a 5 ms timer's longest gap)
 //   while its page is scrolled down and back a row at a time.
 
+#include "OffscreenWidgets.h"
 #include "StallWatch.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "core/VKOperation.h"
 #include "library/OperationViewController.h"
 #include "library/VKGuideView.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/WidgetPainting.h"
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -177,19 +175,17 @@ BENCHMARK(BM_MegabyteText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::ui::WidgetPainting::prepare();
-    QApplication app(argc, argv);
-    platform::ui::Animation::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("topic of %d guides, opened and painted (ms): %.0f (goal <= 1000)\n", kGuides, figures.openMs);
-    std::printf("topic of %d guides, scrolled to its end (ms): %.0f (goal <= 1000)\n", kGuides, figures.scrollMs);
-    std::printf("topic of %d guides, rebound after a download click (ms): %.0f (goal <= 1000)\n", kGuides,
-                figures.rebindMs);
-    std::printf("topic with a 1 MB text, text height: %.0f (goal <= 400)\n", figures.hugeTextHeight);
-    std::printf("topic with a 1 MB text, longest main-thread stall while scrolling (ms): %.0f (goal <= 50)\n",
-                figures.hugeTextStallMs);
-    return 0;
+    return runOffscreenWidgets(argc, argv, [&argc, argv] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        std::printf("topic of %d guides, opened and painted (ms): %.0f (goal <= 1000)\n", kGuides, figures.openMs);
+        std::printf("topic of %d guides, scrolled to its end (ms): %.0f (goal <= 1000)\n", kGuides, figures.scrollMs);
+        std::printf("topic of %d guides, rebound after a download click (ms): %.0f (goal <= 1000)\n", kGuides,
+                    figures.rebindMs);
+        std::printf("topic with a 1 MB text, text height: %.0f (goal <= 400)\n", figures.hugeTextHeight);
+        std::printf("topic with a 1 MB text, longest main-thread stall while scrolling (ms): %.0f (goal <= 50)\n",
+                    figures.hugeTextStallMs);
+        return 0;
+    });
 }
