@@ -7,6 +7,7 @@
 // of the server's own five advertisements runs first, so that what is made
 // once per process is not counted.
 
+#include "RatioReporter.h"
 #include "ResidentMemory.h"
 #include "StallWatch.h"
 #include "library/HomeAdStrip.h"
@@ -25,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -80,13 +80,6 @@ void pageThrough(HomeAdStrip &strip)
     testsupport::waitForNetworkIdle(30000);
 }
 
-struct Figures {
-    double stallMs = 0;
-    double growthMiB = 0;
-    double pictureRequests = 0;
-};
-Figures figures;
-
 void BM_TwentyThousandAds(benchmark::State &state)
 {
     testsupport::TempHome home;
@@ -103,13 +96,10 @@ void BM_TwentyThousandAds(benchmark::State &state)
         StallWatch watch;
         auto strip = showStrip();
         pageThrough(*strip);
-        figures.growthMiB = residentMiB() - before;
-        figures.stallMs = double(watch.longestMs());
+        state.counters["rss_growth_mib"] = residentMiB() - before;
+        state.counters["longest_stall_ms"] = double(watch.longestMs());
     }
-    figures.pictureRequests = double(server.requestsTo(kPicturePath).size());
-    state.counters["longest_stall_ms"] = figures.stallMs;
-    state.counters["rss_growth_mib"] = figures.growthMiB;
-    state.counters["picture_requests"] = figures.pictureRequests;
+    state.counters["picture_requests"] = double(server.requestsTo(kPicturePath).size());
 }
 BENCHMARK(BM_TwentyThousandAds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -119,12 +109,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("ad strip of %d ads, longest main-thread stall (ms): %.0f (goal <= 100)\n", kAds, figures.stallMs);
-    std::printf("ad strip of %d ads, resident memory growth (MiB): %.1f (goal <= 50)\n", kAds, figures.growthMiB);
-    std::printf("ad strip of %d ads, requests for their one picture: %.0f (goal <= 1)\n", kAds,
-                figures.pictureRequests);
-    return 0;
+    static_assert(kAds == 20000, "the summary's labels name the count");
+    return runComparisons(
+        argc, argv, {},
+        {{"ad strip of 20000 ads, longest main-thread stall (ms)", "BM_TwentyThousandAds", "longest_stall_ms", 100},
+         {"ad strip of 20000 ads, resident memory growth (MiB)", "BM_TwentyThousandAds", "rss_growth_mib", 50},
+         {"ad strip of 20000 ads, requests for their one picture", "BM_TwentyThousandAds", "picture_requests", 1}});
 }

@@ -7,20 +7,18 @@
 // The commenters' pictures are drawn here and lie in the image cache, so no
 // network is involved.
 
+#include "OffscreenWidgets.h"
 #include "RatioReporter.h"
 #include "core/VKComment.h"
 #include "library/GuideCommentCell.h"
 #include "platform/net/DiskCache.h"
 #include "platform/net/ImageCache.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/WidgetPainting.h"
 #include "support/TempHome.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QHash>
@@ -296,10 +294,8 @@ BENCHMARK(BM_CommentPagesVsListView)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::ui::WidgetPainting::prepare();
-    QApplication app(argc, argv);
-    platform::ui::Animation::setEnabled(false);
-    return runComparisons(argc, argv,
-                          {{"comment pages / QListView (in turn)", "BM_CommentPagesVsListView", nullptr, 3}});
+    return runOffscreenWidgets(argc, argv, [&argc, argv] {
+        return runComparisons(argc, argv,
+                              {{"comment pages / QListView (in turn)", "BM_CommentPagesVsListView", nullptr, 3}});
+    });
 }

@@ -5,18 +5,16 @@
 //   scroll: from top to bottom a row at a time, painting each step offscreen
 // The covers are drawn here and lie in the image cache, so no network is involved.
 
+#include "OffscreenWidgets.h"
 #include "RatioReporter.h"
 #include "core/VKGuide.h"
 #include "core/VKGuideData.h"
 #include "library/GridView.h"
 #include "platform/net/DiskCache.h"
 #include "platform/net/ImageCache.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/WidgetPainting.h"
 #include "support/TempHome.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QListView>
@@ -196,11 +194,9 @@ BENCHMARK(BM_ScrollVsListView)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::ui::WidgetPainting::prepare();
-    QApplication app(argc, argv);
-    platform::ui::Animation::setEnabled(false);
-    return runComparisons(argc, argv,
-                          {{"grid show / QListView (in turn)", "BM_ShowVsListView", nullptr, 1.5},
-                           {"grid scroll / QListView (in turn)", "BM_ScrollVsListView", nullptr, 2}});
+    return runOffscreenWidgets(argc, argv, [&argc, argv] {
+        return runComparisons(argc, argv,
+                              {{"grid show / QListView (in turn)", "BM_ShowVsListView", nullptr, 1.5},
+                               {"grid scroll / QListView (in turn)", "BM_ScrollVsListView", nullptr, 2}});
+    });
 }

@@ -6,43 +6,31 @@
 //   thread went without turning its event loop (a 5 ms timer's longest gap)
 //   while its page is scrolled down and back a row at a time.
 
+#include "OffscreenWidgets.h"
+#include "RatioReporter.h"
 #include "StallWatch.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideData.h"
 #include "core/VKOperation.h"
 #include "library/OperationViewController.h"
 #include "library/VKGuideView.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/WidgetPainting.h"
 #include "platform/ui/Window.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
 constexpr int kGuides = 1000;
 constexpr int kRowHeight = 230;
 constexpr qsizetype kHugeText = 1 << 20;
-
-struct Figures {
-    double openMs = 0;
-    double scrollMs = 0;
-    double rebindMs = 0;
-    double hugeTextHeight = 0;
-    double hugeTextStallMs = 0;
-};
-Figures figures;
 
 // Catalogued guides 1 to count, downloading the server's sample archive.
 QStringList catalogue(const testsupport::LocalGuideServer &server, int count)
@@ -126,11 +114,11 @@ void BM_ThousandGuideTopic(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         topic.open();
-        figures.openMs = msSince(clock);
+        state.counters["open_ms"] = msSince(clock);
 
         clock.restart();
         topic.scrollToEnd(topic.page()->height());
-        figures.scrollMs = msSince(clock);
+        state.counters["scroll_ms"] = msSince(clock);
 
         // What the panel does on its download button before it tells the screen.
         const auto guide = topic.screen()->guides().last();
@@ -139,13 +127,10 @@ void BM_ThousandGuideTopic(benchmark::State &state)
         clock.restart();
         topic.screen()->detailViewControllerDidClickDownloadButton(guide);
         topic.paint();
-        figures.rebindMs = msSince(clock);
+        state.counters["rebind_ms"] = msSince(clock);
         testsupport::waitForNetworkIdle(30000);
         VKDownloadData::sharedInstance().getDownloadGuideList().clear();
     }
-    state.counters["open_ms"] = figures.openMs;
-    state.counters["scroll_ms"] = figures.scrollMs;
-    state.counters["rebind_ms"] = figures.rebindMs;
 }
 BENCHMARK(BM_ThousandGuideTopic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -160,16 +145,14 @@ void BM_MegabyteText(benchmark::State &state)
     for (auto _ : state) {
         TopicScreen topic(ids, text);
         topic.open();
-        figures.hugeTextHeight = topic.page()->contentSize().height() - 570 - 3 * kRowHeight - 32;
+        state.counters["text_height"] = topic.page()->contentSize().height() - 570 - 3 * kRowHeight - 32;
         StallWatch watch;
         topic.scrollToEnd(kRowHeight);
         topic.page()->setContentOffset({0, 0});
         QCoreApplication::processEvents();
         topic.paint();
-        figures.hugeTextStallMs = double(watch.longestMs());
+        state.counters["longest_stall_ms"] = double(watch.longestMs());
     }
-    state.counters["text_height"] = figures.hugeTextHeight;
-    state.counters["longest_stall_ms"] = figures.hugeTextStallMs;
 }
 BENCHMARK(BM_MegabyteText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -177,19 +160,15 @@ BENCHMARK(BM_MegabyteText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::ui::WidgetPainting::prepare();
-    QApplication app(argc, argv);
-    platform::ui::Animation::setEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("topic of %d guides, opened and painted (ms): %.0f (goal <= 1000)\n", kGuides, figures.openMs);
-    std::printf("topic of %d guides, scrolled to its end (ms): %.0f (goal <= 1000)\n", kGuides, figures.scrollMs);
-    std::printf("topic of %d guides, rebound after a download click (ms): %.0f (goal <= 1000)\n", kGuides,
-                figures.rebindMs);
-    std::printf("topic with a 1 MB text, text height: %.0f (goal <= 400)\n", figures.hugeTextHeight);
-    std::printf("topic with a 1 MB text, longest main-thread stall while scrolling (ms): %.0f (goal <= 50)\n",
-                figures.hugeTextStallMs);
-    return 0;
+    static_assert(kGuides == 1000, "the summary's labels name the count");
+    return runOffscreenWidgets(argc, argv, [&argc, argv] {
+        return runComparisons(
+            argc, argv, {},
+            {{"topic of 1000 guides, opened and painted (ms)", "BM_ThousandGuideTopic", "open_ms", 1000},
+             {"topic of 1000 guides, scrolled to its end (ms)", "BM_ThousandGuideTopic", "scroll_ms", 1000},
+             {"topic of 1000 guides, rebound after a download click (ms)", "BM_ThousandGuideTopic", "rebind_ms", 1000},
+             {"topic with a 1 MB text, text height", "BM_MegabyteText", "text_height", 400},
+             {"topic with a 1 MB text, longest main-thread stall while scrolling (ms)", "BM_MegabyteText",
+              "longest_stall_ms", 50}});
+    });
 }

@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QWidget window;
     window.resize(768, 1024);
-    FirstPaintReport::watch(&window, FirstPaintReport::reportStarted);
+    FirstPaintReport::watch(&window);
     window.show();
     return app.exec();
 }

@@ -17,10 +17,9 @@ void say(const char *line)
 
 } // namespace
 
-FirstPaintReport::FirstPaintReport(QWidget *window, std::function<void()> then)
+FirstPaintReport::FirstPaintReport(QWidget *window)
     : QObject(window)
     , window_(window)
-    , then_(std::move(then))
 {
     // A window covered by its subviews gets no paint event itself.
     qApp->installEventFilter(this);
@@ -31,16 +30,10 @@ bool FirstPaintReport::asked()
     return qEnvironmentVariableIsSet("TUJIAN_FIRST_PAINT");
 }
 
-void FirstPaintReport::watch(QWidget *window, std::function<void()> then)
+void FirstPaintReport::watch(QWidget *window)
 {
     if (asked())
-        new FirstPaintReport(window, std::move(then));
-}
-
-void FirstPaintReport::reportStarted()
-{
-    if (asked())
-        say("started");
+        new FirstPaintReport(window);
 }
 
 bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
@@ -51,8 +44,7 @@ bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
         // The window's subviews are painted in the same pass: the next turn of the loop comes after it.
         QTimer::singleShot(0, this, [this] {
             say("first paint");
-            if (then_)
-                then_();
+            say("started");
             deleteLater();
         });
     }

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QWidget;
 
 // Off unless TUJIAN_FIRST_PAINT is set (the cold-start benchmark sets it):
@@ -14,16 +12,14 @@ class FirstPaintReport : public QObject {
     Q_OBJECT
 public:
     static bool asked();
-    // Says "first paint" once the window has been painted, then runs then.
-    static void watch(QWidget *window, std::function<void()> then = {});
-    static void reportStarted();
+    // Says "first paint" once the window has been painted, then "started".
+    static void watch(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    FirstPaintReport(QWidget *window, std::function<void()> then);
+    explicit FirstPaintReport(QWidget *window);
 
     QWidget *window_;
-    std::function<void()> then_;
 };

@@ -55,7 +55,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
-    FirstPaintReport::watch(delegate.window(), FirstPaintReport::reportStarted);
+    FirstPaintReport::watch(delegate.window());
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
                      &AppDelegate::didReceiveRemoteNotification);
     delegate.pushChannel()->listen();

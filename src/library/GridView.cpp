@@ -5,12 +5,11 @@
 #include "core/VKDownloadData.h"
 #include "core/VKGuideCategory.h"
 #include "core/VKGuideData.h"
+#include "library/CoachMark.h"
 #include "library/GridViewCell.h"
 #include "library/VKGuideView.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -23,7 +22,6 @@
 #include <cmath>
 
 using platform::foundation::intValue;
-using platform::foundation::UserDefaults;
 using platform::ui::IndexPath;
 using platform::ui::View;
 using platform::ui::Window;
@@ -148,8 +146,8 @@ void GridView::downGuideData()
         flagShowAlertView_ = true;
     }
     reloadData();
-    if (!UserDefaults::standard().contains(kHideAnnotation) && !guideArray_.isEmpty())
-        addAnnotationView();
+    if (!guideArray_.isEmpty())
+        CoachMark::showOnce(QStringLiteral("deleteAnnotation"), kHideAnnotation, this);
     showDefaultDownloadView();
 }
 
@@ -229,28 +227,6 @@ void GridView::resizeEvent(QResizeEvent *event)
 {
     TableView::resizeEvent(event);
     placeEmptyState();
-}
-
-void GridView::addAnnotationView()
-{
-    Window *window = Window::keyWindow();
-    if (!window || View::viewWithTag(window, kAnnotationTag))
-        return;
-    auto *annotation = new platform::ui::Control;
-    annotation->setGeometry(0, 0, Window::kWidth, Window::kHeight);
-    View::setTag(annotation, kAnnotationTag);
-    auto *image =
-        new platform::ui::ImageView(platform::ui::Images::named(QStringLiteral("deleteAnnotation")), annotation);
-    image->setGeometry(annotation->rect());
-    connect(annotation, &platform::ui::Control::tapped, this, &GridView::tapAnnotationView);
-    window->addSubview(annotation);
-}
-
-void GridView::tapAnnotationView()
-{
-    if (Window *window = Window::keyWindow())
-        View::removeViewWithTag(window, kAnnotationTag);
-    UserDefaults::standard().setObject(kHideAnnotation, QStringLiteral("YES"));
 }
 
 qsizetype GridView::indexOfGuide(const VKGuide &guide) const

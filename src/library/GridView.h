@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VKGuide.h"
+#include "library/CoachMark.h"
 #include "library/GridViewCellDelegate.h"
 #include "library/GridViewDelegate.h"
 #include "platform/foundation/WeakDelegate.h"
@@ -28,7 +29,7 @@ class GridView : public platform::ui::TableView,
 public:
     static constexpr int kEmptyLabelTag = 9000;
     static constexpr int kEmptyImageTag = 9001;
-    static constexpr int kAnnotationTag = 10010;
+    static constexpr int kAnnotationTag = CoachMark::kTag;
     static inline const QString kCellIdentifier = QStringLiteral("GridViewCell");
 
     // The program's grid, over the shared catalogue and download list.
@@ -49,8 +50,6 @@ public:
     void downGuideData();
 
     void showDefaultDownloadView();
-    void addAnnotationView();
-    void tapAnnotationView();
     // Ends the downloaded list's delete mode.
     void cancelDeleteButton();
 

@@ -9,14 +9,9 @@ using platform::net::DownloadRequestPtr;
 void GuideDownloadControl::follow(const VKGuide &guide, DownloadManageQueueDelegate *delegate,
                                   DownloadRequestPtr &held) const
 {
-    release(held, delegate);
+    DownloadManageQueue::releaseRequest(held, delegate);
     // A request already queued for the guide reports to delegate from now on.
     held = DownloadManageQueue::defaultManage().addGuide(guide, delegate);
-}
-
-void GuideDownloadControl::release(DownloadRequestPtr &held, const DownloadManageQueueDelegate *delegate)
-{
-    DownloadManageQueue::releaseRequest(held, delegate);
 }
 
 int GuideDownloadControl::pauseOrResume(const VKGuide &guide, const DownloadRequestPtr &held) const
@@ -32,7 +27,7 @@ int GuideDownloadControl::pauseOrResume(const VKGuide &guide, const DownloadRequ
 void GuideDownloadControl::remove(const VKGuide &guide, DownloadRequestPtr &held,
                                   const DownloadManageQueueDelegate *delegate) const
 {
-    release(held, delegate);
+    DownloadManageQueue::releaseRequest(held, delegate);
     DownloadManageQueue::defaultManage().cancelRequest(DownloadManageQueue::requestForGuide(guide));
     GuideFileRemoval::removeAll(guide);
     downloads_.removeGuideFromData(guide);

@@ -20,8 +20,6 @@ public:
     // the one already queued at delegate: held becomes that request.
     void follow(const VKGuide &guide, DownloadManageQueueDelegate *delegate,
                 platform::net::DownloadRequestPtr &held) const;
-    // Lets go of held; the download itself goes on.
-    static void release(platform::net::DownloadRequestPtr &held, const DownloadManageQueueDelegate *delegate);
     // A paused guide waits again (the queue resumes from its partial file);
     // any other stops held, keeping its partial file. The download list
     // records the state, which is returned for the tile to show.

@@ -112,7 +112,7 @@ VKGuideView::VKGuideView(const QRect &frame, VKDownloadData &downloads, QWidget 
 VKGuideView::~VKGuideView()
 {
     // The download goes on; the next tile that shows the guide takes it over.
-    GuideDownloadControl::release(request_, this);
+    DownloadManageQueue::releaseRequest(request_, this);
 }
 
 void VKGuideView::buildOverlay()

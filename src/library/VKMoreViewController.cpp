@@ -13,13 +13,10 @@
 #include "library/VKMoreMiddleCell.h"
 #include "library/VKMoreViewHeaderCell.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/View.h"
@@ -28,7 +25,6 @@
 #include <QLabel>
 
 using platform::foundation::NotificationCenter;
-using platform::foundation::UserDefaults;
 using platform::services::AnalyticsRecorder;
 using platform::ui::Button;
 using platform::ui::IndexPath;
@@ -100,8 +96,7 @@ void VKMoreViewController::loadView()
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     setView(root);
-    if (!UserDefaults::standard().contains(kHideCommandGuideKey))
-        addAnnotationView();
+    CoachMark::showOnce(QStringLiteral("command_guide"), kHideCommandGuideKey, this, QStringLiteral("commandGuide"));
 }
 
 void VKMoreViewController::viewWillAppear(bool animated)
@@ -135,28 +130,6 @@ void VKMoreViewController::getMoreAppData()
             refreshTableView();
         },
         {}, this);
-}
-
-void VKMoreViewController::addAnnotationView()
-{
-    Window *window = Window::keyWindow();
-    if (!window || View::viewWithTag(window, kAnnotationTag))
-        return;
-    auto *annotation = new platform::ui::Control;
-    annotation->setObjectName(QStringLiteral("commandGuide"));
-    annotation->setGeometry(0, 0, Window::kWidth, Window::kHeight);
-    View::setTag(annotation, kAnnotationTag);
-    auto *image = new platform::ui::ImageView(platform::ui::Images::named(QStringLiteral("command_guide")), annotation);
-    image->setGeometry(annotation->rect());
-    connect(annotation, &platform::ui::Control::tapped, this, &VKMoreViewController::tapAnnotationView);
-    window->addSubview(annotation);
-}
-
-void VKMoreViewController::tapAnnotationView()
-{
-    if (Window *window = Window::keyWindow())
-        View::removeViewWithTag(window, kAnnotationTag);
-    UserDefaults::standard().setObject(kHideCommandGuideKey, QStringLiteral("YES"));
 }
 
 // The table owns its section views until its next load, so each load gets a new strip.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/ShareKitViewController.h"
+#include "library/CoachMark.h"
 #include "library/VKMoreBottomScrollCell.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -27,7 +28,7 @@ class VKMoreViewController : public platform::ui::ViewController,
 public:
     static const QString kHideCommandGuideKey;
     // The coach mark's tag, shared with the guide grid's: one shows at a time.
-    static constexpr int kAnnotationTag = 10010;
+    static constexpr int kAnnotationTag = CoachMark::kTag;
     static constexpr QSize kPopoverSize{280, 114};
 
     explicit VKMoreViewController(QObject *parent = nullptr);
@@ -55,8 +56,6 @@ public:
 
     void refreshTableView();
     void getMoreAppData();
-    void addAnnotationView();
-    void tapAnnotationView();
     void popMoreAppView();
 
     int numberOfSectionsInTableView(platform::ui::TableView *tableView) override;
