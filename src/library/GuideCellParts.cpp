@@ -1,7 +1,7 @@
 #include "library/GuideCellParts.h"
 
 #include "core/VKColorUtils.h"
-#include "library/RoundedImageLabel.h"
+#include "platform/ui/RoundedImageLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerEffect.h"
@@ -42,7 +42,7 @@ QLabel *GuideCellParts::withShadow(QLabel *label)
 
 QWidget *GuideCellParts::whiteFrame(QWidget *parent, const char *name, const QRect &frame, qreal radius)
 {
-    auto *view = new RoundedImageLabel(radius, parent);
+    auto *view = new platform::ui::RoundedImageLabel(radius, parent);
     view->setObjectName(QLatin1String(name));
     view->setGeometry(frame);
     view->setFillColor(Qt::white);
@@ -52,7 +52,7 @@ QWidget *GuideCellParts::whiteFrame(QWidget *parent, const char *name, const QRe
 
 QLabel *GuideCellParts::roundPicture(QWidget *parent, const char *name, const QWidget *frame, int side)
 {
-    auto *picture = new RoundedImageLabel(side / 2.0, parent);
+    auto *picture = new platform::ui::RoundedImageLabel(side / 2.0, parent);
     picture->setObjectName(QLatin1String(name));
     QRectF place(0, 0, side, side);
     place.moveCenter(QRectF(frame->geometry()).center());

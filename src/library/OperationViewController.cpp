@@ -5,7 +5,7 @@
 #include "core/VKOperation.h"
 #include "library/DetailPanelOpener.h"
 #include "library/GridView.h"
-#include "library/RoundedImageLabel.h"
+#include "platform/ui/RoundedImageLabel.h"
 #include "library/VKGuideView.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Button.h"
@@ -141,7 +141,7 @@ void OperationViewController::addTopView(QWidget *content, int textHeight)
     top->setObjectName(QStringLiteral("operationTopView"));
     top->setGeometry(0, -kTopReach, Window::kWidth, textHeight + kTopBottomBelowText + kTopReach);
 
-    auto *picture = new RoundedImageLabel(0, top);
+    auto *picture = new platform::ui::RoundedImageLabel(0, top);
     picture->setObjectName(QStringLiteral("operationCoverImage"));
     picture->setScaledContents(true);
     picture->setFillColor(Qt::white);

@@ -24,10 +24,12 @@ const NamedFont *namedFont(const QString &name)
     static const QString kSystem = QString::fromLatin1(kSystemFamily);
     static const NamedFont kTable[] = {
         {"ArialMT", {QStringLiteral("Liberation Sans"), kSystem}, QFont::Normal},
+        {"Arial", {QStringLiteral("Liberation Sans"), kSystem}, QFont::Normal},
         {"HelveticaNeue", {kSystem}, QFont::Normal},
         {"HelveticaNeue-Light", {kSystem}, QFont::Light},
         {"HelveticaNeue-Medium", {kSystem}, QFont::Medium},
         {"HelveticaNeue-Bold", {kSystem}, QFont::Bold},
+        {"HiraKakuProN-W3", {kSystem}, QFont::Normal},
         {"HiraKakuProN-W6", {kSystem}, QFont::Bold},
     };
     for (const NamedFont &entry : kTable)

@@ -9,11 +9,11 @@ class Fonts {
 public:
     static QFont systemFont(qreal size);
     static QFont boldSystemFont(qreal size);
-    // A font by the tablet's font name: "ArialMT" is a Latin sans backed by the
-    // system family for Chinese; "HelveticaNeue" and its "-Light", "-Medium"
-    // and "-Bold" faces are the system family in those weights, and the bold
-    // gothic "HiraKakuProN-W6" is its bold face. Another name gets the system
-    // font.
+    // A font by the tablet's font name: "ArialMT" and "Arial" are a Latin sans
+    // backed by the system family for Chinese; "HelveticaNeue" and its
+    // "-Light", "-Medium" and "-Bold" faces are the system family in those
+    // weights, and the gothic "HiraKakuProN-W3" and "-W6" are its regular and
+    // bold faces. Another name gets the system font.
     static QFont fontWithName(const QString &name, qreal size);
 };
 

@@ -1,6 +1,8 @@
-#include "library/RoundedImageLabel.h"
+#include "platform/ui/RoundedImageLabel.h"
 
 #include <QPainter>
+
+namespace platform::ui {
 
 RoundedImageLabel::RoundedImageLabel(qreal cornerRadius, QWidget *parent)
     : QLabel(parent)
@@ -50,3 +52,5 @@ void RoundedImageLabel::paintEvent(QPaintEvent *event)
         painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius, radius);
     }
 }
+
+} // namespace platform::ui

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLabel>
 
+namespace platform::ui {
+
 // A picture label (its picture scaled to fill it) drawn as a layer: a fill
 // under the picture, corners cut round with smooth edges and a border over
 // it; with no picture it is the fill and the border alone.
@@ -23,3 +25,5 @@ private:
     qreal borderWidth_ = 0;
     QColor borderColor_;
 };
+
+} // namespace platform::ui
