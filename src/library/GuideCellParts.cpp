@@ -1,10 +1,10 @@
 #include "library/GuideCellParts.h"
 
 #include "core/VKColorUtils.h"
-#include "platform/ui/RoundedImageLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerEffect.h"
+#include "platform/ui/RoundedImageLabel.h"
 #include "platform/ui/WrappingLabel.h"
 
 #include <QLabel>
