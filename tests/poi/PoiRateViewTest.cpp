@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
+#include "poi/GetMinePoiComment.h"
 #include "poi/PoiRateView.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
@@ -246,6 +247,26 @@ TEST_F(PoiRateViewTest, OnlyStatusOneClosesTheComposer)
         composer->doQuit();
         ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
     }
+}
+
+TEST_F(PoiRateViewTest, ASentCommentIsTheUsersCommentOnThePoi)
+{
+    logIn();
+    open(QStringLiteral("0"), QStringLiteral("旧的点评"));
+    chooseStars(5);
+    textView()->selectAll();
+    const QString typed = QStringLiteral("重新写的点评，\"引号\" 和 'DROP TABLE' 都照原样。");
+    paste(typed);
+    sendAndWait();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
+    EXPECT_EQ(announced, 1);
+
+    auto mine = std::make_shared<GetMinePoiComment>();
+    bool answered = false;
+    mine->getMineCommentByClientid(QStringLiteral("xpfq_shgxh"), kPoiId, [&] { answered = true; }, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    EXPECT_EQ(mine->userComment, typed);
+    EXPECT_EQ(mine->userCommentRate.toInt(), 10);
 }
 
 TEST_F(PoiRateViewTest, EscapeCancels)
