@@ -1,10 +1,10 @@
 #include "poi/PoiPicturesScrollerViewController.h"
 
-#include "core/RequestURL.h"
 #include "core/Toast.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
 #include "platform/net/WebAddress.h"
+#include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
@@ -18,6 +18,7 @@
 
 #include <QLabel>
 
+using platform::services::Settings;
 using platform::ui::Images;
 using platform::ui::RoundedImageLabel;
 using platform::ui::View;
@@ -93,7 +94,9 @@ void PoiPicturesScrollerViewController::buildTopBar(QWidget *root)
 void PoiPicturesScrollerViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    getAllPoiImagesFromServer(0);
+    // Once: a later appearance would append the first page again.
+    if (!getAllPoiImages_)
+        getAllPoiImagesFromServer(0);
 }
 
 void PoiPicturesScrollerViewController::viewDidAppear(bool animated)
@@ -112,9 +115,9 @@ void PoiPicturesScrollerViewController::getAllPoiImagesFromServer(qint32 maxId)
 {
     if (!getAllPoiImages_)
         getAllPoiImages_ = new GetPoiPhotoImages(this);
-    const auto client = RequestURL::clientPair();
     // A failed page changes nothing: the next swipe onto the last photo asks again.
-    getAllPoiImages_->getAllPoiPhotoImagesByClientid(client.value(0).second, client.value(1).second, poiId_, maxId,
+    getAllPoiImages_->getAllPoiPhotoImagesByClientid(Settings::value(QStringLiteral("CLIENT_ID")),
+                                                     Settings::value(QStringLiteral("CLIENT_SECRET")), poiId_, maxId,
                                                      [this] { pageArrived(); }, {});
 }
 

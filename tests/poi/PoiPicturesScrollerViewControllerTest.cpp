@@ -186,6 +186,21 @@ TEST_F(PoiPicturesScrollerViewControllerTest, FewOrNoPhotosAndFailures)
     EXPECT_TRUE(largeViews().isEmpty());
 }
 
+TEST_F(PoiPicturesScrollerViewControllerTest, OnlyWebAddressesAreFetched)
+{
+    const QString drawn = server.baseUrl() + QStringLiteral("/poi_pictures/101/3_");
+    server.setAnswer(
+        kPath, 200,
+        QStringLiteral(R"({"status":1,"data":{"photo_list":[{"url":"file:///etc/hostname#"},{"url":"%1"}]}})")
+            .arg(drawn)
+            .toUtf8());
+    open(kManyPhotos, 2);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureLarge0")->pixmap().size(), QSize(150, 150))
+        << "the placeholder stays";
+    EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureLarge1")->pixmap().size(), QSize(670, 447));
+}
+
 TEST_F(PoiPicturesScrollerViewControllerTest, TheCloseButtonAndEscapeDismissIt)
 {
     open(kOnePhoto, 1);
