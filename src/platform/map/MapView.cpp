@@ -111,15 +111,20 @@ double MapView::zoomForSpan(const CoordinateRegion &region, const QSizeF &viewSi
     const auto span = [](double delta, double most) { return delta > 0 ? std::min(delta, most) : 0.0; };
     const double longitudes = span(std::abs(region.span.longitudeDelta), 360.0);
     const double latitudes = span(std::abs(region.span.latitudeDelta), 180.0);
-    const double top = MapProjection::unitPoint({region.center.latitude + latitudes / 2, 0}).y();
-    const double bottom = MapProjection::unitPoint({region.center.latitude - latitudes / 2, 0}).y();
+    // The view is centred on the centre, which on the projection need not lie
+    // halfway between the edges: the farther edge sets the height.
+    const auto y = [&region](double latitude) {
+        return MapProjection::unitPoint({region.center.latitude + latitude, 0}).y();
+    };
+    const double middle = y(0);
+    const double halfHeight = std::max(middle - y(latitudes / 2), y(-latitudes / 2) - middle);
     double zoom = maxZoom();
     const auto fit = [&zoom](double points, double unitSpan) {
         if (unitSpan > 0 && points > 0)
             zoom = std::min(zoom, std::log2(points / (MapProjection::kTileSize * unitSpan)));
     };
     fit(viewSize.width(), longitudes / 360.0);
-    fit(viewSize.height(), bottom - top);
+    fit(viewSize.height(), 2 * halfHeight);
     return std::clamp(zoom, 0.0, maxZoom());
 }
 
@@ -153,8 +158,10 @@ void MapView::setTileSource(std::shared_ptr<TileSource> source)
 
 int MapView::tileLevel() const
 {
-    const int level = tileSource_ ? tileSource_->levelForZoomScale(zoomScale()) : static_cast<int>(zoom_);
-    return std::clamp(level, 0, static_cast<int>(maxZoom()));
+    const int below = static_cast<int>(std::floor(zoom_));
+    const int level = tileSource_ ? tileSource_->levelForZoomScale(zoomScale()) : below;
+    // A level far above the zoom would ask for tiles by the thousand.
+    return std::clamp(level, 0, std::min(below + 1, static_cast<int>(maxZoom())));
 }
 
 int MapView::pendingTileCount() const
@@ -390,8 +397,10 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation> &annotation, bo
         d->didSelectAnnotationView(this, view);
 }
 
-void MapView::deselectAnnotation(const std::shared_ptr<Annotation> &annotation, bool)
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation> &given, bool)
 {
+    // A copy: the caller may pass selected_ itself.
+    const std::shared_ptr<Annotation> annotation = given;
     if (!annotation || annotation != selected_)
         return;
     selected_.reset();

@@ -16,8 +16,8 @@ public:
     virtual qreal alpha() const { return 1.0; }
     // The level whose tiles draw the map at zoomScale, screen points per map
     // point (the world being 2^28 map points wide): by default
-    // floor(log2(zoomScale) + 20). The map keeps the level within 0 and its
-    // largest zoom.
+    // floor(log2(zoomScale) + 20). The map keeps the level within 0 and one
+    // above its zoom, and at most its largest zoom.
     virtual int levelForZoomScale(double zoomScale) const;
 };
 
