@@ -1,3 +1,4 @@
+#include "core/FilePathAttr.h"
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
@@ -11,14 +12,20 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/CalloutButton.h"
+#include "poi/GetPoiListFromGuide.h"
 #include "poi/MyCallOutAnnotationView.h"
 #include "poi/MyPoitAnnotation.h"
 #include "poi/PoiDetaileViewController.h"
 #include "poi/VKMapViewController.h"
+#include "support/EventLoopWait.h"
 #include "support/Files.h"
+#include "support/LocalGuideServer.h"
 #include "support/OpenedOutside.h"
+#include "support/ScopedSetting.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -110,7 +117,7 @@ protected:
         map->initPinarray(entries);
         map->setShowPopViewFlag(false);
         map->setIsFromReadVCAndOnlyOnePoint(false);
-        map->setNavigationTitle(QStringLiteral("巴黎"));
+        map->setNavigationTitle(QStringLiteral("罗马"));
         PanelStack::shared().push(map, 100, backdrop);
         return map;
     }
@@ -430,6 +437,41 @@ TEST_F(MapPanel, TheBackButtonTakesTheMapOffTheStackWherePanelsLieAboveAndBelow)
     EXPECT_TRUE(!backdrop || backdrop->window() != &window);
     EXPECT_TRUE(!mapView || mapView->window() != &window);
     EXPECT_TRUE(!location || (!location->locating && !location->headingOn)) << "updates stop as the panel leaves";
+}
+
+// The panel's pictures over the local server's tiles and a sample guide's POIs.
+TEST_F(MapPanel, Screenshots)
+{
+    testsupport::LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
+    ASSERT_TRUE(QFile::copy(server.contentDir() + "/files/guides/2.zip", FilePathAttr::getBookPath() + "/2.zip"));
+    ASSERT_TRUE(FilePathAttr::unCompressZipFile("2"));
+    PoiList pois;
+    GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(
+        2, [&pois](const PoiList &list) { pois = list; }, [] {});
+    ASSERT_GT(pois.size(), 1);
+    const auto tilesDrawn = [](VKMapViewController *map) {
+        return testsupport::waitFor([map] { return map->mapView()->pendingTileCount() == 0; }, 20000);
+    };
+
+    VKMapViewController *map = openAll(pois);
+    ASSERT_TRUE(tilesDrawn(map));
+    testsupport::Screenshots::save(&window, "poi-map", "all-pois");
+
+    tap(map->view()->findChild<QWidget *>("mapLocateButton"));
+    Clock::advance(0);
+    const Coordinate first = map->pinArray().first()->coordinate();
+    location->fix(first.latitude - 0.004, first.longitude + 0.006);
+    location->turn({40, 40, 5});
+    ASSERT_TRUE(tilesDrawn(map));
+    testsupport::Screenshots::save(&window, "poi-map", "located");
+    PanelStack::shared().closeAll();
+
+    map = openOne(pois.first()->poiInfoDictionary(), false);
+    Clock::advance(200);
+    ASSERT_EQ(callouts(map).size(), 1);
+    ASSERT_TRUE(tilesDrawn(map));
+    testsupport::Screenshots::save(&window, "poi-map", "one-poi-callout");
 }
 
 } // namespace
