@@ -460,6 +460,7 @@ TEST_F(MapPanel, Screenshots)
 
     tap(map->view()->findChild<QWidget *>("mapLocateButton"));
     Clock::advance(0);
+    testsupport::Screenshots::save(&window, "poi-map", "locating");
     const Coordinate first = map->pinArray().first()->coordinate();
     location->fix(first.latitude - 0.004, first.longitude + 0.006);
     location->turn({40, 40, 5});
