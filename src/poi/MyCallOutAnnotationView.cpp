@@ -67,8 +67,6 @@ void MyCallOutAnnotationView::buildContent()
     readPoiDetailInfoButton_->setGeometry(layout.detailsButton.toRect());
     turnToSystemMapButton_->raise();
     readPoiDetailInfoButton_->raise();
-    positionX_ = layout.positionX;
-    positionLastX_ = layout.positionLastX;
 
     int line = 0;
     for (const CalloutLayout::Text &text : layout.texts) {
@@ -101,5 +99,5 @@ void MyCallOutAnnotationView::clickButton(int tag)
         return;
     delegate->popViewDidSelectedWithType(tag == kRouteTag ? QStringLiteral("systemmap")
                                                           : QStringLiteral("poidetailinfo"),
-                                         title_, subtitle_, lat_, lng_, poiId_);
+                                         title_, subtitle_, lat(), lng(), poiId());
 }

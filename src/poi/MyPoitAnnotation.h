@@ -2,6 +2,7 @@
 
 #include "platform/map/Annotation.h"
 #include "poi/PoiListEntry.h"
+#include "poi/PoiMark.h"
 
 #include <QPixmap>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // A POI's pin: its category icon at the POI's coordinate, with the names the
 // callout shows. The category id as text is also the reuse type of its view.
-class MyPoitAnnotation : public platform::map::Annotation {
+class MyPoitAnnotation : public platform::map::Annotation, public PoiMark {
 public:
     explicit MyPoitAnnotation(const platform::map::Coordinate &coordinate)
         : coordinate_(coordinate)
@@ -29,14 +30,6 @@ public:
     void setImage(const QPixmap &image) { image_ = image; }
     const QString &type() const { return type_; }
     void setType(const QString &type) { type_ = type; }
-    const QString &cateIdStr() const { return cateIdStr_; }
-    void setCateIdStr(const QString &cateIdStr) { cateIdStr_ = cateIdStr; }
-    qint32 poiId() const { return poiId_; }
-    void setPoiId(qint32 poiId) { poiId_ = poiId; }
-    float lat() const { return lat_; }
-    void setLat(float lat) { lat_ = lat; }
-    float lng() const { return lng_; }
-    void setLng(float lng) { lng_ = lng; }
 
 private:
     platform::map::Coordinate coordinate_;
@@ -44,8 +37,4 @@ private:
     QString subtitle_;
     QPixmap image_;
     QString type_;
-    QString cateIdStr_;
-    qint32 poiId_ = 0;
-    float lat_ = 0;
-    float lng_ = 0;
 };

@@ -298,10 +298,7 @@ AnnotationView *VKMapViewController::calloutView(const std::shared_ptr<MyPopAnno
     callout->setCenterOffset({0, -50});
     callout->setTitle(anchor->title());
     callout->setSubtitle(anchor->subtitle());
-    callout->setCateIdStr(anchor->cateIdStr());
-    callout->setLat(anchor->lat());
-    callout->setLng(anchor->lng());
-    callout->setPoiId(anchor->poiId());
+    static_cast<PoiMark &>(*callout) = *anchor;
     // Opened from the POI panel, the details part would open that panel again.
     callout->setHasRightArrow(!showPopViewFlag_);
     callout->setIsRightButtonEnabled(showPopViewFlag_);
