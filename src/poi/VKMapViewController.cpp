@@ -2,7 +2,6 @@
 
 #include "core/CheckNetStatus.h"
 #include "core/Toast.h"
-#include "platform/foundation/Value.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/Directions.h"
 #include "platform/map/MapView.h"
@@ -57,16 +56,13 @@ const QString kCalloutReuseIdentifier = QStringLiteral("CalloutView");
 const QString kLocateImage = QStringLiteral("手动地图icon@2x");
 const QString kLocateBusyImage = QStringLiteral("手动地图icon_bg@2x");
 
-float floatOf(const PoiInfo &poiInfo, const QString &key)
+// A callout for the pin's POI, at the pin's coordinate as floats.
+std::shared_ptr<MyPopAnnotation> anchorFor(const MyPoitAnnotation &pin)
 {
-    return float(platform::foundation::doubleValue(poiInfo.value(key)));
-}
-
-std::shared_ptr<MyPopAnnotation> anchorAt(float lat, float lng)
-{
-    auto anchor = std::make_shared<MyPopAnnotation>(double(lat), double(lng));
-    anchor->setLat(lat);
-    anchor->setLng(lng);
+    auto anchor = std::make_shared<MyPopAnnotation>(double(pin.lat()), double(pin.lng()));
+    static_cast<PoiMark &>(*anchor) = pin;
+    anchor->setTitle(pin.title());
+    anchor->setSubtitle(pin.subtitle());
     return anchor;
 }
 
@@ -236,12 +232,7 @@ void VKMapViewController::showCalloutAutomatically()
 {
     if (!myMapView_)
         return;
-    auto anchor =
-        anchorAt(floatOf(poilistInfoDic_, QStringLiteral("lat")), floatOf(poilistInfoDic_, QStringLiteral("lng")));
-    anchor->setTitle(poilistInfoDic_.value(QStringLiteral("_chineseTitle")));
-    anchor->setSubtitle(poilistInfoDic_.value(QStringLiteral("_englishTitle")));
-    anchor->setCateIdStr(poilistInfoDic_.value(QStringLiteral("cateid")));
-    anchor->setPoiId(PoiListEntry::integerOf(poilistInfoDic_.value(QStringLiteral("poiId"))));
+    auto anchor = anchorFor(*MyPoitAnnotation::fromInfo(poilistInfoDic_));
     calloutAnnotation_autoShow_ = anchor;
     popIn(anchor);
     myMapView_->setCenterCoordinate(anchor->coordinate(), true);
@@ -337,20 +328,13 @@ void VKMapViewController::didSelectAnnotationView(MapView *, AnnotationView *vie
 
 void VKMapViewController::selectPin(const std::shared_ptr<MyPoitAnnotation> &pin)
 {
-    const float tapWeidu = pin->lat();
-    const float tapJingdu = pin->lng();
     if (calloutAnnotation_ && calloutAnnotation_->coordinate() == pin->coordinate())
         return;
     removeCallout(calloutAnnotation_);
-    auto anchor = anchorAt(tapWeidu, tapJingdu);
-    anchor->setTitle(pin->title());
-    anchor->setSubtitle(pin->subtitle());
-    anchor->setCateIdStr(pin->cateIdStr());
-    anchor->setPoiId(pin->poiId());
-    calloutAnnotation_ = anchor;
+    calloutAnnotation_ = anchorFor(*pin);
     AnalyticsRecorder::event(QStringLiteral("poiallmapClickicon"), pin->cateIdStr());
-    popIn(anchor);
-    myMapView_->setCenterCoordinate(anchor->coordinate(), true);
+    popIn(calloutAnnotation_);
+    myMapView_->setCenterCoordinate(calloutAnnotation_->coordinate(), true);
 }
 
 void VKMapViewController::didDeselectAnnotationView(MapView *, AnnotationView *view)
