@@ -241,10 +241,15 @@ void MapView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kGround);
     if (!tileSource_)
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(tileSource_->alpha());
-    for (const VisibleTile &tile : visibleTiles()) {
-        if (const QImage *image = tiles_->image(tile.key))
+    const QList<VisibleTile> tiles = visibleTiles();
+    // At a whole zoom the tiles are drawn pixel for pixel, without filtering.
+    const bool natural = !tiles.isEmpty() && std::abs(tiles.front().frame.width() - MapProjection::kTileSize) < 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !natural);
+    for (const VisibleTile &tile : tiles) {
+        if (const QImage *image = tiles_->image(tile.key); image && natural)
+            painter.drawImage(tile.frame.topLeft().toPoint(), *image);
+        else if (image)
             painter.drawImage(tile.frame, *image);
         else
             drawStandIn(painter, tile);
