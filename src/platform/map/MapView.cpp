@@ -36,7 +36,7 @@ double wrapped(double x)
     return x - std::floor(x);
 }
 
-// The shortest signed way from a to b around the world.
+// The shortest signed way around the world from one x to another.
 double wrappedDelta(double from, double to)
 {
     double delta = wrapped(to - from);
@@ -58,11 +58,7 @@ MapView::MapView(QWidget *parent)
     grabGesture(Qt::PinchGesture);
 }
 
-MapView::~MapView()
-{
-    // Views of the caller's go with the map; their annotations may not.
-    tiles_.reset();
-}
+MapView::~MapView() = default;
 
 double MapView::maxZoom()
 {
@@ -184,7 +180,8 @@ QList<MapView::VisibleTile> MapView::visibleTiles() const
     const int firstY = std::max(0, static_cast<int>(std::floor(topLeft.y() * n)));
     const int lastY = std::min(n - 1, static_cast<int>(std::ceil((topLeft.y() + height() / world) * n)) - 1);
     for (int y = firstY; y <= lastY; ++y) {
-        for (int x = firstX; x <= lastX && x < firstX + n; ++x) {
+        // At the lowest zooms the world shows more than once side by side.
+        for (int x = firstX; x <= lastX; ++x) {
             const QRectF frame((x / double(n) - topLeft.x()) * world, (y / double(n) - topLeft.y()) * world, tile,
                                tile);
             visible.append({{((x % n) + n) % n, y, z}, frame});
