@@ -1,6 +1,7 @@
 // A 1024 x 1024 map at level 14 pans 1024 points east in 16-point steps and
-// back; each frame ends when every tile in view is drawn. Cold: no tile held
-// (the server's tiles are drawn beforehand); warm: every tile held. The
+// back; each frame ends when every tile in view is drawn. The tiles come from
+// the local guide server, which draws them all beforehand. Cold: no tile held;
+// warm: every tile held. The
 // reference is a plain widget that draws the same tiles, fetched by a bare
 // network manager (cold) or held decoded (warm). Ours and the reference run
 // in turn; the figure is the time per frame.
@@ -11,7 +12,6 @@
 #include "platform/map/MapView.h"
 #include "platform/map/TileCache.h"
 #include "platform/map/TileSource.h"
-#include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -22,7 +22,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <benchmark/benchmark.h>
@@ -41,34 +40,15 @@ constexpr int kSteps = 1024 / kStep;
 constexpr int kFrames = 1 + 2 * kSteps;
 const platform::map::Coordinate kStart{48.8566, 2.3522};
 
+// The local guide server's tile route; it draws a tile when first asked and keeps it.
 QString tilePath(int x, int y)
 {
-    return QStringLiteral("/files/bench/tiles/%1/%2/%3.png").arg(kLevel).arg(x).arg(y);
+    return QStringLiteral("/vt/x=%1&y=%2&z=%3&hl=zh-CN").arg(x).arg(y).arg(kLevel);
 }
 
-// A tile with a street map's amount of detail: blocks, streets and a label.
-QByteArray drawTile(int x, int y)
-{
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(236, 232, 224));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QRandomGenerator random(quint32(x * 7919 + y));
-    for (int i = 0; i < 40; ++i) {
-        painter.setPen(QPen(QColor(255, 255, 255), random.bounded(2, 8)));
-        painter.drawLine(random.bounded(256), random.bounded(256), random.bounded(256), random.bounded(256));
-    }
-    for (int i = 0; i < 12; ++i)
-        painter.fillRect(random.bounded(230), random.bounded(230), 26, 26, QColor(200, 220, 190));
-    painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(0, 0, 256, 256), Qt::AlignCenter, QStringLiteral("%1/%2/%3").arg(kLevel).arg(x).arg(y));
-    painter.end();
-    return testsupport::pngBytes(image);
-}
-
-class FileTiles : public platform::map::TileSource {
+class ServerTiles : public platform::map::TileSource {
 public:
-    explicit FileTiles(QString base)
+    explicit ServerTiles(QString base)
         : base_(std::move(base))
     {
     }
@@ -155,17 +135,32 @@ struct Scene {
 
     Scene()
     {
-        const QPointF topLeft = startTopLeft();
-        for (int y = int(topLeft.y() / 256) - 1; y <= int((topLeft.y() + kSide) / 256) + 1; ++y) {
-            for (int x = int(topLeft.x() / 256) - 1; x <= int((topLeft.x() + 2 * kSide) / 256) + 1; ++x)
-                testsupport::writeFile(server.contentDir() + tilePath(x, y), drawTile(x, y));
-        }
+        drawOnServer();
         map.resize(kSide, kSide);
         map.setZoom(kLevel);
         map.setCenterCoordinate(kStart);
         map.show();
-        map.setTileSource(std::make_shared<FileTiles>(server.baseUrl()));
+        map.setTileSource(std::make_shared<ServerTiles>(server.baseUrl()));
         plain.show();
+    }
+
+    // Asks once for every tile of the pan, so that the server has drawn them all.
+    void drawOnServer()
+    {
+        const QPointF topLeft = startTopLeft();
+        int waiting = 0;
+        for (int y = int(topLeft.y() / 256); y <= int((topLeft.y() + kSide) / 256); ++y) {
+            for (int x = int(topLeft.x() / 256); x <= int((topLeft.x() + 2 * kSide) / 256); ++x) {
+                ++waiting;
+                QNetworkReply *reply = network.get(QNetworkRequest(QUrl(server.baseUrl() + tilePath(x, y))));
+                QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &waiting] {
+                    --waiting;
+                    reply->deleteLater();
+                });
+            }
+        }
+        while (waiting > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     static void untilDrawn(QWidget &widget, const std::function<bool()> &loading)
@@ -229,6 +224,11 @@ void BM_PanWarm(benchmark::State &state)
 {
     scene->panOurs();
     scene->panPlain();
+    // A view of 1024 points holds at least 4 x 4 tiles.
+    if (platform::map::TileCache::shared().count() < 16) {
+        state.SkipWithError("the server gave no tiles");
+        return;
+    }
     compareInTurn(
         state, [] { scene->panOurs(); }, [] { scene->panPlain(); });
     perFrame(state);
