@@ -7,6 +7,8 @@
 #include "support/ScopedSetting.h"
 
 #include <QApplication>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -189,6 +191,19 @@ TEST_F(MapViewInputTest, WheelAndControlWheelZoomAboutThePointer)
         EXPECT_DOUBLE_EQ(map.zoom(), zoom - 1);
     }
     EXPECT_EQ(log.count("region"), 4);
+}
+
+TEST_F(MapViewInputTest, APinchZoomsAboutItsCentre)
+{
+    const QPointF centre(380, 90);
+    const Coordinate under = map.coordinateForPoint(centre);
+    // A touchpad's pinch: the value is the growth since the last event.
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, centre, centre,
+                              map.mapToGlobal(centre), 1.0, {});
+    QApplication::sendEvent(&map, &pinch);
+    EXPECT_DOUBLE_EQ(map.zoom(), 11);
+    EXPECT_NEAR(map.pointForCoordinate(under).x(), centre.x(), 1e-6);
+    EXPECT_NEAR(map.pointForCoordinate(under).y(), centre.y(), 1e-6);
 }
 
 TEST_F(MapViewInputTest, DoubleClickZoomsInThere)

@@ -1,6 +1,7 @@
 #include "TileServer.h"
 
-#include <QBuffer>
+#include "support/Files.h"
+
 #include <QImage>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -57,9 +58,7 @@ QByteArray TileServer::png(int x, int y, int z)
     if (!pngs_.contains(key)) {
         QImage image(256, 256, QImage::Format_RGB32);
         image.fill(colourOf(x, y, z));
-        QBuffer buffer(&pngs_[key]);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        pngs_.insert(key, testsupport::pngBytes(image));
     }
     return pngs_[key];
 }

@@ -36,7 +36,7 @@ double wrapped(double x)
     return x - std::floor(x);
 }
 
-// The shortest signed way from a to b around the world.
+// The shortest signed way around the world from one x to another.
 double wrappedDelta(double from, double to)
 {
     double delta = wrapped(to - from);
@@ -58,11 +58,7 @@ MapView::MapView(QWidget *parent)
     grabGesture(Qt::PinchGesture);
 }
 
-MapView::~MapView()
-{
-    // Views of the caller's go with the map; their annotations may not.
-    tiles_.reset();
-}
+MapView::~MapView() = default;
 
 double MapView::maxZoom()
 {
@@ -184,7 +180,8 @@ QList<MapView::VisibleTile> MapView::visibleTiles() const
     const int firstY = std::max(0, static_cast<int>(std::floor(topLeft.y() * n)));
     const int lastY = std::min(n - 1, static_cast<int>(std::ceil((topLeft.y() + height() / world) * n)) - 1);
     for (int y = firstY; y <= lastY; ++y) {
-        for (int x = firstX; x <= lastX && x < firstX + n; ++x) {
+        // At the lowest zooms the world shows more than once side by side.
+        for (int x = firstX; x <= lastX; ++x) {
             const QRectF frame((x / double(n) - topLeft.x()) * world, (y / double(n) - topLeft.y()) * world, tile,
                                tile);
             visible.append({{((x % n) + n) % n, y, z}, frame});
@@ -241,10 +238,15 @@ void MapView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kGround);
     if (!tileSource_)
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(tileSource_->alpha());
-    for (const VisibleTile &tile : visibleTiles()) {
-        if (const QImage *image = tiles_->image(tile.key))
+    const QList<VisibleTile> tiles = visibleTiles();
+    // At a whole zoom the tiles are drawn pixel for pixel, without filtering.
+    const bool natural = !tiles.isEmpty() && std::abs(tiles.front().frame.width() - MapProjection::kTileSize) < 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !natural);
+    for (const VisibleTile &tile : tiles) {
+        if (const QImage *image = tiles_->image(tile.key); image && natural)
+            painter.drawImage(tile.frame.topLeft().toPoint(), *image);
+        else if (image)
             painter.drawImage(tile.frame, *image);
         else
             drawStandIn(painter, tile);

@@ -11,6 +11,7 @@ class TileSource {
 public:
     virtual ~TileSource() = default;
 
+    // An empty address: there is no tile there, and the map asks for none.
     virtual QUrl urlForTile(int x, int y, int z) const = 0;
     // The opacity the tiles are drawn with.
     virtual qreal alpha() const { return 1.0; }
