@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using platform::foundation::after;
 using platform::map::Annotation;
@@ -68,7 +69,7 @@ std::shared_ptr<MyPopAnnotation> anchorFor(const MyPoitAnnotation &pin)
 
 double headingOf(const QTransform &rotation)
 {
-    return std::atan2(rotation.m12(), rotation.m11()) * 180 / M_PI;
+    return std::atan2(rotation.m12(), rotation.m11()) * 180 / std::numbers::pi;
 }
 
 bool isOnline()
