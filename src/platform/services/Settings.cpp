@@ -39,6 +39,8 @@ const Default kDefaults[] = {
     {"WECHAT_APP_ID", "wx7c2e9b41d05a3f86"},
     {"STORE_REVIEW_URL", "${SERVER}/store/review"},
     {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
+    // The web map tiles over the map panel: {x}, {y} and {z} are filled in.
+    {"MAP_TILE_URL", "${SERVER}/vt/x={x}&y={y}&z={z}&hl=zh-CN"},
     // The desktop's mail composer; called with arguments only, never through a shell.
     {"MAIL_PROGRAM", "xdg-email"},
     // The desktop's opener of web addresses, given the address as its one argument.
@@ -68,6 +70,12 @@ const Default kDefaults[] = {
     {"UNPACK_LIMIT_BYTES", "4294967296"},
     // The longest picture the image cache reads: 10 MiB.
     {"IMAGE_MAX_BYTES", "10485760"},
+    // The map's largest zoom: the tile server's last level.
+    {"MAP_MAX_ZOOM", "19"},
+    // The web map page that directions open ("/?q=LAT,LNG" follows).
+    {"MAP_PAGE_URL", "${SERVER}/maps"},
+    // Where the user's position comes from: "system", "fixed:LAT,LNG[,HEADING]", "nmea:FILE" or "none".
+    {"LOCATION_SOURCE", "system"},
 };
 
 std::optional<QString> builtIn(const QString &name)
