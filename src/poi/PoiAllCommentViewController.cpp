@@ -80,6 +80,16 @@ Button *imageButton(QWidget *parent, const char *name, const QRect &frame, const
     return button;
 }
 
+// Wrapped at width with no height limit; 0 for no text.
+double textHeight(const QString &text, const QFont &font, double width)
+{
+    if (text.isEmpty())
+        return 0;
+    return platform::ui::TextMeasure::sizeWithFont(text, font, width, platform::ui::LineBreakMode::ByWordWrapping,
+                                                   std::numeric_limits<double>::max())
+        .height();
+}
+
 QString storedToken()
 {
     return platform::services::Keychain::get(kAccessTokenKeychainKey).value_or(QString());
@@ -181,12 +191,10 @@ void PoiAllCommentViewController::initDefaultView()
     auto *picture = platform::ui::ImageView::add(view(), "allCommentEmptyPicture", QStringLiteral("点评为空icon@2x"),
                                                  {259, 280, 150, 137});
     View::setTag(picture, kEmptyPictureTag);
+    picture->show();
     const QString text = QStringLiteral("一个瞬间，一个贴士，大家期待你的分享\n快快抢占你的点评沙发");
-    const double measured = platform::ui::TextMeasure::sizeWithFont(text, PoiCommentCell::textFont(), kPanelWidth,
-                                                                    platform::ui::LineBreakMode::ByWordWrapping,
-                                                                    std::numeric_limits<double>::max())
-                                .height();
-    const int height = int(std::lround(measured));
+    // Measured in the font it shows in, so that both lines show.
+    const int height = int(std::lround(textHeight(text, Fonts::systemFont(19), kPanelWidth)));
     QLabel *label =
         Label::add(view(), "allCommentEmptyText", {0, 446, kPanelWidth, height}, Fonts::systemFont(19), Qt::gray);
     View::setTag(label, kEmptyTextTag);
@@ -194,6 +202,7 @@ void PoiAllCommentViewController::initDefaultView()
     label->setWordWrap(true);
     label->setText(text);
     View::setAlpha(label, 0.9);
+    label->show();
     Button *add = imageButton(view(), "allCommentEmptyAddButton", {284, 446 + height + 25, 100, 33}, kAddImage);
     View::setTag(add, kEmptyButtonTag);
     connect(add, &platform::ui::Control::tapped, this, &PoiAllCommentViewController::clickAddCommentButton);
@@ -446,12 +455,7 @@ void PoiAllCommentViewController::clickBackButton()
 
 double PoiAllCommentViewController::countContentLabelHeightByString(const QString &text, double width)
 {
-    if (text.isEmpty())
-        return 0;
-    return platform::ui::TextMeasure::sizeWithFont(text, PoiCommentCell::textFont(), width,
-                                                   platform::ui::LineBreakMode::ByWordWrapping,
-                                                   std::numeric_limits<double>::max())
-        .height();
+    return textHeight(text, PoiCommentCell::textFont(), width);
 }
 
 double PoiAllCommentViewController::countUsernameLabelHeightByString(const QString &text, double height)

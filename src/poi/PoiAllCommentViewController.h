@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "poi/GetPoiComment.h"
+#include "poi/PoiRateView.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class PoiCommentCell;
-class PoiRateView;
 class QLabel;
 
 // Every comment of one POI, as a panel over the POI panel: the signed-in
@@ -71,6 +71,7 @@ public:
     int commentId() const { return commentId_; }
     bool isDownloadAllComment() const { return isDownloadAllComment_; }
     bool downloadNewDataFlag() const { return downloadNewDataFlag_; }
+    bool isLoadingPage() const { return getPoiComment_fromServer_ && getPoiComment_fromServer_->hasDone; }
     platform::ui::TableView *tableView() const { return myTableView_; }
     QWidget *footView() const { return footView_; }
     platform::ui::Button *addPoiCommentBtn() const { return addPoiCommentBtn_; }

@@ -4,7 +4,6 @@
 #include "platform/foundation/Value.h"
 #include "poi/GetMinePoiComment.h"
 #include "poi/GetPoiComment.h"
-#include "poi/PoiRequest.h"
 #include "poi/VKPoiComment.h"
 
 #include <QJsonArray>
@@ -226,14 +225,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished + failed > 0; }, 20000));
         return answered;
     }
-    void post(int poiId, const QString &text, int star)
-    {
-        bool done = false;
-        platform::net::HttpClient::send(PoiRequest::commentPost(poiId, text, star), &window,
-                                        {[&](const auto &) { done = true; }, [&](const auto &) { done = true; }});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-    }
-
     int finished = 0;
     int failed = 0;
     std::shared_ptr<GetMinePoiComment> answered;
@@ -251,7 +242,7 @@ TEST_F(GetMinePoiCommentTest, FillsFromTheOwnCommentAndFailsOnAnyOtherStatus)
     EXPECT_TRUE(none->userComment.isEmpty());
     EXPECT_FALSE(none->userCommentRate.isValid());
 
-    post(103, QStringLiteral("第一行\n\n\n\n第二行"), 6);
+    postOwnComment(103, QStringLiteral("第一行\n\n\n\n第二行"), 6);
     const auto mine = ask(103);
     ASSERT_TRUE(mine) << "the request held the fetcher until it answered";
     EXPECT_EQ(mine->userName, QStringLiteral("tujian"));
