@@ -299,11 +299,16 @@ void PoiAllCommentViewController::startPageRequest(bool fresh)
         if (!token.isEmpty() && token != user_access_token_)
             user_access_token_ = token;
     }
-    if (!getPoiComment_fromServer_)
-        getPoiComment_fromServer_ = std::make_unique<GetPoiComment>();
-    getPoiComment_fromServer_->getPoiCommentByClientid(
+    pageFetcher().getPoiCommentByClientid(
         Settings::value(QStringLiteral("CLIENT_ID")), Settings::value(QStringLiteral("CLIENT_SECRET")), poiId_,
         commentId_, user_access_token_, [this, fresh] { pageFinished(fresh); }, [this] { pageFailed(); });
+}
+
+GetPoiComment &PoiAllCommentViewController::pageFetcher()
+{
+    if (!getPoiComment_fromServer_)
+        getPoiComment_fromServer_ = std::make_unique<GetPoiComment>();
+    return *getPoiComment_fromServer_;
 }
 
 void PoiAllCommentViewController::pageFinished(bool fresh)
