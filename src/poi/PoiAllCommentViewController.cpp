@@ -59,6 +59,7 @@ constexpr double kHeadingHeight = 44;
 constexpr double kMinimumRowHeight = 62;
 constexpr int kFailedFooterLabelX = 110;
 const QColor kTextColor(86, 86, 86);
+const QColor kPanelColor(243, 241, 236);
 const QString kCommentCell = QStringLiteral("poicommentcell");
 const QString kMineCell = QStringLiteral("minecommentcell");
 const QString kHeadingCell = QStringLiteral("typeCell");
@@ -129,6 +130,9 @@ void PoiAllCommentViewController::loadView()
     root->setObjectName(QStringLiteral("allCommentPanel"));
     root->setUserInteractionEnabled(true);
     root->setGeometry(0, 20, kPanelWidth, kPanelHeight);
+    // The picture is the POI header's soft shade as well, mostly clear: the
+    // panel is made opaque beneath it, so the POI panel does not show through.
+    View::setBackgroundColor(root, kPanelColor);
     buildHeadBar(root);
     setView(root);
 }

@@ -238,4 +238,34 @@ TEST_F(PoiAllCommentTest, BackStopsAPendingLoadAndARequestInFlight)
     EXPECT_EQ(server.requestsTo(kPagePath).size(), 2u);
 }
 
+TEST_F(PoiAllCommentTest, TheAddButtonAsksForALoginOrOpensTheComposerWithTheOwnComment)
+{
+    open(SamplePoiThreeComments, QStringLiteral("3"));
+    QTest::mouseClick(screen->addPoiCommentBtn(), Qt::LeftButton);
+    auto *alert = window.findChild<QWidget *>("alertView");
+    ASSERT_TRUE(alert);
+    QStringList texts;
+    for (QLabel *label : alert->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("您登录之后才能发表点评"))) << texts.join('|').toStdString();
+    QTest::mouseClick(window.findChild<QWidget *>("alertButton1"), Qt::LeftButton);
+    EXPECT_EQ(platform::foundation::UserDefaults::standard().stringForKey("nologinwhencomment"), QStringLiteral("1"));
+    EXPECT_FALSE(View::viewWithTag(&window, 999)) << "the login comes 0.3 s later";
+    Clock::advance(300);
+    EXPECT_TRUE(View::viewWithTag(&window, 999));
+    EXPECT_FALSE(screen->poiRateView());
+    View::removeViewWithTag(&window, 999);
+
+    logIn();
+    postOwnComment(SamplePoiThreeComments, QStringLiteral("三个字三个字三个字三个字"), 6);
+    screen->commentDidSuccess();
+    waitForPages(2);
+    QTest::mouseClick(screen->addPoiCommentBtn(), Qt::LeftButton);
+    ASSERT_TRUE(screen->poiRateView());
+    EXPECT_EQ(screen->poiRateView()->myRate(), 3);
+    EXPECT_TRUE(screen->poiRateView()->hasCommented());
+    EXPECT_EQ(screen->poiRateView()->poiId(), SamplePoiThreeComments);
+    EXPECT_FALSE(screen->poiRateView()->getDataFlag()) << "a sent comment is announced to this screen";
+}
+
 } // namespace
