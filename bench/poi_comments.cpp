@@ -9,6 +9,7 @@
 
 #include "OffscreenWidgets.h"
 #include "RatioReporter.h"
+#include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/TableView.h"
@@ -76,6 +77,8 @@ struct Fixture {
 
     Fixture()
     {
+        // Manual time: a row in sight at the end asks for no further page by itself.
+        platform::foundation::Clock::useManual(0);
         GetPoiComment fetcher;
         int maxId = 0;
         for (int page = 0; page < kPages; ++page) {
@@ -147,6 +150,8 @@ void BM_ScreenTakesPage100VsPage1(benchmark::State &state)
         takePage(*full, first99, true);
         scrollToEnd(full->tableView());
         empty->tableView()->setContentOffset({0, 0});
+        // The avatars the rows asked for come in before the clock runs.
+        QCoreApplication::processEvents();
         timer.start();
         takePage(*full, f.pages.back(), false);
         oursMs += timer.nsecsElapsed() / 1e6;
@@ -196,7 +201,8 @@ void BM_ScrollFrame2000RowsVs20(benchmark::State &state)
 }
 
 BENCHMARK(BM_ServerPage100VsPage1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
-BENCHMARK(BM_ScreenTakesPage100VsPage1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+// Each iteration is short: a fixed count of them keeps the figure steady.
+BENCHMARK(BM_ScreenTakesPage100VsPage1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30)->Repetitions(3);
 BENCHMARK(BM_ScrollFrame2000RowsVs20)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 } // namespace
