@@ -59,6 +59,7 @@ constexpr double kHeadingHeight = 44;
 constexpr double kMinimumRowHeight = 62;
 constexpr int kFailedFooterLabelX = 110;
 const QColor kTextColor(86, 86, 86);
+const QColor kPanelColor(243, 241, 236);
 const QString kCommentCell = QStringLiteral("poicommentcell");
 const QString kMineCell = QStringLiteral("minecommentcell");
 const QString kHeadingCell = QStringLiteral("typeCell");
@@ -78,6 +79,16 @@ Button *imageButton(QWidget *parent, const char *name, const QRect &frame, const
     button->setImage(Images::named(image));
     button->setGeometry(frame);
     return button;
+}
+
+// Wrapped at width with no height limit; 0 for no text.
+double textHeight(const QString &text, const QFont &font, double width)
+{
+    if (text.isEmpty())
+        return 0;
+    return platform::ui::TextMeasure::sizeWithFont(text, font, width, platform::ui::LineBreakMode::ByWordWrapping,
+                                                   std::numeric_limits<double>::max())
+        .height();
 }
 
 QString storedToken()
@@ -119,6 +130,9 @@ void PoiAllCommentViewController::loadView()
     root->setObjectName(QStringLiteral("allCommentPanel"));
     root->setUserInteractionEnabled(true);
     root->setGeometry(0, 20, kPanelWidth, kPanelHeight);
+    // The picture is the POI header's soft shade as well, mostly clear: the
+    // panel is made opaque beneath it, so the POI panel does not show through.
+    View::setBackgroundColor(root, kPanelColor);
     buildHeadBar(root);
     setView(root);
 }
@@ -181,12 +195,10 @@ void PoiAllCommentViewController::initDefaultView()
     auto *picture = platform::ui::ImageView::add(view(), "allCommentEmptyPicture", QStringLiteral("点评为空icon@2x"),
                                                  {259, 280, 150, 137});
     View::setTag(picture, kEmptyPictureTag);
+    picture->show();
     const QString text = QStringLiteral("一个瞬间，一个贴士，大家期待你的分享\n快快抢占你的点评沙发");
-    const double measured = platform::ui::TextMeasure::sizeWithFont(text, PoiCommentCell::textFont(), kPanelWidth,
-                                                                    platform::ui::LineBreakMode::ByWordWrapping,
-                                                                    std::numeric_limits<double>::max())
-                                .height();
-    const int height = int(std::lround(measured));
+    // Measured in the font it shows in, so that both lines show.
+    const int height = int(std::lround(textHeight(text, Fonts::systemFont(19), kPanelWidth)));
     QLabel *label =
         Label::add(view(), "allCommentEmptyText", {0, 446, kPanelWidth, height}, Fonts::systemFont(19), Qt::gray);
     View::setTag(label, kEmptyTextTag);
@@ -194,6 +206,7 @@ void PoiAllCommentViewController::initDefaultView()
     label->setWordWrap(true);
     label->setText(text);
     View::setAlpha(label, 0.9);
+    label->show();
     Button *add = imageButton(view(), "allCommentEmptyAddButton", {284, 446 + height + 25, 100, 33}, kAddImage);
     View::setTag(add, kEmptyButtonTag);
     connect(add, &platform::ui::Control::tapped, this, &PoiAllCommentViewController::clickAddCommentButton);
@@ -290,16 +303,21 @@ void PoiAllCommentViewController::startPageRequest(bool fresh)
         if (!token.isEmpty() && token != user_access_token_)
             user_access_token_ = token;
     }
-    if (!getPoiComment_fromServer_)
-        getPoiComment_fromServer_ = std::make_unique<GetPoiComment>();
-    getPoiComment_fromServer_->getPoiCommentByClientid(
+    pageFetcher().getPoiCommentByClientid(
         Settings::value(QStringLiteral("CLIENT_ID")), Settings::value(QStringLiteral("CLIENT_SECRET")), poiId_,
         commentId_, user_access_token_, [this, fresh] { pageFinished(fresh); }, [this] { pageFailed(); });
 }
 
+GetPoiComment &PoiAllCommentViewController::pageFetcher()
+{
+    if (!getPoiComment_fromServer_)
+        getPoiComment_fromServer_ = std::make_unique<GetPoiComment>();
+    return *getPoiComment_fromServer_;
+}
+
 void PoiAllCommentViewController::pageFinished(bool fresh)
 {
-    const GetPoiComment &fetcher = *getPoiComment_fromServer_;
+    const GetPoiComment &fetcher = pageFetcher();
     if (fresh)
         poiCommentDataArray_.clear();
     poiCommentDataArray_ += fetcher.commentDataArray;
@@ -446,12 +464,7 @@ void PoiAllCommentViewController::clickBackButton()
 
 double PoiAllCommentViewController::countContentLabelHeightByString(const QString &text, double width)
 {
-    if (text.isEmpty())
-        return 0;
-    return platform::ui::TextMeasure::sizeWithFont(text, PoiCommentCell::textFont(), width,
-                                                   platform::ui::LineBreakMode::ByWordWrapping,
-                                                   std::numeric_limits<double>::max())
-        .height();
+    return textHeight(text, PoiCommentCell::textFont(), width);
 }
 
 double PoiAllCommentViewController::countUsernameLabelHeightByString(const QString &text, double height)

@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "poi/GetPoiComment.h"
+#include "poi/PoiRateView.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class PoiCommentCell;
-class PoiRateView;
 class QLabel;
 
 // Every comment of one POI, as a panel over the POI panel: the signed-in
@@ -71,6 +71,12 @@ public:
     int commentId() const { return commentId_; }
     bool isDownloadAllComment() const { return isDownloadAllComment_; }
     bool downloadNewDataFlag() const { return downloadNewDataFlag_; }
+    bool isLoadingPage() const { return getPoiComment_fromServer_ && getPoiComment_fromServer_->hasDone; }
+    // The page fetcher, made on first use.
+    GetPoiComment &pageFetcher();
+    // Takes the fetcher's page in: appended (or, fresh, in place of the
+    // list), its texts measured, the table reloaded.
+    void pageFinished(bool fresh);
     platform::ui::TableView *tableView() const { return myTableView_; }
     QWidget *footView() const { return footView_; }
     platform::ui::Button *addPoiCommentBtn() const { return addPoiCommentBtn_; }
@@ -107,7 +113,6 @@ private:
     void initTableView();
     void initDefaultView();
     void startPageRequest(bool fresh);
-    void pageFinished(bool fresh);
     void pageFailed();
     void completePage(bool fresh);
     void showEmptyFooter();

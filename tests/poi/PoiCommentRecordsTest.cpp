@@ -4,12 +4,13 @@
 #include "platform/foundation/Value.h"
 #include "poi/GetMinePoiComment.h"
 #include "poi/GetPoiComment.h"
-#include "poi/PoiRequest.h"
 #include "poi/VKPoiComment.h"
+#include "support/LogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 using platform::foundation::JsonValue;
 using testsupport::Fault;
@@ -226,14 +227,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished + failed > 0; }, 20000));
         return answered;
     }
-    void post(int poiId, const QString &text, int star)
-    {
-        bool done = false;
-        platform::net::HttpClient::send(PoiRequest::commentPost(poiId, text, star), &window,
-                                        {[&](const auto &) { done = true; }, [&](const auto &) { done = true; }});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-    }
-
     int finished = 0;
     int failed = 0;
     std::shared_ptr<GetMinePoiComment> answered;
@@ -251,7 +244,7 @@ TEST_F(GetMinePoiCommentTest, FillsFromTheOwnCommentAndFailsOnAnyOtherStatus)
     EXPECT_TRUE(none->userComment.isEmpty());
     EXPECT_FALSE(none->userCommentRate.isValid());
 
-    post(103, QStringLiteral("第一行\n\n\n\n第二行"), 6);
+    postOwnComment(103, QStringLiteral("第一行\n\n\n\n第二行"), 6);
     const auto mine = ask(103);
     ASSERT_TRUE(mine) << "the request held the fetcher until it answered";
     EXPECT_EQ(mine->userName, QStringLiteral("tujian"));
@@ -262,9 +255,14 @@ TEST_F(GetMinePoiCommentTest, FillsFromTheOwnCommentAndFailsOnAnyOtherStatus)
     EXPECT_EQ(sent.back().query.value("poiid"), QStringLiteral("103"));
     EXPECT_FALSE(sent.back().query.contains("client_secret"));
 
+    QLoggingCategory::setFilterRules("tujian.*.debug=true");
+    testsupport::LogCapture log;
     for (Fault fault : {Fault::Html, Fault::Error500, Fault::Drop}) {
         server.setFault(kOwnPath, fault);
         ask(103);
         EXPECT_EQ(failed, 1);
     }
+    QLoggingCategory::setFilterRules({});
+    EXPECT_GT(log.countContaining("/poi/comment/get_one_by_user"), 0);
+    expectNoCredentialsIn(log.lines());
 }

@@ -79,21 +79,23 @@ public:
 };
 
 // A vertical list of sections, each a header, rows of their own heights and
-// a footer, below an optional table header view. Every height is asked on
-// each load, but cells live only for the rows in sight: a cell that leaves
-// sight goes to a small pool of its reuse identifier (or is let go), from
-// which the data source takes it back for another row, so a long list costs
-// what a screenful does. The rows load when the table is first shown or on
-// reloadData(). In the plain style a section's header stays at the table's
-// top while its rows scroll under it, until the end of its section pushes it
-// up and away. In the grouped style each section's rows form one white group
-// with rounded outer corners and a hairline border, inset 10 points from both
-// sides at any table width; a section whose header has no height has a
-// 10-point gap above its group, and headers and footers scroll with the rows.
-// A pressed row's cell is highlighted until the press is released, cancelled
-// or turns into a drag. A tap on a row selects it, as the delegate allows,
-// and tells the delegate. Tables nest: a table inside a cell takes the taps
-// on its own rows and leaves the rest to the cell's table.
+// a footer, between an optional table header view and an optional table
+// footer view. Every height is asked on each load, but cells live only for
+// the rows in sight: a cell that leaves sight goes to a small pool of its
+// reuse identifier (or is let go), from which the data source takes it back
+// for another row, so a long list costs what a screenful does. The rows load
+// when the table is first shown or on reloadData(). In the plain style a
+// section's header stays at the table's top (or at the pinned-header inset,
+// which may lie above it so that headers scroll out of sight) while its rows
+// scroll under it, until the end of its section pushes it up and away. In
+// the grouped style each section's rows form one white group with rounded
+// outer corners and a hairline border, inset 10 points from both sides at
+// any table width; a section whose header has no height has a 10-point gap
+// above its group, and headers and footers scroll with the rows. A pressed
+// row's cell is highlighted until the press is released, cancelled or turns
+// into a drag. A tap on a row selects it, as the delegate allows, and tells
+// the delegate. Tables nest: a table inside a cell takes the taps on its own
+// rows and leaves the rest to the cell's table.
 class TableView : public ScrollView {
     Q_OBJECT
 public:
