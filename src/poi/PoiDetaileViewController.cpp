@@ -109,3 +109,77 @@ void PoiDetaileViewController::showPoiId()
     if (auto *label = view()->findChild<QLabel *>(QStringLiteral("poiIdLabel")))
         label->setText(QStringLiteral("POI %1").arg(poiId_));
 }
+
+// Placeholders until the details are shown.
+PoiDetaileViewController::~PoiDetaileViewController() = default;
+void PoiDetaileViewController::loadPoiDataDidFinish(qint32)
+{
+}
+void PoiDetaileViewController::loadPoiDataDidFail(qint32)
+{
+}
+void PoiDetaileViewController::poiCoverTap()
+{
+}
+void PoiDetaileViewController::poiMapTap()
+{
+}
+void PoiDetaileViewController::clickAddCommentButton()
+{
+}
+void PoiDetaileViewController::addAllCommentListView()
+{
+}
+void PoiDetaileViewController::getPoilistInfoAndTurnToMap()
+{
+}
+void PoiDetaileViewController::goWeb(const QString &)
+{
+}
+QString PoiDetaileViewController::deleteRichText(const QString &text)
+{
+    return text;
+}
+int PoiDetaileViewController::calculateLabelHeightWithString(const QString &)
+{
+    return 20;
+}
+int PoiDetaileViewController::numberOfSectionsInTableView(platform::ui::TableView *)
+{
+    return 1;
+}
+int PoiDetaileViewController::numberOfRowsInSection(platform::ui::TableView *, int)
+{
+    return 0;
+}
+platform::ui::TableViewCell *PoiDetaileViewController::cellForRowAtIndexPath(platform::ui::TableView *,
+                                                                             const platform::ui::IndexPath &)
+{
+    return nullptr;
+}
+double PoiDetaileViewController::heightForRowAtIndexPath(platform::ui::TableView *, const platform::ui::IndexPath &)
+{
+    return 0;
+}
+double PoiDetaileViewController::heightForHeaderInSection(platform::ui::TableView *, int)
+{
+    return 0;
+}
+QWidget *PoiDetaileViewController::viewForHeaderInSection(platform::ui::TableView *, int)
+{
+    return nullptr;
+}
+std::optional<platform::ui::IndexPath>
+PoiDetaileViewController::willSelectRowAtIndexPath(platform::ui::TableView *, const platform::ui::IndexPath &)
+{
+    return std::nullopt;
+}
+void PoiDetaileViewController::scrollViewDidScroll(platform::ui::TableView *)
+{
+}
+void PoiDetaileViewController::didDismissWithButtonIndex(platform::ui::AlertView *, int)
+{
+}
+void PoiDetaileViewController::viewDidAppear(bool)
+{
+}
