@@ -32,6 +32,7 @@ protected:
 
     void scrollViewDidEndDecelerating(PagingScrollView *) override { seen_.push_back("decelerating"); }
     void scrollViewDidEndScrollingAnimation(PagingScrollView *) override { seen_.push_back("animation"); }
+    void scrollViewDidScroll(PagingScrollView *view) override { scrolled_.push_back(view->contentOffset().x()); }
 
     void drag(QWidget *target, int dx)
     {
@@ -50,6 +51,7 @@ protected:
     PagingScrollView paging_;
     platform::ui::ZoomScrollView *page_;
     std::vector<std::string> seen_;
+    std::vector<double> scrolled_;
 };
 
 TEST_F(PagingScrollViewTest, DragsComeToRestOnAPage)
@@ -103,6 +105,41 @@ TEST_F(PagingScrollViewTest, AnAnimatedOffsetReportsTheEndOfItsAnimation)
     // Out-of-range offsets are kept within the content.
     paging_.setContentOffset({900, 0});
     EXPECT_EQ(paging_.contentOffset().x(), 200);
+}
+
+TEST_F(PagingScrollViewTest, ABouncingDragReportsOffsetsPastEitherEnd)
+{
+    paging_.setBounces(true);
+    drag(&paging_, 60);
+    EXPECT_EQ(scrolled_, (std::vector<double>{-15, -30, 0})) << "half pace past the start, then back";
+    paging_.setContentOffset({200, 0});
+    scrolled_.clear();
+    drag(&paging_, -40);
+    EXPECT_EQ(scrolled_, (std::vector<double>{210, 220, 200}));
+
+    // Without bouncing the offset stays inside: nothing moves, nothing is told.
+    paging_.setBounces(false);
+    scrolled_.clear();
+    drag(&paging_, -40);
+    EXPECT_TRUE(scrolled_.empty());
+}
+
+TEST_F(PagingScrollViewTest, LeftAndRightKeysTurnOnePageAsASwipeDoes)
+{
+    const struct {
+        Qt::Key key;
+        double rest;
+    } presses[] = {{Qt::Key_Right, 100}, {Qt::Key_Right, 200}, {Qt::Key_Right, 200},
+                   {Qt::Key_Left, 100},  {Qt::Key_Left, 0},    {Qt::Key_Left, 0}};
+    for (const auto &press : presses) {
+        seen_.clear();
+        QTest::keyClick(&paging_, press.key);
+        EXPECT_EQ(paging_.contentOffset().x(), press.rest);
+        EXPECT_EQ(seen_, std::vector<std::string>{"decelerating"}) << "at an end too, as a short swipe";
+    }
+    seen_.clear();
+    QTest::keyClick(&paging_, Qt::Key_Up);
+    EXPECT_TRUE(seen_.empty());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/ui/PagingScrollView.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::ui {
 
@@ -36,12 +38,37 @@ void PagingScrollView::scrollGestureEnded(Gesture, const QPointF &startOffset)
     const int start = int(std::lround(startOffset.x() / width()));
     const double moved = contentOffset().x() - startOffset.x();
     const int step = moved >= kTurnDistance ? 1 : moved <= -kTurnDistance ? -1 : 0;
-    const int page = std::clamp(start + step, 0, std::max(0, pageCount() - 1));
+    comeToRest(start + step);
+}
+
+void PagingScrollView::comeToRest(int page)
+{
+    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     QPointer<PagingScrollView> self(this);
     animateOffset({page * double(width()), contentOffset().y()}, [self] {
         if (auto *d = self->delegate_.get())
             d->scrollViewDidEndDecelerating(self);
     });
+}
+
+void PagingScrollView::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || !canScroll()) {
+        ScrollView::keyPressEvent(event);
+        return;
+    }
+    // A press during the slide would measure from a page not reached yet.
+    if (!isAnimatingOffset() && width() > 0)
+        comeToRest(currentPage() + step);
+}
+
+void PagingScrollView::contentOffsetChanged()
+{
+    if (contentOffset() == std::exchange(reportedOffset_, contentOffset()))
+        return;
+    if (auto *d = delegate_.get())
+        d->scrollViewDidScroll(this);
 }
 
 void PagingScrollView::scrollingAnimationEnded()

@@ -16,12 +16,16 @@ public:
     virtual void scrollViewDidEndDecelerating(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
     // An animated setContentOffset has arrived.
     virtual void scrollViewDidEndScrollingAnimation(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
+    // The content offset moved (a drag, the wheel, an animation or code), to
+    // a point past either end too while a drag of a bouncing view pulls there.
+    virtual void scrollViewDidScroll(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
 };
 
 // Pages side by side, each as wide as the view. A swipe (a left-button drag,
 // or a horizontal wheel turn ended by a pause) comes to rest on a page: the
 // next or previous one once it has moved a little way, else the one it
-// started from.
+// started from. With the focus, the Left and Right keys turn one page as a
+// swipe does.
 class PagingScrollView : public ScrollView {
     Q_OBJECT
 public:
@@ -34,11 +38,16 @@ public:
 protected:
     void scrollGestureEnded(Gesture gesture, const QPointF &startOffset) override;
     void scrollingAnimationEnded() override;
+    void contentOffsetChanged() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int pageCount() const;
+    // Slides to page and reports the end as a swipe's.
+    void comeToRest(int page);
 
     foundation::WeakDelegate<PagingScrollViewDelegate> delegate_;
+    QPointF reportedOffset_;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,40 @@
+#include "poi/PoiRequest.h"
+
+#include "core/KeychainKeys.h"
+#include "platform/services/Keychain.h"
+#include "platform/services/Settings.h"
+
+using platform::net::HttpRequest;
+using platform::services::Settings;
+
+QUrl PoiRequest::address(const QString &path)
+{
+    QString base = Settings::value(QStringLiteral("API_BASE"));
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return QUrl(base + path);
+}
+
+HttpRequest PoiRequest::photoList(const QString &clientId, const QString &clientSecret, qint32 poiId, qint32 maxId)
+{
+    const QString url = HttpRequest::withQuery(address(QStringLiteral("/poi/get_pic_list")).toString(),
+                                               {{QStringLiteral("client_id"), clientId},
+                                                {QStringLiteral("client_secret"), clientSecret},
+                                                {QStringLiteral("poi_id"), QString::number(poiId)},
+                                                {QStringLiteral("max_id"), QString::number(maxId)},
+                                                {QStringLiteral("count"), QString::number(kPhotoPageCount)}});
+    return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kPhotoListTimeoutMs);
+}
+
+HttpRequest PoiRequest::commentPost(qint32 poiId, const QString &comment, int star)
+{
+    QList<HttpRequest::FormField> fields{{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))}};
+    const auto token = platform::services::Keychain::get(kAccessTokenKeychainKey);
+    if (token && !token->isEmpty())
+        fields.append({QStringLiteral("oauth_token"), *token});
+    fields += {{QStringLiteral("poi_id"), QString::number(poiId)},
+               {QStringLiteral("comment"), comment},
+               {QStringLiteral("star"), QString::number(star)}};
+    return HttpRequest::formPost(address(QStringLiteral("/poi_comment/post")), fields,
+                                 HttpRequest::Redirects::SameOrigin, kCommentPostTimeoutMs);
+}
