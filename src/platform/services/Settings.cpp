@@ -68,6 +68,12 @@ const Default kDefaults[] = {
     {"UNPACK_LIMIT_BYTES", "4294967296"},
     // The longest picture the image cache reads: 10 MiB.
     {"IMAGE_MAX_BYTES", "10485760"},
+    // The map's largest zoom: the tile server's last level.
+    {"MAP_MAX_ZOOM", "19"},
+    // The web map page that directions open ("/?q=LAT,LNG" follows).
+    {"MAP_PAGE_URL", "${SERVER}/maps"},
+    // Where the user's position comes from: "system", "fixed:LAT,LNG[,HEADING]", "nmea:FILE" or "none".
+    {"LOCATION_SOURCE", "system"},
 };
 
 std::optional<QString> builtIn(const QString &name)

@@ -1,0 +1,109 @@
+#include "platform/map/TileLayer.h"
+
+#include "platform/foundation/Logging.h"
+#include "platform/map/TileCache.h"
+#include "platform/map/TileSource.h"
+
+namespace platform::map {
+
+struct TileLayer::Fetch {
+    net::HttpHandle handle;
+    QByteArray body;
+};
+
+TileLayer::TileLayer(TileCache &cache, std::function<void(const TileKey &)> arrived, std::function<void()> settled)
+    : cache_(cache)
+    , arrived_(std::move(arrived))
+    , settled_(std::move(settled))
+{
+}
+
+TileLayer::~TileLayer()
+{
+    for (const auto &fetch : std::as_const(fetches_))
+        fetch->handle.cancel();
+}
+
+void TileLayer::setSource(std::shared_ptr<TileSource> source)
+{
+    want({});
+    failed_.clear();
+    source_ = std::move(source);
+}
+
+void TileLayer::want(const QList<TileKey> &tiles)
+{
+    const QSet<TileKey> wanted(tiles.begin(), tiles.end());
+    for (auto it = fetches_.begin(); it != fetches_.end();) {
+        if (wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->handle.cancel();
+        it = fetches_.erase(it);
+    }
+    failed_.intersect(wanted);
+    if (!source_)
+        return;
+    for (const TileKey &key : tiles) {
+        if (!fetches_.contains(key) && !failed_.contains(key) && !cache_.contains(address(key)))
+            fetch(key);
+    }
+}
+
+const QImage *TileLayer::image(const TileKey &key)
+{
+    return source_ ? cache_.find(address(key)) : nullptr;
+}
+
+QString TileLayer::address(const TileKey &key) const
+{
+    return source_->urlForTile(key.x, key.y, key.z).toString(QUrl::FullyEncoded);
+}
+
+void TileLayer::fetch(const TileKey &key)
+{
+    auto fetch = std::make_shared<Fetch>();
+    fetches_.insert(key, fetch);
+    net::HttpStreamCallbacks callbacks;
+    callbacks.started = [this, key](const net::HttpResponse &head) {
+        if (head.isSuccess())
+            return true;
+        finish(key, nullptr);
+        return false;
+    };
+    // Weak: the request holds these callbacks, and the fetch holds the request.
+    std::weak_ptr<Fetch> weak = fetch;
+    callbacks.received = [this, key, weak](const QByteArray &bytes) {
+        const auto fetch = weak.lock();
+        if (!fetch)
+            return false;
+        fetch->body += bytes;
+        if (fetch->body.size() <= kMaxTileBytes)
+            return true;
+        finish(key, nullptr);
+        return false;
+    };
+    callbacks.finished = [this, key, weak] {
+        if (const auto fetch = weak.lock())
+            finish(key, &fetch->body);
+    };
+    callbacks.failed = [this, key](const net::TransportError &) { finish(key, nullptr); };
+    fetch->handle = net::HttpClient::stream(net::HttpRequest::get(QUrl(address(key))), this, std::move(callbacks));
+}
+
+void TileLayer::finish(const TileKey &key, const QByteArray *body)
+{
+    if (!fetches_.remove(key))
+        return;
+    QImage image;
+    if (body && image.loadFromData(*body))
+        cache_.insert(address(key), image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    else
+        failed_.insert(key);
+    arrived_(key);
+    if (fetches_.isEmpty())
+        settled_();
+}
+
+} // namespace platform::map

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/net/HttpClient.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace platform::map {
+
+class TileCache;
+class TileSource;
+
+// A tile by its Web Mercator numbers.
+struct TileKey {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+
+    friend bool operator==(const TileKey &, const TileKey &) = default;
+};
+
+inline size_t qHash(const TileKey &key, size_t seed = 0)
+{
+    return ::qHash(qint64(key.z) << 48 ^ qint64(key.y) << 24 ^ key.x, seed);
+}
+
+// The tiles a map shows: one fetch per wanted tile through the program's HTTP
+// client, dropped as soon as the tile is no longer wanted. An answer that is
+// not a 2xx image of at most 1 MiB leaves the tile empty, without a word, and
+// is not kept; the tile is asked for again once it has left the view and come
+// back. Good tiles go to the tile cache.
+class TileLayer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxTileBytes = 1024 * 1024;
+
+    // arrived: a wanted tile came (or failed); settled: nothing wanted is on
+    // its way any more.
+    TileLayer(TileCache &cache, std::function<void(const TileKey &)> arrived, std::function<void()> settled);
+    ~TileLayer() override;
+
+    void setSource(std::shared_ptr<TileSource> source);
+    // The tiles in view now; fetches what is missing, cancels the rest.
+    void want(const QList<TileKey> &tiles);
+    // The decoded tile, when held.
+    const QImage *image(const TileKey &key);
+    int pendingCount() const { return static_cast<int>(fetches_.size()); }
+
+private:
+    QString address(const TileKey &key) const;
+    void fetch(const TileKey &key);
+    void finish(const TileKey &key, const QByteArray *body);
+
+    struct Fetch;
+    TileCache &cache_;
+    std::function<void(const TileKey &)> arrived_;
+    std::function<void()> settled_;
+    std::shared_ptr<TileSource> source_;
+    QHash<TileKey, std::shared_ptr<Fetch>> fetches_;
+    // Tiles that failed while in view; not asked for again until they leave it.
+    QSet<TileKey> failed_;
+};
+
+} // namespace platform::map
