@@ -40,6 +40,8 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char **argv, std::st
             options.client.signRecipe = value;
         else if (name == "--big-archive-mb")
             valid = readNumber(value, options.bigArchiveMegabytes);
+        else if (name == "--bench-comments")
+            valid = readNumber(value, options.benchmarkComments) && options.benchmarkComments >= 0;
         else if (name == "--archive-rate")
             valid = readNumber(value, options.archiveBytesPerSecond);
         else

@@ -18,6 +18,7 @@ struct ClientAgreement {
 
 // guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N] [--big-archive-mb N]
 //              [--archive-rate BYTES_PER_SECOND] [--client-secret S] [--sign-recipe R]
+//              [--bench-comments N]
 struct ServerOptions {
     int port = -1;
     // The Weibo stand-in's HTTPS port (0: a free one); -1: none.
@@ -28,6 +29,8 @@ struct ServerOptions {
     std::uint64_t bigArchiveMegabytes = 0;
     // Guide archives go out at this pace, for a person to watch (0: unpaced).
     std::uint64_t archiveBytesPerSecond = 0;
+    // The benchmark POI holds at least this many comments (0: only its samples).
+    std::int64_t benchmarkComments = 0;
     ClientAgreement client;
 
     // Nothing when the arguments are wrong; the reason is in error.

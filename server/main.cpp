@@ -4,11 +4,13 @@
 #include "http/AccountRoutes.h"
 #include "http/CommentRoutes.h"
 #include "http/GuideServer.h"
+#include "http/PoiRoutes.h"
 #include "store/AccountStore.h"
 #include "store/CommentStore.h"
 #include "store/Database.h"
 #include "store/FeedbackStore.h"
 #include "store/LiveCatalog.h"
+#include "store/PoiCommentStore.h"
 
 #include <exception>
 #include <iostream>
@@ -31,9 +33,13 @@ int serve(const ServerOptions &options)
     AccountRoutes::ensureSampleAccount(accounts);
     CommentStore comments(database);
     CommentRoutes::ensureSampleComments(accounts, comments, catalog);
+    PoiCommentStore poiComments(database);
+    PoiRoutes::ensureSampleComments(accounts, poiComments, catalog);
+    if (options.benchmarkComments > 0)
+        PoiRoutes::ensureBenchmarkComments(accounts, poiComments, catalog, options.benchmarkComments);
     FeedbackStore feedback(database);
     LiveCatalog live(std::move(catalog), builder.filesRoot());
-    GuideServer server(live, builder.filesRoot(), accounts, comments, feedback, options);
+    GuideServer server(live, builder.filesRoot(), {accounts, comments, poiComments, feedback}, options);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";
@@ -65,7 +71,7 @@ int main(int argc, char **argv)
         std::cerr << "guide-server: " << error
                   << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N]"
                      " [--big-archive-mb N] [--archive-rate BYTES_PER_SECOND]"
-                     " [--client-secret S] [--sign-recipe n0,p1,n1,p0]\n";
+                     " [--client-secret S] [--sign-recipe n0,p1,n1,p0] [--bench-comments N]\n";
         return 2;
     }
     try {

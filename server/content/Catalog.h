@@ -142,6 +142,15 @@ struct Catalog {
                 return &author;
         return nullptr;
     }
+    // A POI of a listed guide.
+    const Poi *findPoi(long long id) const
+    {
+        for (const Guide &guide : guides)
+            for (const Poi &poi : guide.pois)
+                if (poi.id == id)
+                    return &poi;
+        return nullptr;
+    }
 };
 
 } // namespace guideserver

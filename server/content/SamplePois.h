@@ -55,11 +55,13 @@ struct SamplePois {
     static constexpr int kFourComments = 103;   // 4 comments, 0 photos
     static constexpr int kThreeComments = 104;  // 3 comments
     static constexpr int kNoComments = 105;     // 0 comments, no cover
+    static constexpr int kEnglishOnly = 106;
+    static constexpr int kNamesOnly = 107;
     // The POI that --bench-comments fills.
     static constexpr int kBenchmarkPoi = 201;
 
     static PoiFacts factsOf(const Poi &poi);
-    // Oldest first.
+    // Oldest first, by the catalogue's commenters (ids 1 to 4).
     static std::vector<SamplePoiComment> comments();
 };
 

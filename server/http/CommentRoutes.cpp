@@ -11,7 +11,6 @@
 #include <httplib.h>
 
 #include <ctime>
-#include <map>
 
 namespace guideserver {
 
@@ -22,11 +21,10 @@ constexpr std::int64_t kSampleSpacing = 5 * 3600;
 
 nlohmann::json commentJson(const GuideComment &comment, const std::string &baseUrl)
 {
-    const std::string avatar = comment.avatar.empty() ? paths::kDefaultAvatar : comment.avatar;
     return {{"id", comment.id},
             {"uid", comment.accountId},
             {"username", comment.username},
-            {"avatar", baseUrl + "/files/" + avatar},
+            {"avatar", avatarAddress(baseUrl, comment.avatar)},
             {"content", comment.content},
             {"addtime", comment.addTime}};
 }
@@ -66,14 +64,20 @@ void CommentRoutes::ensureSampleComments(AccountStore &accounts, CommentStore &c
 {
     if (!comments.isEmpty())
         return;
-    std::map<int, std::int64_t> accountOf;
-    for (const Commenter &commenter : catalog.commenters)
-        accountOf[commenter.id] = accounts.listedAccount(commenter.name, paths::avatar(commenter.id));
+    const std::map<int, std::int64_t> accountOf = commenterAccounts(accounts, catalog);
     const std::vector<SampleComment> samples = SampleComments::all();
     const std::int64_t first = std::time(nullptr) - std::int64_t(samples.size()) * kSampleSpacing;
     for (std::size_t i = 0; i < samples.size(); ++i)
         comments.add(SampleComments::kCommentedGuide, accountOf.at(samples[i].commenterId), samples[i].content,
                      first + std::int64_t(i) * kSampleSpacing);
+}
+
+std::map<int, std::int64_t> CommentRoutes::commenterAccounts(AccountStore &accounts, const Catalog &catalog)
+{
+    std::map<int, std::int64_t> accountOf;
+    for (const Commenter &commenter : catalog.commenters)
+        accountOf[commenter.id] = accounts.listedAccount(commenter.name, paths::avatar(commenter.id));
+    return accountOf;
 }
 
 } // namespace guideserver

@@ -2,6 +2,9 @@
 
 #include "content/Catalog.h"
 
+#include <cstdint>
+#include <map>
+
 namespace guideserver {
 
 class AccountStore;
@@ -27,6 +30,8 @@ public:
 
     // The sample commenters and their comments, put into an empty store.
     static void ensureSampleComments(AccountStore &accounts, CommentStore &comments, const Catalog &catalog);
+    // The accounts of the catalogue's commenters, by commenter id, made on first use.
+    static std::map<int, std::int64_t> commenterAccounts(AccountStore &accounts, const Catalog &catalog);
 
 private:
     AccountStore &accounts_;

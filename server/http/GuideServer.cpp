@@ -31,22 +31,24 @@ std::size_t bodyBytes(const httplib::Response &response)
 
 } // namespace
 
-GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                         CommentStore &comments, FeedbackStore &feedback, const ServerOptions &options)
+GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, ServerStores stores,
+                         const ServerOptions &options)
     : http_(std::make_unique<httplib::Server>())
     , access_(std::cerr)
     , api_(catalog, filesRoot, options.client)
-    , accounts_(accounts, options.client)
-    , comments_(accounts, comments)
+    , accounts_(stores.accounts, options.client)
+    , comments_(stores.accounts, stores.comments)
+    , pois_(catalog, stores.accounts, stores.poiComments)
     , files_(filesRoot, options.archiveBytesPerSecond)
-    , loginSite_(accounts, options.client)
+    , loginSite_(stores.accounts, options.client)
 {
     ControlRoutes::install(controlRoutes_, log_, control_, catalog);
     api_.install(routes_);
     accounts_.install(routes_, controlRoutes_);
     comments_.install(routes_);
+    pois_.install(routes_);
     loginSite_.install(routes_);
-    FeedbackRoutes::install(routes_, controlRoutes_, feedback);
+    FeedbackRoutes::install(routes_, controlRoutes_, stores.feedback);
     PlaceRoutes::install(routes_);
     StoreRoutes::install(routes_);
     files_.install(routes_);

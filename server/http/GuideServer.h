@@ -8,6 +8,7 @@
 #include "http/ControlState.h"
 #include "http/FileRoutes.h"
 #include "http/LoginSiteRoutes.h"
+#include "http/PoiRoutes.h"
 #include "http/RequestLog.h"
 #include "http/Router.h"
 #include "store/LiveCatalog.h"
@@ -28,6 +29,15 @@ struct Response;
 namespace guideserver {
 
 class FeedbackStore;
+class PoiCommentStore;
+
+// The record stores the routes answer from.
+struct ServerStores {
+    AccountStore &accounts;
+    CommentStore &comments;
+    PoiCommentStore &poiComments;
+    FeedbackStore &feedback;
+};
 
 // The HTTP side: every request outside /_control is logged, then meets the
 // fault and the canned answer set for its path, then its route. Every answer,
@@ -37,8 +47,8 @@ class FeedbackStore;
 class GuideServer {
 public:
     // catalog and the stores must outlive the server.
-    GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, AccountStore &accounts,
-                CommentStore &comments, FeedbackStore &feedback, const ServerOptions &options);
+    GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, ServerStores stores,
+                const ServerOptions &options);
     ~GuideServer();
 
     // The port bound (a free one for port 0), or -1.
@@ -63,6 +73,7 @@ private:
     ApiRoutes api_;
     AccountRoutes accounts_;
     CommentRoutes comments_;
+    PoiRoutes pois_;
     FileRoutes files_;
     LoginSiteRoutes loginSite_;
     Router controlRoutes_;

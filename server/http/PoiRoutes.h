@@ -16,7 +16,6 @@ namespace guideserver {
 class AccountStore;
 class PoiCommentStore;
 class Router;
-struct PoiComment;
 
 // The POI side of the open API, under /api/ (GET or form POST alike unless noted):
 //   poi/get_info_with_comment  poi_id, count (0: three): {"status": 1, "data":

@@ -14,5 +14,8 @@ std::string baseUrlOf(const httplib::Request &request);
 // The leading decimal integer of a parameter (query or form); 0 when it is
 // missing or not a number.
 long long intParam(const httplib::Request &request, const char *name);
+// The address of an account's picture, a path under the served files; the
+// default picture's when the account has none.
+std::string avatarAddress(const std::string &baseUrl, const std::string &avatar);
 
 } // namespace guideserver

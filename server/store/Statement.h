@@ -45,6 +45,7 @@ public:
             throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(sqlite3_db_handle(statement_)));
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    double real(int column) const { return sqlite3_column_double(statement_, column); }
     std::string text(int column) const
     {
         const auto *value = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));

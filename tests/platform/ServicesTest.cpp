@@ -65,6 +65,7 @@ TEST(AnalyticsRecorder, AppendsEventsAndPageTimesAsJsonLines)
     AnalyticsRecorder::event("otherRead", "北京");
     AnalyticsRecorder::endPage("首页");
     AnalyticsRecorder::endPage("首页");
+    AnalyticsRecorder::endEvent("poimapClickDetail", "3");
     Clock::useReal();
 
     QFile file(platform::foundation::Folders::caches() + "/analytics.jsonl");
@@ -76,7 +77,7 @@ TEST(AnalyticsRecorder, AppendsEventsAndPageTimesAsJsonLines)
         if (!line.isEmpty())
             lines << QJsonDocument::fromJson(line).object();
     }
-    ASSERT_EQ(lines.size(), 4) << "the unmatched second endPage writes nothing";
+    ASSERT_EQ(lines.size(), 5) << "the unmatched second endPage writes nothing";
     EXPECT_EQ(lines[0]["kind"], "start");
     EXPECT_EQ(lines[0]["channel"], "local");
     EXPECT_EQ(lines[1]["name"], "pushClickRead");
@@ -85,4 +86,7 @@ TEST(AnalyticsRecorder, AppendsEventsAndPageTimesAsJsonLines)
     EXPECT_EQ(lines[3]["kind"], "page");
     EXPECT_EQ(lines[3]["name"], "首页");
     EXPECT_EQ(lines[3]["durationMs"].toInteger(), 2500);
+    EXPECT_EQ(lines[4]["kind"], "eventEnd");
+    EXPECT_EQ(lines[4]["name"], "poimapClickDetail");
+    EXPECT_EQ(lines[4]["label"], "3");
 }

@@ -608,6 +608,74 @@ TEST(TableViewTest, ASectionHeaderStaysAtTheTopUntilTheNextSectionPushesItUp)
     }
 }
 
+TEST(TableViewTest, AnInsetLetsPinnedHeadersScrollAwayWithoutChangingTheRange)
+{
+    // Two sections, each a 33-point header over five 60-point rows.
+    Rows rows = Rows::inSections({std::vector<double>(5, 60), std::vector<double>(5, 60)});
+    rows.headerHeights = {33, 33};
+    TableView table;
+    show(table, rows, {200, 300});
+    auto *first = table.contentView()->findChild<QWidget *>("header 0");
+    ASSERT_TRUE(first);
+    const QSizeF range = table.contentSize();
+
+    struct Case {
+        double inset;
+        double offset;
+        int topInTable;
+    };
+    const Case cases[] = {
+        {0, 100, 0},     // sticks at the top
+        {-20, 20, -20},  // half gone
+        {-33, 100, -33}, // wholly above the top
+        {-33, 10, -10},  // not yet pinned: where its section begins
+        {12, 100, 12},   // below the top
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.inset);
+        table.setPinnedHeaderInset(c.inset);
+        table.setContentOffset({0, c.offset});
+        EXPECT_EQ(first->y() - int(c.offset), c.topInTable);
+        EXPECT_EQ(table.contentSize(), range);
+    }
+}
+
+TEST(TableViewTest, TheFooterViewFollowsTheRowsAndSwapsBackToItsHolder)
+{
+    Rows rows({30, 30, 30});
+    TableView table;
+    show(table, rows, {200, 300});
+    QWidget holder;
+    QPointer<QWidget> more = new QWidget(&holder);
+    more->resize(10, 37);
+    QPointer<QWidget> empty = new QWidget(&holder);
+    empty->resize(320, 9);
+
+    table.setTableFooterView(more);
+    EXPECT_EQ(more->geometry(), QRect(0, 90, 200, 37));
+    EXPECT_TRUE(more->isVisibleTo(&table));
+    EXPECT_EQ(table.contentSize().height(), 127);
+
+    table.setTableFooterView(empty);
+    testsupport::runDeferredDeletes();
+    ASSERT_FALSE(more.isNull());
+    EXPECT_EQ(more->parentWidget(), &holder);
+    EXPECT_TRUE(more->isHidden());
+    EXPECT_EQ(empty->geometry(), QRect(0, 90, 200, 9));
+    EXPECT_EQ(table.contentSize().height(), 99);
+    EXPECT_EQ(rows.made, 3) << "swapping the footer keeps the cells";
+
+    // It moves with a header above the rows and with the rows themselves.
+    auto *header = new QWidget;
+    header->resize(10, 50);
+    table.setTableHeaderView(header);
+    EXPECT_EQ(empty->y(), 140);
+    rows.sections[0].pop_back();
+    table.reloadData();
+    EXPECT_EQ(empty->y(), 110);
+    EXPECT_EQ(table.contentSize().height(), 119);
+}
+
 TEST(TableViewTest, APressedRowIsHighlightedUntilTheReleaseADragOrACancel)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/DeferredDeletes.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -86,6 +87,25 @@ TEST(ViewTest, AlphaAndBackgroundColour)
     EXPECT_TRUE(view.autoFillBackground());
     EXPECT_EQ(view.palette().color(QPalette::Window).alpha(), 128);
     View::setBackgroundColor(&view, Qt::transparent);
+    EXPECT_FALSE(view.autoFillBackground());
+}
+
+TEST(ViewTest, APatternTilesTheBackgroundFromTheTopLeft)
+{
+    // A 10 x 10 tile, red on its left half, blue on its right.
+    QPixmap tile(10, 10);
+    tile.fill(Qt::blue);
+    QPainter(&tile).fillRect(0, 0, 5, 10, Qt::red);
+    QWidget view;
+    view.resize(40, 20);
+    View::setBackgroundPattern(&view, tile);
+    const QImage shot = view.grab().toImage();
+    for (int x : {2, 12, 32})
+        EXPECT_EQ(shot.pixelColor(x, 15), QColor(Qt::red)) << x;
+    for (int x : {7, 17, 37})
+        EXPECT_EQ(shot.pixelColor(x, 15), QColor(Qt::blue)) << x;
+
+    View::setBackgroundPattern(&view, {});
     EXPECT_FALSE(view.autoFillBackground());
 }
 

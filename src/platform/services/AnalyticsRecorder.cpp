@@ -52,6 +52,12 @@ void AnalyticsRecorder::event(const QString &name, const QString &label)
     append({{"kind", "event"}, {"name", name}, {"label", label}});
 }
 
+void AnalyticsRecorder::endEvent(const QString &name, const QString &label)
+{
+    std::lock_guard lock(mutex);
+    append({{"kind", "eventEnd"}, {"name", name}, {"label", label}});
+}
+
 void AnalyticsRecorder::beginPage(const QString &name)
 {
     std::lock_guard lock(mutex);

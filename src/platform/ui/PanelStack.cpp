@@ -63,7 +63,7 @@ void PanelStack::add(QObject *controller, QWidget *backdrop)
     entries_.append(std::shared_ptr<ViewController>(panel, Hold{panel, backdrop, watch}));
 }
 
-void PanelStack::push(ViewController *panel, int x, QWidget *backdrop, std::function<void()> slid)
+void PanelStack::push(ViewController *panel, int x, QWidget *backdrop, std::function<void()> slid, qreal backdropAlpha)
 {
     Window *window = Window::keyWindow();
     if (!window) {
@@ -78,7 +78,7 @@ void PanelStack::push(ViewController *panel, int x, QWidget *backdrop, std::func
     add(panel, backdrop);
     Animation animation(kSlideSeconds);
     if (backdrop)
-        animation.alpha(backdrop, kBackdropAlpha);
+        animation.alpha(backdrop, backdropAlpha);
     animation.frame(view, view->geometry().translated(x - view->x(), 0)).start(std::move(slid));
 }
 

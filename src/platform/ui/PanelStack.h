@@ -39,9 +39,10 @@ public:
 
     // Lays panel's view just past the window's right edge (its y kept) as a
     // controller, so its appear hooks run, holds it, and slides it to x while
-    // the backdrop darkens to kBackdropAlpha; slid runs once it is in. Without
+    // the backdrop darkens to backdropAlpha; slid runs once it is in. Without
     // a window the panel is deleted and slid runs at once.
-    void push(ViewController *panel, int x, QWidget *backdrop, std::function<void()> slid = {});
+    void push(ViewController *panel, int x, QWidget *backdrop, std::function<void()> slid = {},
+              qreal backdropAlpha = kBackdropAlpha);
     // Takes panel off the stack at once and slides it out to the right edge
     // while its backdrop (the one given, else the one it was pushed with)
     // fades out; then both leave the window and the panel is deleted. The

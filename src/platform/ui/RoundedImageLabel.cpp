@@ -1,6 +1,7 @@
 #include "platform/ui/RoundedImageLabel.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace platform::ui {
 
@@ -24,6 +25,24 @@ void RoundedImageLabel::setBorder(qreal width, const QColor &color)
     update();
 }
 
+void RoundedImageLabel::setAspectFit(bool fit)
+{
+    aspectFit_ = fit;
+    update();
+}
+
+QRectF RoundedImageLabel::pictureRect() const
+{
+    const QRectF area(rect());
+    const QPixmap shown = pixmap();
+    if (!aspectFit_ || shown.isNull())
+        return area;
+    const QSizeF fitted = QSizeF(shown.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    QRectF placed(QPointF(), fitted);
+    placed.moveCenter(area.center());
+    return placed;
+}
+
 void RoundedImageLabel::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
@@ -38,10 +57,19 @@ void RoundedImageLabel::paintEvent(QPaintEvent *event)
     // Filling the rounded shape with the picture keeps its edge smooth, which a clip path would not.
     const QPixmap shown = pixmap();
     if (!shown.isNull()) {
+        const QRectF placed = pictureRect();
         QBrush picture(shown);
-        picture.setTransform(QTransform::fromScale(area.width() / shown.width(), area.height() / shown.height()));
+        picture.setTransform(QTransform::fromScale(placed.width() / shown.width(), placed.height() / shown.height())
+                             * QTransform::fromTranslate(placed.x(), placed.y()));
         painter.setBrush(picture);
-        painter.drawRoundedRect(area, cornerRadius_, cornerRadius_);
+        QPainterPath shape;
+        shape.addRoundedRect(area, cornerRadius_, cornerRadius_);
+        if (placed != area) {
+            QPainterPath inside;
+            inside.addRect(placed);
+            shape = shape.intersected(inside);
+        }
+        painter.drawPath(shape);
     }
     if (borderWidth_ > 0) {
         // The border lies inside the edge, as a layer's does.

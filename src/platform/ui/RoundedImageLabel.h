@@ -5,9 +5,9 @@
 
 namespace platform::ui {
 
-// A picture label (its picture scaled to fill it) drawn as a layer: a fill
-// under the picture, corners cut round with smooth edges and a border over
-// it; with no picture it is the fill and the border alone.
+// A picture label (its picture scaled to fill it, or to fit it whole) drawn
+// as a layer: a fill under the picture, corners cut round with smooth edges
+// and a border over it; with no picture it is the fill and the border alone.
 class RoundedImageLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +15,12 @@ public:
 
     void setFillColor(const QColor &color);
     void setBorder(qreal width, const QColor &color);
+    // The picture scaled whole into the label, keeping its proportions and
+    // centred; the fill shows beside it, the rounded corners still cut it.
+    bool isAspectFit() const { return aspectFit_; }
+    void setAspectFit(bool fit);
+    // Where the picture is drawn, in the label's coordinates.
+    QRectF pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -24,6 +30,7 @@ private:
     QColor fillColor_ = Qt::transparent;
     qreal borderWidth_ = 0;
     QColor borderColor_;
+    bool aspectFit_ = false;
 };
 
 } // namespace platform::ui

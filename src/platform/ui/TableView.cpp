@@ -101,6 +101,7 @@ void TableView::resizeEvent(QResizeEvent *event)
 {
     ScrollView::resizeEvent(event);
     placeTableHeader();
+    placeTableFooter();
     placeSectionViews();
 }
 
@@ -171,8 +172,10 @@ void TableView::measure()
 
 void TableView::updateContentSize()
 {
+    placeTableFooter();
+    const double footerHeight = tableFooter_.view ? tableFooter_.view->height() : 0;
     // Setting the size lays the rows and the section views out again.
-    setContentSize({0, bodyTop_ + bodyHeight_});
+    setContentSize({0, bodyTop_ + bodyHeight_ + footerHeight});
 }
 
 void TableView::replaceSectionViews()
@@ -224,31 +227,59 @@ double TableView::headerTop(const SectionSpan &span, double offsetY) const
     if (style_ == Style::Grouped)
         return span.top;
     const double sectionEnd = span.footerTop + span.footerHeight;
-    return std::max(span.top, std::min(offsetY - bodyTop_, sectionEnd - span.headerHeight));
+    const double pinnedAt = offsetY + pinnedHeaderInset_ - bodyTop_;
+    return std::max(span.top, std::min(pinnedAt, sectionEnd - span.headerHeight));
+}
+
+void TableView::setPinnedHeaderInset(double inset)
+{
+    pinnedHeaderInset_ = inset;
+    placeSectionViews();
+}
+
+void TableView::hold(HeldView &held, QWidget *view)
+{
+    if (held.view) {
+        held.view->hide();
+        held.view->setParent(held.owner);
+    }
+    held.view = view;
+    held.owner = view ? view->parentWidget() : nullptr;
+    if (view)
+        View::addSubview(contentView(), view);
 }
 
 void TableView::setTableHeaderView(QWidget *view)
 {
-    if (view == tableHeader_)
+    if (view == tableHeader_.view)
         return;
-    if (tableHeader_) {
-        tableHeader_->hide();
-        tableHeader_->setParent(tableHeaderOwner_);
-    }
-    tableHeader_ = view;
-    tableHeaderOwner_ = view ? view->parentWidget() : nullptr;
-    if (view)
-        View::addSubview(contentView(), view);
+    hold(tableHeader_, view);
     placeTableHeader();
+    if (loaded_)
+        updateContentSize();
+}
+
+void TableView::setTableFooterView(QWidget *view)
+{
+    if (view == tableFooter_.view)
+        return;
+    hold(tableFooter_, view);
     if (loaded_)
         updateContentSize();
 }
 
 void TableView::placeTableHeader()
 {
-    bodyTop_ = tableHeader_ ? tableHeader_->height() : 0;
-    if (tableHeader_)
-        tableHeader_->setGeometry(0, 0, contentView()->width(), tableHeader_->height());
+    QWidget *header = tableHeader_.view;
+    bodyTop_ = header ? header->height() : 0;
+    if (header)
+        header->setGeometry(0, 0, contentView()->width(), header->height());
+}
+
+void TableView::placeTableFooter()
+{
+    if (QWidget *footer = tableFooter_.view)
+        footer->setGeometry(QRectF(0, bodyTop_ + bodyHeight_, contentView()->width(), footer->height()).toRect());
 }
 
 int TableView::numberOfSections()

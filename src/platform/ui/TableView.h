@@ -129,7 +129,17 @@ public:
     // is replaced or removed (nullptr) it goes back, hidden, to the parent it
     // had, and its holder keeps it.
     void setTableHeaderView(QWidget *view);
-    QWidget *tableHeaderView() const { return tableHeader_; }
+    QWidget *tableHeaderView() const { return tableHeader_.view; }
+    // Below the last section, held like the table header view; the content
+    // grows by its height. Swapping it keeps the cells.
+    void setTableFooterView(QWidget *view);
+    QWidget *tableFooterView() const { return tableFooter_.view; }
+
+    // Where plain section headers stick, in points below the table's top
+    // (negative: above it, so a header that high scrolls out of sight).
+    // The scroll range stays as it is.
+    double pinnedHeaderInset() const { return pinnedHeaderInset_; }
+    void setPinnedHeaderInset(double inset);
 
     int numberOfSections();
     int numberOfRowsInSection(int section);
@@ -178,6 +188,11 @@ private:
         QPointer<QWidget> header;
         QPointer<QWidget> footer;
     };
+    // A table header or footer view and the parent it goes back to.
+    struct HeldView {
+        QPointer<QWidget> view;
+        QPointer<QWidget> owner;
+    };
 
     void ensureLoaded();
     void measure();
@@ -185,7 +200,10 @@ private:
     void placeSectionViews();
     // Where a section's header stands with the content scrolled to offsetY.
     double headerTop(const SectionSpan &span, double offsetY) const;
+    // Puts view in held's place, handing the one it replaces back to its owner.
+    void hold(HeldView &held, QWidget *view);
     void placeTableHeader();
+    void placeTableFooter();
     void updateContentSize();
     const RowSpan *rowSpan(const IndexPath &indexPath) const;
     QRect rowRect(const RowSpan &span) const;
@@ -210,9 +228,10 @@ private:
     std::vector<RowSpan> rows_;
     std::vector<SectionViews> sectionViews_;
     double bodyHeight_ = 0;
-    QPointer<QWidget> tableHeader_;
-    QPointer<QWidget> tableHeaderOwner_;
+    HeldView tableHeader_;
+    HeldView tableFooter_;
     double bodyTop_ = 0;
+    double pinnedHeaderInset_ = 0;
     std::map<IndexPath, QPointer<TableViewCell>> cells_;
     QHash<QString, QList<QPointer<TableViewCell>>> pool_;
     std::optional<IndexPath> selected_;

@@ -98,4 +98,16 @@ void View::setBackgroundColor(QWidget *view, const QColor &color)
     view->setAutoFillBackground(color.alpha() > 0);
 }
 
+void View::setBackgroundPattern(QWidget *view, const QPixmap &picture)
+{
+    if (picture.isNull()) {
+        setBackgroundColor(view, Qt::transparent);
+        return;
+    }
+    QPalette palette = view->palette();
+    palette.setBrush(QPalette::Window, QBrush(picture));
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+}
+
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 namespace platform::ui {
@@ -32,6 +33,9 @@ public:
     // A colour with alpha lets what lies beneath show through the background
     // only, not through the subviews.
     static void setBackgroundColor(QWidget *view, const QColor &color);
+    // The picture tiled over the view's background from its top-left corner,
+    // at its own size in points; a null picture clears the background.
+    static void setBackgroundPattern(QWidget *view, const QPixmap &picture);
 };
 
 } // namespace platform::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/foundation/JsonValue.h"
+
+#include <QString>
+#include <QVariant>
+
+// What the comment pages and the own-comment answer say of one comment. The
+// numbers are kept as received (a JSON number or a numeric text); readers take
+// their integer or floating value.
+struct PoiCommentFields {
+    // "user" that is not an object gives an empty avatar and name; a missing
+    // or non-text "comment" an empty text.
+    void readComment(const platform::foundation::JsonValue &comment);
+
+    QString userImageUrl;
+    QString userName;
+    QString userComment;
+    // 0 to 10, two to a star.
+    QVariant userCommentRate;
+    // Seconds since 1970, UTC.
+    QVariant userCommentTime;
+};

@@ -1,0 +1,6 @@
+#include "poi/VKPoiComment.h"
+
+VKPoiComment::VKPoiComment(const platform::foundation::JsonValue &attribute)
+{
+    Q_UNUSED(attribute);
+}
