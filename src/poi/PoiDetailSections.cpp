@@ -143,10 +143,9 @@ QRect PoiDetailSections::baseInfoCard(int row) const
 
 double PoiDetailSections::labelHeight(const QString &cleanedText)
 {
-    const double height =
-        TextMeasure::sizeWithFont(cleanedText, Fonts::fontWithName(QStringLiteral("ArialMT"), 13), kTextWidth,
-                                  LineBreakMode::ByWordWrapping, unlimited())
-            .height();
+    const double height = TextMeasure::sizeWithFont(cleanedText, Fonts::fontWithName(QStringLiteral("ArialMT"), 13),
+                                                    kTextWidth, LineBreakMode::ByWordWrapping, unlimited())
+                              .height();
     return std::max(kMinimumTextHeight, height);
 }
 

@@ -4,13 +4,16 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "poi/PoiDetailBaseInfoCellDelegate.h"
+#include "poi/PoiDetailSections.h"
 #include "poi/PoiHeaderViewDelegate.h"
 #include "poi/PoiListEntry.h"
+#include "poi/PoiTapLock.h"
 #include "poi/VKPoiDataDelegate.h"
 
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class PoiHeaderView;
@@ -67,7 +70,7 @@ public:
     // The panel's cleaning of the server's HTML-flavoured texts.
     static QString deleteRichText(const QString &text);
     // A text's height in the panel's tips and summary rows.
-    static int calculateLabelHeightWithString(const QString &text);
+    static double calculateLabelHeightWithString(const QString &text);
 
     // VKPoiDataDelegate: fills the panel once, from this POI's answer only.
     void loadPoiDataDidFinish(qint32 poiId) override;
@@ -108,13 +111,32 @@ protected:
 
 private:
     QWidget *addCard(QWidget *root);
+    void addTopBar(QWidget *card);
+    void addTable(QWidget *card);
+    void showTitles(const QString &name, const QString &englishName);
+    QWidget *makeFooter(int commentCount);
     void clickCloseButton();
-    void showPoiId();
+    // The map panel on the POI, over this one.
+    void doTurntoMap(const std::optional<PoiInfo> &poiInfo);
+    // The user's own earlier comment, then completion; failed when it cannot be had.
+    void getMinePoiCommentData(std::function<void()> completion, std::function<void()> failed);
+    void openComposer();
+    // Labelled with the POI's category, when the panel knows it.
+    void logEvent(const QString &name) const;
 
     std::optional<PoiInfo> poiInfoDic_;
     QPointer<QWidget> backView_;
     qint32 poiId_ = 0;
     bool filled_ = false;
+    bool observesShowCommentView_ = false;
     QString userCommentRate_;
     QString userInstruction_;
+    PoiDetailSections sections_;
+    // The cover, all-comments, map and add-comment actions; the map and site.
+    PoiTapLock clockFlag_;
+    PoiTapLock flagAlternative_;
+    QPointer<PoiHeaderView> poiHeaderView_;
+    QPointer<platform::ui::TableView> tableView_;
+    QPointer<QLabel> titleLabel_;
+    QPointer<QLabel> subtitleLabel_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/RecordFields.h"
 #include "platform/foundation/Value.h"
+#include "poi/VKPoiComment.h"
 
 #include <cmath>
 #include <limits>
@@ -66,6 +67,12 @@ VKPoiDetail::VKPoiDetail(const JsonValue &attribute)
     img = textField(json, "img"_L1);
     veskurl = textField(json, "veskurl"_L1);
     duration = integerField(json, "duration"_L1);
+    const JsonValue comments = json.member("comment_list"_L1);
+    if (!comments.isArray())
+        return;
+    for (const JsonValue &element : comments.elements())
+        if (element.isObject())
+            comment_list.append(std::make_shared<VKPoiComment>(element));
 }
 
 std::shared_ptr<VKPoiDetail> VKPoiDetail::parseFromeData(const QByteArray &data)
