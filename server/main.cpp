@@ -1,5 +1,6 @@
 #include "ServerOptions.h"
 #include "content/ContentBuilder.h"
+#include "content/GuiApplication.h"
 #include "content/SampleCatalog.h"
 #include "http/AccountRoutes.h"
 #include "http/CommentRoutes.h"
@@ -21,6 +22,8 @@ namespace {
 
 int serve(const ServerOptions &options)
 {
+    // Tiles and photos are drawn while serving.
+    ensureGuiApplication();
     Catalog catalog = sampleCatalog();
     ContentBuilder builder(options.contentDir, catalog);
     builder.ensureSampleContent();

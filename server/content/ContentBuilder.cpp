@@ -2,8 +2,7 @@
 
 #include "content/ContentPaths.h"
 #include "content/ContentWriter.h"
-
-#include <QGuiApplication>
+#include "content/GuiApplication.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,19 +22,6 @@ namespace {
 constexpr const char *kMarker = ".sample-content";
 constexpr const char *kLock = ".lock";
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
-
-// Text, pictures and PDFs are drawn with Qt, which needs a GUI application;
-// it is made only when something has to be drawn and lives until exit.
-void ensureGui()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "guide-server";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
-}
 
 // The content is a function of the server build: a rebuilt server draws afresh.
 std::string buildKey()
@@ -116,7 +102,7 @@ void ContentBuilder::ensureBenchmarkArchive(std::uint64_t megabytes)
     const std::uint64_t size = fs::file_size(archive, error);
     if (!error && size >= padding && size < padding + kMegabyte)
         return;
-    ensureGui();
+    ensureGuiApplication();
     ContentWriter(filesRoot(), catalog_).writeArchive(catalog_.benchmarkGuide, padding);
 }
 
@@ -135,7 +121,7 @@ fs::path ContentBuilder::cachedContent(const std::string &key) const
     const fs::path drawing = cacheRoot / ("drawing-" + std::to_string(getpid()));
     fs::remove_all(drawing);
     fs::create_directories(drawing);
-    ensureGui();
+    ensureGuiApplication();
     ContentWriter(drawing, catalog_).writeAll();
     fs::rename(drawing, entry);
     pruneStaleEntries(cacheRoot, key);

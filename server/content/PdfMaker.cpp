@@ -1,6 +1,7 @@
 #include "content/PdfMaker.h"
 
 #include "content/ContentPaths.h"
+#include "content/PicturePainter.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -33,24 +34,6 @@ QString qs(const std::string &text)
 std::string poiUri(const char *kind, int poiId)
 {
     return std::string(PdfMaker::kLinkBase) + "/" + kind + "/?local_poi_id=" + std::to_string(poiId);
-}
-
-QColor categoryColour(int categoryId)
-{
-    switch (categoryId) {
-    case poicategory::kSight:
-        return QColor(200, 60, 50);
-    case poicategory::kTransport:
-        return QColor(50, 110, 200);
-    case poicategory::kFood:
-        return QColor(230, 140, 30);
-    case poicategory::kShopping:
-        return QColor(150, 70, 170);
-    case poicategory::kHotel:
-        return QColor(40, 150, 90);
-    default:
-        return QColor(90, 90, 90);
-    }
 }
 
 } // namespace
@@ -205,7 +188,7 @@ void PdfMaker::drawMap()
         const QPointF at(area.left() + 40 + (poi.lng - minLng->lng) / lngSpan * (area.width() - 260),
                          area.top() + 40 + (maxLat->lat - poi.lat) / latSpan * (area.height() - 80));
         painter_->setPen(QPen(Qt::white, 3));
-        painter_->setBrush(categoryColour(poi.categoryId));
+        painter_->setBrush(PicturePainter::categoryColour(poi.categoryId));
         painter_->drawEllipse(at, 11, 11);
         painter_->setPen(kInk);
         painter_->setFont(font(17));
@@ -260,7 +243,7 @@ qreal PdfMaker::linkText(qreal x, qreal y, const QString &label, const std::stri
 
 qreal PdfMaker::poiEntry(qreal y, const Poi &poi)
 {
-    painter_->setBrush(categoryColour(poi.categoryId));
+    painter_->setBrush(PicturePainter::categoryColour(poi.categoryId));
     painter_->setPen(Qt::NoPen);
     painter_->drawRect(QRectF(kMargin, y + 4, 6, 60));
     painter_->setPen(kInk);

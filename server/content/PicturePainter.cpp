@@ -1,5 +1,7 @@
 #include "content/PicturePainter.h"
 
+#include "content/Catalog.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -47,6 +49,24 @@ QImage PicturePainter::poster(QSize size, std::uint32_t colour, const std::strin
     painter.drawText(QRectF(w * 0.05, h * 0.62, w * 0.9, h * 0.25), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      QString::fromStdString(subtitle));
     return image;
+}
+
+QColor PicturePainter::categoryColour(int categoryId)
+{
+    switch (categoryId) {
+    case poicategory::kSight:
+        return QColor(200, 60, 50);
+    case poicategory::kTransport:
+        return QColor(50, 110, 200);
+    case poicategory::kFood:
+        return QColor(230, 140, 30);
+    case poicategory::kShopping:
+        return QColor(150, 70, 170);
+    case poicategory::kHotel:
+        return QColor(40, 150, 90);
+    default:
+        return QColor(90, 90, 90);
+    }
 }
 
 } // namespace guideserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 
@@ -13,6 +14,8 @@ namespace guideserver {
 class PicturePainter {
 public:
     static QImage poster(QSize size, std::uint32_t colour, const std::string &title, const std::string &subtitle);
+    // The colour of a POI category's pins and dots (guide maps, map tiles).
+    static QColor categoryColour(int categoryId);
 };
 
 } // namespace guideserver

@@ -1,5 +1,7 @@
 #include "content/WebPages.h"
 
+#include <cstdio>
+
 namespace guideserver {
 
 namespace {
@@ -43,6 +45,14 @@ std::string WebPages::guideMore(const std::string &name, const std::string &titl
                            + "</h1>\n"
                              "<a id=\"back\" class=\"at\" href=\""
                            + name + ".html\" style=\"left: 20px; top: 70px\">返回 Back</a>\n");
+}
+
+std::string WebPages::place(double lat, double lng, const std::string &tile)
+{
+    char coordinates[64];
+    std::snprintf(coordinates, sizeof coordinates, "%.6f, %.6f", lat, lng);
+    return page("地图 Map", "<h1>地图 Map</h1>\n<p id=\"place\">" + std::string(coordinates) + "</p>\n<img src=\""
+                                + tile + "\" width=\"256\" height=\"256\" alt=\"\">\n");
 }
 
 } // namespace guideserver

@@ -14,6 +14,8 @@ public:
     // name is the guide's page name: its picture is name.jpg, its second page name-more.html.
     static std::string guide(const std::string &name, const std::string &title, const std::string &text);
     static std::string guideMore(const std::string &name, const std::string &title);
+    // A place on the map: its coordinates and the picture at tile (an address).
+    static std::string place(double lat, double lng, const std::string &tile);
 };
 
 } // namespace guideserver

@@ -18,6 +18,9 @@ namespace {
 // Stalled requests hold a worker each; leave plenty for everything else.
 constexpr std::size_t kWorkers = 64;
 
+// Map tiles and POI photos drawn so far; a few thousand of them.
+constexpr std::size_t kDrawnPictureBytes = 64 * 1024 * 1024;
+
 // What a captive portal or a broken proxy hands out instead of JSON.
 constexpr const char *kHtmlPage = "<!DOCTYPE html>\n<html><head><title>Service unavailable</title></head>"
                                   "<body><h1>Service unavailable</h1><p>Please try again later.</p></body></html>\n";
@@ -39,6 +42,9 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     , accounts_(stores.accounts, options.client)
     , comments_(stores.accounts, stores.comments)
     , pois_(catalog, stores.accounts, stores.poiComments)
+    , pictures_(kDrawnPictureBytes)
+    , photos_(catalog, pictures_)
+    , map_(catalog, pictures_)
     , files_(filesRoot, options.archiveBytesPerSecond)
     , loginSite_(stores.accounts, options.client)
 {
@@ -47,6 +53,8 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     accounts_.install(routes_, controlRoutes_);
     comments_.install(routes_);
     pois_.install(routes_);
+    photos_.install(routes_);
+    map_.install(routes_);
     loginSite_.install(routes_);
     FeedbackRoutes::install(routes_, controlRoutes_, stores.feedback);
     PlaceRoutes::install(routes_);

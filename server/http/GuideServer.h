@@ -6,8 +6,11 @@
 #include "http/ApiRoutes.h"
 #include "http/CommentRoutes.h"
 #include "http/ControlState.h"
+#include "http/DrawnPictures.h"
 #include "http/FileRoutes.h"
 #include "http/LoginSiteRoutes.h"
+#include "http/MapRoutes.h"
+#include "http/PoiPhotoRoutes.h"
 #include "http/PoiRoutes.h"
 #include "http/RequestLog.h"
 #include "http/Router.h"
@@ -74,6 +77,9 @@ private:
     AccountRoutes accounts_;
     CommentRoutes comments_;
     PoiRoutes pois_;
+    DrawnPictures pictures_;
+    PoiPhotoRoutes photos_;
+    MapRoutes map_;
     FileRoutes files_;
     LoginSiteRoutes loginSite_;
     Router controlRoutes_;

@@ -11,7 +11,6 @@
 
 #include <httplib.h>
 
-#include <charconv>
 #include <cmath>
 #include <ctime>
 
@@ -48,16 +47,6 @@ void putText(nlohmann::json &object, const char *key, const std::string &text)
 {
     if (!text.empty())
         object[key] = text;
-}
-
-// The whole parameter as a whole number, or nothing.
-std::optional<std::int64_t> exactNumber(const std::string &text)
-{
-    std::int64_t number = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (failure != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return number;
 }
 
 nlohmann::json loginExpired()
@@ -120,7 +109,7 @@ void PoiRoutes::install(Router &router) const
                    const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token"));
                    if (!account)
                        return out.json(loginExpired());
-                   const std::optional<std::int64_t> star = exactNumber(request.get_param_value("star"));
+                   const std::optional<long long> star = wholeNumber(request.get_param_value("star"));
                    const std::string comment = request.get_param_value("comment");
                    if (!star || *star < PoiCommentStore::kLowestStar || *star > PoiCommentStore::kHighestStar)
                        return out.json({{"status", 0}, {"info", "评星应为0到10"}});
@@ -132,7 +121,7 @@ void PoiRoutes::install(Router &router) const
                });
 
     router.add({"GET"}, "/poi_site/([0-9]+)", [this](const auto &, const std::smatch &match, Responder &out) {
-        const Poi *poi = catalog_.snapshot()->findPoi(exactNumber(match[1].str()).value_or(0));
+        const Poi *poi = catalog_.snapshot()->findPoi(wholeNumber(match[1].str()).value_or(0));
         if (!poi)
             return out.notFound();
         out.send(200, WebPages::simple(poi->cnName + " " + poi->enName, "途笺地点页面 A page of the place."),

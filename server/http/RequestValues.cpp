@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <cstdlib>
 
 namespace guideserver {
@@ -16,6 +17,15 @@ std::string baseUrlOf(const httplib::Request &request)
 long long intParam(const httplib::Request &request, const char *name)
 {
     return std::strtoll(request.get_param_value(name).c_str(), nullptr, 10);
+}
+
+std::optional<long long> wholeNumber(const std::string &text)
+{
+    long long number = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (failure != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return number;
 }
 
 std::string avatarAddress(const std::string &baseUrl, const std::string &avatar)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace httplib {
@@ -14,6 +15,8 @@ std::string baseUrlOf(const httplib::Request &request);
 // The leading decimal integer of a parameter (query or form); 0 when it is
 // missing or not a number.
 long long intParam(const httplib::Request &request, const char *name);
+// The whole text as a decimal integer, or nothing.
+std::optional<long long> wholeNumber(const std::string &text);
 // The address of an account's picture, a path under the served files; the
 // default picture's when the account has none.
 std::string avatarAddress(const std::string &baseUrl, const std::string &avatar);

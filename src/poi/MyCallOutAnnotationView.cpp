@@ -21,11 +21,13 @@ const QString kPlainTile = QStringLiteral("地图黑色浮窗bg（无箭头）@2
 
 } // namespace
 
-MyCallOutAnnotationView::MyCallOutAnnotationView(QWidget *parent)
-    : QWidget(parent)
+MyCallOutAnnotationView::MyCallOutAnnotationView(std::shared_ptr<platform::map::Annotation> annotation,
+                                                 const QString &reuseIdentifier)
+    : AnnotationView(std::move(annotation), reuseIdentifier)
 {
     setObjectName(QStringLiteral("calloutView"));
-    resize(CalloutLayout::kWidth, CalloutLayout::kHeight);
+    setContentSize({CalloutLayout::kWidth, CalloutLayout::kHeight});
+    setCenterOffset({0, -55});
     turnToSystemMapButton_ = addButton(kRouteTag, {20, 0, 100, CalloutLayout::kButtonHeight});
     readPoiDetailInfoButton_ = addButton(kDetailsTag, {100, 0, 100, CalloutLayout::kButtonHeight});
     readPoiDetailInfoButton_->setColorFlag(CalloutButton::kClearShading);
@@ -33,7 +35,7 @@ MyCallOutAnnotationView::MyCallOutAnnotationView(QWidget *parent)
 
 CalloutButton *MyCallOutAnnotationView::addButton(int tag, const QRect &frame)
 {
-    auto *button = new CalloutButton(this);
+    auto *button = new CalloutButton(contentView());
     button->setObjectName(tag == kRouteTag ? QStringLiteral("calloutRouteButton")
                                            : QStringLiteral("calloutDetailsButton"));
     platform::ui::View::setTag(button, tag);
@@ -47,13 +49,13 @@ bool MyCallOutAnnotationView::event(QEvent *event)
     // Polished once, before it is first shown or grabbed: the fields are set by then.
     if (event->type() == QEvent::Polish && !bgView_)
         buildContent();
-    return QWidget::event(event);
+    return AnnotationView::event(event);
 }
 
 void MyCallOutAnnotationView::buildContent()
 {
     const CalloutLayout layout = CalloutLayout::make(title_, subtitle_, hasRightArrow_);
-    bgView_ = new QWidget(this);
+    bgView_ = new QWidget(contentView());
     bgView_->setObjectName(QStringLiteral("calloutBackground"));
     bgView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     bgView_->setGeometry(0, 0, CalloutLayout::kWidth, CalloutLayout::kHeight);
@@ -71,7 +73,7 @@ void MyCallOutAnnotationView::buildContent()
     int line = 0;
     for (const CalloutLayout::Text &text : layout.texts) {
         QLabel *label =
-            Label::add(this, line++ == 0 ? "calloutTitleLabel" : "calloutSubtitleLabel", text.frame.toRect(),
+            Label::add(contentView(), line++ == 0 ? "calloutTitleLabel" : "calloutSubtitleLabel", text.frame.toRect(),
                        Fonts::fontWithName(QStringLiteral("HiraKakuProN-W3"), text.fontSize), text.color);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setText(text.text);

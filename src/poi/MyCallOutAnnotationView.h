@@ -1,24 +1,25 @@
 #pragma once
 
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/map/AnnotationView.h"
 #include "poi/MYCalloutPopViewDelegate.h"
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class CalloutButton;
 
 // The dark bubble over a selected pin: the POI's names, a route part on the
-// left and a details part over the rest. Its fields are set after it is made;
-// the content is built from them when it is first shown (or grabbed).
-class MyCallOutAnnotationView : public QWidget {
+// left and a details part over the rest, in its content view. Its fields are
+// set after it is made; the content is built from them when it is first shown
+// (or grabbed).
+class MyCallOutAnnotationView : public platform::map::AnnotationView {
     Q_OBJECT
 public:
     static constexpr int kRouteTag = 1;
     static constexpr int kDetailsTag = 2;
 
-    explicit MyCallOutAnnotationView(QWidget *parent = nullptr);
+    MyCallOutAnnotationView(std::shared_ptr<platform::map::Annotation> annotation, const QString &reuseIdentifier);
 
     void setTitle(const QString &title) { title_ = title; }
     const QString &title() const { return title_; }

@@ -114,7 +114,8 @@ TEST_F(MapCallout, TheViewBuildsItsLayoutWhenShownAndReportsItsParts)
         QWidget map;
         map.resize(600, 300);
         Presses presses;
-        auto *callout = new MyCallOutAnnotationView(&map);
+        auto *callout = new MyCallOutAnnotationView(nullptr, QStringLiteral("CalloutView"));
+        callout->setParent(&map);
         callout->setTitle(name(100));
         callout->setSubtitle(QStringLiteral("Eiffel Tower"));
         callout->setLat(48.5f);
@@ -125,16 +126,18 @@ TEST_F(MapCallout, TheViewBuildsItsLayoutWhenShownAndReportsItsParts)
         map.show();
         SCOPED_TRACE(fromPoiPanel);
 
-        EXPECT_EQ(callout->findChildren<QWidget *>(QStringLiteral("calloutTile")).size(), 5);
-        EXPECT_EQ(callout->findChild<QLabel *>(QStringLiteral("calloutTitleLabel"))->geometry(),
+        EXPECT_EQ(callout->contentView()->findChildren<QWidget *>(QStringLiteral("calloutTile")).size(), 5);
+        EXPECT_EQ(callout->contentView()->findChild<QLabel *>(QStringLiteral("calloutTitleLabel"))->geometry(),
                   QRect(116, 12, 100, 25));
-        EXPECT_EQ(callout->findChild<QLabel *>(QStringLiteral("calloutRouteLabel"))->text(), QStringLiteral("路线"));
-        EXPECT_EQ(callout->findChild<QWidget *>(QStringLiteral("calloutArrow")) != nullptr, !fromPoiPanel);
+        EXPECT_EQ(callout->contentView()->findChild<QLabel *>(QStringLiteral("calloutRouteLabel"))->text(),
+                  QStringLiteral("路线"));
+        EXPECT_EQ(callout->contentView()->findChild<QWidget *>(QStringLiteral("calloutArrow")) != nullptr,
+                  !fromPoiPanel);
         EXPECT_EQ(callout->readPoiDetailInfoButton()->colorFlag(), fromPoiPanel ? CalloutButton::kClearShading : 0);
 
         // The names lie over the buttons but let the presses through.
-        tap(callout, {130, 24});
-        tap(callout, {80, 24});
+        tap(callout->contentView(), {130, 24});
+        tap(callout->contentView(), {80, 24});
         const QString route = QStringLiteral("systemmap %1 48.5 7").arg(name(100));
         const QString details = QStringLiteral("poidetailinfo %1 48.5 7").arg(name(100));
         const QStringList expected = fromPoiPanel ? QStringList{route} : QStringList{details, route};
@@ -147,7 +150,8 @@ TEST_F(MapCallout, ThePressedShadingGoesATenthOfASecondAfterTheRelease)
     Clock::useManual(0);
     QWidget map;
     map.resize(600, 300);
-    auto *callout = new MyCallOutAnnotationView(&map);
+    auto *callout = new MyCallOutAnnotationView(nullptr, QStringLiteral("CalloutView"));
+    callout->setParent(&map);
     callout->setTitle(QStringLiteral("塔"));
     callout->setHasRightArrow(true);
     map.show();
@@ -157,7 +161,7 @@ TEST_F(MapCallout, ThePressedShadingGoesATenthOfASecondAfterTheRelease)
         ASSERT_NE(shading, nullptr);
         EXPECT_EQ(shading->geometry(), button->geometry());
         EXPECT_EQ(shading->palette().color(QPalette::Window), QColor::fromRgbF(0, 0, 0, 0.3));
-        const QList<QWidget *> layers = callout->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> layers = callout->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         EXPECT_EQ(layers.indexOf(shading), 1) << "just above the background";
         QTest::mouseRelease(button, Qt::LeftButton, {}, {10, 10});
         Clock::advance(99);

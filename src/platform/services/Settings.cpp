@@ -39,6 +39,8 @@ const Default kDefaults[] = {
     {"WECHAT_APP_ID", "wx7c2e9b41d05a3f86"},
     {"STORE_REVIEW_URL", "${SERVER}/store/review"},
     {"STORE_PRODUCT_URL", "${SERVER}/store/product"},
+    // The web map tiles over the map panel: {x}, {y} and {z} are filled in.
+    {"MAP_TILE_URL", "${SERVER}/vt/x={x}&y={y}&z={z}&hl=zh-CN"},
     // The desktop's mail composer; called with arguments only, never through a shell.
     {"MAIL_PROGRAM", "xdg-email"},
     // The desktop's opener of web addresses, given the address as its one argument.
