@@ -1,18 +1,26 @@
 #include "poi/PoiHeaderView.h"
 
+#include "core/DeviceHelpers.h"
 #include "platform/foundation/Clock.h"
+#include "platform/map/AnnotationView.h"
+#include "platform/map/MapView.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RoundedImageLabel.h"
 #include "platform/ui/View.h"
+#include "poi/MyPoitAnnotation.h"
 #include "poi/PoiImages.h"
 #include "poi/PoiStarMaker.h"
+#include "poi/WebTileOverlay.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 using platform::ui::Fonts;
 using platform::ui::ImageView;
@@ -26,6 +34,10 @@ constexpr QRect kMapFrame{335, 0, 293, 194};
 constexpr QRect kStarAndCountFrame{335, 199, 293, 63};
 constexpr QRect kAddCommentFrame{335, 267, 293, 63};
 constexpr QRect kStarsFrame{10, 9, 129, 23};
+// The map reaches under the star panel, 18 points below its box.
+constexpr QRect kMiniMapFrame{0, 0, 293, 212};
+constexpr QRect kLogoFrame{0, 167, 80, 25};
+constexpr double kMiniMapSpan = 0.01;
 const QColor kBorderColor(211, 211, 211);
 constexpr int kAddCommentLockMs = 2000;
 // The position a device reports when it has none of its own.
@@ -47,6 +59,12 @@ QLabel *passThrough(QLabel *label)
 {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// From system 6 on the maps show the web tiles and their logo.
+bool webTilesShown()
+{
+    return getSystemVersion() >= 6;
 }
 
 } // namespace
@@ -138,15 +156,73 @@ void PoiHeaderView::addMapPlace()
 
 void PoiHeaderView::initMapView(QWidget *container)
 {
+    myMapView_ = new platform::map::MapView(container);
+    myMapView_->setObjectName(QStringLiteral("poiMiniMap"));
+    myMapView_->setGeometry(kMiniMapFrame);
+    // Inert: the control over it takes every press.
+    myMapView_->setScrollEnabled(false);
+    myMapView_->setZoomEnabled(false);
+    myMapView_->setDelegate(this);
     ImageView::add(this, "poiMiniMapShade", QStringLiteral("vesk_background"),
                    {container->x(), container->geometry().bottom() + 1, container->width(), 10});
+    if (webTilesShown()) {
+        auto *logo = new ImageView(platform::ui::Images::named(QStringLiteral("map_tiles_mark@2x")));
+        logo->setObjectName(QStringLiteral("poiMiniMapLogo"));
+        myMapView_->setLogoView(logo, kLogoFrame);
+    }
+    initPinarrayWithDic(*poiInfoDic_);
+}
+
+void PoiHeaderView::initPinarrayWithDic(const PoiInfo &poiInfo)
+{
+    myMapView_->removeAnnotations(myMapView_->annotations());
+    myMapView_->addAnnotation(MyPoitAnnotation::fromInfo(poiInfo));
+    if (webTilesShown())
+        myMapView_->setTileSource(std::make_shared<WebTileOverlay>());
+    recenterMap();
+}
+
+void PoiHeaderView::recenterMap()
+{
+    const auto annotations = myMapView_->annotations();
+    if (annotations.isEmpty())
+        return;
+    const platform::map::Coordinate first = annotations.first()->coordinate();
+    double south = first.latitude, north = first.latitude, west = first.longitude, east = first.longitude;
+    for (const auto &annotation : annotations) {
+        const platform::map::Coordinate at = annotation->coordinate();
+        south = std::min(south, at.latitude);
+        north = std::max(north, at.latitude);
+        west = std::min(west, at.longitude);
+        east = std::max(east, at.longitude);
+    }
+    const platform::map::Coordinate centre{(south + north) / 2, (west + east) / 2};
+    myMapView_->setRegion({centre, {kMiniMapSpan, kMiniMapSpan}}, false);
+}
+
+platform::map::AnnotationView *
+PoiHeaderView::viewForAnnotation(platform::map::MapView *mapView,
+                                 const std::shared_ptr<platform::map::Annotation> &annotation)
+{
+    const auto pin = std::dynamic_pointer_cast<MyPoitAnnotation>(annotation);
+    if (!pin)
+        return nullptr;
+    platform::map::AnnotationView *view = mapView->dequeueReusableAnnotationView(pin->type());
+    if (view)
+        view->setAnnotation(annotation);
+    else
+        view = new platform::map::AnnotationView(annotation, pin->type());
+    view->setImage(pin->image());
+    return view;
 }
 
 void PoiHeaderView::addStarAndCountPanel()
 {
-    poiCommentStarAndCountView_ =
-        ImageView::add(this, "poiStarAndCount", QStringLiteral("poi_header_comment_count_bk"), kStarAndCountFrame);
-    static_cast<ImageView *>(poiCommentStarAndCountView_.data())->setUserInteractionEnabled(true);
+    poiCommentStarAndCountView_ = new QWidget(this);
+    poiCommentStarAndCountView_->setObjectName(QStringLiteral("poiStarAndCount"));
+    poiCommentStarAndCountView_->setGeometry(kStarAndCountFrame);
+    View::setBackgroundPattern(poiCommentStarAndCountView_,
+                               PoiImages::named(QStringLiteral("poi_header_comment_count_bk.png")));
     ImageView::add(poiCommentStarAndCountView_, "poiToComment", QStringLiteral("poi_header_to_comment"),
                    {266, 23, 20, 20});
     auto *commentButton = new platform::ui::Button(poiCommentStarAndCountView_);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/map/MapView.h"
+#include "platform/map/MapViewDelegate.h"
 #include "poi/PoiHeaderViewDelegate.h"
 #include "poi/PoiListEntry.h"
 
@@ -25,7 +27,7 @@ class RoundedImageLabel;
 // with the POI's pin (a plain picture when the POI has no position), the
 // grade as stars, the comment count as a button to all comments, and the
 // add-comment button. Taps go to the delegate, the panel.
-class PoiHeaderView : public QWidget {
+class PoiHeaderView : public QWidget, public platform::map::MapViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPhotoBadgeTag = 89000;
@@ -50,12 +52,20 @@ public:
     // The x of the word after the comment count.
     static int countWordX(int commentCount);
 
+    // The mini map, when the POI has a position.
+    platform::map::MapView *mapView() const { return myMapView_; }
+    platform::map::AnnotationView *
+    viewForAnnotation(platform::map::MapView *mapView,
+                      const std::shared_ptr<platform::map::Annotation> &annotation) override;
+
 private:
     void addCover();
     void addMapPlace();
     void addStarAndCountPanel();
     void addAddCommentButton();
     void initMapView(QWidget *container);
+    void initPinarrayWithDic(const PoiInfo &poiInfo);
+    void recenterMap();
     void clickAddCommentButton();
 
     std::optional<PoiInfo> poiInfoDic_;
@@ -64,6 +74,7 @@ private:
     QPointer<platform::ui::ImageView> photoBadge_;
     QPointer<QLabel> imageCountLabel_;
     QPointer<platform::ui::RoundedImageLabel> poiMapView_;
+    QPointer<platform::map::MapView> myMapView_;
     QPointer<QWidget> poiCommentStarAndCountView_;
     QPointer<PoiStarMaker> starView_;
     QPointer<QLabel> poiCommentCountLabel_;
