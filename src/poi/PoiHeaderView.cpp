@@ -250,10 +250,9 @@ void PoiHeaderView::addAddCommentButton()
 void PoiHeaderView::clickAddCommentButton()
 {
     // A second tap within the lock is not received at all.
-    poiAddCommentBtn_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    platform::foundation::after(kAddCommentLockMs, poiAddCommentBtn_, [button = poiAddCommentBtn_] {
-        button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    });
+    poiAddCommentBtn_->setEnabled(false);
+    platform::foundation::after(kAddCommentLockMs, poiAddCommentBtn_,
+                                [button = poiAddCommentBtn_] { button->setEnabled(true); });
     if (PoiHeaderViewDelegate *delegate = delegate_.get())
         delegate->clickAddCommentButton();
 }
