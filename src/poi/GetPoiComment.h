@@ -47,8 +47,12 @@ public:
     bool isDeleteUserCommentFlag = false;
 
 private:
-    // Context of the request in flight: deleted with the fetcher, so a late
-    // answer finds nobody.
+    void answered(const platform::foundation::JsonValue &answer, bool withToken, const std::function<void()> &finished,
+                  const std::function<void()> &failed);
+    void fail(const std::function<void()> &failed);
+
+    // Context of the requests: deleted with the fetcher, so a late answer
+    // finds nobody.
     std::unique_ptr<QObject> requestContext_;
     platform::net::HttpHandle getPoiRequest_;
 };

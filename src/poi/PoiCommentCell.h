@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QFont;
 class QLabel;
 
 namespace platform::ui {
@@ -29,6 +30,8 @@ public:
     enum BottomMode { ClosingEdge = 0, Line = 1, NoLine = 2 };
 
     explicit PoiCommentCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    // The comment text's font, which the screens measure it in.
+    static QFont textFont();
 
     QWidget *bgView() const { return bgView_; }
     platform::ui::RoundedImageLabel *userImageView() const { return userImageView_; }

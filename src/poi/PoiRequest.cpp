@@ -26,12 +26,44 @@ HttpRequest PoiRequest::photoList(const QString &clientId, const QString &client
     return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kPhotoListTimeoutMs);
 }
 
-HttpRequest PoiRequest::commentPost(qint32 poiId, const QString &comment, int star)
+HttpRequest PoiRequest::commentPage(const QString &clientId, const QString &clientSecret, qint32 poiId, qint32 maxId,
+                                    const QString &oauthToken)
 {
-    QList<HttpRequest::FormField> fields{{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))}};
+    QList<HttpRequest::FormField> fields{{QStringLiteral("client_id"), clientId},
+                                         {QStringLiteral("client_secret"), clientSecret},
+                                         {QStringLiteral("poiid"), QString::number(poiId)},
+                                         {QStringLiteral("max_id"), QString::number(maxId)}};
+    if (!oauthToken.isEmpty())
+        fields.append({QStringLiteral("oauth_token"), oauthToken});
+    fields.append({QStringLiteral("count"), QString::number(kCommentPageCount)});
+    return authorisedGet(QStringLiteral("/poi_comment/get_list"), fields);
+}
+
+HttpRequest PoiRequest::ownComment(const QString &clientId, qint32 poiId)
+{
+    QList<HttpRequest::FormField> fields{{QStringLiteral("client_id"), clientId}};
+    appendStoredToken(fields);
+    fields.append({QStringLiteral("poiid"), QString::number(poiId)});
+    return authorisedGet(QStringLiteral("/poi/comment/get_one_by_user"), fields);
+}
+
+HttpRequest PoiRequest::authorisedGet(const QString &path, const QList<HttpRequest::FormField> &fields)
+{
+    const QString url = HttpRequest::withQuery(address(path).toString(), fields);
+    return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kCommentTimeoutMs);
+}
+
+void PoiRequest::appendStoredToken(QList<HttpRequest::FormField> &fields)
+{
     const auto token = platform::services::Keychain::get(kAccessTokenKeychainKey);
     if (token && !token->isEmpty())
         fields.append({QStringLiteral("oauth_token"), *token});
+}
+
+HttpRequest PoiRequest::commentPost(qint32 poiId, const QString &comment, int star)
+{
+    QList<HttpRequest::FormField> fields{{QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))}};
+    appendStoredToken(fields);
     fields += {{QStringLiteral("poi_id"), QString::number(poiId)},
                {QStringLiteral("comment"), comment},
                {QStringLiteral("star"), QString::number(star)}};

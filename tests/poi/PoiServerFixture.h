@@ -4,10 +4,12 @@
 #include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "poi/PoiRequest.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -33,6 +35,14 @@ protected:
     void TearDown() override { platform::services::Keychain::remove("access_token"); }
 
     void logIn() { LoginState::logIn(QStringLiteral("tujian"), server.accessToken()); }
+    // Posts the stored token's comment on a POI straight to the server.
+    void postOwnComment(int poiId, const QString &text, int star)
+    {
+        bool done = false;
+        platform::net::HttpClient::send(PoiRequest::commentPost(poiId, text, star), &window,
+                                        {[&](const auto &) { done = true; }, [&](const auto &) { done = true; }});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    }
     // The message of host's toast, empty when none is shown.
     static QString toast(QWidget *host)
     {
