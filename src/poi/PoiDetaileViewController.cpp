@@ -258,12 +258,14 @@ void PoiDetaileViewController::showTitles(const QString &name, const QString &en
 
 QWidget *PoiDetaileViewController::makeFooter(int commentCount)
 {
+    // The table lays its footer at its left edge, as wide as itself: the
+    // button keeps the footer's 20-point inset, in line with the cards.
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("poiFooter"));
-    footer->setGeometry(20, 0, 629, 47);
+    footer->setGeometry(0, 0, 20 + 629, 47);
     auto *button = new platform::ui::Button(footer);
     button->setObjectName(QStringLiteral("poiAllCommentsButton"));
-    button->setGeometry(0, 0, 629, 38);
+    button->setGeometry(20, 0, 629, 38);
     button->setLayer({Qt::white, 0, 1, QColor(210, 210, 210)});
     connect(button, &platform::ui::Control::tapped, this, &PoiDetaileViewController::addAllCommentListView);
     QLabel *label = Label::add(button, "poiAllCommentsLabel", {248, 10, 180, 20},

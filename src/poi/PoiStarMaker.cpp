@@ -43,4 +43,6 @@ void PoiStarMaker::makePoiStar()
         const int kind = int(starAt(starGrade_, i));
         platform::ui::ImageView::add(this, kNames[kind], imgArray_.at(kind), starFrame(geometry(), i));
     }
+    // The last star may reach past the frame; it is shown whole.
+    resize(childrenRect().united(rect()).size());
 }

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A grade of 0 to 10 half stars drawn as five stars: full, half or grey
-// (images by name, in that order). It does not clip its stars.
+// (images by name, in that order). It grows to show the stars that reach
+// past its frame.
 class PoiStarMaker : public QWidget {
     Q_OBJECT
 public:

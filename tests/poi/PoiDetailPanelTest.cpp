@@ -50,12 +50,8 @@ const QString kDetailPath = QStringLiteral("/api/poi/get_info_with_comment");
 
 PoiInfo sample(int poiId)
 {
-    return {{"poiId", QString::number(poiId)},
-            {"cateid", "32"},
-            {"lat", "48.858200"},
-            {"lng", "2.294500"},
-            {"_chineseTitle", "样例"},
-            {"_englishTitle", "Sample"}};
+    return {{"poiId", QString::number(poiId)}, {"cateid", "32"},           {"lat", "48.858200"}, {"lng", "2.294500"},
+            {"_chineseTitle", "样例"},         {"_englishTitle", "Sample"}};
 }
 
 // POI panels over the window against the local server's sample POIs, opened
@@ -213,7 +209,7 @@ TEST_F(PoiDetailPanelTest, SampleContentGivesItsSectionsTitlesAndFooter)
         EXPECT_EQ(footer ? text(footer, "poiAllCommentsLabel") : QString(), QString::fromUtf8(c.footer));
         if (footer) {
             EXPECT_EQ(footer->height(), 47);
-            EXPECT_EQ(frame(footer, "poiAllCommentsButton"), QRect(0, 0, 629, 38));
+            EXPECT_EQ(frame(footer, "poiAllCommentsButton"), QRect(20, 0, 629, 38));
         }
         PanelStack::shared().closeAll();
     }
@@ -270,8 +266,7 @@ TEST_F(PoiDetailPanelTest, AnAddressRowAloneHasACardFivePointsBelowItsRow)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->height(), table(panel)->rectForRowAtIndexPath({1, 0}).height() + 5);
     PoiDetaileViewController *ticket = open(104);
-    EXPECT_EQ(cellPart(ticket, {1, 0}, "poiInfoCard")->height(),
-              table(ticket)->rectForRowAtIndexPath({1, 0}).height());
+    EXPECT_EQ(cellPart(ticket, {1, 0}, "poiInfoCard")->height(), table(ticket)->rectForRowAtIndexPath({1, 0}).height());
 }
 
 TEST_F(PoiDetailPanelTest, CoverAllCommentsAndMapTapsAreLockedForASecond)
@@ -393,8 +388,10 @@ TEST_F(PoiDetailPanelTest, CloseAllPathsLeaveTheDetailPanelBeneath)
             ASSERT_NE(top<VKMapViewController>(), nullptr) << "a map panel over the POI panel";
             tap(poiView->findChild<QWidget *>(QStringLiteral("poiTapArea")), {40, 500});
         } else {
-            tap(headerPart(panel, "poiCommentButton"));
-            ASSERT_NE(top<PoiAllCommentViewController>(), nullptr);
+            TableView *tableView = table(panel);
+            tableView->setContentOffset({0, tableView->contentSize().height() - tableView->height()});
+            tap(tableView->tableFooterView()->findChild<QWidget *>(QStringLiteral("poiAllCommentsButton")));
+            ASSERT_NE(top<PoiAllCommentViewController>(), nullptr) << "the footer opens all comments";
             tap(View::viewWithTag(&window, PoiDetaileViewController::kAllCommentsBackdropTag), {50, 500});
         }
         const auto &entries = PanelStack::shared().entries();
@@ -498,8 +495,8 @@ TEST_F(PoiDetailPanelTest, AddCommentAsksForALoginAndOpensTheComposerOnShowComme
     EXPECT_TRUE(composer->getDataFlag());
     EXPECT_EQ(composer->geometry(), QRect(92, 191, 584, 661));
     EXPECT_EQ(server.requestsTo(QStringLiteral("/api/poi/comment/get_one_by_user")).size(), 1u);
-    EXPECT_TRUE(screenchecks::analyticsEvents().contains(qMakePair(QStringLiteral("poiDetailClickAddReview"),
-                                                                   QStringLiteral("32"))));
+    EXPECT_TRUE(screenchecks::analyticsEvents().contains(
+        qMakePair(QStringLiteral("poiDetailClickAddReview"), QStringLiteral("32"))));
 }
 
 TEST_F(PoiDetailPanelTest, ScreenshotOfTheFullPanel)

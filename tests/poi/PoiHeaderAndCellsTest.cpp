@@ -153,7 +153,9 @@ TEST_F(HeaderTest, FillingShowsStarsCountsAndTheBadgeByPhotoCount)
         EXPECT_EQ(word->text(), QStringLiteral("条点评"));
         auto *stars = view->findChild<PoiStarMaker *>("poiStars");
         ASSERT_NE(stars, nullptr);
-        EXPECT_EQ(stars->geometry(), QRect(10, 9, 129, 23));
+        EXPECT_EQ(stars->pos(), QPoint(10, 9));
+        EXPECT_EQ(stars->findChildren<QWidget *>().last()->geometry(), QRect(124, 0, 23, 23));
+        EXPECT_GE(stars->width(), 147) << "the last star is shown whole";
         EXPECT_EQ(starKinds(stars).join(' '), QStringLiteral("Full Full Full Half Grey")) << "7.9 counts as 7";
         view->setHeaderView({}, {}, 10, 5, 5);
         EXPECT_EQ(view->findChildren<PoiStarMaker *>().size(), 1) << "filled once";
