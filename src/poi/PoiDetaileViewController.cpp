@@ -218,7 +218,6 @@ void PoiDetaileViewController::loadPoiDataDidFinish(qint32 poiId)
     if (poiId != poiId_ || filled_)
         return;
     filled_ = true;
-    view();
     Toast::hideToastActivity(view());
     const VKPoiData &data = VKPoiData::sharedInstance();
     sections_.fill(data);

@@ -161,12 +161,13 @@ protected:
         const auto labels = toast->findChildren<QLabel *>();
         return std::any_of(labels.cbegin(), labels.cend(), [&](QLabel *label) { return label->text() == message; });
     }
-    // Serves the next detail answers with a POI of these members.
-    void serve(const QByteArray &members)
+    // Serves the next detail answers with a POI of these members, and a cover.
+    void serve(const QByteArray &members, bool withCover = true)
     {
+        const QByteArray cover = R"("img":")" + server.baseUrl().toUtf8() + R"(/none.jpg",)";
         server.setAnswer(kDetailPath, 200,
-                         R"({"status":1,"data":{"poiDetail":{"id":900,"chinesename":"站点","img":")"
-                             + server.baseUrl().toUtf8() + R"(/none.jpg",)" + members + "}}}");
+                         R"({"status":1,"data":{"poiDetail":{"id":900,"chinesename":"站点",)"
+                             + (withCover ? cover : QByteArray()) + members + "}}}");
     }
 
     testsupport::TempHome home;
@@ -506,6 +507,44 @@ TEST_F(PoiDetailPanelTest, ScreenshotOfTheFullPanel)
     QTest::qWait(50);
     Q_UNUSED(panel);
     testsupport::Screenshots::save(&window, "poi-map", "poi-panel-full");
+}
+
+TEST_F(PoiDetailPanelTest, ThePreviewShowsThreeCommentsAndTheFooterNeedsACover)
+{
+    QByteArray comments = R"("commentcounts":5,"comment_list":[)";
+    for (int i = 0; i < 5; ++i)
+        comments += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"star":7,"comment":"第)"
+                    + QByteArray::number(i) + R"(条","datetime":1700000000,"user":{"username":"读者"}})";
+    comments += "]";
+    for (bool withCover : {true, false}) {
+        SCOPED_TRACE(withCover);
+        serve(comments, withCover);
+        PoiDetaileViewController *panel = open(900);
+        EXPECT_EQ(sections(panel), QStringLiteral(":1 点评:3"));
+        QWidget *footer = table(panel)->tableFooterView();
+        EXPECT_EQ(footer ? text(footer, "poiAllCommentsLabel") : QString(),
+                  withCover ? QStringLiteral("查看全部5条点评") : QString());
+        QWidget *badge = View::viewWithTag(panel->view(), PoiHeaderView::kPhotoBadgeTag);
+        EXPECT_EQ(badge->isVisible(), withCover) << "the header is filled only with a cover";
+        PanelStack::shared().closeAll();
+    }
+}
+
+TEST_F(PoiDetailPanelTest, WithoutADictionaryThereIsNoMapAndNoLabel)
+{
+    PoiDetaileViewController *panel = open(106, std::nullopt);
+    auto *header = panel->view()->findChild<PoiHeaderView *>();
+    EXPECT_EQ(header->mapView(), nullptr);
+    auto *picture = header->findChild<QLabel *>(QStringLiteral("poiMapPicture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull()) << "the default map picture";
+    tap(cellPart(panel, {1, 0}, "poiInfoLink"));
+    EXPECT_TRUE(showsToast(panel->view(), QStringLiteral("没有地图数据")));
+    EXPECT_EQ(top<VKMapViewController>(), nullptr);
+    const auto events = screenchecks::analyticsEvents();
+    EXPECT_TRUE(events.contains(qMakePair(QStringLiteral("poiDetailClickAddress"), QString())));
+    EXPECT_FALSE(std::any_of(events.cbegin(), events.cend(),
+                             [](const auto &event) { return event.first == QLatin1String("poiDetail"); }));
 }
 
 } // namespace
