@@ -57,6 +57,16 @@ nlohmann::json photoList(const Catalog &catalog, const Poi &poi, long long maxId
     return list;
 }
 
+// Draws the picture once and sends it as a JPEG.
+void sendPoster(DrawnPictures &pictures, Responder &out, const std::string &key, QSize size, std::size_t colour,
+                const std::string &title, const std::string &subtitle)
+{
+    const auto jpeg = pictures.get(key, "JPG", [&] {
+        return PicturePainter::poster(size, kPhotoColours[colour % std::size(kPhotoColours)], title, subtitle);
+    });
+    out.send(200, *jpeg, "image/jpeg");
+}
+
 } // namespace
 
 PoiPhotoRoutes::PoiPhotoRoutes(const LiveCatalog &catalog, DrawnPictures &pictures)
@@ -85,12 +95,8 @@ void PoiPhotoRoutes::install(Router &router) const
                    const long long n = wholeNumber(match[2].str()).value_or(0);
                    if (!poi || n < 1 || n > SamplePois::factsOf(*poi).photoCount)
                        return out.notFound();
-                   const auto jpeg = pictures_.get("photo/" + match.str(0), "JPG", [&] {
-                       return PicturePainter::poster(photoSize(match[3].str()),
-                                                     kPhotoColours[std::size_t(n) % std::size(kPhotoColours)],
-                                                     nameOf(*poi), "照片 " + std::to_string(n));
-                   });
-                   out.send(200, *jpeg, "image/jpeg");
+                   sendPoster(pictures_, out, "photo/" + match.str(0), photoSize(match[3].str()), std::size_t(n),
+                              nameOf(*poi), "照片 " + std::to_string(n));
                });
 
     router.add({"GET"}, "/poi_pictures/([0-9]+)/cover\\.jpg",
@@ -99,12 +105,8 @@ void PoiPhotoRoutes::install(Router &router) const
                    const Poi *poi = catalog->findPoi(wholeNumber(match[1].str()).value_or(0));
                    if (!poi || !SamplePois::factsOf(*poi).hasCover)
                        return out.notFound();
-                   const auto jpeg = pictures_.get("cover/" + match.str(1), "JPG", [&] {
-                       return PicturePainter::poster(kCoverSize,
-                                                     kPhotoColours[std::size_t(poi->id) % std::size(kPhotoColours)],
-                                                     nameOf(*poi), poi->enName);
-                   });
-                   out.send(200, *jpeg, "image/jpeg");
+                   sendPoster(pictures_, out, "cover/" + match.str(1), kCoverSize, std::size_t(poi->id), nameOf(*poi),
+                              poi->enName);
                });
 }
 

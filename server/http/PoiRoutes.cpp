@@ -70,55 +70,18 @@ PoiRoutes::PoiRoutes(const LiveCatalog &catalog, AccountStore &accounts, PoiComm
 
 void PoiRoutes::install(Router &router) const
 {
-    router.add({"GET", "POST"}, "/api/+poi/get_info_with_comment",
-               [this](const httplib::Request &request, const auto &, Responder &out) {
-                   const std::shared_ptr<const Catalog> catalog = catalog_.snapshot();
-                   const Poi *poi = catalog->findPoi(intParam(request, "poi_id"));
-                   if (!poi)
-                       return out.json({{"status", 0}, {"info", "地点不存在"}});
-                   out.json({{"status", 1}, {"data", {{"poiDetail", detail(*poi, request)}}}});
-               });
-
-    router.add({"GET", "POST"}, "/api/+poi_comment/get_list",
-               [this](const httplib::Request &request, const auto &, Responder &out) {
-                   const long long poiId = intParam(request, "poiid");
-                   const long long count = intParam(request, "count");
-                   const std::string base = baseUrlOf(request);
-                   nlohmann::json data = {{"list", listJson(comments_.page(poiId, intParam(request, "max_id"),
-                                                                           count > 0 ? count : kPageComments),
-                                                            base)},
-                                          {"total_number", comments_.summary(poiId).count}};
-                   if (const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token")))
-                       if (const std::optional<PoiComment> own = comments_.own(poiId, *account))
-                           data["one"] = commentJson(*own, base);
-                   out.json({{"status", 1}, {"data", std::move(data)}});
-               });
-
-    router.add(
-        {"GET", "POST"}, "/api/+poi/comment/get_one_by_user",
-        [this](const httplib::Request &request, const auto &, Responder &out) {
-            const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token"));
-            if (!account)
-                return out.json(loginExpired());
-            const std::optional<PoiComment> own = comments_.own(intParam(request, "poiid"), *account);
-            out.json({{"status", 1}, {"data", own ? commentJson(*own, baseUrlOf(request)) : nlohmann::json::object()}});
-        });
-
-    router.add({"POST"}, "/api/+poi_comment/post",
-               [this](const httplib::Request &request, const auto &, Responder &out) {
-                   const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token"));
-                   if (!account)
-                       return out.json(loginExpired());
-                   const std::optional<long long> star = wholeNumber(request.get_param_value("star"));
-                   const std::string comment = request.get_param_value("comment");
-                   if (!star || *star < PoiCommentStore::kLowestStar || *star > PoiCommentStore::kHighestStar)
-                       return out.json({{"status", 0}, {"info", "评星应为0到10"}});
-                   if (comment.empty())
-                       return out.json({{"status", 0}, {"info", "点评内容不能为空"}});
-                   const PoiComment stored = comments_.replace(
-                       {0, intParam(request, "poi_id"), *account, "", "", comment, *star, std::time(nullptr)});
-                   out.json({{"status", 1}, {"data", commentJson(stored, baseUrlOf(request))}});
-               });
+    using Route = nlohmann::json (PoiRoutes::*)(const httplib::Request &) const;
+    const auto answer = [&](std::vector<std::string> methods, const std::string &path, Route route) {
+        // Some client paths start with "/" and reach the server as "/api//...".
+        router.add(std::move(methods), "/api/+" + path,
+                   [this, route](const httplib::Request &request, const auto &, Responder &out) {
+                       out.json((this->*route)(request));
+                   });
+    };
+    answer({"GET", "POST"}, "poi/get_info_with_comment", &PoiRoutes::detailAnswer);
+    answer({"GET", "POST"}, "poi_comment/get_list", &PoiRoutes::commentPage);
+    answer({"GET", "POST"}, "poi/comment/get_one_by_user", &PoiRoutes::ownComment);
+    answer({"POST"}, "poi_comment/post", &PoiRoutes::postComment);
 
     router.add({"GET"}, "/poi_site/([0-9]+)", [this](const auto &, const std::smatch &match, Responder &out) {
         const Poi *poi = catalog_.snapshot()->findPoi(wholeNumber(match[1].str()).value_or(0));
@@ -127,6 +90,54 @@ void PoiRoutes::install(Router &router) const
         out.send(200, WebPages::simple(poi->cnName + " " + poi->enName, "途笺地点页面 A page of the place."),
                  "text/html; charset=utf-8");
     });
+}
+
+nlohmann::json PoiRoutes::detailAnswer(const httplib::Request &request) const
+{
+    const std::shared_ptr<const Catalog> catalog = catalog_.snapshot();
+    const Poi *poi = catalog->findPoi(intParam(request, "poi_id"));
+    if (!poi)
+        return {{"status", 0}, {"info", "地点不存在"}};
+    return {{"status", 1}, {"data", {{"poiDetail", detail(*poi, request)}}}};
+}
+
+nlohmann::json PoiRoutes::commentPage(const httplib::Request &request) const
+{
+    const long long poiId = intParam(request, "poiid");
+    const long long count = intParam(request, "count");
+    const std::string base = baseUrlOf(request);
+    const std::vector<PoiComment> page =
+        comments_.page(poiId, intParam(request, "max_id"), count > 0 ? count : kPageComments);
+    nlohmann::json data = {{"list", listJson(page, base)}, {"total_number", comments_.summary(poiId).count}};
+    if (const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token")))
+        if (const std::optional<PoiComment> own = comments_.own(poiId, *account))
+            data["one"] = commentJson(*own, base);
+    return {{"status", 1}, {"data", std::move(data)}};
+}
+
+nlohmann::json PoiRoutes::ownComment(const httplib::Request &request) const
+{
+    const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token"));
+    if (!account)
+        return loginExpired();
+    const std::optional<PoiComment> own = comments_.own(intParam(request, "poiid"), *account);
+    return {{"status", 1}, {"data", own ? commentJson(*own, baseUrlOf(request)) : nlohmann::json::object()}};
+}
+
+nlohmann::json PoiRoutes::postComment(const httplib::Request &request) const
+{
+    const auto account = accounts_.accountOfToken(request.get_param_value("oauth_token"));
+    if (!account)
+        return loginExpired();
+    const std::optional<long long> star = wholeNumber(request.get_param_value("star"));
+    const std::string comment = request.get_param_value("comment");
+    if (!star || *star < PoiCommentStore::kLowestStar || *star > PoiCommentStore::kHighestStar)
+        return {{"status", 0}, {"info", "评星应为0到10"}};
+    if (comment.empty())
+        return {{"status", 0}, {"info", "点评内容不能为空"}};
+    const PoiComment stored =
+        comments_.replace({0, intParam(request, "poi_id"), *account, "", "", comment, *star, std::time(nullptr)});
+    return {{"status", 1}, {"data", commentJson(stored, baseUrlOf(request))}};
 }
 
 nlohmann::json PoiRoutes::detail(const Poi &poi, const httplib::Request &request) const

@@ -51,6 +51,10 @@ public:
                                         std::int64_t count);
 
 private:
+    nlohmann::json detailAnswer(const httplib::Request &request) const;
+    nlohmann::json commentPage(const httplib::Request &request) const;
+    nlohmann::json ownComment(const httplib::Request &request) const;
+    nlohmann::json postComment(const httplib::Request &request) const;
     nlohmann::json detail(const Poi &poi, const httplib::Request &request) const;
 
     const LiveCatalog &catalog_;

@@ -55,8 +55,8 @@ public:
     const QPixmap &fullStarImage() const { return fullStarImage_; }
     const QPixmap &emptyStarImage() const { return emptyStarImage_; }
 
-    // The first star's top-left corner as the latest drawing placed it.
-    QPointF origin() const { return origin_; }
+    // The first star's top-left corner, from the alignment and the view's size.
+    QPointF origin() const;
 
     void notifyDelegate();
     void notifyDelegateShowRateView();
@@ -68,9 +68,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QSizeF starSize() const;
+    // The whole stars left of x: a star counts from half a gap before it.
+    int rateAt(double x) const;
+    void touched(QMouseEvent *event);
+
     QPixmap fullStarImage_;
     QPixmap emptyStarImage_;
-    QPointF origin_;
     float rate_ = 0;
     Alignment alignment_ = Alignment::Left;
     float padding_ = 19;

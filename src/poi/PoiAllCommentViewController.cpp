@@ -317,7 +317,7 @@ GetPoiComment &PoiAllCommentViewController::pageFetcher()
 
 void PoiAllCommentViewController::pageFinished(bool fresh)
 {
-    const GetPoiComment &fetcher = *getPoiComment_fromServer_;
+    const GetPoiComment &fetcher = pageFetcher();
     if (fresh)
         poiCommentDataArray_.clear();
     poiCommentDataArray_ += fetcher.commentDataArray;

@@ -1,11 +1,109 @@
 #include "poi/PoiPicturesScrollerViewController.h"
 
+#include "core/Toast.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/ImageCache.h"
+#include "platform/net/WebAddress.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RoundedImageLabel.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QLabel>
+
+using platform::services::Settings;
+using platform::ui::Images;
+using platform::ui::RoundedImageLabel;
+using platform::ui::View;
+
+namespace {
+
+const QColor kBackground(47, 47, 48);
+const QColor kHighlight(23, 120, 76);
+constexpr int kBorderWidth = 5;
+constexpr int kTopBarHeight = 44;
+constexpr int kStripTop = kTopBarHeight + PoiPicturesPaging::kPageHeight;
+constexpr int kStripHeight = 200;
+constexpr double kEdgeToastSeconds = 1.0;
+
+} // namespace
+
 PoiPicturesScrollerViewController::PoiPicturesScrollerViewController(qint32 poiId, qint32 imgTotalCount,
                                                                      QObject *parent)
     : ViewController(parent)
     , poiId_(poiId)
-    , imageTotalCount_(imgTotalCount)
+    , paging_(imgTotalCount)
 {
+}
+
+void PoiPicturesScrollerViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("poiPictures"));
+    root->setGeometry(0, 0, platform::ui::Window::kWidth, platform::ui::Window::kHeight);
+    View::setBackgroundColor(root, kBackground);
+
+    bigPicShowScrollView_ = new platform::ui::PagingScrollView(root);
+    bigPicShowScrollView_->setObjectName(QStringLiteral("poiPicturesLarge"));
+    bigPicShowScrollView_->setGeometry(0, kTopBarHeight, PoiPicturesPaging::kPageWidth, PoiPicturesPaging::kPageHeight);
+    bigPicShowScrollView_->setBounces(true);
+    bigPicShowScrollView_->setFocusPolicy(Qt::StrongFocus);
+    View::setBackgroundColor(bigPicShowScrollView_, kBackground);
+    bigPicShowScrollView_->setDelegate(this);
+
+    smallPicShowScrollView_ = new platform::ui::ScrollView(Qt::Horizontal, root);
+    smallPicShowScrollView_->setObjectName(QStringLiteral("poiPicturesStrip"));
+    smallPicShowScrollView_->setGeometry(0, kStripTop, PoiPicturesPaging::kPageWidth, kStripHeight);
+    View::setBackgroundPattern(smallPicShowScrollView_, Images::named(QStringLiteral("底部图片背景")));
+    auto *thumbnailTap = new platform::ui::TapGestureRecognizer(
+        [this](platform::ui::TapGestureRecognizer *recognizer) {
+            tap(recognizer->locationInView(smallPicShowScrollView_->contentView()));
+        },
+        smallPicShowScrollView_);
+    thumbnailTap->addToView(smallPicShowScrollView_->contentView());
+
+    buildTopBar(root);
+    setView(root);
+}
+
+void PoiPicturesScrollerViewController::buildTopBar(QWidget *root)
+{
+    auto *bar = new QWidget(root);
+    bar->setObjectName(QStringLiteral("poiPicturesTopBar"));
+    bar->setGeometry(0, 0, PoiPicturesPaging::kPageWidth, kTopBarHeight);
+    View::setBackgroundPattern(bar, Images::named(QStringLiteral("titlebar背景_查看图片页")));
+
+    auto *close = new platform::ui::Button(bar);
+    close->setObjectName(QStringLiteral("poiPicturesCloseButton"));
+    close->setGeometry(15, 8, 50, 29);
+    close->setBackgroundImage(Images::named(QStringLiteral("关闭按钮")));
+    connect(close, &platform::ui::Button::tapped, this, &PoiPicturesScrollerViewController::closeBtnClick);
+    platform::ui::EscapeKey::setCloseButton(root, close);
+
+    titleLabel_ = platform::ui::Label::add(bar, "poiPicturesTitle", {360, 8, 100, 25},
+                                           platform::ui::Fonts::systemFont(19), Qt::white);
+}
+
+void PoiPicturesScrollerViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Once: a later appearance would append the first page again.
+    if (!getAllPoiImages_)
+        getAllPoiImagesFromServer(0);
+}
+
+void PoiPicturesScrollerViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // Left and Right reach the large photos.
+    bigPicShowScrollView_->setFocus();
 }
 
 void PoiPicturesScrollerViewController::closeBtnClick()
@@ -15,5 +113,111 @@ void PoiPicturesScrollerViewController::closeBtnClick()
 
 void PoiPicturesScrollerViewController::getAllPoiImagesFromServer(qint32 maxId)
 {
-    Q_UNUSED(maxId);
+    if (!getAllPoiImages_)
+        getAllPoiImages_ = new GetPoiPhotoImages(this);
+    // A failed page changes nothing: the next swipe onto the last photo asks again.
+    getAllPoiImages_->getAllPoiPhotoImagesByClientid(Settings::value(QStringLiteral("CLIENT_ID")),
+                                                     Settings::value(QStringLiteral("CLIENT_SECRET")), poiId_, maxId,
+                                                     [this] { pageArrived(); }, {});
+}
+
+void PoiPicturesScrollerViewController::pageArrived()
+{
+    const QList<GetPoiPhotoImages::Photo> &page = getAllPoiImages_->allDataArray();
+    const bool first = imagesArray_.isEmpty();
+    imagesArray_ += page.mid(paging_.pageArrived(int(page.size())));
+    showTitle();
+    smallPicShowScrollView_->setContentSize({paging_.stripContentWidth(), 160});
+    bigPicShowScrollView_->setContentSize({paging_.largeContentWidth(), double(PoiPicturesPaging::kPageHeight)});
+    if (first)
+        buildLargeViews(paging_.initialLargeViews());
+    rebuildStrip();
+}
+
+void PoiPicturesScrollerViewController::showTitle()
+{
+    titleLabel_->setText(paging_.title());
+}
+
+RoundedImageLabel *PoiPicturesScrollerViewController::pictureView(QWidget *parent, const QRect &frame, int photo) const
+{
+    auto *view = new RoundedImageLabel(0, parent);
+    view->setGeometry(frame);
+    view->setAspectFit(true);
+    const QPixmap placeholder = Images::named(QStringLiteral("poi_cover_scroller_default"));
+    const QString address = imagesArray_.value(photo).picUrl_big;
+    if (platform::net::isWebAddress(QUrl(address)))
+        platform::net::ImageCache::setImage(view, address, placeholder);
+    else
+        view->setPixmap(placeholder);
+    view->show();
+    return view;
+}
+
+void PoiPicturesScrollerViewController::buildLargeViews(const QList<int> &photos)
+{
+    QWidget *content = bigPicShowScrollView_->contentView();
+    for (QWidget *old : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        View::removeFromSuperview(old);
+    for (int photo : photos) {
+        RoundedImageLabel *view = pictureView(content, PoiPicturesPaging::largeFrame(photo), photo);
+        view->setObjectName(QStringLiteral("poiPictureLarge%1").arg(photo));
+        view->setFillColor(kBackground);
+    }
+}
+
+void PoiPicturesScrollerViewController::rebuildStrip()
+{
+    for (RoundedImageLabel *old : std::as_const(thumbnails_))
+        View::removeFromSuperview(old);
+    thumbnails_.clear();
+    QWidget *content = smallPicShowScrollView_->contentView();
+    for (int photo = 0; photo < imagesArray_.size(); ++photo) {
+        RoundedImageLabel *thumbnail = pictureView(content, PoiPicturesPaging::thumbnailFrame(photo), photo);
+        thumbnail->setObjectName(QStringLiteral("poiPictureThumbnail%1").arg(photo));
+        thumbnails_.append(thumbnail);
+        highlight(photo, photo == paging_.selected());
+    }
+}
+
+void PoiPicturesScrollerViewController::highlight(int photo, bool highlighted)
+{
+    if (RoundedImageLabel *thumbnail = thumbnails_.value(photo))
+        thumbnail->setBorder(kBorderWidth, highlighted ? kHighlight : QColor(Qt::white));
+}
+
+void PoiPicturesScrollerViewController::applyTurn(const PoiPicturesPaging::Turn &turn)
+{
+    buildLargeViews(turn.largeViews);
+    highlight(turn.unselected, false);
+    highlight(paging_.selected(), true);
+    showTitle();
+}
+
+void PoiPicturesScrollerViewController::scrollViewDidScroll(platform::ui::PagingScrollView *scrollView)
+{
+    const QString message = paging_.scrolled(scrollView->contentOffset().x());
+    if (!message.isEmpty())
+        Toast::replaceToast(view(), message, kEdgeToastSeconds);
+}
+
+void PoiPicturesScrollerViewController::scrollViewDidEndDecelerating(platform::ui::PagingScrollView *scrollView)
+{
+    const PoiPicturesPaging::Turn turn =
+        paging_.swipeEnded(scrollView->contentOffset().x(), getAllPoiImages_ && getAllPoiImages_->isLoading());
+    applyTurn(turn);
+    if (turn.stripOffset)
+        smallPicShowScrollView_->setContentOffset({*turn.stripOffset, 0}, true);
+    if (turn.askNextPage)
+        getAllPoiImagesFromServer(qint32(platform::foundation::intValue(imagesArray_.constLast().imageIdStr)));
+}
+
+void PoiPicturesScrollerViewController::tap(const QPointF &contentPoint)
+{
+    const int photo = int(thumbnails_.indexOf(smallPicShowScrollView_->contentView()->childAt(contentPoint.toPoint())));
+    if (photo < 0)
+        return;
+    const PoiPicturesPaging::Turn turn = paging_.thumbnailTapped(photo);
+    applyTurn(turn);
+    bigPicShowScrollView_->setContentOffset({*turn.areaOffset, 0});
 }

@@ -2,14 +2,26 @@
 
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "poi/GetPoiPhotoImages.h"
+#include "poi/PoiPicturesPaging.h"
 
+#include <QList>
 #include <QPointer>
+
+class QLabel;
+
+namespace platform::ui {
+class Button;
+class RoundedImageLabel;
+class ScrollView;
+} // namespace platform::ui
 
 // The full-screen browser of the photos users posted for one POI: one large
 // photo at a time in a paged area, a strip of thumbnails under it and the
 // position over the POI's photo total in the top bar. Photos come a page of
-// up to 200 at a time; the next page is asked for on reaching the last photo
-// loaded. Presented modally; its close button dismisses it.
+// up to 200 at a time, one request at a time; the next page is asked for on
+// coming to rest on the last photo loaded. Presented modally; its close button
+// (or Escape) dismisses it, and Left and Right turn the photos.
 class PoiPicturesScrollerViewController : public platform::ui::ViewController,
                                           public platform::ui::PagingScrollViewDelegate {
     Q_OBJECT
@@ -22,9 +34,36 @@ public:
     void getAllPoiImagesFromServer(qint32 maxId);
 
     qint32 poiId() const { return poiId_; }
-    qint32 imageTotalCount() const { return imageTotalCount_; }
+    qint32 imageTotalCount() const { return paging_.total(); }
+    const QList<GetPoiPhotoImages::Photo> &imagesArray() const { return imagesArray_; }
+    const PoiPicturesPaging &paging() const { return paging_; }
+
+    void scrollViewDidScroll(platform::ui::PagingScrollView *scrollView) override;
+    void scrollViewDidEndDecelerating(platform::ui::PagingScrollView *scrollView) override;
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
 private:
+    void buildTopBar(QWidget *root);
+    void pageArrived();
+    void showTitle();
+    void buildLargeViews(const QList<int> &photos);
+    void rebuildStrip();
+    void highlight(int photo, bool highlighted);
+    void applyTurn(const PoiPicturesPaging::Turn &turn);
+    void tap(const QPointF &contentPoint);
+    // A picture view showing the photo's large picture, the placeholder until it comes.
+    platform::ui::RoundedImageLabel *pictureView(QWidget *parent, const QRect &frame, int photo) const;
+
     qint32 poiId_;
-    qint32 imageTotalCount_;
+    PoiPicturesPaging paging_;
+    QList<GetPoiPhotoImages::Photo> imagesArray_;
+    QPointer<GetPoiPhotoImages> getAllPoiImages_;
+    QPointer<platform::ui::PagingScrollView> bigPicShowScrollView_;
+    QPointer<platform::ui::ScrollView> smallPicShowScrollView_;
+    QPointer<QLabel> titleLabel_;
+    QList<platform::ui::RoundedImageLabel *> thumbnails_;
 };

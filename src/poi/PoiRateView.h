@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/HttpClient.h"
 #include "platform/ui/TextView.h"
 #include "poi/PelaRateView.h"
 
@@ -26,6 +27,8 @@ public:
     // Posted after a sent comment unless the opener set getDataFlag; the
     // all-comments screen reloads on it.
     static inline const QString kCommentSuccessNotification = QStringLiteral("comment_success");
+    static constexpr int kMinimumCount = 10;
+    static constexpr int kMaximumCount = 500;
 
     // frame: where the composer rests while shown. rate: the earlier rating
     // in half stars as text ("0" or not a number for none). The opener's view
@@ -33,7 +36,8 @@ public:
     PoiRateView(const QRect &frame, const QString &leftButTitle, const QString &rightButTitle, const QString &rate,
                 platform::ui::ViewController *opener);
 
-    // The earlier comment, or an empty text for none.
+    // The earlier comment, or an empty text for none. Openers call it right
+    // after creating the composer.
     void setTextViewText(const QString &text);
     void setPoiId(qint32 poiId) { poiId_ = poiId; }
     qint32 poiId() const { return poiId_; }
@@ -52,10 +56,24 @@ public:
     void changedToNewRate(PelaRateView *rateView, float rate) override;
 
 private:
+    void buildContents(const QString &leftButTitle, const QString &rightButTitle);
+    void setSendEnabled(bool enabled);
+    void showToast(const QString &message, double seconds);
+    void postMyComment();
+    void answered(const platform::net::HttpResponse &response);
+    void close();
+
     QPointer<platform::ui::ViewController> opener_;
     QRect srcFrame_;
     int myRate_ = 0;
     qint32 poiId_ = 0;
     bool hasCommented_ = false;
     bool getDataFlag_ = false;
+    bool closing_ = false;
+    QPointer<QWidget> bgView_;
+    PelaRateView *rateView_ = nullptr;
+    platform::ui::TextView *textView_ = nullptr;
+    QLabel *placeHoderLabel_ = nullptr;
+    platform::ui::Button *leftBut_ = nullptr;
+    platform::ui::Button *rightBut_ = nullptr;
 };

@@ -1,6 +1,14 @@
 #include "poi/VKMapViewController.h"
 
+#include "core/CheckNetStatus.h"
+#include "core/Toast.h"
+#include "platform/foundation/Value.h"
+#include "platform/map/AnnotationView.h"
+#include "platform/map/Directions.h"
+#include "platform/map/MapView.h"
 #include "platform/services/AnalyticsRecorder.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
@@ -8,26 +16,80 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanelStack.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "poi/MyCallOutAnnotationView.h"
+#include "poi/MyPoitAnnotation.h"
+#include "poi/MyPopAnnotation.h"
+#include "poi/PoiDetaileViewController.h"
+#include "poi/WebTileOverlay.h"
 
 #include <QLabel>
 
+#include <algorithm>
+#include <cmath>
+
+using platform::foundation::after;
+using platform::map::Annotation;
+using platform::map::AnnotationView;
+using platform::map::Coordinate;
+using platform::map::MapView;
 using platform::services::AnalyticsRecorder;
 using platform::ui::Images;
-using platform::ui::Label;
-using platform::ui::View;
+using platform::ui::ImageView;
 
 namespace {
 
 constexpr int kPanelWidth = 668;
 constexpr int kTopBarHeight = 57;
+constexpr QRect kMapFrame{0, kTopBarHeight, kPanelWidth, 965};
+// The tile service's mark, 45 points above the map's bottom edge.
+constexpr QRect kTileLogoFrame{0, 965 - 45, 80, 25};
+constexpr QRect kLocateButtonFrame{623, 67, 35, 35};
+// One POI is shown this close, in degrees of latitude and of longitude.
+constexpr double kOnePoiSpan = 0.016;
+// Around several, the box of them and a third more.
+constexpr double kBoxMargin = 4.0 / 3.0;
+constexpr int kAutoCalloutDelayMs = 200;
+constexpr int kDeniedBusyEndMs = 100;
+constexpr QRect kBackdropFrame{0, 0, 768, 1044};
+const QString kCalloutReuseIdentifier = QStringLiteral("CalloutView");
+const QString kLocateImage = QStringLiteral("手动地图icon@2x");
+const QString kLocateBusyImage = QStringLiteral("手动地图icon_bg@2x");
+
+float floatOf(const PoiInfo &poiInfo, const QString &key)
+{
+    return float(platform::foundation::doubleValue(poiInfo.value(key)));
+}
+
+std::shared_ptr<MyPopAnnotation> anchorAt(float lat, float lng)
+{
+    auto anchor = std::make_shared<MyPopAnnotation>(double(lat), double(lng));
+    anchor->setLat(lat);
+    anchor->setLng(lng);
+    return anchor;
+}
+
+double headingOf(const QTransform &rotation)
+{
+    return std::atan2(rotation.m12(), rotation.m11()) * 180 / M_PI;
+}
+
+bool isOnline()
+{
+    return CheckNetStatus::checkMyNetStatus() > 0;
+}
 
 } // namespace
 
 VKMapViewController::VKMapViewController(QObject *parent)
     : ViewController(parent)
 {
+}
+
+VKMapViewController::~VKMapViewController()
+{
+    stopLocating();
 }
 
 void VKMapViewController::setBackView(QWidget *backView)
@@ -40,83 +102,448 @@ void VKMapViewController::initPinarray(const PoiList &entries)
     if (entries.isEmpty())
         return;
     AnalyticsRecorder::event(QStringLiteral("poiMap"), QStringLiteral("all point"));
-    pins_.clear();
+    pinArray_.clear();
+    poilistInfoDataArray_ = entries;
     for (const auto &entry : entries)
-        pins_.append({entry->chineseName.value_or(QString()), entry->englishName.value_or(QString())});
-    reloadPins();
+        pinArray_.append(MyPoitAnnotation::fromEntry(*entry));
 }
 
 void VKMapViewController::initPinarrayWithDic(const PoiInfo &poiInfo)
 {
+    pinArray_.clear();
+    poilistInfoDic_ = poiInfo;
     AnalyticsRecorder::event(QStringLiteral("poiMap"), poiInfo.value(QStringLiteral("cateid")));
-    pins_ = {{poiInfo.value(QStringLiteral("_chineseTitle")), poiInfo.value(QStringLiteral("_englishTitle"))}};
-    reloadPins();
+    pinArray_.append(MyPoitAnnotation::fromInfo(poiInfo));
+}
+
+void VKMapViewController::setRegion()
+{
+    if (myMapView_)
+        myMapView_->setRegion({myMapView_->centerCoordinate(), {kOnePoiSpan, kOnePoiSpan}}, false);
 }
 
 void VKMapViewController::setNavigationTitle(const QString &title)
 {
     view();
-    auto *label = new QLabel(topBar_);
-    label->setObjectName(QStringLiteral("mapTitleLabel"));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(70, 15 + 1, 500, 26);
-    label->setFont(platform::ui::Fonts::systemFont(19));
-    label->setText(Label::isolated(title) + QStringLiteral("地图"));
+    QLabel *label = platform::ui::Label::add(headView_, "mapTitleLabel", {70, 15 + 1, 500, 26},
+                                             platform::ui::Fonts::systemFont(19), Qt::black);
+    label->setText(platform::ui::Label::isolated(title) + QStringLiteral("地图"));
     label->show();
-}
-
-int VKMapViewController::numberOfRowsInSection(platform::ui::TableView *, int)
-{
-    return static_cast<int>(pins_.size());
-}
-
-platform::ui::TableViewCell *VKMapViewController::cellForRowAtIndexPath(platform::ui::TableView *,
-                                                                        const platform::ui::IndexPath &indexPath)
-{
-    const Pin &pin = pins_.at(indexPath.row);
-    auto *cell = new platform::ui::TableViewCell;
-    // Two names from the guide on one line, each in its own direction.
-    cell->textLabel()->setText(pin.subtitle.isEmpty()
-                                   ? pin.title
-                                   : Label::isolated(pin.title) + QStringLiteral("  ") + Label::isolated(pin.subtitle));
-    return cell;
 }
 
 void VKMapViewController::loadView()
 {
-    auto *root = new QWidget;
+    auto *root = new ImageView;
+    root->setUserInteractionEnabled(true);
     root->setObjectName(QStringLiteral("mapPanel"));
     root->setGeometry(0, 20, 768, 1004);
 
-    topBar_ = platform::ui::ImageView::add(root, "mapTopBar", QStringLiteral("bg_poi_detail_topbar"),
-                                           {0, 0, kPanelWidth, kTopBarHeight});
-
-    auto *backButton = new platform::ui::Button(root);
+    headView_ =
+        ImageView::add(root, "mapTopBar", QStringLiteral("bg_poi_detail_topbar"), {0, 0, kPanelWidth, kTopBarHeight});
+    headView_->setUserInteractionEnabled(true);
+    auto *backButton = new platform::ui::Button(headView_);
     backButton->setObjectName(QStringLiteral("mapBackButton"));
     backButton->setBackgroundImage(Images::named(QStringLiteral("btn_back_green")));
     backButton->setGeometry(15, 9, 40, 40);
     connect(backButton, &platform::ui::Control::tapped, this, &VKMapViewController::clickBackButton);
     platform::ui::EscapeKey::setCloseButton(root, backButton);
 
-    // Where the map will lie.
-    pinList_ = new platform::ui::TableView(root);
-    pinList_->setObjectName(QStringLiteral("mapPinList"));
-    pinList_->setGeometry(0, kTopBarHeight, kPanelWidth, 965);
-    View::setBackgroundColor(pinList_, Qt::white);
-    pinList_->setDataSource(this);
-    // The top bar lies over the map.
-    topBar_->raise();
-    backButton->raise();
+    locateButton_ = new platform::ui::Button(root);
+    locateButton_->setObjectName(QStringLiteral("mapLocateButton"));
+    locateButton_->setBackgroundImage(Images::named(kLocateImage));
+    locateButton_->setGeometry(kLocateButtonFrame);
+    connect(locateButton_, &platform::ui::Control::tapped, this, &VKMapViewController::clickLocateButton);
     setView(root);
+}
+
+void VKMapViewController::viewWillAppear(bool)
+{
+    if (!isShowPoiFlag_) {
+        isShowPoiFlag_ = true;
+        buildMap();
+    }
+    myMapView_->setDelegate(this);
+    locationManager_->setDelegate(this);
+}
+
+void VKMapViewController::viewWillDisappear(bool)
+{
+    Toast::hideToast(view());
+    stopLocating();
+}
+
+void VKMapViewController::stopLocating()
+{
+    if (locationManager_) {
+        locationManager_->stopUpdatingHeading();
+        locationManager_->stopUpdatingLocation();
+        locationManager_->setDelegate(nullptr);
+    }
+    if (myMapView_)
+        myMapView_->setDelegate(nullptr);
+}
+
+void VKMapViewController::buildMap()
+{
+    myMapView_ = new MapView(view());
+    myMapView_->setObjectName(QStringLiteral("mapView"));
+    myMapView_->setGeometry(kMapFrame);
+    myMapView_->setDelegate(this);
+    myMapView_->setTileSource(std::make_shared<WebTileOverlay>());
+    myMapView_->setLogoView(ImageView::add(nullptr, "mapTileLogo", QStringLiteral("map_tiles_mark@2x"), {}),
+                            kTileLogoFrame);
+    myMapView_->show();
+    // The top bar and the locate button lie over the map.
+    headView_->raise();
+    locateButton_->raise();
+
+    myMapView_->addAnnotations(pinArray_);
+    recenterMap();
+    if (showPopViewFlag_ || isFromReadVCAndOnlyOnePoint_)
+        after(kAutoCalloutDelayMs, this, [this] { showCalloutAutomatically(); });
+    isFromReadVCAndOnlyOnePoint_ = false;
+
+    currentHeading_ = 0;
+    if (!locationManager_)
+        locationManager_ = platform::map::LocationProvider::create();
+    locationManager_->setDelegate(this);
+    if (locationManager_->isHeadingAvailable())
+        locationManager_->startUpdatingHeading();
+    applyHeading();
+}
+
+void VKMapViewController::recenterMap()
+{
+    const Pins annotations = myMapView_ ? myMapView_->annotations() : Pins();
+    if (annotations.isEmpty())
+        return;
+    double minLat = 90, maxLat = -90, minLng = 180, maxLng = -180;
+    for (const auto &annotation : annotations) {
+        const Coordinate at = annotation->coordinate();
+        minLat = std::min(minLat, at.latitude);
+        maxLat = std::max(maxLat, at.latitude);
+        minLng = std::min(minLng, at.longitude);
+        maxLng = std::max(maxLng, at.longitude);
+    }
+    const bool onePoi = (showPopViewFlag_ && !isShowCurrentLocation_) || isFromReadVCAndOnlyOnePoint_;
+    const platform::map::CoordinateSpan span =
+        onePoi ? platform::map::CoordinateSpan{kOnePoiSpan, kOnePoiSpan}
+               : platform::map::CoordinateSpan{(maxLat - minLat) * kBoxMargin, (maxLng - minLng) * kBoxMargin};
+    myMapView_->setRegion({{(minLat + maxLat) / 2, (minLng + maxLng) / 2}, span}, true);
+}
+
+void VKMapViewController::showCalloutAutomatically()
+{
+    if (!myMapView_)
+        return;
+    auto anchor =
+        anchorAt(floatOf(poilistInfoDic_, QStringLiteral("lat")), floatOf(poilistInfoDic_, QStringLiteral("lng")));
+    anchor->setTitle(poilistInfoDic_.value(QStringLiteral("_chineseTitle")));
+    anchor->setSubtitle(poilistInfoDic_.value(QStringLiteral("_englishTitle")));
+    anchor->setCateIdStr(poilistInfoDic_.value(QStringLiteral("cateid")));
+    anchor->setPoiId(PoiListEntry::integerOf(poilistInfoDic_.value(QStringLiteral("poiId"))));
+    calloutAnnotation_autoShow_ = anchor;
+    popIn(anchor);
+    myMapView_->setCenterCoordinate(anchor->coordinate(), true);
+    tapClosesAutoCallout_ = true;
+}
+
+void VKMapViewController::popIn(const std::shared_ptr<MyPopAnnotation> &anchor)
+{
+    myMapView_->addAnnotation(anchor);
+    AnnotationView *view = myMapView_->viewForAnnotation(anchor);
+    if (!view)
+        return;
+    // Grows from nothing past its size and settles, the middle of its bottom edge in place.
+    const double height = view->contentSize().height();
+    const auto step = [height](double seconds, double scale, platform::ui::Animation::Curve curve) {
+        return platform::ui::Animation::Step{seconds, 1.0, scale, (1 - scale) * height / 2, curve};
+    };
+    using Curve = platform::ui::Animation::Curve;
+    platform::ui::Animation::popIn(view, {step(0, 0.001, Curve::EaseOut), step(0.075, 1.2, Curve::EaseOut),
+                                          step(0.1, 0.9, Curve::EaseInOut), step(0.075, 1.0, Curve::EaseInOut)});
+}
+
+void VKMapViewController::removeCallout(std::shared_ptr<MyPopAnnotation> &callout)
+{
+    if (callout && myMapView_) {
+        myMapView_->removeAnnotation(callout);
+        // Every callout gets a view of its own: the old one is not kept for reuse.
+        if (AnnotationView *old = myMapView_->dequeueReusableAnnotationView(kCalloutReuseIdentifier))
+            old->deleteLater();
+    }
+    callout.reset();
+}
+
+AnnotationView *VKMapViewController::viewForAnnotation(MapView *mapView, const std::shared_ptr<Annotation> &annotation)
+{
+    if (auto pin = std::dynamic_pointer_cast<MyPoitAnnotation>(annotation)) {
+        AnnotationView *view = mapView->dequeueReusableAnnotationView(pin->type());
+        if (!view)
+            view = new AnnotationView(pin, pin->type());
+        view->setObjectName(QStringLiteral("mapPin"));
+        view->setImage(pin->image());
+        return view;
+    }
+    if (auto anchor = std::dynamic_pointer_cast<MyPopAnnotation>(annotation))
+        return calloutView(anchor);
+    if (annotation == minePoint_)
+        return positionView(annotation);
+    return nullptr;
+}
+
+AnnotationView *VKMapViewController::calloutView(const std::shared_ptr<MyPopAnnotation> &anchor)
+{
+    auto *callout = new MyCallOutAnnotationView(anchor, kCalloutReuseIdentifier);
+    callout->setCenterOffset({0, -50});
+    callout->setTitle(anchor->title());
+    callout->setSubtitle(anchor->subtitle());
+    callout->setCateIdStr(anchor->cateIdStr());
+    callout->setLat(anchor->lat());
+    callout->setLng(anchor->lng());
+    callout->setPoiId(anchor->poiId());
+    // Opened from the POI panel, the details part would open that panel again.
+    callout->setHasRightArrow(!showPopViewFlag_);
+    callout->setIsRightButtonEnabled(showPopViewFlag_);
+    callout->setDelegate(this);
+    cateId_ = PoiListEntry::integerOf(anchor->cateIdStr());
+    return callout;
+}
+
+AnnotationView *VKMapViewController::positionView(const std::shared_ptr<Annotation> &annotation)
+{
+    if (!isShowCurrentLocation_)
+        return nullptr;
+    AnnotationView *view = myMapView_->dequeueReusableAnnotationView(QStringLiteral("myPosition"));
+    if (!view)
+        view = new AnnotationView(annotation, QStringLiteral("myPosition"));
+    view->setObjectName(QStringLiteral("mapMyPosition"));
+    view->setImage(Images::named(QStringLiteral("我得位置@2x")));
+    view->setTransform(headingRotation_copy_);
+    myPositionView_ = view;
+    setLocateBusy(false);
+    isShowCurrentLocation_ = true;
+    return view;
+}
+
+void VKMapViewController::didSelectAnnotationView(MapView *, AnnotationView *view)
+{
+    if (auto pin = std::dynamic_pointer_cast<MyPoitAnnotation>(view->annotation())) {
+        selectPin(pin);
+        return;
+    }
+    after(0, this, [this, open = calloutAnnotation_] {
+        if (open && open == calloutAnnotation_)
+            removeCallout(calloutAnnotation_);
+    });
+}
+
+void VKMapViewController::selectPin(const std::shared_ptr<MyPoitAnnotation> &pin)
+{
+    const float tapWeidu = pin->lat();
+    const float tapJingdu = pin->lng();
+    if (calloutAnnotation_ && calloutAnnotation_->coordinate() == pin->coordinate())
+        return;
+    removeCallout(calloutAnnotation_);
+    auto anchor = anchorAt(tapWeidu, tapJingdu);
+    anchor->setTitle(pin->title());
+    anchor->setSubtitle(pin->subtitle());
+    anchor->setCateIdStr(pin->cateIdStr());
+    anchor->setPoiId(pin->poiId());
+    calloutAnnotation_ = anchor;
+    AnalyticsRecorder::event(QStringLiteral("poiallmapClickicon"), pin->cateIdStr());
+    popIn(anchor);
+    myMapView_->setCenterCoordinate(anchor->coordinate(), true);
+}
+
+void VKMapViewController::didDeselectAnnotationView(MapView *, AnnotationView *view)
+{
+    if (view->annotation() != calloutAnnotation_)
+        removeCallout(calloutAnnotation_);
+}
+
+void VKMapViewController::didTapMap(MapView *, const QPointF &)
+{
+    if (!tapClosesAutoCallout_)
+        return;
+    tapClosesAutoCallout_ = false;
+    removeCallout(calloutAnnotation_autoShow_);
+}
+
+void VKMapViewController::regionDidChange(MapView *, bool)
+{
+    if (!falseFlag_ || !locationManager_)
+        return;
+    locationManager_->startUpdatingHeading();
+    locationManager_->startUpdatingLocation();
+}
+
+void VKMapViewController::popViewDidSelectedWithType(const QString &type, const QString &, const QString &, float lat,
+                                                     float lng, qint32 poiId)
+{
+    if (!isOnline()) {
+        Toast::replaceToast(view(), QStringLiteral("请检查网络连结"), 1.0);
+        return;
+    }
+    lat_ = lat;
+    lng_ = lng;
+    poiId_ = poiId;
+    if (type == QLatin1String("systemmap")) {
+        auto *alert = new platform::ui::AlertView(QString(), QStringLiteral("导航功能需跳转系统地图\n确定打开？"), this,
+                                                  QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+    } else if (type == QLatin1String("poidetailinfo")) {
+        openPoiPanel();
+    }
+}
+
+void VKMapViewController::clickedButtonAtIndex(platform::ui::AlertView *, int buttonIndex)
+{
+    if (buttonIndex == 1)
+        handOffToSystemMap();
+}
+
+void VKMapViewController::handOffToSystemMap()
+{
+    AnalyticsRecorder::endEvent(QStringLiteral("poimapClickRoute"), QString::number(cateId_));
+    platform::map::openDirections(lat_, lng_);
+}
+
+void VKMapViewController::openPoiPanel()
+{
+    std::optional<PoiInfo> poiInfo = poilistInfoDic_;
+    if (!poilistInfoDataArray_.isEmpty()) {
+        const auto entry = PoiListEntry::firstWithId(poilistInfoDataArray_, poiId_);
+        if (!entry)
+            return;
+        poiInfo = entry->poiInfoDictionary();
+        AnalyticsRecorder::endEvent(QStringLiteral("poimapClickDetail"), QString::number(entry->cateId));
+    }
+    auto *panel = new PoiDetaileViewController(poiInfo);
+    panel->loadPoiData(poiId_);
+    QWidget *backdrop =
+        platform::ui::Window::keyWindow()->addDimView(PoiDetaileViewController::kMapBackdropTag, 0, kBackdropFrame);
+    panel->setBackView(backdrop);
+    platform::ui::PanelStack::shared().push(panel, 0, backdrop);
+}
+
+void VKMapViewController::clickLocateButton()
+{
+    if (isShowCurrentLocation_) {
+        recenterMap();
+        return;
+    }
+    if (!isOnline()) {
+        Toast::replaceToast(view(), QStringLiteral("您当前网络状况不好，暂时获取不到当前位置\n请检查后重试。"), 1.5);
+        return;
+    }
+    after(0, this, [this] {
+        setLocateBusy(true);
+        startLocating();
+    });
+}
+
+void VKMapViewController::startLocating()
+{
+    if (!locationManager_)
+        locationManager_ = platform::map::LocationProvider::create();
+    AnalyticsRecorder::event(QStringLiteral("poimapClickPosition"));
+    if (locationManager_->authorization() == platform::map::LocationProvider::Authorization::Denied) {
+        Toast::replaceToast(view(), QStringLiteral("需要您在系统设置界面\n授权打开定位服务"), 2.0);
+        after(kDeniedBusyEndMs, this, [this] { setLocateBusy(false); });
+        return;
+    }
+    isShowCurrentLocation_ = true;
+    locationManager_->setDelegate(this);
+    locationManager_->startUpdatingLocation();
+}
+
+void VKMapViewController::setLocateBusy(bool busy)
+{
+    locateButton_->setBackgroundImage(Images::named(busy ? kLocateBusyImage : kLocateImage));
+    if (!busy) {
+        platform::ui::View::removeFromSuperview(activityView_);
+        return;
+    }
+    if (!activityView_) {
+        activityView_ =
+            new platform::ui::ActivityIndicatorView(platform::ui::ActivityIndicatorView::Style::White, view());
+        activityView_->setObjectName(QStringLiteral("mapLocateSpinner"));
+    }
+    activityView_->move(locateButton_->geometry().center() - activityView_->rect().center());
+    activityView_->raise();
+    activityView_->startAnimating();
+}
+
+void VKMapViewController::didUpdateLocation(platform::map::LocationProvider *, const Coordinate &coordinate)
+{
+    if (!myMapView_)
+        return;
+    falseFlag_ = false;
+    if (minePoint_) {
+        myMapView_->removeAnnotation(minePoint_);
+        pinArray_.removeAll(minePoint_);
+    } else {
+        minePoint_ = std::make_shared<MyLocationAnnotation>();
+    }
+    minePoint_->setCoordinate(coordinate);
+    myMapView_->addAnnotation(minePoint_);
+    pinArray_.append(minePoint_);
+    if (!isRecenter_) {
+        isRecenter_ = true;
+        recenterMap();
+    }
+}
+
+void VKMapViewController::didFailWithError(platform::map::LocationProvider *provider)
+{
+    falseFlag_ = true;
+    if (minePoint_ && myPositionView_)
+        myPositionView_->setTransform(headingRotation_copy_);
+    provider->stopUpdatingLocation();
+    setLocateBusy(false);
+    isShowCurrentLocation_ = false;
+}
+
+void VKMapViewController::didUpdateHeading(platform::map::LocationProvider *, const platform::map::Heading &heading)
+{
+    if (heading.accuracy < 0)
+        return;
+    currentHeading_ = heading.trueHeading > 0 ? heading.trueHeading : heading.magneticHeading;
+    applyHeading();
+}
+
+void VKMapViewController::applyHeading()
+{
+    const double to = currentHeading_;
+    QPointer<AnnotationView> marker = myPositionView_;
+    QPointer<VKMapViewController> self = this;
+    const auto keep = [self, to] {
+        if (self)
+            self->headingRotation_copy_ = QTransform().rotate(to);
+    };
+    if (!marker) {
+        keep();
+        return;
+    }
+    // The shorter way round.
+    const double from = headingOf(marker->transform());
+    const double turn = std::remainder(to - from, 360.0);
+    platform::ui::Animation(0.1, platform::ui::Animation::Curve::EaseOut)
+        .track(marker, "heading",
+               [marker, from, turn](qreal progress) {
+                   if (marker)
+                       marker->setTransform(QTransform().rotate(from + turn * progress));
+               })
+        .start(keep);
 }
 
 void VKMapViewController::clickBackButton()
 {
+    showPopViewFlag_ = false;
+    isShowPoiFlag_ = false;
+    isShowCurrentLocation_ = false;
+    isFromReadVCAndOnlyOnePoint_ = false;
+    isRecenter_ = false;
     platform::ui::PanelStack::shared().slideOut(this, backView_);
-}
-
-void VKMapViewController::reloadPins()
-{
-    if (pinList_)
-        pinList_->reloadData();
 }

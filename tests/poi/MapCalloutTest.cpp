@@ -1,4 +1,5 @@
 #include "platform/foundation/Clock.h"
+#include "platform/ui/PressCancelEvent.h"
 #include "platform/ui/TextMeasure.h"
 #include "poi/CalloutButton.h"
 #include "poi/CalloutLayout.h"
@@ -145,7 +146,7 @@ TEST_F(MapCallout, TheViewBuildsItsLayoutWhenShownAndReportsItsParts)
     }
 }
 
-TEST_F(MapCallout, ThePressedShadingGoesATenthOfASecondAfterTheRelease)
+TEST_F(MapCallout, ThePressedShadingGoesATenthOfASecondAfterTheReleaseOrCancellation)
 {
     Clock::useManual(0);
     QWidget map;
@@ -155,7 +156,10 @@ TEST_F(MapCallout, ThePressedShadingGoesATenthOfASecondAfterTheRelease)
     callout->setTitle(QStringLiteral("塔"));
     callout->setHasRightArrow(true);
     map.show();
-    for (CalloutButton *button : {callout->turnToSystemMapButton(), callout->readPoiDetailInfoButton()}) {
+    const std::pair<CalloutButton *, bool> presses[] = {{callout->turnToSystemMapButton(), false},
+                                                        {callout->readPoiDetailInfoButton(), false},
+                                                        {callout->turnToSystemMapButton(), true}};
+    for (const auto &[button, cancelled] : presses) {
         QTest::mousePress(button, Qt::LeftButton, {}, {10, 10});
         QPointer<QWidget> shading = button->frontView();
         ASSERT_NE(shading, nullptr);
@@ -163,7 +167,12 @@ TEST_F(MapCallout, ThePressedShadingGoesATenthOfASecondAfterTheRelease)
         EXPECT_EQ(shading->palette().color(QPalette::Window), QColor::fromRgbF(0, 0, 0, 0.3));
         const QList<QWidget *> layers = callout->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         EXPECT_EQ(layers.indexOf(shading), 1) << "just above the background";
-        QTest::mouseRelease(button, Qt::LeftButton, {}, {10, 10});
+        if (cancelled) {
+            platform::ui::PressCancelEvent cancel;
+            QCoreApplication::sendEvent(button, &cancel);
+        } else {
+            QTest::mouseRelease(button, Qt::LeftButton, {}, {10, 10});
+        }
         Clock::advance(99);
         EXPECT_TRUE(shading && shading->isVisible());
         Clock::advance(1);

@@ -5,10 +5,12 @@
 #include "poi/GetMinePoiComment.h"
 #include "poi/GetPoiComment.h"
 #include "poi/VKPoiComment.h"
+#include "support/LogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 using platform::foundation::JsonValue;
 using testsupport::Fault;
@@ -253,9 +255,14 @@ TEST_F(GetMinePoiCommentTest, FillsFromTheOwnCommentAndFailsOnAnyOtherStatus)
     EXPECT_EQ(sent.back().query.value("poiid"), QStringLiteral("103"));
     EXPECT_FALSE(sent.back().query.contains("client_secret"));
 
+    QLoggingCategory::setFilterRules("tujian.*.debug=true");
+    testsupport::LogCapture log;
     for (Fault fault : {Fault::Html, Fault::Error500, Fault::Drop}) {
         server.setFault(kOwnPath, fault);
         ask(103);
         EXPECT_EQ(failed, 1);
     }
+    QLoggingCategory::setFilterRules({});
+    EXPECT_GT(log.countContaining("/poi/comment/get_one_by_user"), 0);
+    expectNoCredentialsIn(log.lines());
 }

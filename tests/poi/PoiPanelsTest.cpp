@@ -59,7 +59,8 @@ protected:
     {
         QWidget *backdrop = window.addDimView(backdropTag, 0.8, {0, 0, 768, 1044});
         panel->setBackView(backdrop);
-        window.addSubview(panel->view());
+        // As a controller, as the panel stack lays panels: their appear hooks run.
+        window.addSubview(static_cast<platform::ui::ViewController *>(panel));
         panel->view()->move(x, panel->view()->y());
         VKGuideData::sharedInstance().addControllersToArray(panel);
         return panel;
@@ -89,10 +90,11 @@ protected:
 
 TEST_F(PoiPanelsTest, MapPanelShowsItsTopBarTitleAndPins)
 {
-    auto *map = open(new VKMapViewController, 0, 100);
+    auto *map = new VKMapViewController;
     map->initPinarray({});
-    EXPECT_TRUE(map->pins().isEmpty()) << "an empty list is ignored";
+    EXPECT_TRUE(map->pinArray().isEmpty()) << "an empty list is ignored";
     map->initPinarray(entries());
+    open(map, 0, 100);
     map->setNavigationTitle(QStringLiteral("巴黎"));
 
     QWidget *view = map->view();
@@ -101,12 +103,11 @@ TEST_F(PoiPanelsTest, MapPanelShowsItsTopBarTitleAndPins)
     EXPECT_EQ(view->findChild<QWidget *>("mapBackButton")->geometry(), QRect(15, 9, 40, 40));
     EXPECT_EQ(view->findChild<QWidget *>("mapTitleLabel")->geometry(), QRect(70, 16, 500, 26));
     EXPECT_EQ(text(view, "mapTitleLabel"), QStringLiteral("\u2068巴黎\u2069地图")) << "the guide's name isolated";
-    auto *pins = view->findChild<platform::ui::TableView *>("mapPinList");
-    EXPECT_EQ(pins->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(map->pinArray().size(), 2);
+    EXPECT_EQ(map->mapView()->annotations(), map->pinArray());
 
     map->initPinarrayWithDic(paris());
-    EXPECT_EQ(pins->numberOfRowsInSection(0), 1) << "one-POI mode replaces the pins";
-    testsupport::Screenshots::save(&window, "reader", "map-panel");
+    EXPECT_EQ(map->pinArray().size(), 1) << "one-POI mode replaces the pins";
 }
 
 TEST_F(PoiPanelsTest, BackButtonTakesTheMapPanelAndItsBackdropAway)

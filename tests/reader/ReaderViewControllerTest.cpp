@@ -590,8 +590,8 @@ TEST_F(ReaderPoiList, TwoReadsInFlightEachHandTheirOwnGuidesListToTheirReader)
         QTest::mouseClick(mapButton(reader), Qt::LeftButton, {}, {20, 20});
         QStringList titles;
         if (auto *map = stack.isEmpty() ? nullptr : qobject_cast<VKMapViewController *>(stack.last().get()))
-            for (const VKMapViewController::Pin &pin : map->pins())
-                titles << pin.title;
+            for (const auto &pin : map->pinArray())
+                titles << pin->title();
         VKGuideData::sharedInstance().removeAllControllersArray();
         return titles;
     };
@@ -618,7 +618,7 @@ TEST_F(ReaderPoiList, TheMapButtonAndPoiLinksOpenPanelsThatLeaveTheStackEmpty)
     EXPECT_EQ(map->view()->x(), 100);
     EXPECT_EQ(map->backView()->geometry(), QRect(0, 0, 768, 1044));
     EXPECT_EQ(View::alpha(map->backView()), 0.8);
-    EXPECT_GT(map->pins().size(), 1);
+    EXPECT_GT(map->pinArray().size(), 1);
     EXPECT_FALSE(map->isFromReadVCAndOnlyOnePoint());
     EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(),
               QStringLiteral("\u2068罗马\u2069地图"));
@@ -634,10 +634,13 @@ TEST_F(ReaderPoiList, TheMapButtonAndPoiLinksOpenPanelsThatLeaveTheStackEmpty)
     ASSERT_EQ(stack.size(), 1);
     map = qobject_cast<VKMapViewController *>(top());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->pins().size(), 1);
-    EXPECT_TRUE(map->isFromReadVCAndOnlyOnePoint());
+    ASSERT_EQ(map->pinArray().size(), 1);
+    // One POI, shown close: the flag that asked for that is spent once the map is laid out.
+    EXPECT_FALSE(map->isFromReadVCAndOnlyOnePoint());
+    EXPECT_NEAR(map->mapView()->centerCoordinate().latitude, map->pinArray().first()->coordinate().latitude, 1e-9);
+    EXPECT_NEAR(map->mapView()->centerCoordinate().longitude, map->pinArray().first()->coordinate().longitude, 1e-9);
     EXPECT_EQ(map->view()->findChild<QLabel *>(QStringLiteral("mapTitleLabel"))->text(),
-              QChar(0x2068) + map->pins().first().title + QStringLiteral("\u2069地图"));
+              QChar(0x2068) + map->pinArray().first()->title() + QStringLiteral("\u2069地图"));
     QTest::mouseClick(map->view()->findChild<QWidget *>(QStringLiteral("mapBackButton")), Qt::LeftButton);
     EXPECT_TRUE(stack.isEmpty());
 

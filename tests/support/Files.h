@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace testsupport {
@@ -9,5 +10,7 @@ namespace testsupport {
 QByteArray readFile(const QString &path);
 // Writes bytes to path, making its folder first; a file that cannot be opened fails the test.
 void writeFile(const QString &path, const QByteArray &bytes);
+// The image as a PNG file's bytes.
+QByteArray pngBytes(const QImage &image);
 
 } // namespace testsupport

@@ -36,7 +36,7 @@ double wrapped(double x)
     return x - std::floor(x);
 }
 
-// The shortest signed way from a to b around the world.
+// The shortest signed way around the world from one x to another.
 double wrappedDelta(double from, double to)
 {
     double delta = wrapped(to - from);
@@ -58,11 +58,7 @@ MapView::MapView(QWidget *parent)
     grabGesture(Qt::PinchGesture);
 }
 
-MapView::~MapView()
-{
-    // Views of the caller's go with the map; their annotations may not.
-    tiles_.reset();
-}
+MapView::~MapView() = default;
 
 double MapView::maxZoom()
 {
@@ -111,15 +107,20 @@ double MapView::zoomForSpan(const CoordinateRegion &region, const QSizeF &viewSi
     const auto span = [](double delta, double most) { return delta > 0 ? std::min(delta, most) : 0.0; };
     const double longitudes = span(std::abs(region.span.longitudeDelta), 360.0);
     const double latitudes = span(std::abs(region.span.latitudeDelta), 180.0);
-    const double top = MapProjection::unitPoint({region.center.latitude + latitudes / 2, 0}).y();
-    const double bottom = MapProjection::unitPoint({region.center.latitude - latitudes / 2, 0}).y();
+    // The view is centred on the centre, which on the projection need not lie
+    // halfway between the edges: the farther edge sets the height.
+    const auto y = [&region](double latitude) {
+        return MapProjection::unitPoint({region.center.latitude + latitude, 0}).y();
+    };
+    const double middle = y(0);
+    const double halfHeight = std::max(middle - y(latitudes / 2), y(-latitudes / 2) - middle);
     double zoom = maxZoom();
     const auto fit = [&zoom](double points, double unitSpan) {
         if (unitSpan > 0 && points > 0)
             zoom = std::min(zoom, std::log2(points / (MapProjection::kTileSize * unitSpan)));
     };
     fit(viewSize.width(), longitudes / 360.0);
-    fit(viewSize.height(), bottom - top);
+    fit(viewSize.height(), 2 * halfHeight);
     return std::clamp(zoom, 0.0, maxZoom());
 }
 
@@ -153,8 +154,10 @@ void MapView::setTileSource(std::shared_ptr<TileSource> source)
 
 int MapView::tileLevel() const
 {
-    const int level = tileSource_ ? tileSource_->levelForZoomScale(zoomScale()) : static_cast<int>(zoom_);
-    return std::clamp(level, 0, static_cast<int>(maxZoom()));
+    const int below = static_cast<int>(std::floor(zoom_));
+    const int level = tileSource_ ? tileSource_->levelForZoomScale(zoomScale()) : below;
+    // A level far above the zoom would ask for tiles by the thousand.
+    return std::clamp(level, 0, std::min(below + 1, static_cast<int>(maxZoom())));
 }
 
 int MapView::pendingTileCount() const
@@ -177,7 +180,8 @@ QList<MapView::VisibleTile> MapView::visibleTiles() const
     const int firstY = std::max(0, static_cast<int>(std::floor(topLeft.y() * n)));
     const int lastY = std::min(n - 1, static_cast<int>(std::ceil((topLeft.y() + height() / world) * n)) - 1);
     for (int y = firstY; y <= lastY; ++y) {
-        for (int x = firstX; x <= lastX && x < firstX + n; ++x) {
+        // At the lowest zooms the world shows more than once side by side.
+        for (int x = firstX; x <= lastX; ++x) {
             const QRectF frame((x / double(n) - topLeft.x()) * world, (y / double(n) - topLeft.y()) * world, tile,
                                tile);
             visible.append({{((x % n) + n) % n, y, z}, frame});
@@ -234,10 +238,15 @@ void MapView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), kGround);
     if (!tileSource_)
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(tileSource_->alpha());
-    for (const VisibleTile &tile : visibleTiles()) {
-        if (const QImage *image = tiles_->image(tile.key))
+    const QList<VisibleTile> tiles = visibleTiles();
+    // At a whole zoom the tiles are drawn pixel for pixel, without filtering.
+    const bool natural = !tiles.isEmpty() && std::abs(tiles.front().frame.width() - MapProjection::kTileSize) < 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !natural);
+    for (const VisibleTile &tile : tiles) {
+        if (const QImage *image = tiles_->image(tile.key); image && natural)
+            painter.drawImage(tile.frame.topLeft().toPoint(), *image);
+        else if (image)
             painter.drawImage(tile.frame, *image);
         else
             drawStandIn(painter, tile);
@@ -390,8 +399,10 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation> &annotation, bo
         d->didSelectAnnotationView(this, view);
 }
 
-void MapView::deselectAnnotation(const std::shared_ptr<Annotation> &annotation, bool)
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation> &given, bool)
 {
+    // A copy: the caller may pass selected_ itself.
+    const std::shared_ptr<Annotation> annotation = given;
     if (!annotation || annotation != selected_)
         return;
     selected_.reset();

@@ -63,6 +63,12 @@ QString TileLayer::address(const TileKey &key) const
 
 void TileLayer::fetch(const TileKey &key)
 {
+    const QUrl url(address(key));
+    if (url.isEmpty()) {
+        // The source has no tile there.
+        failed_.insert(key);
+        return;
+    }
     auto fetch = std::make_shared<Fetch>();
     fetches_.insert(key, fetch);
     net::HttpStreamCallbacks callbacks;
@@ -89,7 +95,7 @@ void TileLayer::fetch(const TileKey &key)
             finish(key, &fetch->body);
     };
     callbacks.failed = [this, key](const net::TransportError &) { finish(key, nullptr); };
-    fetch->handle = net::HttpClient::stream(net::HttpRequest::get(QUrl(address(key))), this, std::move(callbacks));
+    fetch->handle = net::HttpClient::stream(net::HttpRequest::get(url), this, std::move(callbacks));
 }
 
 void TileLayer::finish(const TileKey &key, const QByteArray *body)

@@ -1,0 +1,161 @@
+#include "platform/map/LocationProvider.h"
+#include "platform/map/Directions.h"
+#include "platform/map/PositionSourceLocationProvider.h"
+#include "platform/services/ExternalOpener.h"
+#include "support/EventLoopWait.h"
+#include "support/ScopedSetting.h"
+
+#include <QFile>
+#include <QGeoPositionInfoSource>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using platform::map::Coordinate;
+using platform::map::Heading;
+using platform::map::LocationProvider;
+
+namespace {
+
+using Authorization = LocationProvider::Authorization;
+
+struct Reports : platform::map::LocationProviderDelegate {
+    std::vector<Coordinate> fixes;
+    std::vector<double> headings;
+    int failures = 0;
+    int authorizationChanges = 0;
+    void didUpdateLocation(LocationProvider *, const Coordinate &coordinate) override { fixes.push_back(coordinate); }
+    void didFailWithError(LocationProvider *) override { ++failures; }
+    void didUpdateHeading(LocationProvider *, const Heading &heading) override
+    {
+        headings.push_back(heading.trueHeading);
+    }
+    void didChangeAuthorization(LocationProvider *) override { ++authorizationChanges; }
+};
+
+// One recorded fix: 48.1173 N, 11.5167 E, heading 84.4.
+const char kNmea[] = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+
+TEST(LocationProvider, TheSettingChoosesTheSource)
+{
+    QTemporaryDir folder;
+    const QString log = folder.filePath("walk.nmea");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kNmea);
+    file.close();
+
+    struct Case {
+        QByteArray setting;
+        std::optional<Coordinate> fix; // none: the start fails
+        std::optional<double> heading;
+    };
+    const Case cases[] = {
+        {"fixed:39.9042,116.4074", Coordinate{39.9042, 116.4074}, std::nullopt},
+        {"fixed:-33.86, 151.21, 270", Coordinate{-33.86, 151.21}, 270},
+        {"fixed:91,10", std::nullopt, std::nullopt},
+        {"fixed:north,east", std::nullopt, std::nullopt},
+        {"none", std::nullopt, std::nullopt},
+        {"satellite", std::nullopt, std::nullopt},
+        {"nmea:" + log.toUtf8(), Coordinate{48.1173, 11.516667}, 84.4},
+        {"nmea:" + folder.filePath("missing.nmea").toUtf8(), std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        testsupport::ScopedSetting source("LOCATION_SOURCE", c.setting);
+        Reports reports;
+        const auto provider = LocationProvider::create();
+        provider->setDelegate(&reports);
+        EXPECT_EQ(provider->isHeadingAvailable(), c.heading.has_value());
+        provider->startUpdatingHeading();
+        provider->startUpdatingLocation();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !reports.fixes.empty() || reports.failures > 0; }));
+        if (!c.fix) {
+            EXPECT_EQ(reports.failures, 1);
+            EXPECT_NE(provider->authorization(), Authorization::Authorized);
+            continue;
+        }
+        EXPECT_EQ(reports.failures, 0);
+        EXPECT_EQ(provider->authorization(), Authorization::Authorized);
+        EXPECT_NEAR(reports.fixes.front().latitude, c.fix->latitude, 1e-5);
+        EXPECT_NEAR(reports.fixes.front().longitude, c.fix->longitude, 1e-5);
+        if (!c.heading)
+            continue;
+        ASSERT_TRUE(testsupport::waitFor([&] { return !reports.headings.empty(); }));
+        EXPECT_NEAR(reports.headings.front(), *c.heading, 1e-3);
+    }
+}
+
+// A positioning service that refuses the program.
+class RefusingSource : public QGeoPositionInfoSource {
+public:
+    RefusingSource()
+        : QGeoPositionInfoSource(nullptr)
+    {
+    }
+    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
+    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return AccessError; }
+    void startUpdates() override
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { emit errorOccurred(AccessError); }, Qt::QueuedConnection);
+    }
+    void stopUpdates() override {}
+    void requestUpdate(int) override {}
+};
+
+TEST(LocationProvider, ARefusedAccessIsADenial)
+{
+    platform::map::PositionSourceLocationProvider provider(new RefusingSource);
+    Reports reports;
+    provider.setDelegate(&reports);
+    EXPECT_EQ(provider.authorization(), Authorization::NotDetermined);
+    provider.startUpdatingLocation();
+    ASSERT_TRUE(testsupport::waitFor([&] { return reports.failures > 0; }));
+    EXPECT_EQ(provider.authorization(), Authorization::Denied);
+    EXPECT_EQ(reports.authorizationChanges, 1);
+    EXPECT_TRUE(reports.fixes.empty());
+}
+
+TEST(LocationProvider, TestsPutTheirOwnProviderInPlace)
+{
+    struct Fake : LocationProvider {
+        Authorization authorization() const override { return Authorization::Denied; }
+        bool isHeadingAvailable() const override { return false; }
+        void startUpdatingLocation() override {}
+        void stopUpdatingLocation() override {}
+        void startUpdatingHeading() override {}
+        void stopUpdatingHeading() override {}
+    };
+    LocationProvider::setFactory([] { return std::make_unique<Fake>(); });
+    EXPECT_EQ(LocationProvider::create()->authorization(), Authorization::Denied);
+    LocationProvider::setFactory({});
+    testsupport::ScopedSetting source("LOCATION_SOURCE", "fixed:1,2");
+    EXPECT_EQ(LocationProvider::create()->authorization(), Authorization::Authorized);
+}
+
+TEST(Directions, OpenTheWebMapPageOnThePoint)
+{
+    std::vector<QUrl> opened;
+    platform::services::ExternalOpener::setTestHook([&opened](const QUrl &url) {
+        opened.push_back(url);
+        return true;
+    });
+    {
+        testsupport::ScopedSetting server("SERVER", "http://127.0.0.1:9000");
+        EXPECT_TRUE(platform::map::openDirections(39.9042, 116.4074));
+    }
+    {
+        testsupport::ScopedSetting page("MAP_PAGE_URL", "javascript:alert(1)//");
+        EXPECT_FALSE(platform::map::openDirections(-33.5, -70.25));
+    }
+    platform::services::ExternalOpener::setTestHook({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), "http://127.0.0.1:9000/maps/?q=39.904200,116.407400");
+}
+
+} // namespace

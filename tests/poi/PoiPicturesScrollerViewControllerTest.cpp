@@ -1,0 +1,214 @@
+#include "PoiServerFixture.h"
+
+#include "platform/ui/PagingScrollView.h"
+#include "platform/ui/RoundedImageLabel.h"
+#include "platform/ui/ViewController.h"
+#include "poi/PoiPicturesScrollerViewController.h"
+#include "support/Drag.h"
+#include "support/NetworkIdle.h"
+#include "support/Screenshots.h"
+
+using testsupport::Fault;
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/poi/get_pic_list");
+// The sample POIs: 205 photos (ids 101001 to 101205, newest first), one, none.
+constexpr qint32 kManyPhotos = 101;
+constexpr qint32 kOnePhoto = 106;
+constexpr qint32 kNoPhotos = 105;
+
+class PoiPicturesScrollerViewControllerTest : public PoiServerTest {
+protected:
+    void SetUp() override
+    {
+        PoiServerTest::SetUp();
+        window.addSubview(&opener);
+    }
+    void TearDown() override
+    {
+        if (opener.presentedViewController())
+            opener.dismissViewController(false);
+        PoiServerTest::TearDown();
+    }
+
+    // Presented as the POI panel presents it; waits for the first page's answer.
+    void open(qint32 poiId, qint32 total)
+    {
+        browser = new PoiPicturesScrollerViewController(poiId, total);
+        opener.presentViewController(browser, true);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    }
+    template <class Widget = QWidget>
+    Widget *part(const QString &name) const
+    {
+        return browser->view()->findChild<Widget *>(name);
+    }
+    platform::ui::PagingScrollView *large() const { return part<platform::ui::PagingScrollView>("poiPicturesLarge"); }
+    QString title() const { return part<QLabel>("poiPicturesTitle")->text(); }
+    // The photos whose large views exist, in order.
+    QList<int> largeViews() const
+    {
+        QList<int> photos;
+        for (QWidget *view : large()->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (view->isVisible())
+                photos << view->objectName().mid(QStringLiteral("poiPictureLarge").size()).toInt();
+        std::sort(photos.begin(), photos.end());
+        return photos;
+    }
+    QColor borderOf(int thumbnail) const
+    {
+        auto *view = part(QStringLiteral("poiPictureThumbnail%1").arg(thumbnail));
+        return view ? view->grab().toImage().pixelColor(2, 75) : QColor();
+    }
+    void key(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(large(), key);
+    }
+
+    platform::ui::ViewController opener;
+    QPointer<PoiPicturesScrollerViewController> browser;
+};
+
+TEST_F(PoiPicturesScrollerViewControllerTest, ShowsTheFirstPageWithItsTitleAndTheFirstThumbnailHighlighted)
+{
+    open(kManyPhotos, 205);
+    EXPECT_EQ(browser->view()->geometry(), QRect(0, 0, 768, 1024));
+    EXPECT_EQ(large()->geometry(), QRect(0, 44, 768, 760));
+    EXPECT_EQ(part("poiPicturesStrip")->geometry(), QRect(0, 804, 768, 200));
+    EXPECT_EQ(part("poiPicturesCloseButton")->geometry(), QRect(15, 8, 50, 29));
+    ASSERT_EQ(browser->imagesArray().size(), 200);
+    EXPECT_EQ(browser->imagesArray().first().imageIdStr, QStringLiteral("101205"));
+    EXPECT_EQ(title(), QStringLiteral("1/205"));
+    EXPECT_EQ(largeViews(), (QList<int>{0, 1}));
+    EXPECT_EQ(large()->contentSize(), QSizeF(768 * 200, 760));
+    EXPECT_EQ(borderOf(0), QColor(23, 120, 76));
+    EXPECT_EQ(borderOf(1), QColor(Qt::white));
+    // The drawn photos replace the placeholders.
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    auto *first = part<platform::ui::RoundedImageLabel>("poiPictureLarge0");
+    EXPECT_EQ(first->pixmap().size(), QSize(670, 447));
+    QCoreApplication::processEvents();
+    testsupport::Screenshots::save(&window, "poi-social", "photo-browser");
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, KeysTurnThePhotosAndATapShowsOneAtOnce)
+{
+    open(kManyPhotos, 205);
+    key(Qt::Key_Right);
+    EXPECT_EQ(title(), QStringLiteral("2/205"));
+    EXPECT_EQ(largeViews(), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(borderOf(0), QColor(Qt::white));
+    EXPECT_EQ(borderOf(1), QColor(23, 120, 76));
+    key(Qt::Key_Left);
+    EXPECT_EQ(title(), QStringLiteral("1/205"));
+    EXPECT_EQ(largeViews(), QList<int>{0});
+
+    QTest::mouseClick(part(QStringLiteral("poiPictureThumbnail3")), Qt::LeftButton);
+    EXPECT_EQ(title(), QStringLiteral("4/205"));
+    EXPECT_EQ(large()->contentOffset().x(), 3 * 768);
+    EXPECT_EQ(largeViews(), (QList<int>{2, 3}));
+    EXPECT_EQ(borderOf(3), QColor(23, 120, 76));
+    EXPECT_EQ(borderOf(0), QColor(Qt::white));
+
+    // Forward from 3 to 4 brings the strip along.
+    key(Qt::Key_Right);
+    EXPECT_EQ(part<platform::ui::ScrollView>("poiPicturesStrip")->contentOffset().x(), 360);
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, TheLastPhotoLoadedAsksForTheRestOnceAtATime)
+{
+    open(kManyPhotos, 205);
+    server.clearRequests();
+    server.setFault(kPath, Fault::Stall);
+    key(Qt::Key_Right, 199);
+    EXPECT_EQ(title(), QStringLiteral("200/205"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kPath).size() == 1; }, 20000));
+    key(Qt::Key_Right, 2);
+    EXPECT_EQ(server.requestsTo(kPath).size(), 1u) << "no second request while one runs";
+    server.setFault(kPath, Fault::None);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    EXPECT_EQ(server.requestsTo(kPath)[0].query.value("max_id"), QStringLiteral("101006"));
+    ASSERT_EQ(browser->imagesArray().size(), 205) << "the repeated first photo of the page is left out";
+    EXPECT_EQ(browser->imagesArray().last().imageIdStr, QStringLiteral("101001"));
+
+    key(Qt::Key_Right, 5);
+    EXPECT_EQ(title(), QStringLiteral("205/205"));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(server.requestsTo(kPath).size(), 1u) << "all loaded";
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, AFailedPageIsAskedForAgainByTheNextSwipeThere)
+{
+    open(kManyPhotos, 205);
+    server.setFault(kPath, Fault::Drop);
+    key(Qt::Key_Right, 199);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    EXPECT_EQ(browser->imagesArray().size(), 200);
+    server.setFault(kPath, Fault::None);
+    key(Qt::Key_Right);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    EXPECT_EQ(browser->imagesArray().size(), 205);
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, PullingPastAnEndSaysSoOncePerSwipe)
+{
+    open(kManyPhotos, 205);
+    testsupport::drag(large(), {300, 300}, {120, 0}, [&] {
+        EXPECT_LT(large()->contentOffset().x(), 0);
+        EXPECT_EQ(toast(browser->view()), QStringLiteral("当前已是第一页"));
+    });
+    EXPECT_EQ(large()->contentOffset().x(), 0);
+    EXPECT_EQ(title(), QStringLiteral("1/205"));
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, FewOrNoPhotosAndFailures)
+{
+    open(kOnePhoto, 1);
+    EXPECT_EQ(title(), QStringLiteral("1/1"));
+    EXPECT_EQ(largeViews(), QList<int>{0});
+    key(Qt::Key_Right);
+    EXPECT_EQ(title(), QStringLiteral("1/1"));
+    opener.dismissViewController(false);
+
+    open(kNoPhotos, 2);
+    EXPECT_EQ(title(), QStringLiteral("1/2")) << "the total is the opener's";
+    EXPECT_TRUE(largeViews().isEmpty());
+    key(Qt::Key_Right);
+    EXPECT_TRUE(largeViews().isEmpty());
+    opener.dismissViewController(false);
+
+    // A failed first page leaves the browser empty, without a title.
+    server.setFault(kPath, Fault::Html);
+    open(kManyPhotos, 205);
+    EXPECT_EQ(title(), QString());
+    EXPECT_TRUE(largeViews().isEmpty());
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, OnlyWebAddressesAreFetched)
+{
+    const QString drawn = server.baseUrl() + QStringLiteral("/poi_pictures/101/3_");
+    server.setAnswer(
+        kPath, 200,
+        QStringLiteral(R"({"status":1,"data":{"photo_list":[{"url":"file:///etc/hostname#"},{"url":"%1"}]}})")
+            .arg(drawn)
+            .toUtf8());
+    open(kManyPhotos, 2);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureLarge0")->pixmap().size(), QSize(150, 150))
+        << "the placeholder stays";
+    EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureLarge1")->pixmap().size(), QSize(670, 447));
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, TheCloseButtonAndEscapeDismissIt)
+{
+    open(kOnePhoto, 1);
+    QTest::mouseClick(part("poiPicturesCloseButton"), Qt::LeftButton);
+    EXPECT_EQ(opener.presentedViewController(), nullptr);
+    open(kOnePhoto, 1);
+    QTest::keyClick(large(), Qt::Key_Escape);
+    EXPECT_EQ(opener.presentedViewController(), nullptr);
+}
+
+} // namespace
