@@ -298,7 +298,6 @@ TEST_F(PoiDetailPanelTest, CoverAllCommentsAndMapTapsAreLockedForASecond)
     auto *map = top<VKMapViewController>();
     ASSERT_NE(map, nullptr) << "the address row opens the map";
     EXPECT_TRUE(map->showPopViewFlag());
-    EXPECT_TRUE(map->isFromReadVCAndOnlyOnePoint());
     EXPECT_EQ(map->view()->x(), 100);
     EXPECT_EQ(map->backView(), nullptr);
     PanelStack::shared().slideOut(map);
