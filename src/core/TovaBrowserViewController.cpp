@@ -25,6 +25,21 @@ using platform::web::WebView;
 
 namespace {
 
+// An address given without a scheme, as text. A numeric host with a port
+// ("127.0.0.1:8080/a") does not read as a relative address, so its parts are
+// taken as they came.
+QString schemelessText(const QUrl &url)
+{
+    if (url.isValid())
+        return url.toString();
+    QString text = url.path(QUrl::FullyEncoded);
+    if (url.hasQuery())
+        text += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+    if (url.hasFragment())
+        text += QLatin1Char('#') + url.fragment(QUrl::FullyEncoded);
+    return text;
+}
+
 constexpr int kButtonGap = 15;
 
 // A header button that cannot act shows its image greyed out.
@@ -80,8 +95,7 @@ QUrl TovaBrowserViewController::webAddress(const QUrl &url)
 {
     if (url.isEmpty())
         return {};
-    const bool withoutScheme = url.isValid() && url.scheme().isEmpty();
-    const QUrl address = withoutScheme ? QUrl(QStringLiteral("http://") + url.toString()) : url;
+    const QUrl address = url.scheme().isEmpty() ? QUrl(QStringLiteral("http://") + schemelessText(url)) : url;
     if (!address.isValid() || !platform::net::isWebAddress(address) || address.host().isEmpty()) {
         logRefused(address);
         return {};

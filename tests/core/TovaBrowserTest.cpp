@@ -37,6 +37,7 @@ TEST(TovaBrowserAddress, SetURLTakesWebAddressesOnlyAndPutsHttpInFrontOfOneWitho
                                                  {"https://example.org/", "https://example.org/"},
                                                  {"HTTPS://example.org/", "https://example.org/"},
                                                  {"http://127.0.0.1:9/x.html", "http://127.0.0.1:9/x.html"},
+                                                 {"127.0.0.1:9/x.html?a=1", "http://127.0.0.1:9/x.html?a=1"},
                                                  {"", ""},
                                                  {"file:///etc/passwd", ""},
                                                  {"view-source:file:///etc/passwd", ""},

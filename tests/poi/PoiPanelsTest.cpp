@@ -122,19 +122,15 @@ TEST_F(PoiPanelsTest, BackButtonTakesTheMapPanelAndItsBackdropAway)
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000)) << "the panel is let go";
 }
 
-TEST_F(PoiPanelsTest, PoiPanelShowsItsCardNamesAndId)
+TEST_F(PoiPanelsTest, PoiPanelShowsItsCardWhileItsDetailsAreOnTheirWay)
 {
     auto *poi = open(new PoiDetaileViewController(paris()), PoiDetaileViewController::kReaderBackdropTag, 0);
     poi->loadPoiData(7);
     QWidget *view = poi->view();
     EXPECT_EQ(view->findChild<QWidget *>("poiCard")->geometry(), QRect(99, 0, 668, 1024));
     EXPECT_EQ(view->findChild<QWidget *>("poiCloseButton")->geometry(), QRect(20, 7, 40, 40));
-    EXPECT_EQ(text(view, "poiTitleLabel"), QStringLiteral("埃菲尔铁塔"));
-    EXPECT_EQ(text(view, "poiSubtitleLabel"), QStringLiteral("Eiffel Tower"));
-    EXPECT_EQ(text(view, "poiIdLabel"), QStringLiteral("POI 7"));
+    EXPECT_TRUE(text(view, "poiTitleLabel").isEmpty()) << "the names come with the details";
     EXPECT_NE(View::viewWithTag(view, Toast::kActivityTag), nullptr) << "the details are on their way";
-    Toast::hideToastActivity(view);
-    testsupport::Screenshots::save(&window, "reader", "poi-panel");
 }
 
 TEST_F(PoiPanelsTest, OfflineLoadingSaysSoOnTheWindow)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/TableView.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class VKPoiComment;
+class VKPoiData;
+
+// What the POI panel's table shows, taken once from the loader's record: the
+// header section, then "基础信息", "小贴士", "简介" and "点评", each only when
+// it has content, with the heights of their headers and rows.
+class PoiDetailSections {
+public:
+    enum class Kind { Header, BaseInfo, Tips, Summary, Comments };
+
+    static constexpr double kHeaderRowHeight = 345;
+    // The preview shows at most this many comments.
+    static constexpr int kPreviewComments = 3;
+
+    // Values cleaned, comments measured.
+    void fill(const VKPoiData &data);
+
+    int count() const { return int(kinds_.size()); }
+    Kind kind(int section) const { return kinds_.value(section, Kind::Header); }
+    QString title(int section) const;
+    int rows(int section) const;
+    double rowHeight(const platform::ui::IndexPath &indexPath) const;
+    // Sized by place, not by title.
+    static double headerHeight(int section);
+    static int headerLabelY(int section);
+
+    const QList<QStringList> &baseInfoArray() const { return baseInfoArray_; }
+    // The position code an info row is configured with, and its card's frame.
+    int baseInfoIndex(int row) const;
+    QRect baseInfoCard(int row) const;
+    const QString &tips() const { return tips_; }
+    const QString &summary() const { return summary_; }
+    const QList<std::shared_ptr<VKPoiComment>> &commentsArray() const { return commentsArray_; }
+    // The measured height of a preview comment's text.
+    double commentTextHeight(int row) const { return heightDic_.value(row); }
+
+    // The height of a tips or summary text, cleaned: at least one line.
+    static double labelHeight(const QString &cleanedText);
+
+private:
+    void countHeightOfComment();
+
+    QList<Kind> kinds_{Kind::Header};
+    QList<QStringList> baseInfoArray_;
+    QString tips_;
+    QString summary_;
+    QList<std::shared_ptr<VKPoiComment>> commentsArray_;
+    QHash<int, double> heightDic_;
+};

@@ -1,0 +1,101 @@
+#include "poi/VKPoiDetail.h"
+
+#include "core/RecordFields.h"
+#include "platform/foundation/Value.h"
+#include "poi/VKPoiComment.h"
+
+#include <cmath>
+#include <limits>
+
+using platform::foundation::JsonValue;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A number or a text, as its 32-bit integer; absent for anything else.
+QVariant integerField(const JsonValue &json, QLatin1StringView key)
+{
+    const QVariant value = json.member(key).toScalar();
+    if (!RecordFields::isNumberOrText(value) || value.metaType().id() == QMetaType::Bool)
+        return {};
+    return RecordFields::integer32(json, key);
+}
+
+// A number or a text read as a decimal number, kept whole (toward zero).
+QVariant wholeField(const JsonValue &json, QLatin1StringView key)
+{
+    const QVariant value = json.member(key).toScalar();
+    if (!RecordFields::isNumberOrText(value) || value.metaType().id() == QMetaType::Bool)
+        return {};
+    const double whole = std::trunc(platform::foundation::doubleValue(value));
+    if (!std::isfinite(whole))
+        return 0;
+    return qint32(qBound<double>(std::numeric_limits<qint32>::min(), whole, std::numeric_limits<qint32>::max()));
+}
+
+QString textField(const JsonValue &json, QLatin1StringView key)
+{
+    return json.member(key).toString();
+}
+
+} // namespace
+
+VKPoiDetail::VKPoiDetail(const JsonValue &attribute)
+{
+    if (!attribute.isObject())
+        return;
+    const JsonValue json = attribute.contains("poiDetail"_L1) ? attribute.member("poiDetail"_L1) : attribute;
+    if (!json.isObject())
+        return;
+    poiId = RecordFields::integer32(json, "id"_L1);
+    chinesename = textField(json, "chinesename"_L1);
+    englishname = textField(json, "englishname"_L1);
+    catid = integerField(json, "cateid"_L1);
+    localname = textField(json, "localname"_L1);
+    grade = wholeField(json, "grade"_L1);
+    img_count = integerField(json, "img_count"_L1);
+    introduction = textField(json, "introduction"_L1);
+    address = textField(json, "address"_L1);
+    site = textField(json, "site"_L1);
+    phone = textField(json, "phone"_L1);
+    wayto = textField(json, "wayto"_L1);
+    opentime = textField(json, "opentime"_L1);
+    price = textField(json, "price"_L1);
+    tips = textField(json, "tips"_L1);
+    updatetime = textField(json, "updatetime"_L1);
+    commentcounts = integerField(json, "commentcounts"_L1);
+    img = textField(json, "img"_L1);
+    veskurl = textField(json, "veskurl"_L1);
+    duration = integerField(json, "duration"_L1);
+    const JsonValue comments = json.member("comment_list"_L1);
+    if (!comments.isArray())
+        return;
+    for (const JsonValue &element : comments.elements())
+        if (element.isObject())
+            comment_list.append(std::make_shared<VKPoiComment>(element));
+}
+
+std::shared_ptr<VKPoiDetail> VKPoiDetail::parseFromeData(const QByteArray &data)
+{
+    return parseFromeDocument(VKAPIClient::sharedAPIClient().responseDocument(data));
+}
+
+std::shared_ptr<VKPoiDetail> VKPoiDetail::parseFromeDocument(const JsonValue &document)
+{
+    const JsonValue taken = document.contains("data"_L1) ? document.member("data"_L1) : document;
+    if (!taken.isObject())
+        return nullptr;
+    return std::make_shared<VKPoiDetail>(taken);
+}
+
+void VKPoiDetail::getPoiInfoWithComment(qint32 poiId, qint32 count, Success success, VKAPIClient::Failure failure,
+                                        QObject *context)
+{
+    VKAPIClient::Success parsed;
+    if (success)
+        parsed = [success = std::move(success)](const QByteArray &, const JsonValue &document) {
+            success(parseFromeDocument(document));
+        };
+    VKAPIClient::sharedAPIClient().getPoiInfoWithComment(poiId, unsigned(qMax(count, 0)), std::move(parsed),
+                                                         std::move(failure), context);
+}
