@@ -1,4 +1,5 @@
 #include "platform/map/LocationProvider.h"
+#include "platform/foundation/Clock.h"
 #include "platform/map/Directions.h"
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/ExternalOpener.h"
@@ -88,29 +89,38 @@ TEST(LocationProvider, TheSettingChoosesTheSource)
     }
 }
 
-// A positioning service that refuses the program.
-class RefusingSource : public QGeoPositionInfoSource {
+// A positioning service that refuses the program, or that never answers.
+class FakeSource : public QGeoPositionInfoSource {
 public:
-    RefusingSource()
+    explicit FakeSource(bool refuses)
         : QGeoPositionInfoSource(nullptr)
+        , refuses_(refuses)
     {
     }
     QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
     PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
     int minimumUpdateInterval() const override { return 0; }
-    Error error() const override { return AccessError; }
+    Error error() const override { return refuses_ ? AccessError : NoError; }
     void startUpdates() override
     {
-        QMetaObject::invokeMethod(
-            this, [this] { emit errorOccurred(AccessError); }, Qt::QueuedConnection);
+        if (refuses_)
+            QMetaObject::invokeMethod(
+                this, [this] { emit errorOccurred(AccessError); }, Qt::QueuedConnection);
     }
     void stopUpdates() override {}
     void requestUpdate(int) override {}
+    void fix(double latitude, double longitude)
+    {
+        emit positionUpdated(QGeoPositionInfo(QGeoCoordinate(latitude, longitude), QDateTime::currentDateTimeUtc()));
+    }
+
+private:
+    bool refuses_;
 };
 
 TEST(LocationProvider, ARefusedAccessIsADenial)
 {
-    platform::map::PositionSourceLocationProvider provider(new RefusingSource);
+    platform::map::PositionSourceLocationProvider provider(new FakeSource(true));
     Reports reports;
     provider.setDelegate(&reports);
     EXPECT_EQ(provider.authorization(), Authorization::NotDetermined);
@@ -119,6 +129,29 @@ TEST(LocationProvider, ARefusedAccessIsADenial)
     EXPECT_EQ(provider.authorization(), Authorization::Denied);
     EXPECT_EQ(reports.authorizationChanges, 1);
     EXPECT_TRUE(reports.fixes.empty());
+}
+
+TEST(LocationProvider, ASourceThatNeverAnswersFails)
+{
+    using platform::foundation::Clock;
+    using platform::map::PositionSourceLocationProvider;
+    Clock::useManual(0);
+    auto *source = new FakeSource(false);
+    PositionSourceLocationProvider provider(source);
+    Reports reports;
+    provider.setDelegate(&reports);
+    provider.startUpdatingLocation();
+    Clock::advance(PositionSourceLocationProvider::kFirstFixTimeoutMs);
+    EXPECT_EQ(reports.failures, 1);
+
+    // A fix in time: no failure, later fixes keep coming.
+    provider.startUpdatingLocation();
+    source->fix(41.89, 12.49);
+    Clock::advance(PositionSourceLocationProvider::kFirstFixTimeoutMs);
+    source->fix(41.90, 12.48);
+    EXPECT_EQ(reports.failures, 1);
+    EXPECT_EQ(reports.fixes.size(), 2u);
+    EXPECT_EQ(provider.authorization(), Authorization::Authorized);
 }
 
 TEST(LocationProvider, TestsPutTheirOwnProviderInPlace)

@@ -3,6 +3,7 @@
 #include "platform/map/MapView.h"
 #include "platform/map/TileSource.h"
 #include "platform/map/UserLocationAnnotation.h"
+#include "platform/ui/View.h"
 #include "support/Drag.h"
 #include "support/ScopedSetting.h"
 
@@ -319,14 +320,20 @@ TEST_F(MapViewInputTest, TransformedViewsTurnAndScaleAboutTheirCentre)
     log.viewFor = [](MapView *map, const std::shared_ptr<Annotation> &annotation) {
         auto *view = new AnnotationView(annotation, {}, map);
         view->setContentSize({100, 40});
+        platform::ui::View::setBackgroundColor(view->contentView(), Qt::red);
         new QPushButton(view->contentView());
         return view;
     };
     const auto pin = pinAt({200, 200}, "pin");
     AnnotationView *view = map.viewForAnnotation(pin);
-    view->setTransform(QTransform().scale(1.2, 1.2));
-    EXPECT_EQ(view->geometry(), QRect(140, 176, 120, 48));
+    const auto red = [this](QPoint point) { return map.grab().toImage().pixelColor(point) == QColor(Qt::red); };
+    EXPECT_FALSE(red({255, 176}));
+    // Grown about the middle of its bottom edge, which stays at y 220.
+    view->setTransform(QTransform::fromTranslate(0, (1 - 1.2) * 40 / 2).scale(1.2, 1.2));
+    EXPECT_EQ(view->geometry(), QRect(140, 172, 120, 48));
     EXPECT_FALSE(view->contentView()->isVisible()) << "drawn from a picture";
+    EXPECT_TRUE(red({255, 176}));
+    EXPECT_FALSE(red({255, 222}));
     view->setTransform(QTransform().rotate(90));
     EXPECT_EQ(view->geometry(), QRect(150, 150, 100, 100));
     view->setTransform({});

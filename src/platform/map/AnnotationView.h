@@ -43,8 +43,11 @@ public:
     QPointF centerOffset() const { return centerOffset_; }
 
     // Turns and scales the view about its centre (rotation clockwise on screen
-    // for positive angles). While it is not the identity the view is drawn
-    // from a picture of its content, which then takes no presses.
+    // for positive angles); a translation in the transform moves that point,
+    // so scale s about the middle of the bottom edge is
+    // QTransform::fromTranslate(0, (1 - s) * height / 2).scale(s, s).
+    // While it is not the identity the view is drawn from a picture of its
+    // content, which then takes no presses.
     void setTransform(const QTransform &transform);
     const QTransform &transform() const { return transform_; }
 

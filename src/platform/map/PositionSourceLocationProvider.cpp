@@ -21,6 +21,11 @@ void PositionSourceLocationProvider::startUpdatingLocation()
 {
     locating_ = true;
     if (source_) {
+        firstFix_.cancel();
+        firstFix_ = foundation::after(kFirstFixTimeoutMs, this, [this] {
+            if (locating_)
+                sourceFailed(QGeoPositionInfoSource::UpdateTimeoutError);
+        });
         source_->startUpdates();
         return;
     }
@@ -36,6 +41,7 @@ void PositionSourceLocationProvider::startUpdatingLocation()
 void PositionSourceLocationProvider::stopUpdatingLocation()
 {
     locating_ = false;
+    firstFix_.cancel();
     if (source_)
         source_->stopUpdates();
 }
@@ -47,6 +53,7 @@ void PositionSourceLocationProvider::positionUpdated(const QGeoPositionInfo &inf
         reportAuthorizationChange();
     }
     if (locating_) {
+        firstFix_.cancel();
         const QGeoCoordinate where = info.coordinate();
         reportLocation({where.latitude(), where.longitude()});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Clock.h"
 #include "platform/map/LocationProvider.h"
 
 #include <QGeoPositionInfoSource>
@@ -9,10 +10,14 @@ namespace platform::map {
 
 // Positions from a Qt Positioning source (the system's, or an NMEA log);
 // headings from the fixes' direction of travel. Without a source every start
-// fails. A source that refuses access makes the authorisation Denied.
+// fails. A source that refuses access makes the authorisation Denied. A start
+// that brings no fix within kFirstFixTimeoutMs fails: a desktop without a
+// positioning service may never answer at all.
 class PositionSourceLocationProvider : public LocationProvider {
     Q_OBJECT
 public:
+    static constexpr int kFirstFixTimeoutMs = 30000;
+
     // Takes the source (may be nullptr).
     explicit PositionSourceLocationProvider(QGeoPositionInfoSource *source);
 
@@ -28,6 +33,7 @@ private:
     void sourceFailed(int error);
 
     QPointer<QGeoPositionInfoSource> source_;
+    foundation::TimerHandle firstFix_;
     Authorization authorization_;
     bool locating_ = false;
     bool headingOn_ = false;
