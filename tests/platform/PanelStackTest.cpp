@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -148,4 +149,43 @@ TEST_F(PanelStackTest, APanelDeletedWhileItSlidesLeavesTheStackAndTheSlideEnds)
     stack.slideOut(leaving);
     delete leaving;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !onWindow(outDim); }, 10000)) << "the slide still ends";
+}
+
+// Keys go back to the screen beneath once its panels go, as Escape and then Right in the reader expect.
+TEST_F(PanelStackTest, TheKeyboardGoesBackToWhatHadItWhenThePanelsGo)
+{
+    QApplication::setActiveWindow(&window);
+    auto *reader = new QWidget(&window);
+    reader->setFocusPolicy(Qt::StrongFocus);
+    reader->show();
+    reader->setFocus();
+    auto *map = panel("map");
+    auto *poi = panel("poi");
+    auto *field = new QWidget(poi->view());
+    field->setFocusPolicy(Qt::StrongFocus);
+    stack.push(map, 100, nullptr);
+    stack.push(poi, 0, nullptr);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    delete field; // a form that had the keyboard went
+    stack.slideOut(poi);
+    EXPECT_EQ(QApplication::focusWidget(), reader) << "the keyboard was nowhere";
+
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    other->setFocus();
+    stack.closeAll();
+    EXPECT_EQ(QApplication::focusWidget(), other) << "a screen that took it since keeps it";
+
+    auto *poiAgain = panel("poi");
+    auto *input = new QWidget(poiAgain->view());
+    input->setFocusPolicy(Qt::StrongFocus);
+    reader->setFocus();
+    stack.push(panel("map"), 100, nullptr);
+    stack.push(poiAgain, 0, nullptr);
+    input->setFocus();
+    stack.closeAll();
+    EXPECT_EQ(QApplication::focusWidget(), reader) << "the oldest panel's opener";
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ auto holding(const QObject *panel)
 struct PanelStack::Hold {
     QPointer<ViewController> panel;
     QPointer<QWidget> backdrop;
+    // What had the keyboard when the panel came, so that keys reach it again once the panel goes.
+    QPointer<QWidget> focusBefore;
     QMetaObject::Connection watch;
 
     void operator()(ViewController *) const
@@ -60,7 +63,7 @@ void PanelStack::add(QObject *controller, QWidget *backdrop)
     }
     const QMetaObject::Connection watch =
         connect(panel, &QObject::destroyed, this, [this, panel] { entries_.removeIf(holding(panel)); });
-    entries_.append(std::shared_ptr<ViewController>(panel, Hold{panel, backdrop, watch}));
+    entries_.append(std::shared_ptr<ViewController>(panel, Hold{panel, backdrop, QApplication::focusWidget(), watch}));
 }
 
 void PanelStack::push(ViewController *panel, int x, QWidget *backdrop, std::function<void()> slid, qreal backdropAlpha)
@@ -85,6 +88,8 @@ void PanelStack::push(ViewController *panel, int x, QWidget *backdrop, std::func
 void PanelStack::slideOut(ViewController *panel, QWidget *backdrop)
 {
     std::shared_ptr<ViewController> holder = takeOff(panel);
+    if (keyboardIn({holder}))
+        giveFocusBack({holder});
     QPointer<QWidget> fading = backdrop ? backdrop : backdropOf(holder);
     if (sharedByOthers(fading))
         fading = nullptr;
@@ -115,9 +120,33 @@ void PanelStack::closeAll(const std::function<bool(ViewController *)> &which)
             closing.append(entry);
     }
     entries_.removeIf([&closing](const auto &entry) { return closing.contains(entry); });
+    const bool hadKeyboard = keyboardIn(closing);
     for (const auto &entry : std::as_const(closing)) {
         View::removeFromSuperview(backdropOf(entry));
         View::removeFromSuperview(entry->view());
+    }
+    if (hadKeyboard)
+        giveFocusBack(closing);
+}
+
+bool PanelStack::keyboardIn(const Entries &leaving)
+{
+    // The keyboard nowhere counts too: a form on a panel may have taken it and gone.
+    const QWidget *focus = QApplication::focusWidget();
+    return !focus || std::any_of(leaving.cbegin(), leaving.cend(), [focus](const auto &entry) {
+        return entry && entry->isViewLoaded() && entry->view()->isAncestorOf(focus);
+    });
+}
+
+void PanelStack::giveFocusBack(const Entries &leaving)
+{
+    // The oldest leaving panel's opener, when it is still on screen.
+    for (const auto &entry : leaving) {
+        const Hold *hold = std::get_deleter<Hold>(entry);
+        if (hold && hold->focusBefore && hold->focusBefore->isVisible()) {
+            hold->focusBefore->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

@@ -56,6 +56,10 @@ private:
     struct Hold;
 
     static QWidget *backdropOf(const std::shared_ptr<ViewController> &entry);
+    // Whether the keyboard is in one of the leaving panels, or nowhere.
+    static bool keyboardIn(const Entries &leaving);
+    // Gives the keyboard back to what had it when the oldest leaving panel came.
+    static void giveFocusBack(const Entries &leaving);
     std::shared_ptr<ViewController> takeOff(const ViewController *panel);
     bool sharedByOthers(const QWidget *backdrop) const;
 
