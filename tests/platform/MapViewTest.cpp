@@ -3,6 +3,7 @@
 #include "platform/map/MapView.h"
 #include "platform/map/TileSource.h"
 #include "platform/map/UserLocationAnnotation.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 #include "support/Drag.h"
 #include "support/ScopedSetting.h"
@@ -352,3 +353,16 @@ TEST_F(MapViewInputTest, TheLogoStaysAboveViewsAddedLater)
 }
 
 } // namespace
+
+// The map panel recentres on its callout while its opening zoom still runs.
+TEST_F(MapViewInputTest, RecentringDuringAnAnimatedRegionKeepsTheRegionsZoom)
+{
+    platform::ui::Animation::setEnabled(true);
+    const CoordinateRegion region{{41.9, 12.49}, {0.016, 0.016}};
+    map.setRegion(region, true);
+    map.setCenterCoordinate({41.901, 12.491}, true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return log.count("region") >= 1; }, 5000));
+    platform::ui::Animation::setEnabled(false);
+    EXPECT_DOUBLE_EQ(map.zoom(), MapView::zoomForSpan(region, map.size()));
+    EXPECT_NEAR(map.centerCoordinate().latitude, 41.901, 1e-9);
+}

@@ -85,7 +85,7 @@ Coordinate MapView::centerCoordinate() const
 
 void MapView::setCenterCoordinate(const Coordinate &center, bool animated)
 {
-    moveTo(MapProjection::unitPoint(center), zoom_, animated);
+    moveTo(MapProjection::unitPoint(center), zoomTarget_, animated);
 }
 
 CoordinateRegion MapView::region() const
@@ -193,6 +193,7 @@ QList<MapView::VisibleTile> MapView::visibleTiles() const
 void MapView::moveTo(const QPointF &center, double zoom, bool animated)
 {
     const QPointF target(wrapped(center.x()), std::clamp(center.y(), 0.0, 1.0));
+    zoomTarget_ = zoom;
     if (!animated || !ui::Animation::isEnabled()) {
         center_ = target;
         zoom_ = zoom;

@@ -128,6 +128,8 @@ private:
     foundation::WeakDelegate<MapViewDelegate> delegate_;
     QPointF center_{0.5, 0.5};
     double zoom_ = 2;
+    // Where the last move ends: a recentring during a zoom's animation keeps that zoom.
+    double zoomTarget_ = 2;
     bool scrollEnabled_ = true;
     bool zoomEnabled_ = true;
     std::shared_ptr<TileSource> tileSource_;
