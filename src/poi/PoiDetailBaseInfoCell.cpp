@@ -191,7 +191,7 @@ void PoiDetailBaseInfoCell::addBorders(double cellHeight)
     const int sideHeight = c + extra;
     addRowView(border(this, "poiInfoBorderLeft", QStringLiteral("poi_baseinfo_layer_left"), {18, 0, 2, sideHeight}));
     addRowView(border(this, "poiInfoBorderRight", QStringLiteral("poi_baseinfo_layer_right"), {648, 0, 2, sideHeight}));
-    // A cell draws nothing past its row: the top border lies in the row's
+    // The borders keep within the row: the top border lies in the row's
     // first two points and the bottom one in the last two of a closing row.
     if (index_ == 0 || index_ == kOnlyRow)
         addRowView(border(this, "poiInfoBorderTop", QStringLiteral("poi_baseinfo_layer_top.png"), {18, 0, 631, 2}));
