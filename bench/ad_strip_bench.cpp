@@ -19,7 +19,6 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QTest>
 
@@ -38,11 +37,7 @@ QByteArray pictureBytes()
 {
     QImage picture(165, 165, QImage::Format_RGB32);
     picture.fill(QColor(40, 120, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
+    return testsupport::pngBytes(picture);
 }
 
 QByteArray longAnswer(const QString &pictureUrl)
@@ -59,15 +54,16 @@ QByteArray longAnswer(const QString &pictureUrl)
     return answer + "]}";
 }
 
-// Shows a strip and waits until its answer and the pictures in view are handled.
+// Shows a strip and waits until its answer and the pictures in view are
+// handled; none when that does not happen in time.
 std::unique_ptr<HomeAdStrip> showStrip()
 {
     auto strip = std::make_unique<HomeAdStrip>(nullptr);
     strip->setAttribute(Qt::WA_DontShowOnScreen);
     strip->show();
-    QTest::qWaitFor([&strip] { return !strip->pages().isEmpty(); }, 30000);
-    testsupport::waitForNetworkIdle(30000);
-    return strip;
+    const bool loaded = QTest::qWaitFor([&strip] { return !strip->pages().isEmpty(); }, 30000)
+                        && testsupport::waitForNetworkIdle(30000);
+    return loaded ? std::move(strip) : nullptr;
 }
 
 void pageThrough(HomeAdStrip &strip)
@@ -86,7 +82,12 @@ void BM_TwentyThousandAds(benchmark::State &state)
     testsupport::LocalGuideServer server;
     testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
     testsupport::writeFile(server.contentDir() + kPicturePath, pictureBytes());
-    pageThrough(*showStrip());
+    const auto firstStrip = showStrip();
+    if (!firstStrip) {
+        state.SkipWithError("the strip of the server's advertisements did not load");
+        return;
+    }
+    pageThrough(*firstStrip);
 
     // Too long for a canned answer: served as a file, by a redirect within the server.
     testsupport::writeFile(server.contentDir() + "/files/bench/ads.json", longAnswer(server.baseUrl() + kPicturePath));
@@ -95,6 +96,10 @@ void BM_TwentyThousandAds(benchmark::State &state)
         const double before = residentMiB();
         StallWatch watch;
         auto strip = showStrip();
+        if (!strip) {
+            state.SkipWithError("the strip of 20000 advertisements did not load");
+            break;
+        }
         pageThrough(*strip);
         state.counters["rss_growth_mib"] = residentMiB() - before;
         state.counters["longest_stall_ms"] = double(watch.longestMs());

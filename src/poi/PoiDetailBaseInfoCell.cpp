@@ -68,8 +68,10 @@ PoiDetailBaseInfoCell::PoiDetailBaseInfoCell(const QString &reuseIdentifier, QWi
     nameLabel_ =
         platform::ui::Label::add(this, "poiInfoName", {kLeft, 10, 200, 20}, Fonts::boldSystemFont(14), Qt::black);
     platform::ui::LayerEffect::setShadow(nameLabel_, {Qt::white, 1, 0, QPointF(0, 1)});
-    valueLabel_ = platform::ui::Label::addWrapped(this, "poiInfoValue", kValueFrame, valueFont(), kValueColor,
-                                                  LineBreakMode::ByWordWrapping);
+    // The value's last line reaches past the cell's height into the empty top
+    // of the next row, and shows there.
+    valueLabel_ = platform::ui::Label::addWrapped(overflowLayer(), "poiInfoValue", kValueFrame, valueFont(),
+                                                  kValueColor, LineBreakMode::ByWordWrapping);
     linkButton_ = new platform::ui::Button(this);
     linkButton_->setObjectName(QStringLiteral("poiInfoLink"));
     linkButton_->setGeometry(kLeft, 30, 500, 40);
@@ -115,7 +117,9 @@ void PoiDetailBaseInfoCell::setBaseInfoArray(const QStringList &row, int index)
         showLink(valueOf(row));
     else
         showValue(deleteRichText(valueOf(row)));
-    addBorders(calculateCellHeightByArray(row));
+    const int c = int(std::ceil(calculateCellHeightByArray(row)));
+    addBorders(c);
+    setBottomOverflow(overflowLayer()->childrenRect().bottom() + 1 - c);
 }
 
 void PoiDetailBaseInfoCell::setCard(const QRect &frame)
@@ -164,7 +168,7 @@ void PoiDetailBaseInfoCell::showLink(const QString &text)
     linkButton_->setGeometry(kLeft, y, width, 20);
     linkButton_->show();
     linkButton_->raise();
-    QWidget *underline = addRowView(new QWidget(this));
+    QWidget *underline = addRowView(new QWidget(overflowLayer()));
     underline->setObjectName(QStringLiteral("poiInfoUnderline"));
     platform::ui::View::setTag(underline, kUnderlineTag);
     underline->setGeometry(kLeft, y + 20, width, 1);
@@ -187,7 +191,7 @@ void PoiDetailBaseInfoCell::addBorders(double cellHeight)
     const int sideHeight = c + extra;
     addRowView(border(this, "poiInfoBorderLeft", QStringLiteral("poi_baseinfo_layer_left"), {18, 0, 2, sideHeight}));
     addRowView(border(this, "poiInfoBorderRight", QStringLiteral("poi_baseinfo_layer_right"), {648, 0, 2, sideHeight}));
-    // A cell draws nothing past its row: the top border lies in the row's
+    // The borders keep within the row: the top border lies in the row's
     // first two points and the bottom one in the last two of a closing row.
     if (index_ == 0 || index_ == kOnlyRow)
         addRowView(border(this, "poiInfoBorderTop", QStringLiteral("poi_baseinfo_layer_top.png"), {18, 0, 631, 2}));

@@ -3,8 +3,8 @@
 #include "account/weibo/WBEncode.h"
 #include "account/weibo/WBRequest.h"
 #include "account/weibo/WBServer.h"
+#include "support/Files.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace {
@@ -25,15 +25,6 @@ public:
     WBError error;
     QVariant result;
 };
-
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 
@@ -79,7 +70,7 @@ TEST(WBRequest, MultipartBodyEndsWithOneClosingBoundaryAfterThePicture)
                                 + "\r\nContent-Disposition: form-data; name=\"access_token\"\r\n\r\nt\r\n--" + b
                                 + "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"file.png\"\r\n"
                                   "Content-Type: image/png\r\nContent-Transfer-Encoding: binary\r\n\r\n"
-                                + png(picture) + "\r\n--" + b + "--\r\n";
+                                + testsupport::pngBytes(picture) + "\r\n--" + b + "--\r\n";
     EXPECT_EQ(*body, expected);
     EXPECT_EQ(body->count("--" + b + "--"), 1);
 }

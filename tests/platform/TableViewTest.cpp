@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "support/DeferredDeletes.h"
@@ -224,6 +225,49 @@ TEST(TableViewTest, ATableInACellTakesTheClicksOnItsRowsOnly)
     ASSERT_EQ(innerRows.selected.size(), 1u);
     EXPECT_EQ(innerRows.selected[0], std::make_pair(inner, 1));
     EXPECT_EQ(outerRows.selected.size(), 2u);
+}
+
+TEST(TableViewTest, AnOverflowingCellPaintsOverTheNextRowWhichKeepsItsClicks)
+{
+    // Row 0 lays a red bar 10 points past its row; row 1 is opaque white with
+    // a control in the strip the bar covers.
+    Rows rows({40, 40, 40, 40});
+    int controlTaps = 0;
+    rows.onCell = [&](TableView *, TableViewCell *cell, const IndexPath &indexPath) {
+        if (indexPath.row == 0) {
+            cell->setBottomOverflow(10);
+            auto *bar = new QWidget(cell->overflowLayer());
+            bar->setGeometry(0, 30, 200, 20);
+            platform::ui::View::setBackgroundColor(bar, Qt::red);
+            bar->show();
+        } else if (indexPath.row == 1) {
+            platform::ui::View::setBackgroundColor(cell, Qt::white);
+            auto *control = new platform::ui::Control(cell);
+            control->setGeometry(100, 0, 50, 20);
+            QObject::connect(control, &platform::ui::Control::tapped, [&] { ++controlTaps; });
+        }
+    };
+    TableView table;
+    show(table, rows, {200, 100});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+
+    const QImage picture = table.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(50, 45).name(), "#ff0000") << "past its row, over the next";
+    EXPECT_EQ(picture.pixelColor(50, 55).name(), "#ffffff");
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0})->geometry(), QRect(0, 0, 200, 40)) << "the cell keeps its row";
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 1})->geometry(), QRect(0, 40, 200, 40));
+
+    // Clicks from the window system on the strip reach the next row's control and row.
+    QTest::mouseClick(table.windowHandle(), Qt::LeftButton, {}, {120, 45});
+    EXPECT_EQ(controlTaps, 1);
+    QTest::mouseClick(table.windowHandle(), Qt::LeftButton, {}, {50, 45});
+    ASSERT_EQ(rows.selected.size(), 1u);
+    EXPECT_EQ(rows.selected[0].second, 1);
+
+    // Out of sight the overflow goes with its cell.
+    QWidget *layer = table.cellForRowAtIndexPath({0, 0})->overflowLayer();
+    table.setContentOffset({0, 60});
+    EXPECT_FALSE(layer->isVisible());
 }
 
 TEST(TableViewTest, ADragScrollsALongTableWithoutSelecting)

@@ -270,6 +270,27 @@ TEST_F(PoiDetailPanelTest, AnAddressRowAloneHasACardFivePointsBelowItsRow)
     EXPECT_EQ(cellPart(ticket, {1, 0}, "poiInfoCard")->height(), table(ticket)->rectForRowAtIndexPath({1, 0}).height());
 }
 
+TEST_F(PoiDetailPanelTest, EveryInfoValueShowsWholeThoughItReachesPastItsRow)
+{
+    PoiDetaileViewController *panel = open(101);
+    TableView *tableView = table(panel);
+    tableView->setContentOffset({0, 0});
+    int checked = 0;
+    for (int row = 0; row < tableView->numberOfRowsInSection(1); ++row) {
+        SCOPED_TRACE(row);
+        auto *cell = qobject_cast<PoiDetailBaseInfoCell *>(tableView->cellForRowAtIndexPath({1, row}));
+        ASSERT_NE(cell, nullptr);
+        // The value's label, or the link's underline.
+        for (QWidget *part : cell->overflowLayer()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isVisible())
+                continue;
+            EXPECT_EQ(part->visibleRegion(), QRegion(part->rect())) << part->objectName().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, tableView->numberOfRowsInSection(1));
+}
+
 TEST_F(PoiDetailPanelTest, CoverAllCommentsAndMapTapsAreLockedForASecond)
 {
     Clock::useManual(0);
@@ -341,7 +362,8 @@ TEST_F(PoiDetailPanelTest, SiteRowsOpenOnlyWebAddressesInTheBrowser)
             EXPECT_GE(log.countContaining(QUrl(QString::fromLatin1(site)).scheme()), 1);
             EXPECT_FALSE(log.countContaining(QStringLiteral("passwd"))) << "the scheme alone is logged";
             EXPECT_TRUE(link->isVisible());
-            EXPECT_NE(View::viewWithTag(link->parentWidget(), PoiDetailBaseInfoCell::kUnderlineTag), nullptr)
+            auto *cell = qobject_cast<PoiDetailBaseInfoCell *>(link->parentWidget());
+            EXPECT_NE(View::viewWithTag(cell->overflowLayer(), PoiDetailBaseInfoCell::kUnderlineTag), nullptr)
                 << "the row keeps its link look";
         }
         PanelStack::shared().closeAll();

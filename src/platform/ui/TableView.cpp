@@ -400,7 +400,19 @@ void TableView::layoutRows()
         if (cell || (cell = makeCell(span.indexPath)))
             cell->setGeometry(rowRect(span));
     }
+    placeOverflowLayers();
     trimPool();
+}
+
+void TableView::placeOverflowLayers()
+{
+    for (const auto &[indexPath, cell] : cells_) {
+        QWidget *layer = cell ? cell->overflowLayerIfAny() : nullptr;
+        if (!layer)
+            continue;
+        View::addSubview(contentView(), layer);
+        layer->setGeometry(cell->geometry().adjusted(0, 0, 0, cell->bottomOverflow()));
+    }
 }
 
 TableViewCell *TableView::makeCell(const IndexPath &indexPath)
@@ -453,6 +465,8 @@ void TableView::dropCell(const IndexPath &indexPath)
     cells_.erase(it);
     if (!cell)
         return;
+    if (QWidget *layer = cell->overflowLayerIfAny())
+        layer->hide();
     if (cell->reuseIdentifier().isEmpty()) {
         // Deleted later: the cell may be the receiver of the tap being handled.
         View::removeFromSuperview(cell);

@@ -93,7 +93,9 @@ public:
 // any table width; a section whose header has no height has a 10-point gap
 // above its group, and headers and footers scroll with the rows. A pressed
 // row's cell is highlighted until the press is released, cancelled or turns
-// into a drag. A tap on a row selects it, as the delegate allows, and tells
+// into a drag. Each cell is clipped to its row; what it lays in its overflow
+// layer shows past the row's bottom, over the rows after it, and takes no
+// presses. A tap on a row selects it, as the delegate allows, and tells
 // the delegate. Tables nest: a table inside a cell takes the taps on its own
 // rows and leaves the rest to the cell's table.
 class TableView : public ScrollView {
@@ -215,6 +217,9 @@ private:
     // The row a press there is for: none over a section header.
     std::optional<IndexPath> pressedRow(const QPointF &contentPoint) const;
     void layoutRows();
+    // Lays the overflow layers of the cells in sight over their rows, above
+    // every cell.
+    void placeOverflowLayers();
     TableViewCell *makeCell(const IndexPath &indexPath);
     void dropCell(const IndexPath &indexPath);
     void trimPool();

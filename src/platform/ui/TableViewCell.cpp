@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
@@ -36,6 +38,37 @@ TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : QWidget(parent)
     , reuseIdentifier_(reuseIdentifier)
 {
+}
+
+TableViewCell::~TableViewCell()
+{
+    // A table holding the cell keeps the layer in its content, beside the cell.
+    delete overflowLayer_;
+}
+
+QWidget *TableViewCell::overflowLayer()
+{
+    if (!overflowLayer_) {
+        overflowLayer_ = new QWidget(this);
+        overflowLayer_->setObjectName(QStringLiteral("overflowLayer"));
+        overflowLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        sizeOverflowLayer();
+        overflowLayer_->show();
+    }
+    return overflowLayer_;
+}
+
+void TableViewCell::setBottomOverflow(int points)
+{
+    bottomOverflow_ = std::max(0, points);
+    sizeOverflowLayer();
+}
+
+void TableViewCell::sizeOverflowLayer()
+{
+    // Where it stands is the table's to say once it holds the cell.
+    if (overflowLayer_)
+        overflowLayer_->resize(width(), height() + bottomOverflow_);
 }
 
 QLabel *TableViewCell::textLabel()
@@ -170,6 +203,7 @@ void TableViewCell::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placeTextLabel();
     shapeToGroup();
+    sizeOverflowLayer();
 }
 
 } // namespace platform::ui

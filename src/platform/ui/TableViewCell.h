@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -19,6 +20,7 @@ public:
 
     explicit TableViewCell(QWidget *parent = nullptr);
     explicit TableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    ~TableViewCell() override;
 
     QString reuseIdentifier() const { return reuseIdentifier_; }
 
@@ -54,12 +56,24 @@ public:
     bool drawsGroupBox() const { return drawsGroupBox_; }
     void setDrawsGroupBox(bool draws);
 
+    // A layer over the cell for views that may paint past its row's bottom,
+    // by up to bottomOverflow() points (the cell itself is clipped to its
+    // row). The table lays it over the row and that far below, above the
+    // rows after it; it takes no presses, so those rows keep theirs and only
+    // views that need none belong in it. Made on first use, in cell
+    // coordinates; it lies on the cell until a table holds the cell.
+    QWidget *overflowLayer();
+    QWidget *overflowLayerIfAny() const { return overflowLayer_; }
+    int bottomOverflow() const { return bottomOverflow_; }
+    void setBottomOverflow(int points);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeTextLabel();
+    void sizeOverflowLayer();
     // The group's rounded rectangle as far as this cell shows it: it runs on
     // past the edges where the group goes on into the next row.
     QRectF groupRect() const;
@@ -77,6 +91,8 @@ private:
     GroupPosition groupPosition_ = GroupPosition::None;
     bool drawsGroupBox_ = true;
     AccessoryType accessoryType_ = AccessoryType::None;
+    QPointer<QWidget> overflowLayer_;
+    int bottomOverflow_ = 0;
 };
 
 } // namespace platform::ui
