@@ -63,7 +63,8 @@ std::unique_ptr<PoiAllCommentViewController> makeScreen()
     screen->view()->setAttribute(Qt::WA_DontShowOnScreen);
     screen->view()->show();
     screen->getPoiCommentDataIsFreshUserRate(true);
-    QTest::qWaitFor([&] { return !screen->isLoadingPage(); }, 20000);
+    if (!QTest::qWaitFor([&] { return !screen->isLoadingPage(); }, 20000))
+        qFatal("poi_comments: the first comment page did not come");
     return screen;
 }
 
@@ -86,7 +87,8 @@ struct Fixture {
             fetcher.getPoiCommentByClientid(
                 "xpfq_shgxh", platform::services::Settings::value("CLIENT_SECRET"), kPoiId, maxId, {},
                 [&] { answered = true; }, [&] { answered = true; });
-            QTest::qWaitFor([&] { return answered; }, 20000);
+            if (!QTest::qWaitFor([&] { return answered; }, 20000))
+                qFatal("poi_comments: comment page %d did not come", page + 1);
             maxIds.push_back(maxId);
             pages.push_back(fetcher.commentDataArray);
             maxId = pages.back().isEmpty() ? 0 : pages.back().last()->commentIdString.toInt() - 1;

@@ -10,6 +10,7 @@
 #include "poi/PoiAllCommentViewController.h"
 #include "poi/PoiCommentCell.h"
 #include "support/LogCapture.h"
+#include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -234,7 +235,7 @@ TEST_F(PoiAllCommentTest, BackStopsAPendingLoadAndARequestInFlight)
     EXPECT_FALSE(screen->isLoadingPage());
     server.setFault(kPagePath, testsupport::Fault::None);
     Clock::advance(400);
-    QTest::qWait(50);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(server.requestsTo(kPagePath).size(), 2u);
 }
 

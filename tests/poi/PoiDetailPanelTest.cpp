@@ -525,7 +525,6 @@ TEST_F(PoiDetailPanelTest, ScreenshotOfTheFullPanel)
 {
     PoiDetaileViewController *panel = open(101);
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
-    QTest::qWait(50);
     Q_UNUSED(panel);
     testsupport::Screenshots::save(&window, "poi-map", "poi-panel-full");
 }
