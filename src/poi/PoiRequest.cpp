@@ -17,13 +17,12 @@ QUrl PoiRequest::address(const QString &path)
 
 HttpRequest PoiRequest::photoList(const QString &clientId, const QString &clientSecret, qint32 poiId, qint32 maxId)
 {
-    const QString url = HttpRequest::withQuery(address(QStringLiteral("/poi/get_pic_list")).toString(),
-                                               {{QStringLiteral("client_id"), clientId},
-                                                {QStringLiteral("client_secret"), clientSecret},
-                                                {QStringLiteral("poi_id"), QString::number(poiId)},
-                                                {QStringLiteral("max_id"), QString::number(maxId)},
-                                                {QStringLiteral("count"), QString::number(kPhotoPageCount)}});
-    return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kPhotoListTimeoutMs);
+    return authorisedGet(QStringLiteral("/poi/get_pic_list"),
+                         {{QStringLiteral("client_id"), clientId},
+                          {QStringLiteral("client_secret"), clientSecret},
+                          {QStringLiteral("poi_id"), QString::number(poiId)},
+                          {QStringLiteral("max_id"), QString::number(maxId)},
+                          {QStringLiteral("count"), QString::number(kPhotoPageCount)}});
 }
 
 HttpRequest PoiRequest::commentPage(const QString &clientId, const QString &clientSecret, qint32 poiId, qint32 maxId,
@@ -50,7 +49,7 @@ HttpRequest PoiRequest::ownComment(const QString &clientId, qint32 poiId)
 HttpRequest PoiRequest::authorisedGet(const QString &path, const QList<HttpRequest::FormField> &fields)
 {
     const QString url = HttpRequest::withQuery(address(path).toString(), fields);
-    return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kCommentTimeoutMs);
+    return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kTimeoutMs);
 }
 
 void PoiRequest::appendStoredToken(QList<HttpRequest::FormField> &fields)

@@ -28,7 +28,7 @@ public:
     static platform::net::HttpRequest commentPost(qint32 poiId, const QString &comment, int star);
 
 private:
-    // A GET of the path with this query, 30 s.
+    // A GET of the path with this query, kTimeoutMs.
     static platform::net::HttpRequest authorisedGet(const QString &path,
                                                     const QList<platform::net::HttpRequest::FormField> &fields);
     // oauth_token while a non-empty one is stored.
@@ -36,8 +36,7 @@ private:
 
 public:
     static constexpr int kPhotoPageCount = 200;
-    static constexpr int kPhotoListTimeoutMs = 30000;
     static constexpr int kCommentPostTimeoutMs = 20000;
     static constexpr int kCommentPageCount = 20;
-    static constexpr int kCommentTimeoutMs = 30000;
+    static constexpr int kTimeoutMs = 30000;
 };
