@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -68,17 +69,46 @@ bool matchesKey(const VKGuide &guide, const QString &upperKey)
     return false;
 }
 
+// The archive read ahead for the shared instance, until that is made.
+std::future<VKGuideList> &archiveReadAhead()
+{
+    static std::future<VKGuideList> ahead;
+    return ahead;
+}
+
+bool &sharedInstanceMade()
+{
+    static bool made = false;
+    return made;
+}
+
 } // namespace
 
 VKGuideData &VKGuideData::sharedInstance()
 {
-    static VKGuideData data;
+    static VKGuideData data = [] {
+        sharedInstanceMade() = true;
+        std::future<VKGuideList> &ahead = archiveReadAhead();
+        return ahead.valid() ? VKGuideData(ahead.get()) : VKGuideData();
+    }();
     return data;
 }
 
-VKGuideData::VKGuideData()
+void VKGuideData::readArchiveAhead()
 {
-    loadDataFromCatche();
+    std::future<VKGuideList> &ahead = archiveReadAhead();
+    if (!sharedInstanceMade() && !ahead.valid())
+        ahead = std::async(std::launch::async, &VKGuide::getGuideListFromCatche);
+}
+
+VKGuideData::VKGuideData()
+    : VKGuideData(VKGuide::getGuideListFromCatche())
+{
+}
+
+VKGuideData::VKGuideData(VKGuideList archived)
+    : allGuideArray_(std::move(archived))
+{
     if (allGuideArray_.isEmpty()) {
         saveDataToCache();
         lastUpdate().setNever();

@@ -26,6 +26,10 @@ public:
     static VKGuideData &sharedInstance();
     // The program uses the shared instance; a new one starts from the archive.
     VKGuideData();
+    // Starts reading the archive for the shared instance on a thread of its
+    // own, so that making it later on the main thread waits less; does
+    // nothing once it is made.
+    static void readArchiveAhead();
 
     // The newest list now, and again through the callback (may be empty)
     // once a refresh has been answered. finished runs once the refresh is
@@ -54,6 +58,7 @@ public:
     void removeAllControllersArray() { getControllersArray().clear(); }
 
 private:
+    explicit VKGuideData(VKGuideList archived);
     void loadWhenEmpty();
     void refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
                  bool reloadOnFailure, std::function<void()> finished = {});
