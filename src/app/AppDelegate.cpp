@@ -45,6 +45,9 @@ using namespace platform::ui;
 namespace {
 
 constexpr qint64 kRatingWaitSeconds = 604800;
+// A window that is not drawn soon (one started minimised) holds the rest of
+// the launch up no longer than this.
+constexpr int kFirstPaintWaitMs = 2000;
 
 const QString kAdaptFlag = QStringLiteral("AdaptFlag");
 const QString kExistAdvanced = QStringLiteral("existAdvanced");
@@ -100,6 +103,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     installErrorReportOpener();
     buildWindow();
     FirstPaint::of(window_.get())->after(this, [this] { finishLaunchingAfterFirstPaint(); });
+    platform::foundation::after(kFirstPaintWaitMs, this, [this] { finishLaunchingAfterFirstPaint(); });
     const QVariantMap payload = launchOptions.value(QStringLiteral("remoteNotification")).toMap();
     if (!payload.isEmpty())
         didReceiveRemoteNotification(payload);
@@ -109,6 +113,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
 void AppDelegate::finishLaunchingAfterFirstPaint()
 {
+    if (!networkHold_)
+        return;
     defaults().setObjectIfAbsent(kExistAdvanced, false);
     DetailDownloadGate::seedDefaults();
     LoginState::dropLoginWithoutToken();
