@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <future>
 #include <limits>
@@ -109,8 +111,12 @@ VKGuideData::ArchiveReading VKGuideData::readArchive()
     ArchiveReading reading;
     reading.newest = newest->get_future();
     reading.whole = std::async(std::launch::async, [newest] {
-        return VKGuide::getGuideListFromCatche(kNewestCount,
-                                               [newest](const VKGuideList &first) { newest->set_value(first); });
+        VKGuideList whole = VKGuide::getGuideListFromCatche(
+            kNewestCount, [newest](const VKGuideList &first) { newest->set_value(first); });
+        // The file's parsed tree, many times the size of the guides, is gone:
+        // its pages go back to the system rather than stay with this thread.
+        malloc_trim(0);
+        return whole;
     });
     return reading;
 }
