@@ -16,7 +16,7 @@ constexpr QSize kReaderSize(768, 1024);
 // to the reader.
 constexpr QSize kFitSize(768, 993);
 constexpr int kManualPages = 6;
-// Each repetition takes at least one sample of the tool; the ratios are their medians.
+// Each repetition takes several samples of the tool; the ratios are medians of the repetitions.
 constexpr int kRepetitions = 5;
 
 struct Fixture {
@@ -64,7 +64,10 @@ void BM_PageAtReaderSize(benchmark::State &state)
     readerbench::compareWithMutool(state, readerbench::Reference{fixture().guide, {1}, kFitSize}, 1.0,
                                    [&] { redrawShownPage(page); });
 }
-BENCHMARK(BM_PageAtReaderSize)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PageAtReaderSize)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(readerbench::kComparedSteps)
+    ->Repetitions(kRepetitions);
 
 void BM_ManualPageRevisited(benchmark::State &state)
 {
@@ -72,7 +75,10 @@ void BM_ManualPageRevisited(benchmark::State &state)
     readerbench::compareWithMutool(state, readerbench::Reference{fixture().manual, {1}, kFitSize}, 1.0,
                                    [&] { redrawShownPage(page); });
 }
-BENCHMARK(BM_ManualPageRevisited)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ManualPageRevisited)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(readerbench::kComparedSteps)
+    ->Repetitions(kRepetitions);
 
 // Turning through the manual: each page is a new view of a page not loaded.
 void BM_ManualPageTurns(benchmark::State &state)
@@ -86,7 +92,10 @@ void BM_ManualPageTurns(benchmark::State &state)
             readerbench::settleUntil([&] { return view.imageView() != nullptr; });
         });
 }
-BENCHMARK(BM_ManualPageTurns)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ManualPageTurns)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(readerbench::kComparedSteps)
+    ->Repetitions(kRepetitions);
 
 void BM_ZoomedTile(benchmark::State &state)
 {
@@ -102,7 +111,10 @@ void BM_ZoomedTile(benchmark::State &state)
         readerbench::settleUntil([&] { return !shown && page.view->tileView(); });
     });
 }
-BENCHMARK(BM_ZoomedTile)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_ZoomedTile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(readerbench::kComparedSteps)
+    ->Repetitions(kRepetitions);
 
 } // namespace
 

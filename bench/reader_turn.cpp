@@ -52,7 +52,7 @@ void BM_BandClickTurn(benchmark::State &state)
     });
     Clock::useReal();
 }
-BENCHMARK(BM_BandClickTurn)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BandClickTurn)->Unit(benchmark::kMillisecond)->Iterations(readerbench::kComparedSteps)->Repetitions(5);
 
 } // namespace
 

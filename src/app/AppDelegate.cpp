@@ -10,6 +10,7 @@
 #include "core/VKAPIClient.h"
 #include "core/VKCheckVersion.h"
 #include "core/VKDownloadData.h"
+#include "core/VKGuideData.h"
 #include "core/VKOperation.h"
 #include "library/BaseModalView.h"
 #include "library/DetailDownloadGate.h"
@@ -24,6 +25,7 @@
 #include "platform/services/PushChannel.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/FirstPaint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -43,6 +45,9 @@ using namespace platform::ui;
 namespace {
 
 constexpr qint64 kRatingWaitSeconds = 604800;
+// A window that is not drawn soon (one started minimised) holds the rest of
+// the launch up no longer than this.
+constexpr int kFirstPaintWaitMs = 2000;
 
 const QString kAdaptFlag = QStringLiteral("AdaptFlag");
 const QString kExistAdvanced = QStringLiteral("existAdvanced");
@@ -80,8 +85,12 @@ AppDelegate::AppDelegate(QObject *parent)
 
 AppDelegate::~AppDelegate() = default;
 
+// The window is drawn first: the network waits for that, and so does whatever
+// the first screen does not need.
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
+    networkHold_.emplace();
+    VKGuideData::readArchiveAhead();
     if (!defaults().contains(kAdaptFlag)) {
         loadDataInBackGround();
         defaults().setObject(kAdaptFlag, QStringLiteral("YES"));
@@ -90,18 +99,27 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
                              Settings::value(QStringLiteral("ANALYTICS_CHANNEL")));
     AnalyticsRecorder::checkUpdate();
     platform::foundation::Folders::caches();
-    defaults().setObjectIfAbsent(kExistAdvanced, false);
-    DetailDownloadGate::seedDefaults();
-    LoginState::dropLoginWithoutToken();
-    sendStartUpQueries();
     defaults().setObject(kUpdateAllGuide, true);
     installErrorReportOpener();
     buildWindow();
+    FirstPaint::of(window_.get())->after(this, [this] { finishLaunchingAfterFirstPaint(); });
+    platform::foundation::after(kFirstPaintWaitMs, this, [this] { finishLaunchingAfterFirstPaint(); });
     const QVariantMap payload = launchOptions.value(QStringLiteral("remoteNotification")).toMap();
     if (!payload.isEmpty())
         didReceiveRemoteNotification(payload);
     platform::services::MessagingApp::registerApp(Settings::value(QStringLiteral("WECHAT_APP_ID")));
     return true;
+}
+
+void AppDelegate::finishLaunchingAfterFirstPaint()
+{
+    if (!networkHold_)
+        return;
+    defaults().setObjectIfAbsent(kExistAdvanced, false);
+    DetailDownloadGate::seedDefaults();
+    LoginState::dropLoginWithoutToken();
+    sendStartUpQueries();
+    networkHold_.reset();
 }
 
 void AppDelegate::loadDataInBackGround()

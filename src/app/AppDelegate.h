@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UpdateViewController.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/services/MessagingApp.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationLifecycle.h"
@@ -10,6 +11,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class VKOperation;
 
@@ -73,6 +75,7 @@ private:
     void sendStartUpQueries();
     void installErrorReportOpener();
     void buildWindow();
+    void finishLaunchingAfterFirstPaint();
     void checkVersion();
     void showUpdateScreen(const QString &address, const QString &notice);
     void removeUpdateScreen();
@@ -86,4 +89,6 @@ private:
     std::shared_ptr<VKOperation> operation_;
     QPointer<UpdateViewController> updateVC_;
     quint64 versionChecks_ = 0;
+    // From the launch until the window's first paint.
+    std::optional<platform::net::NetworkHold> networkHold_;
 };

@@ -1,11 +1,12 @@
 #include "app/FirstPaintReport.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
+#include "platform/ui/FirstPaint.h"
+
+#include <QtGlobal>
 
 #include <cstdio>
+
+using platform::ui::FirstPaint;
 
 namespace {
 
@@ -17,14 +18,6 @@ void say(const char *line)
 
 } // namespace
 
-FirstPaintReport::FirstPaintReport(QWidget *window)
-    : QObject(window)
-    , window_(window)
-{
-    // A window covered by its subviews gets no paint event itself.
-    qApp->installEventFilter(this);
-}
-
 bool FirstPaintReport::asked()
 {
     return qEnvironmentVariableIsSet("TUJIAN_FIRST_PAINT");
@@ -32,21 +25,9 @@ bool FirstPaintReport::asked()
 
 void FirstPaintReport::watch(QWidget *window)
 {
-    if (asked())
-        new FirstPaintReport(window);
-}
-
-bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto *widget = qobject_cast<QWidget *>(watched);
-    if (event->type() == QEvent::Paint && widget && widget->window() == window_) {
-        qApp->removeEventFilter(this);
-        // The window's subviews are painted in the same pass: the next turn of the loop comes after it.
-        QTimer::singleShot(0, this, [this] {
-            say("first paint");
-            say("started");
-            deleteLater();
-        });
-    }
-    return false;
+    if (!asked())
+        return;
+    FirstPaint *firstPaint = FirstPaint::of(window);
+    QObject::connect(firstPaint, &FirstPaint::firstPainted, firstPaint, [] { say("first paint"); });
+    firstPaint->after(firstPaint, [] { say("started"); });
 }

@@ -30,8 +30,6 @@ QByteArray readPayload(const QString &path)
 
 int main(int argc, char **argv)
 {
-    // Web views need the shared contexts set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tujian"));

@@ -29,6 +29,18 @@ QVariant DataManager::unarchiveDataFromCache(const QString &name, const KeyedUna
     return path.isEmpty() ? QVariant() : KeyedUnarchiver::unarchiveObjectWithFile(path, classes);
 }
 
+QVariant DataManager::unarchiveListFromCache(const QString &name, const KeyedUnarchiver::Classes &classes,
+                                             qsizetype count,
+                                             const std::function<void(const QVariantList &)> &firstItems) const
+{
+    const QString path = pathFor(name);
+    if (path.isEmpty()) {
+        firstItems({});
+        return {};
+    }
+    return KeyedUnarchiver::unarchiveListWithFile(path, classes, count, firstItems);
+}
+
 bool DataManager::isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));

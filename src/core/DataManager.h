@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // The keyed-archive store: an object graph kept as a keyed archive in a file
 // of the given name directly in the Application Support folder.
 //
@@ -35,6 +37,22 @@ public:
         using platform::foundation::KeyedUnarchiver;
         return KeyedUnarchiver::records<Record>(unarchiveDataFromCache(name, KeyedUnarchiver::classesOf<Record>()));
     }
+
+    // The same in two parts from one reading of a long list: its first count
+    // records go to firstRecords as soon as they are read (see
+    // KeyedUnarchiver::unarchiveListWithFile).
+    template <class Record>
+    QList<std::shared_ptr<Record>>
+    unarchiveRecords(const QString &name, qsizetype count,
+                     const std::function<void(const QList<std::shared_ptr<Record>> &)> &firstRecords) const
+    {
+        using platform::foundation::KeyedUnarchiver;
+        return KeyedUnarchiver::records<Record>(unarchiveListFromCache(
+            name, KeyedUnarchiver::classesOf<Record>(), count,
+            [&firstRecords](const QVariantList &first) { firstRecords(KeyedUnarchiver::records<Record>(first)); }));
+    }
+    QVariant unarchiveListFromCache(const QString &name, const platform::foundation::KeyedUnarchiver::Classes &classes,
+                                    qsizetype count, const std::function<void(const QVariantList &)> &firstItems) const;
 
     static bool isPlainFileName(const QString &name);
 

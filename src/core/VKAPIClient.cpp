@@ -6,6 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
@@ -113,6 +114,16 @@ QString VKAPIClient::stringFromBaseURL(const QString &url, const QVariantMap &pa
 void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params, const QString &method,
                                   Success success, Failure failure, QObject *context)
 {
+    QObject *receiver = context ? context : this;
+    platform::net::NetworkHold::whenFree(
+        receiver, [this, path, params, method, success = std::move(success), failure = std::move(failure), receiver] {
+            sendNow(path, params, method, success, failure, receiver);
+        });
+}
+
+void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const QString &method, const Success &success,
+                          const Failure &failure, QObject *context)
+{
     if (platform::net::Reachability::currentStatus() == platform::net::NetworkStatus::NotReachable) {
         fail(failure, kNetNotAvailableDomain, kNetworkErrorCode);
         return;
@@ -129,7 +140,7 @@ void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params
         isGet ? HttpRequest::get(QUrl(stringFromBaseURL(address, params)), redirects, kGetTimeoutMs)
               : HttpRequest::formPost(QUrl(address), requestParameters(params), redirects);
     const char *domain = isGet ? kGetDomain : kPostDomain;
-    HttpClient::send(request, context ? context : this,
+    HttpClient::send(request, context,
                      {[domain, success, failure](const platform::net::HttpResponse &response) {
                           handleAnswer(response.body, domain, success, failure);
                       },

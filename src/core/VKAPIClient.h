@@ -37,7 +37,8 @@ public:
     platform::foundation::JsonValue responseDocument(const QByteArray &data) const;
     bool isAuthenticated() const;
 
-    // method is "GET" or "POST"; any other text sends nothing.
+    // method is "GET" or "POST"; any other text sends nothing. While the
+    // network is held (NetworkHold) the request waits, made once it is free.
     void sendRequestPath(const QString &path, const QVariantMap &params, const QString &method, Success success,
                          Failure failure, QObject *context = nullptr);
     // url + "?" + "key=value" joined by "&", head parameters first; every key
@@ -58,4 +59,8 @@ public:
     void getMobileDownloadLimitSuccess(Success success, Failure failure, QObject *context = nullptr);
     void newVersionCheckSuccess(Success success, Failure failure, QObject *context = nullptr);
     void getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure, QObject *context = nullptr);
+
+private:
+    void sendNow(const QString &path, const QVariantMap &params, const QString &method, const Success &success,
+                 const Failure &failure, QObject *context);
 };

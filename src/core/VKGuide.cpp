@@ -92,6 +92,12 @@ VKGuideList VKGuide::getGuideListFromCatche()
     return listFromArchive(catalogueArchive);
 }
 
+VKGuideList VKGuide::getGuideListFromCatche(qsizetype count,
+                                            const std::function<void(const VKGuideList &)> &firstGuides)
+{
+    return DataManager::sharedManager().unarchiveRecords<VKGuide>(catalogueArchive, count, firstGuides);
+}
+
 void VKGuide::saveDataToCatche(const VKGuideList &guides)
 {
     archiveList(guides, catalogueArchive);

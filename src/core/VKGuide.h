@@ -40,6 +40,10 @@ public:
 
     // The catalogue as last archived ("VKguide_all"); empty when there is none.
     static VKGuideList getGuideListFromCatche();
+    // The same from one reading, with the first count guides handed to
+    // firstGuides as soon as they are read.
+    static VKGuideList getGuideListFromCatche(qsizetype count,
+                                              const std::function<void(const VKGuideList &)> &firstGuides);
     static void saveDataToCatche(const VKGuideList &guides);
     // Any list of guides kept as a keyed archive of the given name.
     static VKGuideList listFromArchive(const QString &name);

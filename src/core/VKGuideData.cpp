@@ -5,11 +5,16 @@
 #include "core/VKDownloadData.h"
 #include "core/VKGuideCategory.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/NetworkHold.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -68,27 +73,99 @@ bool matchesKey(const VKGuide &guide, const QString &upperKey)
     return false;
 }
 
+// The archive read ahead for the shared instance, until that is made.
+VKGuideData::ArchiveReading &archiveReadAhead()
+{
+    static VKGuideData::ArchiveReading ahead;
+    return ahead;
+}
+
+bool &sharedInstanceMade()
+{
+    static bool made = false;
+    return made;
+}
+
 } // namespace
 
 VKGuideData &VKGuideData::sharedInstance()
 {
-    static VKGuideData data;
+    static VKGuideData data = [] {
+        sharedInstanceMade() = true;
+        ArchiveReading &ahead = archiveReadAhead();
+        return ahead.whole.valid() ? VKGuideData(std::move(ahead)) : VKGuideData();
+    }();
     return data;
+}
+
+void VKGuideData::readArchiveAhead()
+{
+    ArchiveReading &ahead = archiveReadAhead();
+    if (!sharedInstanceMade() && !ahead.whole.valid())
+        ahead = readArchive();
+}
+
+VKGuideData::ArchiveReading VKGuideData::readArchive()
+{
+    auto newest = std::make_shared<std::promise<VKGuideList>>();
+    ArchiveReading reading;
+    reading.newest = newest->get_future();
+    reading.whole = std::async(std::launch::async, [newest] {
+        VKGuideList whole = VKGuide::getGuideListFromCatche(
+            kNewestCount, [newest](const VKGuideList &first) { newest->set_value(first); });
+        // The file's parsed tree, many times the size of the guides, is gone:
+        // its pages go back to the system rather than stay with this thread.
+        malloc_trim(0);
+        return whole;
+    });
+    return reading;
 }
 
 VKGuideData::VKGuideData()
 {
-    loadDataFromCatche();
+    adopt(VKGuide::getGuideListFromCatche());
+}
+
+VKGuideData::VKGuideData(ArchiveReading reading)
+    : allGuideArray_(reading.newest.get())
+    , whole_(std::move(reading.whole))
+{
+    if (allGuideArray_.isEmpty())
+        completeCatalogue();
+}
+
+void VKGuideData::adopt(VKGuideList archived)
+{
+    allGuideArray_ = std::move(archived);
     if (allGuideArray_.isEmpty()) {
         saveDataToCache();
         lastUpdate().setNever();
     }
 }
 
+void VKGuideData::completeCatalogue()
+{
+    if (whole_.valid())
+        adopt(whole_.get());
+}
+
+// The newest guides may be all of the catalogue read so far: the refresh,
+// which looks at the whole, waits (as its request would) while the network
+// is held.
 VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock,
                                                              std::function<void()> finished)
 {
     loadWhenEmpty();
+    platform::net::NetworkHold::whenFree(QCoreApplication::instance(), [this, successBlock = std::move(successBlock),
+                                                                        finished = std::move(finished)]() mutable {
+        refreshNewest(std::move(successBlock), std::move(finished));
+    });
+    return newestList();
+}
+
+void VKGuideData::refreshNewest(GuidesCallback successBlock, std::function<void()> finished)
+{
+    completeCatalogue();
     int modified = modifiedSinceLastUpdate();
     if (anyGuideLacksZip()) {
         removeLegacyReaderStatesOfDownloads();
@@ -96,11 +173,11 @@ VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback succ
     }
     refresh(
         kNewestOrder, modified, [this] { return newestList(); }, std::move(successBlock), true, std::move(finished));
-    return newestList();
 }
 
 VKGuideList VKGuideData::getGuidesListbyCategory(const VKGuideCategory &category, GuidesCallback successBlock)
 {
+    completeCatalogue();
     loadWhenEmpty();
     const qint64 categoryId = intValue(category.categoryId);
     refresh(
@@ -111,6 +188,7 @@ VKGuideList VKGuideData::getGuidesListbyCategory(const VKGuideCategory &category
 
 VKGuideList VKGuideData::getGuidesListByKey(const QString &key)
 {
+    completeCatalogue();
     if (allGuideArray_.isEmpty() || key.isEmpty())
         return allGuideArray_;
     const QString upperKey = key.toUpper();
@@ -142,6 +220,7 @@ VKGuideList VKGuideData::getRelationGuidesWithId(GuideId guideId)
 
 std::shared_ptr<VKGuide> VKGuideData::getGuideById(GuideId guideId)
 {
+    completeCatalogue();
     if (allGuideArray_.isEmpty())
         loadDataFromCatche();
     // Ids are matched as 32-bit numbers, as the catalogue always has.
@@ -153,6 +232,7 @@ std::shared_ptr<VKGuide> VKGuideData::getGuideById(GuideId guideId)
 
 void VKGuideData::refreshDataWithArray(const VKGuideList &guides)
 {
+    completeCatalogue();
     QSet<qint64> answered;
     for (const auto &guide : guides)
         answered.insert(guide->guideId.value());
@@ -160,13 +240,15 @@ void VKGuideData::refreshDataWithArray(const VKGuideList &guides)
     allGuideArray_.append(guides);
 }
 
-void VKGuideData::saveDataToCache() const
+void VKGuideData::saveDataToCache()
 {
+    completeCatalogue();
     VKGuide::saveDataToCatche(allGuideArray_);
 }
 
 void VKGuideData::loadDataFromCatche()
 {
+    completeCatalogue();
     allGuideArray_ = VKGuide::getGuideListFromCatche();
 }
 

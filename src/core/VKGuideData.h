@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class VKGuideCategory;
@@ -26,6 +27,23 @@ public:
     static VKGuideData &sharedInstance();
     // The program uses the shared instance; a new one starts from the archive.
     VKGuideData();
+    // Starts reading the archive for the shared instance on a thread of its
+    // own, so that making it later on the main thread waits less: only for
+    // the newest guides, which the shared instance holds until something
+    // needs more of the catalogue (then it waits for the whole). Does
+    // nothing once the shared instance is made.
+    static void readArchiveAhead();
+
+    // The archive being read on a thread of its own: the newest guides
+    // first, then the whole catalogue, from one reading.
+    struct ArchiveReading {
+        std::future<VKGuideList> newest;
+        std::future<VKGuideList> whole;
+    };
+    static ArchiveReading readArchive();
+    // Made once the newest guides are read; it holds only those until
+    // something needs more of the catalogue, which then waits for the whole.
+    explicit VKGuideData(ArchiveReading reading);
 
     // The newest list now, and again through the callback (may be empty)
     // once a refresh has been answered. finished runs once the refresh is
@@ -44,7 +62,7 @@ public:
     void refreshDataWithArray(const VKGuideList &guides);
     // What a refresh does with an answer: merges it, then sorts newest first.
     void mergeAnswer(const VKGuideList &guides);
-    void saveDataToCache() const;
+    void saveDataToCache();
     void loadDataFromCatche();
 
     PanelStack &getControllersArray() { return platform::ui::PanelStack::shared().entries(); }
@@ -54,6 +72,9 @@ public:
     void removeAllControllersArray() { getControllersArray().clear(); }
 
 private:
+    void adopt(VKGuideList archived);
+    void completeCatalogue();
+    void refreshNewest(GuidesCallback successBlock, std::function<void()> finished);
     void loadWhenEmpty();
     void refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
                  bool reloadOnFailure, std::function<void()> finished = {});
@@ -62,4 +83,7 @@ private:
     VKGuideList guidesOfCategory(qint64 categoryId) const;
 
     VKGuideList allGuideArray_;
+    // The whole catalogue still being read, while allGuideArray_ holds only
+    // its newest guides.
+    std::future<VKGuideList> whole_;
 };

@@ -46,6 +46,20 @@ void dropCachedPages(document *doc)
     doc->pdf_cached_page = nullptr;
     doc->xps_cached_page = nullptr;
     doc->cbz_cached_page = nullptr;
+    fz_drop_display_list(ctx, doc->cached_page_list);
+    doc->cached_page_list = nullptr;
+    doc->cached_page_draws = 0;
+}
+
+void runCachedPage(document *doc, fz_page *page, fz_device *dev, fz_matrix ctm, fz_cookie *cookie)
+{
+    fz_context *ctx = doc->engine_context;
+    if (!doc->cached_page_list && ++doc->cached_page_draws >= 3)
+        doc->cached_page_list = fz_new_display_list_from_page(ctx, page);
+    if (doc->cached_page_list)
+        fz_run_display_list(ctx, doc->cached_page_list, dev, ctm, fz_infinite_rect, cookie);
+    else
+        fz_run_page(ctx, page, dev, ctm, cookie);
 }
 
 void loadPage(document *doc, int number)
@@ -156,7 +170,7 @@ void doc_render_page(document *doc, int number, fz_device *dev, fz_matrix ctm, f
     doc_select_page(doc, number);
     fz_context *ctx = doc->engine_context;
     if (fz_page *page = cachedPage(doc)) {
-        fz_try(ctx) fz_run_page(ctx, page, dev, ctm, cookie);
+        fz_try(ctx) runCachedPage(doc, page, dev, ctm, cookie);
         fz_catch(ctx) qCWarning(lcReader, "cannot draw page %d: %s", number, fz_caught_message(ctx));
     }
     fz_flush_warnings(ctx);

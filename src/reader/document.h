@@ -15,6 +15,13 @@ struct document {
     pdf_page *pdf_cached_page;
     fz_page *xps_cached_page;
     fz_page *cbz_cached_page;
+    // How often the loaded page has been drawn, and, from its third draw,
+    // its drawing recorded once so that every later one replays the record
+    // (a revisit, a resize, the tiles of a zoom) instead of reading the page
+    // again. Recording costs a little more than a draw, so a page drawn once
+    // or twice, as in turning through a guide, is never recorded.
+    int cached_page_draws;
+    fz_display_list *cached_page_list;
 };
 
 // The kind is chosen by searching the whole path for ".pdf", then ".xps",

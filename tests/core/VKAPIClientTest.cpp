@@ -1,4 +1,6 @@
 #include "core/VKAPIClient.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
@@ -324,4 +326,27 @@ TEST_F(VKAPIClientTest, TokenFollowsTheKeychainFromRequestToRequest)
     ASSERT_TRUE(Keychain::remove("access_token"));
     EXPECT_EQ(headAfter("GET"), "");
     EXPECT_EQ(headAfter("POST"), "");
+}
+
+// The program's start holds the network until its window is drawn: a request
+// asked for meanwhile is made afterwards, with the token stored by then.
+TEST_F(VKAPIClientTest, ARequestAskedForWhileTheNetworkIsHeldIsMadeOnceItIsFree)
+{
+    server.setAnswer("/api/guide/get_all", 200, R"({"status": 1})");
+    Outcome outcome;
+    std::optional<platform::net::NetworkHold> hold(std::in_place);
+    client.sendRequestPath("guide/get_all", {}, "GET", outcome.success(), outcome.failure());
+    ASSERT_TRUE(Keychain::set("access_token", "stored meanwhile"));
+    // A request of the HTTP client's own goes out while held: once the server
+    // has seen it, a request made earlier would have reached it as well.
+    QObject context;
+    platform::net::HttpClient::send(platform::net::HttpRequest::get(QUrl(server.baseUrl() + "/api/ping")), &context,
+                                    {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("/api/ping").empty(); }, 20000));
+    EXPECT_TRUE(server.requestsTo("/api/guide/get_all").empty());
+
+    hold.reset();
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(lastSent().head.value("oauth_token"), "stored meanwhile");
 }

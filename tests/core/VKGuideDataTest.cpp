@@ -4,6 +4,7 @@
 #include "core/VKGuideCategory.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/ui/ViewController.h"
 
 #include "StoreFixture.h"
@@ -332,4 +333,31 @@ TEST_F(VKGuideDataTest, TheCatalogueArchiveRoundTripsAndADamagedOneReadsAsNothin
                     .unarchiveDataFromCache(QStringLiteral("VKguide_all"),
                                             platform::foundation::KeyedUnarchiver::classesOf<VKGuide>())
                     .isValid()); // written back as an empty list
+}
+
+// Read on a thread of its own, the catalogue has its newest guides before the
+// rest is read; whatever needs more of it waits for the whole, which holds
+// the same guides.
+TEST_F(VKGuideDataTest, ACatalogueReadAheadHasTheNewestFirstThenTheWhole)
+{
+    VKGuideList archived;
+    for (int id = 40; id >= 1; --id)
+        archived.append(guide(id, 1000 + id));
+    VKGuide::saveDataToCatche(archived);
+    server.setAnswer("/api/guide/get_all", 200, answer({}));
+
+    std::optional<platform::net::NetworkHold> hold(std::in_place);
+    VKGuideData data(VKGuideData::readArchive());
+    Reported reported;
+    const VKGuideList newest = data.getNewestGuidesListWithSuccessBlock(reported.callback());
+    EXPECT_EQ(idsOf(newest), (QList<qint64>{40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29}));
+    EXPECT_EQ(data.getGuidesListByKey({}).size(), 40);
+    EXPECT_EQ(data.getGuideById(GuideId::fromValue(40)), newest.first());
+    ASSERT_TRUE(data.getGuideById(GuideId::fromValue(1)));
+
+    // The refresh waited for the network like its request.
+    EXPECT_FALSE(reported.guides);
+    hold.reset();
+    ASSERT_TRUE(waitFor([&] { return reported.guides.has_value(); }));
+    EXPECT_EQ(idsOf(*reported.guides), idsOf(newest));
 }

@@ -1,13 +1,18 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetworkHold.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace platform::net;
 using testsupport::LocalGuideServer;
@@ -193,4 +198,39 @@ TEST_F(HttpClientTest, CancelClearsTheCallbacks)
     handle.cancel();
     roundTrip();
     EXPECT_EQ(outcome.calls, 0);
+}
+
+// Answers that come in while the network is held are handed over once the
+// last hold goes, in the order they came; one whose context went meanwhile
+// reaches nobody.
+TEST_F(HttpClientTest, HeldAnswersComeInOrderOnceTheLastHoldGoes)
+{
+    server.setAnswer("/api/answer", 200, "{}");
+    std::vector<int> order;
+    auto record = [&order](int request) {
+        return HttpCallbacks{[&order, request](const HttpResponse &) { order.push_back(request); },
+                             [&order, request](const TransportError &) { order.push_back(-request); }};
+    };
+    auto outer = std::make_optional<NetworkHold>();
+    auto inner = std::make_optional<NetworkHold>();
+    auto shortLived = std::make_unique<QObject>();
+    HttpClient::send(HttpRequest::get(url("/api/answer")), &context, record(1));
+    HttpClient::send(HttpRequest::get(url("/api/answer")), shortLived.get(), record(2));
+    HttpClient::send(HttpRequest::get(url("/api/answer")), &context, record(3));
+    const auto answered = [] {
+        QList<QNetworkReply *> replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
+        replies.removeIf([](QNetworkReply *reply) { return reply->url().path() != "/api/answer"; });
+        return replies.size() == 3
+               && std::all_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isFinished(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(answered, 20000));
+    shortLived.reset();
+    inner.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(order.empty());
+
+    outer.reset();
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    roundTrip();
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
 }

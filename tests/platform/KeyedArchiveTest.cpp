@@ -294,3 +294,78 @@ TEST(KeyedArchive, DeepNestingIsRefusedWithoutCrashing)
         nested = QVariantList{nested};
     EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(KeyedArchiver::archivedData(nested), noteClasses).isValid());
 }
+
+// A long list read once in two parts: its first items as soon as they are
+// decoded, then the whole root as a plain read gives it, sharing those items.
+TEST(KeyedArchive, AListReadsItsFirstItemsThenTheWhole)
+{
+    testsupport::TempHome home;
+    const QString path = home.path() + QStringLiteral("/notes");
+    const auto note = [](const QString &title) {
+        auto made = std::make_shared<Note>();
+        made->title = title;
+        return KeyedArchiver::object(made);
+    };
+    const KeyedUnarchiver::Classes bothClasses = KeyedUnarchiver::classesOf<Note, Other>();
+    const struct {
+        const char *what;
+        QVariant root;
+        KeyedUnarchiver::Classes classes;
+        qsizetype count;
+        QStringList first;
+        bool wholeReads;
+    } cases[] = {
+        {"longer list", QVariantList{note("a"), note("b"), note("c")}, noteClasses, 2, {"a", "b"}, true},
+        {"shorter list", QVariantList{note("a")}, noteClasses, 2, {"a"}, true},
+        {"not a list", note("a"), noteClasses, 2, {}, true},
+        {"damaged further on",
+         QVariantList{note("a"), note("b"), KeyedArchiver::object(std::make_shared<Other>())},
+         noteClasses,
+         2,
+         {"a", "b"},
+         false},
+        {"damaged at once",
+         QVariantList{KeyedArchiver::object(std::make_shared<Other>()), note("b")},
+         noteClasses,
+         2,
+         {},
+         false},
+        {"every class known",
+         QVariantList{KeyedArchiver::object(std::make_shared<Other>()), note("b")},
+         bothClasses,
+         1,
+         {""},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(KeyedArchiver::archiveRootObject(c.root, path));
+        int calls = 0;
+        QVariantList first;
+        const QVariant whole =
+            KeyedUnarchiver::unarchiveListWithFile(path, c.classes, c.count, [&](const QVariantList &items) {
+                first = items;
+                ++calls;
+            });
+        EXPECT_EQ(calls, 1);
+        QStringList titles;
+        for (const auto &item : KeyedUnarchiver::records<Note>(first))
+            titles << item->title;
+        EXPECT_EQ(titles, c.first);
+        EXPECT_EQ(whole.isValid(), c.wholeReads);
+        const QVariant plain = KeyedUnarchiver::unarchiveObjectWithFile(path, c.classes);
+        EXPECT_EQ(whole.isValid(), plain.isValid());
+        if (c.wholeReads && !first.isEmpty())
+            EXPECT_EQ(KeyedUnarchiver::record<Note>(whole.toList().first()),
+                      KeyedUnarchiver::record<Note>(first.first()));
+    }
+
+    int calls = 0;
+    EXPECT_FALSE(KeyedUnarchiver::unarchiveListWithFile(QStringLiteral("/nonexistent/archive"), noteClasses, 2,
+                                                        [&](const QVariantList &items) {
+                                                            EXPECT_TRUE(items.isEmpty());
+                                                            ++calls;
+                                                        })
+                     .isValid());
+    EXPECT_EQ(calls, 1);
+}

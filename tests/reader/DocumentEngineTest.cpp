@@ -143,3 +143,37 @@ TEST_F(DocumentEngineTest, ALockedPdfOpensAndUnlocksOnlyWithItsPassword)
 }
 
 } // namespace
+
+// A page drawn again and again is drawn from its record from the third draw
+// on, through whatever transform is asked (a tile of a zoom), exactly as it
+// was drawn at first; loading another page drops the record.
+TEST_F(DocumentEngineTest, APageDrawnAgainLooksTheSameFromItsRecord)
+{
+    document *doc = open(files_.path("guide.pdf"));
+    ASSERT_TRUE(doc);
+    const auto draw = [&](int number, fz_matrix ctm) {
+        fz_pixmap *pix = fz_new_pixmap_with_bbox(ctx_, fz_device_rgb(ctx_), fz_make_irect(0, 0, 120, 160), nullptr, 1);
+        fz_clear_pixmap_with_value(ctx_, pix, 255);
+        fz_device *dev = fz_new_draw_device(ctx_, fz_identity, pix);
+        doc_render_page(doc, number, dev, ctm, nullptr);
+        fz_close_device(ctx_, dev);
+        fz_drop_device(ctx_, dev);
+        const auto *samples = reinterpret_cast<const char *>(fz_pixmap_samples(ctx_, pix));
+        QByteArray bytes(samples, fz_pixmap_stride(ctx_, pix) * fz_pixmap_height(ctx_, pix));
+        fz_drop_pixmap(ctx_, pix);
+        return bytes;
+    };
+    const fz_matrix whole = fz_scale(0.2f, 0.2f);
+    const fz_matrix tile = fz_concat(fz_scale(0.6f, 0.6f), fz_translate(-80, -120));
+    const QByteArray first = draw(0, whole), firstTile = draw(0, tile);
+    EXPECT_FALSE(doc->cached_page_list);
+    EXPECT_EQ(draw(0, whole), first);
+    ASSERT_TRUE(doc->cached_page_list);
+    EXPECT_EQ(draw(0, tile), firstTile);
+    EXPECT_NE(first, firstTile);
+
+    const QByteArray other = draw(1, whole);
+    EXPECT_FALSE(doc->cached_page_list);
+    EXPECT_NE(other, first);
+    doc_close(doc);
+}

@@ -73,6 +73,22 @@ QVariant KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const Cla
     return unarchive(PropertyList::readNode(path).get(), classes);
 }
 
+QVariant KeyedUnarchiver::unarchiveListWithFile(const QString &path, const Classes &classes, qsizetype count,
+                                                const std::function<void(const QVariantList &)> &firstItems)
+{
+    const PlistPtr archive = PropertyList::readNode(path);
+    plist_t root = rootUid(archive.get());
+    if (!root) {
+        firstItems({});
+        return {};
+    }
+    KeyedUnarchiver unarchiver(plist_dict_get_item(archive.get(), "$objects"), classes);
+    // Items decoded now are decoded once: the whole list takes them as they are.
+    firstItems(unarchiver.firstItemsOfList(root, count));
+    QVariant object = unarchiver.objectAt(root);
+    return unarchiver.failed_ ? QVariant() : object;
+}
+
 QVariant KeyedUnarchiver::unarchive(plist_t archive, const Classes &classes)
 {
     plist_t root = rootUid(archive);
@@ -116,6 +132,25 @@ QVariant KeyedUnarchiver::objectAt(plist_t uidNode)
     inProgress_[uid] = false;
     decoded_[uid] = object;
     return object;
+}
+
+QVariantList KeyedUnarchiver::firstItemsOfList(plist_t uidNode, qsizetype count)
+{
+    uint64_t uid = 0;
+    plist_get_uid_val(uidNode, &uid);
+    if (uid == 0 || uid >= objects_.size() || !isType(objects_[uid], PLIST_DICT))
+        return {};
+    const QString className = classNameOf(objects_[uid]);
+    plist_t items = plist_dict_get_item(objects_[uid], "NS.objects");
+    if ((className != u"NSArray" && className != u"NSMutableArray") || !isType(items, PLIST_ARRAY))
+        return {};
+    QVariantList first;
+    for (plist_t item : PropertyList::items(items)) {
+        if (first.size() == count || failed_)
+            break;
+        first.append(isType(item, PLIST_UID) ? objectAt(item) : fail());
+    }
+    return failed_ ? QVariantList() : first;
 }
 
 QVariant KeyedUnarchiver::decodeEntry(plist_t entry)

@@ -35,6 +35,14 @@ public:
     // The root object; an invalid QVariant when the data is not such an archive.
     static QVariant unarchiveObject(const QByteArray &data, const Classes &classes);
     static QVariant unarchiveObjectWithFile(const QString &path, const Classes &classes);
+    // For an archive whose root is a list, read once: hands the list's first
+    // count items to firstItems as soon as they are decoded (fewer when the
+    // list is shorter; none when the root is not a list or they do not read),
+    // then returns the root object as unarchiveObjectWithFile does. Called
+    // exactly once, firstItems may see items of an archive that is damaged
+    // further on and so reads as nothing.
+    static QVariant unarchiveListWithFile(const QString &path, const Classes &classes, qsizetype count,
+                                          const std::function<void(const QVariantList &)> &firstItems);
 
     // The record a graph value holds, when it is a T.
     template <class T>
@@ -82,6 +90,7 @@ private:
     KeyedUnarchiver(plist_t objects, const Classes &classes);
 
     QVariant objectAt(plist_t uidNode);
+    QVariantList firstItemsOfList(plist_t uidNode, qsizetype count);
     QVariant decodeEntry(plist_t entry);
     QVariant decodeClassed(plist_t entry, const QString &className);
     QVariant decodeRecord(plist_t entry, const Factory &factory);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Queues.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/net/WebAddress.h"
 
@@ -217,6 +218,12 @@ void refuse(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &url, QObj
     });
 }
 
+// What came in for reply, now or once the network is no longer held.
+void handOver(QNetworkReply *reply, std::function<void()> work)
+{
+    NetworkHold::whenFree(reply, std::move(work));
+}
+
 // A call without a reply when the address was refused.
 std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context)
 {
@@ -245,7 +252,8 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
     QNetworkReply *reply = call->reply;
     if (!reply)
         return HttpHandle(call);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply] { deliver(*call, *reply); });
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [call, reply] { handOver(reply, [call, reply] { deliver(*call, *reply); }); });
     return HttpHandle(call);
 }
 
@@ -257,8 +265,10 @@ HttpHandle HttpClient::stream(const HttpRequest &request, QObject *context, Http
     if (!reply)
         return HttpHandle(call);
     reply->setReadBufferSize(kStreamReadBuffer);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [call, reply] { passBody(*call, *reply); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [call, reply] { deliverStream(*call, *reply); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [call, reply] { handOver(reply, [call, reply] { passBody(*call, *reply); }); });
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [call, reply] { handOver(reply, [call, reply] { deliverStream(*call, *reply); }); });
     return HttpHandle(call);
 }
 

@@ -1,20 +1,10 @@
 #include "platform/web/WebView.h"
 
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/web/WebEngineLibrary.h"
 #include "platform/web/WebLogging.h"
 
-#include <QApplication>
 #include <QChildEvent>
-#include <QLoggingCategory>
-#include <QNetworkCookie>
-#include <QWebEngineCertificateError>
-#include <QWebEngineCookieStore>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 namespace platform::web {
 
@@ -26,82 +16,16 @@ constexpr int kLongPressMovement = 20;
 // A page is never zoomed out further than this to fit.
 constexpr qreal kSmallestFitZoom = 0.25;
 
-// The cookies the shared profile holds, as its store reports them.
-QList<QNetworkCookie> &knownCookies()
-{
-    static QList<QNetworkCookie> cookies;
-    return cookies;
-}
-
-// The engine reads its flags once, when the first page starts it: its own
-// logging (start-up, certificates, GPU) is kept to fatal errors, and its
-// start-up report (info lines) is off, so the terminal holds warnings only.
-// Flags already given stay; QT_LOGGING_RULES still turns the report on.
-QWebEngineView *quietEngineView(QWidget *parent)
-{
-    static const bool quietened = [] {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        flags.append(" --disable-logging --log-level=3");
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
-        return qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-    }();
-    Q_UNUSED(quietened);
-    return new QWebEngineView(parent);
-}
-
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
 }
 
-bool cookieBelongsTo(const QNetworkCookie &cookie, const QUrl &url)
-{
-    QString domain = cookie.domain();
-    if (domain.startsWith(u'.'))
-        domain.remove(0, 1);
-    const QString host = url.host();
-    const bool domainMatches = host == domain || host.endsWith(u'.' + domain);
-    return domainMatches && url.path().startsWith(cookie.path());
-}
-
 } // namespace
-
-// Hands every navigation, frames and redirects included, to the view's
-// delegate, and certificate errors to the view's trust.
-class WebView::Page : public QWebEnginePage {
-public:
-    Page(WebView *view, QObject *parent)
-        : QWebEnginePage(WebView::sharedProfile(), parent)
-        , view_(view)
-    {
-        connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
-            if (view_->acceptsCertificate(error.url(), error.certificateChain())) {
-                error.acceptCertificate();
-                return;
-            }
-            qCDebug(lcWeb) << "certificate refused for" << error.url().host() << error.description();
-            error.rejectCertificate();
-        });
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
-    {
-        return view_->acceptNavigation(url, isMainFrame);
-    }
-    // The source names the page's address, which may carry a code or a token.
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &) override
-    {
-        qCDebug(lcWeb) << "console:" << message;
-    }
-
-private:
-    WebView *view_;
-};
 
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
-    , engine_(quietEngineView(this))
+    , engine_(WebEngineLibrary::make(this, this))
     , longPress_(new ui::LongPressGestureRecognizer(
           [this](ui::LongPressGestureRecognizer *press) {
               const QPoint point = press->location();
@@ -112,29 +36,30 @@ WebView::WebView(QWidget *parent)
     longPress_->setMinimumPressDuration(kLongPressMs);
     longPress_->setAllowableMovement(kLongPressMovement);
     longPress_->setRecognizesRightClick(true);
-    engine_->setContextMenuPolicy(Qt::NoContextMenu);
     // The page's render widget comes and goes with the page's process.
-    engine_->installEventFilter(this);
-    auto *page = new Page(this, engine_);
-    engine_->setPage(page);
-    for (QObject *child : engine_->children())
+    engine_->widget()->installEventFilter(this);
+    for (QObject *child : engine_->widget()->children())
         watchInput(child);
-    connect(page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) { loadChanged(info.status(), info.errorString()); });
-    connect(page, &QWebEnginePage::contentsSizeChanged, this, &WebView::fitPage);
 }
 
-void WebView::loadChanged(int status, const QString &errorString)
+WebView::~WebView()
+{
+    // The page goes first: what it still tells must not reach a view half gone.
+    engine_->widget()->removeEventFilter(this);
+    engine_.reset();
+}
+
+void WebView::loadChanged(LoadStatus status, const QString &errorString)
 {
     WebViewDelegate *delegate = delegate_.get();
     switch (status) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case LoadStatus::Started:
         loading_ = true;
         ++loadGeneration_;
         if (delegate)
             delegate->webViewDidStartLoad(this);
         break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case LoadStatus::Succeeded:
         loading_ = false;
         loadDeadline_.cancel();
         if (delegate)
@@ -150,28 +75,9 @@ void WebView::loadChanged(int status, const QString &errorString)
     }
 }
 
-QWebEngineProfile *WebView::sharedProfile()
-{
-    // Off the record: cookies, cache and storage live in memory only.
-    static QWebEngineProfile *profile = [] {
-        auto *made = new QWebEngineProfile(qApp);
-        QWebEngineCookieStore *store = made->cookieStore();
-        QObject::connect(store, &QWebEngineCookieStore::cookieAdded, made,
-                         [](const QNetworkCookie &cookie) { knownCookies().append(cookie); });
-        QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, made, [](const QNetworkCookie &cookie) {
-            knownCookies().removeIf([&cookie](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
-        });
-        return made;
-    }();
-    return profile;
-}
-
 void WebView::deleteCookies(const QUrl &url)
 {
-    QWebEngineCookieStore *store = sharedProfile()->cookieStore();
-    for (const QNetworkCookie &cookie : knownCookies())
-        if (cookieBelongsTo(cookie, url))
-            store->deleteCookie(cookie);
+    WebEngineLibrary::deleteCookies(url);
 }
 
 void WebView::loadRequest(const QUrl &url, int timeoutMs)
@@ -189,7 +95,7 @@ void WebView::pageText(std::function<void(const QString &)> result)
 {
     const quint64 generation = loadGeneration_;
     QPointer<WebView> self(this);
-    engine_->page()->toPlainText([self, generation, result = std::move(result)](const QString &text) {
+    engine_->toPlainText([self, generation, result = std::move(result)](const QString &text) {
         if (self && self->loadGeneration_ == generation)
             result(text);
     });
@@ -197,7 +103,7 @@ void WebView::pageText(std::function<void(const QString &)> result)
 
 QPointF WebView::scrollOffset() const
 {
-    return engine_->page()->scrollPosition();
+    return engine_->scrollPosition();
 }
 
 void WebView::setScalesPageToFit(bool fit)
@@ -216,14 +122,13 @@ qreal WebView::zoomFactor() const
 
 void WebView::fitPage()
 {
-    QWebEnginePage *page = engine_->page();
     // contentsSize is in page pixels at the current zoom.
-    const qreal pageWidth = page->contentsSize().width() / page->zoomFactor();
+    const qreal pageWidth = engine_->contentsSize().width() / engine_->zoomFactor();
     if (!scalesPageToFit_ || pageWidth <= 0)
         return;
     const qreal zoom = qBound(kSmallestFitZoom, width() / pageWidth, 1.0);
-    if (!qFuzzyCompare(zoom, page->zoomFactor()))
-        page->setZoomFactor(zoom);
+    if (!qFuzzyCompare(zoom, engine_->zoomFactor()))
+        engine_->setZoomFactor(zoom);
 }
 
 void WebView::trustCertificates(const QUrl &origin, const QList<QSslCertificate> &certificates)
@@ -232,9 +137,18 @@ void WebView::trustCertificates(const QUrl &origin, const QList<QSslCertificate>
     trustedCertificates_ = certificates;
 }
 
-bool WebView::acceptsCertificate(const QUrl &url, const QList<QSslCertificate> &chain) const
+bool WebView::acceptCertificate(const QUrl &url, const QList<QSslCertificate> &chain, const QString &description)
 {
-    return !chain.isEmpty() && sameOrigin(url, trustedOrigin_) && trustedCertificates_.contains(chain.first());
+    if (!chain.isEmpty() && sameOrigin(url, trustedOrigin_) && trustedCertificates_.contains(chain.first()))
+        return true;
+    qCDebug(lcWeb) << "certificate refused for" << url.host() << description;
+    return false;
+}
+
+void WebView::consoleMessage(const QString &message)
+{
+    // The source names the page's address, which may carry a code or a token.
+    qCDebug(lcWeb) << "console:" << message;
 }
 
 void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
@@ -264,12 +178,12 @@ void WebView::goForward()
 
 bool WebView::canGoBack() const
 {
-    return engine_->history()->canGoBack();
+    return engine_->canGoBack();
 }
 
 bool WebView::canGoForward() const
 {
-    return engine_->history()->canGoForward();
+    return engine_->canGoForward();
 }
 
 QUrl WebView::currentURL() const
@@ -279,28 +193,24 @@ QUrl WebView::currentURL() const
 
 void WebView::evaluateJavaScript(const QString &script, ScriptResult result, World world)
 {
-    const quint32 worldId = world == World::Page ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
-    if (result)
-        engine_->page()->runJavaScript(script, worldId, std::move(result));
-    else
-        engine_->page()->runJavaScript(script, worldId);
+    engine_->runJavaScript(script, world == World::Isolated, std::move(result));
 }
 
 QWidget *WebView::inputWidget() const
 {
-    return engine_->focusProxy();
+    return engine_->widget()->focusProxy();
 }
 
 void WebView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    engine_->setGeometry(rect());
+    engine_->widget()->setGeometry(rect());
     fitPage();
 }
 
 bool WebView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == engine_ && event->type() == QEvent::ChildAdded)
+    if (watched == engine_->widget() && event->type() == QEvent::ChildAdded)
         watchInput(static_cast<QChildEvent *>(event)->child());
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebViewDelegate.h"
 
 #include "platform/foundation/Clock.h"
@@ -13,9 +14,7 @@
 #include <QWidget>
 
 #include <functional>
-
-class QWebEngineProfile;
-class QWebEngineView;
+#include <memory>
 
 namespace platform::ui {
 class LongPressGestureRecognizer;
@@ -23,12 +22,13 @@ class LongPressGestureRecognizer;
 
 namespace platform::web {
 
-// A page in a view, over Qt WebEngine: loads and their history, the loading
-// state, scripts run asynchronously, and a long press (the left button
-// held 1.0 s within 20 points, or a right click). The engine's own context menu is off. Every web view
-// of the process shares one private profile, so nothing the pages store
+// A page in a view, over Qt WebEngine (a library opened when the first view
+// is made): loads and their history, the loading state, scripts run
+// asynchronously, and a long press (the left button held 1.0 s within 20
+// points, or a right click). The engine's own context menu is off. Every web
+// view of the process shares one private profile, so nothing the pages store
 // outlives the process.
-class WebView : public QWidget {
+class WebView : public QWidget, private WebEngineHost {
     Q_OBJECT
 public:
     // Where a script runs: with the page's own scripts, or in a world of its
@@ -37,6 +37,7 @@ public:
     using ScriptResult = std::function<void(const QVariant &)>;
 
     explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
 
     void setDelegate(WebViewDelegate *delegate) { delegate_ = delegate; }
 
@@ -86,17 +87,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Page;
-    friend class Page;
-
-    static QWebEngineProfile *sharedProfile();
-    bool acceptNavigation(const QUrl &url, bool isMainFrame);
-    bool acceptsCertificate(const QUrl &url, const QList<QSslCertificate> &chain) const;
-    void loadChanged(int status, const QString &errorString);
+    bool acceptNavigation(const QUrl &url, bool isMainFrame) override;
+    bool acceptCertificate(const QUrl &url, const QList<QSslCertificate> &chain, const QString &description) override;
+    void loadChanged(LoadStatus status, const QString &errorString) override;
+    void contentsSizeChanged() override { fitPage(); }
+    void consoleMessage(const QString &message) override;
     void fitPage();
     void watchInput(QObject *child);
 
-    QWebEngineView *engine_;
+    std::unique_ptr<WebEngine> engine_;
     ui::LongPressGestureRecognizer *longPress_;
     foundation::WeakDelegate<WebViewDelegate> delegate_;
     bool loading_ = false;
