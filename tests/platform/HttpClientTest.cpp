@@ -214,16 +214,21 @@ TEST_F(HttpClientTest, HeldAnswersComeInOrderOnceTheLastHoldGoes)
     auto outer = std::make_optional<NetworkHold>();
     auto inner = std::make_optional<NetworkHold>();
     auto shortLived = std::make_unique<QObject>();
+    const auto answered = [](qsizetype count) {
+        return [count] {
+            QList<QNetworkReply *> replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
+            replies.removeIf([](QNetworkReply *reply) { return reply->url().path() != "/api/answer"; });
+            return replies.size() == count && std::all_of(replies.begin(), replies.end(), [](QNetworkReply *reply) {
+                       return reply->isFinished();
+                   });
+        };
+    };
+    // The first answer is in before the others are asked, so the order they come in is known.
     HttpClient::send(HttpRequest::get(url("/api/answer")), &context, record(1));
+    ASSERT_TRUE(QTest::qWaitFor(answered(1), 20000));
     HttpClient::send(HttpRequest::get(url("/api/answer")), shortLived.get(), record(2));
     HttpClient::send(HttpRequest::get(url("/api/answer")), &context, record(3));
-    const auto answered = [] {
-        QList<QNetworkReply *> replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
-        replies.removeIf([](QNetworkReply *reply) { return reply->url().path() != "/api/answer"; });
-        return replies.size() == 3
-               && std::all_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isFinished(); });
-    };
-    ASSERT_TRUE(QTest::qWaitFor(answered, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(answered(3), 20000));
     shortLived.reset();
     inner.reset();
     QCoreApplication::processEvents();
