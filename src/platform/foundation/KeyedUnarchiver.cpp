@@ -196,6 +196,12 @@ QVariant KeyedUnarchiver::objectAt(plist_t uidNode)
     --depth_;
     inProgress_[uid] = false;
     decoded_[uid] = object;
+    // Read lazily, the entry's tree is not needed again: it goes now rather
+    // than stay until the whole is read.
+    if (reader_) {
+        loaded_[uid].reset();
+        objects_[uid] = nullptr;
+    }
     return object;
 }
 
