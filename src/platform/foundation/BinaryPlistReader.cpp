@@ -44,64 +44,6 @@ BinaryPlistReader::BinaryPlistReader(QByteArray bytes)
     valid_ = true;
 }
 
-bool BinaryPlistReader::isSound() const
-{
-    for (quint64 index = 0; index < count_; ++index) {
-        const auto header = headerAt(index);
-        const auto size = header ? bodySize(*header) : std::nullopt;
-        if (!size)
-            return false;
-        if (header->type != 0xA && header->type != 0xD)
-            continue;
-        for (quint64 at = 0; at < *size; at += quint64(refSize_)) {
-            if (*readUnsigned(header->start + qsizetype(at), refSize_) >= count_)
-                return false;
-        }
-    }
-    return true;
-}
-
-std::optional<quint64> BinaryPlistReader::bodySize(const Header &header) const
-{
-    const quint64 room = quint64(table_ - header.start);
-    const quint64 count = header.count;
-    std::optional<quint64> size;
-    switch (header.type) {
-    case 0x0:
-        size = count == 0x0 || count == 0x8 || count == 0x9 ? std::optional<quint64>(0) : std::nullopt;
-        break;
-    case 0x1:
-        size = count <= 4 ? std::optional<quint64>(quint64(1) << count) : std::nullopt;
-        break;
-    case 0x2:
-        size = count == 2 || count == 3 ? std::optional<quint64>(quint64(1) << count) : std::nullopt;
-        break;
-    case 0x3:
-        size = count == 3 ? std::optional<quint64>(8) : std::nullopt;
-        break;
-    case 0x4:
-    case 0x5:
-        size = count;
-        break;
-    case 0x6:
-        size = count <= room / 2 ? std::optional<quint64>(count * 2) : std::nullopt;
-        break;
-    case 0x8:
-        size = count < 8 ? std::optional<quint64>(count + 1) : std::nullopt;
-        break;
-    case 0xA:
-    case 0xD: {
-        const quint64 refs = header.type == 0xD ? 2 : 1;
-        size = count <= room / quint64(refSize_) / refs ? std::optional<quint64>(count * refs * quint64(refSize_))
-                                                        : std::nullopt;
-        break;
-    }
-    default:
-        break;
-    }
-    return size && *size <= room ? size : std::nullopt;
-}
-
 std::optional<quint64> BinaryPlistReader::readUnsigned(qsizetype at, int size) const
 {
     if (at < 0 || at > bytes_.size() - size)

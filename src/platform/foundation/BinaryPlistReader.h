@@ -20,10 +20,6 @@ public:
     explicit BinaryPlistReader(QByteArray bytes);
     bool isValid() const { return valid_; }
 
-    // Every object of the file lies within it and refers only to objects
-    // that exist: a pass over the whole without decoding it.
-    bool isSound() const;
-
     quint64 topObject() const { return top_; }
     // The object and everything it holds, as a libplist tree.
     PlistPtr node(quint64 index) const;
@@ -39,8 +35,6 @@ private:
         qsizetype start = 0;
     };
     std::optional<Header> headerAt(quint64 index) const;
-    // The bytes after an object's header, when they fit before the offset table.
-    std::optional<quint64> bodySize(const Header &header) const;
     std::optional<quint64> readUnsigned(qsizetype at, int size) const;
     std::optional<std::vector<quint64>> refsAt(qsizetype at, quint64 count) const;
     PlistPtr decode(quint64 index, int depth, std::vector<bool> &inProgress) const;

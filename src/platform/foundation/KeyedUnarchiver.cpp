@@ -147,8 +147,8 @@ QVariant KeyedUnarchiver::unarchiveListLazily(const BinaryPlistReader &reader, c
     KeyedUnarchiver unarchiver(reader, std::move(objectIndexes), classes);
     firstItems(unarchiver.firstItemsOfList(root, count));
     QVariant object = unarchiver.objectAt(root);
-    // Objects the list does not reach are still checked, as a whole parse would.
-    return unarchiver.failed_ || !reader.isSound() ? QVariant() : object;
+    // As with a whole parse, objects the archive does not reach are not read.
+    return unarchiver.failed_ ? QVariant() : object;
 }
 
 QVariant KeyedUnarchiver::unarchive(plist_t archive, const Classes &classes)
