@@ -117,38 +117,42 @@ QVariant KeyedUnarchiver::unarchiveListWithFile(const QString &path, const Class
 {
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A binary file's first items come before the whole is parsed.
     const BinaryPlistReader reader(bytes);
+    std::vector<QVariant> decoded;
     if (reader.isValid())
-        return unarchiveListLazily(reader, classes, count, firstItems);
-    // Other forms (XML) are parsed whole first.
+        firstItems(firstItemsLazily(reader, classes, count, decoded));
+    // Over all of it, a whole parse is faster than reading object by object.
     const PlistPtr archive = PropertyList::parse(bytes);
     plist_t root = rootUid(archive.get());
     if (!root) {
-        firstItems({});
+        if (!reader.isValid())
+            firstItems({});
         return {};
     }
     KeyedUnarchiver unarchiver(plist_dict_get_item(archive.get(), "$objects"), classes);
-    // Items decoded now are decoded once: the whole list takes them as they are.
-    firstItems(unarchiver.firstItemsOfList(root, count));
+    // Items decoded already are decoded once: the whole list takes them as they are.
+    if (!reader.isValid())
+        firstItems(unarchiver.firstItemsOfList(root, count));
+    else if (decoded.size() == unarchiver.decoded_.size())
+        unarchiver.decoded_ = std::move(decoded);
     QVariant object = unarchiver.objectAt(root);
     return unarchiver.failed_ ? QVariant() : object;
 }
 
-QVariant KeyedUnarchiver::unarchiveListLazily(const BinaryPlistReader &reader, const Classes &classes, qsizetype count,
-                                              const std::function<void(const QVariantList &)> &firstItems)
+QVariantList KeyedUnarchiver::firstItemsLazily(const BinaryPlistReader &reader, const Classes &classes, qsizetype count,
+                                               std::vector<QVariant> &decoded)
 {
     std::vector<quint64> objectIndexes;
     const PlistPtr frame = archiveFrame(reader, objectIndexes);
     plist_t root = rootUid(frame.get());
-    if (!root) {
-        firstItems({});
+    if (!root)
         return {};
-    }
     KeyedUnarchiver unarchiver(reader, std::move(objectIndexes), classes);
-    firstItems(unarchiver.firstItemsOfList(root, count));
-    QVariant object = unarchiver.objectAt(root);
-    // As with a whole parse, objects the archive does not reach are not read.
-    return unarchiver.failed_ ? QVariant() : object;
+    QVariantList items = unarchiver.firstItemsOfList(root, count);
+    if (!unarchiver.failed_)
+        decoded = std::move(unarchiver.decoded_);
+    return items;
 }
 
 QVariant KeyedUnarchiver::unarchive(plist_t archive, const Classes &classes)
@@ -196,12 +200,6 @@ QVariant KeyedUnarchiver::objectAt(plist_t uidNode)
     --depth_;
     inProgress_[uid] = false;
     decoded_[uid] = object;
-    // Read lazily, the entry's tree is not needed again: it goes now rather
-    // than stay until the whole is read.
-    if (reader_) {
-        loaded_[uid].reset();
-        objects_[uid] = nullptr;
-    }
     return object;
 }
 

@@ -75,10 +75,10 @@ public:
 
 private:
     static QVariant unarchive(plist_t archive, const Classes &classes);
-    // A binary file's list: its first items are decoded touching only their
-    // objects, then the rest as it is asked for.
-    static QVariant unarchiveListLazily(const BinaryPlistReader &reader, const Classes &classes, qsizetype count,
-                                        const std::function<void(const QVariantList &)> &firstItems);
+    // A binary file's list's first items, touching only their objects; what
+    // they decoded goes to decoded (by uid), for the whole to go on from.
+    static QVariantList firstItemsLazily(const BinaryPlistReader &reader, const Classes &classes, qsizetype count,
+                                         std::vector<QVariant> &decoded);
 
     // A member of a record's entry: its key node and its value.
     struct Member {
