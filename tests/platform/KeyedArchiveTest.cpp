@@ -438,6 +438,15 @@ TEST(KeyedArchive, ADamagedBinaryFileReadsAsNothingThroughTheList)
         {"wrong trailer: table past the end", patched(trailer + 24, 8, quint64(good.size()))},
         {"wrong trailer: more objects than offsets", patched(trailer + 8, 8, quint64(good.size()))},
         {"an offset past the end", patched(lastOffset, layout.offsetSize, quint64(good.size()) * 2)},
+        {"a length running into the offsets",
+         [&] {
+             QByteArray bytes = good;
+             const qsizetype last = qsizetype(readBig(good, lastOffset, layout.offsetSize));
+             bytes[last] = '\x5F';
+             bytes[last + 1] = '\x13';
+             writeBig(bytes, last + 2, 8, 4);
+             return bytes;
+         }()},
         {"a reference out of range", withTopRef(good, 5, (quint64(1) << (8 * layout.refSize)) - 1)},
         {"a cycle: a value of the top is the top", withTopRef(good, 6, layout.top)},
         {"a cycle: another value of the top is the top", withTopRef(good, 7, layout.top)},

@@ -78,7 +78,8 @@ std::optional<BinaryPlistReader::Header> BinaryPlistReader::headerAt(quint64 ind
         header.count = *length;
         header.start += 1 + size;
     }
-    return header;
+    // A length running into the offset table is damage.
+    return header.start <= table_ ? std::optional(header) : std::nullopt;
 }
 
 std::optional<std::vector<quint64>> BinaryPlistReader::refsAt(qsizetype at, quint64 count) const
