@@ -1,3 +1,4 @@
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
@@ -131,6 +132,46 @@ plist_t intArray(std::initializer_list<qint64> values)
     for (qint64 value : values)
         plist_array_append_item(array, plist_new_uint(uint64_t(value)));
     return array;
+}
+
+// Where a binary property list keeps its objects, from its trailer.
+struct BinaryLayout {
+    int offsetSize;
+    int refSize;
+    qsizetype table;
+    quint64 top;
+};
+
+quint64 readBig(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
+void writeBig(QByteArray &bytes, qsizetype at, int size, quint64 value)
+{
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[at + i] = char(value & 0xFF);
+}
+
+BinaryLayout layoutOf(const QByteArray &bytes)
+{
+    const qsizetype trailer = bytes.size() - 32;
+    return {quint8(bytes[trailer + 6]), quint8(bytes[trailer + 7]), qsizetype(readBig(bytes, trailer + 24, 8)),
+            readBig(bytes, trailer + 16, 8)};
+}
+
+// The bytes with the top dictionary's reference number `ref` (keys first,
+// then values) set to `target`.
+QByteArray withTopRef(QByteArray bytes, int ref, quint64 target)
+{
+    const BinaryLayout layout = layoutOf(bytes);
+    const qsizetype top =
+        qsizetype(readBig(bytes, layout.table + qsizetype(layout.top) * layout.offsetSize, layout.offsetSize));
+    writeBig(bytes, top + 1 + ref * layout.refSize, layout.refSize, target);
+    return bytes;
 }
 
 } // namespace
@@ -368,4 +409,89 @@ TEST(KeyedArchive, AListReadsItsFirstItemsThenTheWhole)
                                                         })
                      .isValid());
     EXPECT_EQ(calls, 1);
+}
+
+// The list read straight from the file's bytes meets damage at the level of
+// the binary format, where a whole parse would have refused the file.
+TEST(KeyedArchive, ADamagedBinaryFileReadsAsNothingThroughTheList)
+{
+    testsupport::TempHome home;
+    const QString path = home.path() + QStringLiteral("/notes");
+    const QByteArray good =
+        KeyedArchiver::archivedData(QVariantList{KeyedArchiver::object(fullNote()), KeyedArchiver::object(fullNote())});
+    const BinaryLayout layout = layoutOf(good);
+    const qsizetype trailer = good.size() - 32;
+    const auto patched = [&](qsizetype at, int size, quint64 value) {
+        QByteArray bytes = good;
+        writeBig(bytes, at, size, value);
+        return bytes;
+    };
+    const qsizetype lastOffset = layout.table + qsizetype(readBig(good, trailer + 8, 8) - 1) * layout.offsetSize;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated", good.left(good.size() - 1)},
+        {"cut in half", good.left(good.size() / 2)},
+        {"wrong trailer: offset size", patched(trailer + 6, 1, 3)},
+        {"wrong trailer: top past the objects", patched(trailer + 16, 8, 1u << 20)},
+        {"wrong trailer: table past the end", patched(trailer + 24, 8, quint64(good.size()))},
+        {"wrong trailer: more objects than offsets", patched(trailer + 8, 8, quint64(good.size()))},
+        {"an offset past the end", patched(lastOffset, layout.offsetSize, quint64(good.size()) * 2)},
+        {"a length running into the offsets",
+         [&] {
+             QByteArray bytes = good;
+             const qsizetype last = qsizetype(readBig(good, lastOffset, layout.offsetSize));
+             bytes[last] = '\x5F';
+             bytes[last + 1] = '\x13';
+             writeBig(bytes, last + 2, 8, 4);
+             return bytes;
+         }()},
+        {"a reference out of range", withTopRef(good, 5, (quint64(1) << (8 * layout.refSize)) - 1)},
+        {"a cycle: a value of the top is the top", withTopRef(good, 6, layout.top)},
+        {"a cycle: another value of the top is the top", withTopRef(good, 7, layout.top)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.bytes, good);
+        EXPECT_FALSE(KeyedUnarchiver::unarchiveObject(c.bytes, noteClasses).isValid());
+        ASSERT_TRUE(AtomicFile::write(path, c.bytes));
+        int calls = 0;
+        EXPECT_FALSE(KeyedUnarchiver::unarchiveListWithFile(path, noteClasses, 1, [&](const QVariantList &) {
+                         ++calls;
+                     }).isValid());
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+// Read straight from the file's bytes, the list holds every kind of value as a
+// whole parse gives it, and its first items are the whole's.
+TEST(KeyedArchive, AListReadFromTheFileHoldsWhatAPlainReadGives)
+{
+    testsupport::TempHome home;
+    const QString path = home.path() + QStringLiteral("/notes");
+    const QByteArray binary = KeyedArchiver::archivedData(
+        QVariantList{KeyedArchiver::object(fullNote()), KeyedArchiver::object(std::make_shared<Note>())});
+    const auto expected = KeyedUnarchiver::records<Note>(KeyedUnarchiver::unarchiveObject(binary, noteClasses));
+    ASSERT_EQ(expected.size(), 2);
+    ASSERT_TRUE(AtomicFile::write(path, binary));
+    QVariantList first;
+    const auto whole = KeyedUnarchiver::records<Note>(KeyedUnarchiver::unarchiveListWithFile(
+        path, noteClasses, 1, [&](const QVariantList &items) { first = items; }));
+    ASSERT_EQ(whole.size(), 2);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(KeyedUnarchiver::record<Note>(first.first()), whole.first());
+    const Note &note = *whole.first();
+    const Note &plain = *expected.first();
+    EXPECT_EQ(note.title, plain.title);
+    EXPECT_EQ(note.count, plain.count);
+    EXPECT_EQ(note.ratio, plain.ratio);
+    EXPECT_EQ(note.flag, plain.flag);
+    EXPECT_EQ(note.when, plain.when);
+    EXPECT_EQ(note.pages, plain.pages);
+    EXPECT_EQ(note.tags, plain.tags);
+    EXPECT_EQ(note.extra, plain.extra);
+    EXPECT_EQ(note.state, plain.state);
+    ASSERT_TRUE(note.child);
+    EXPECT_EQ(note.child->title, QStringLiteral("inner"));
 }

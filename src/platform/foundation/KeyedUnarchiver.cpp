@@ -1,9 +1,11 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include "platform/foundation/BinaryPlistReader.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -53,10 +55,47 @@ std::optional<qint64> integerOf(plist_t node)
     return qint64(raw);
 }
 
+// The archive's top dictionary with only the first of its objects ("$null"),
+// for rootUid; objectIndexes gets where every object lies in the file.
+PlistPtr archiveFrame(const BinaryPlistReader &reader, std::vector<quint64> &objectIndexes)
+{
+    const quint64 top = reader.topObject();
+    const auto objectsIndex = reader.dictItem(top, "$objects");
+    auto indexes = objectsIndex ? reader.arrayItems(*objectsIndex) : std::nullopt;
+    PlistPtr null = indexes && !indexes->empty() ? reader.node(indexes->front()) : nullptr;
+    if (!null)
+        return nullptr;
+    PlistPtr frame(plist_new_dict());
+    for (const char *key : {"$archiver", "$version", "$top"}) {
+        const auto index = reader.dictItem(top, key);
+        PlistPtr value = index ? reader.node(*index) : nullptr;
+        if (!value)
+            return nullptr;
+        plist_dict_set_item(frame.get(), key, value.release());
+    }
+    plist_t objects = plist_new_array();
+    plist_array_append_item(objects, null.release());
+    plist_dict_set_item(frame.get(), "$objects", objects);
+    objectIndexes = std::move(*indexes);
+    return frame;
+}
+
 } // namespace
 
 KeyedUnarchiver::KeyedUnarchiver(plist_t objects, const Classes &classes)
     : objects_(PropertyList::items(objects))
+    , decoded_(objects_.size())
+    , inProgress_(objects_.size())
+    , classes_(classes)
+{
+}
+
+KeyedUnarchiver::KeyedUnarchiver(const BinaryPlistReader &reader, std::vector<quint64> objectIndexes,
+                                 const Classes &classes)
+    : objects_(objectIndexes.size())
+    , reader_(&reader)
+    , objectIndexes_(std::move(objectIndexes))
+    , loaded_(objects_.size())
     , decoded_(objects_.size())
     , inProgress_(objects_.size())
     , classes_(classes)
@@ -76,17 +115,44 @@ QVariant KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const Cla
 QVariant KeyedUnarchiver::unarchiveListWithFile(const QString &path, const Classes &classes, qsizetype count,
                                                 const std::function<void(const QVariantList &)> &firstItems)
 {
-    const PlistPtr archive = PropertyList::readNode(path);
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A binary file's first items come before the whole is parsed.
+    const BinaryPlistReader reader(bytes);
+    std::vector<QVariant> decoded;
+    if (reader.isValid())
+        firstItems(firstItemsLazily(reader, classes, count, decoded));
+    // Over all of it, a whole parse is faster than reading object by object.
+    const PlistPtr archive = PropertyList::parse(bytes);
     plist_t root = rootUid(archive.get());
     if (!root) {
-        firstItems({});
+        if (!reader.isValid())
+            firstItems({});
         return {};
     }
     KeyedUnarchiver unarchiver(plist_dict_get_item(archive.get(), "$objects"), classes);
-    // Items decoded now are decoded once: the whole list takes them as they are.
-    firstItems(unarchiver.firstItemsOfList(root, count));
+    // Items decoded already are decoded once: the whole list takes them as they are.
+    if (!reader.isValid())
+        firstItems(unarchiver.firstItemsOfList(root, count));
+    else if (decoded.size() == unarchiver.decoded_.size())
+        unarchiver.decoded_ = std::move(decoded);
     QVariant object = unarchiver.objectAt(root);
     return unarchiver.failed_ ? QVariant() : object;
+}
+
+QVariantList KeyedUnarchiver::firstItemsLazily(const BinaryPlistReader &reader, const Classes &classes, qsizetype count,
+                                               std::vector<QVariant> &decoded)
+{
+    std::vector<quint64> objectIndexes;
+    const PlistPtr frame = archiveFrame(reader, objectIndexes);
+    plist_t root = rootUid(frame.get());
+    if (!root)
+        return {};
+    KeyedUnarchiver unarchiver(reader, std::move(objectIndexes), classes);
+    QVariantList items = unarchiver.firstItemsOfList(root, count);
+    if (!unarchiver.failed_)
+        decoded = std::move(unarchiver.decoded_);
+    return items;
 }
 
 QVariant KeyedUnarchiver::unarchive(plist_t archive, const Classes &classes)
@@ -125,9 +191,12 @@ QVariant KeyedUnarchiver::objectAt(plist_t uidNode)
         return fail();
     if (decoded_[uid].isValid())
         return decoded_[uid];
+    plist_t node = objectEntry(uid);
+    if (!node)
+        return {};
     inProgress_[uid] = true;
     ++depth_;
-    const QVariant object = decodeEntry(objects_[uid]);
+    const QVariant object = decodeEntry(node);
     --depth_;
     inProgress_[uid] = false;
     decoded_[uid] = object;
@@ -138,10 +207,11 @@ QVariantList KeyedUnarchiver::firstItemsOfList(plist_t uidNode, qsizetype count)
 {
     uint64_t uid = 0;
     plist_get_uid_val(uidNode, &uid);
-    if (uid == 0 || uid >= objects_.size() || !isType(objects_[uid], PLIST_DICT))
+    plist_t list = uid == 0 || uid >= objects_.size() ? nullptr : objectEntry(uid);
+    if (!isType(list, PLIST_DICT))
         return {};
-    const QString className = classNameOf(objects_[uid]);
-    plist_t items = plist_dict_get_item(objects_[uid], "NS.objects");
+    const QString className = classNameOf(list);
+    plist_t items = plist_dict_get_item(list, "NS.objects");
     if ((className != u"NSArray" && className != u"NSMutableArray") || !isType(items, PLIST_ARRAY))
         return {};
     QVariantList first;
@@ -278,7 +348,7 @@ QString KeyedUnarchiver::classNameOf(plist_t entry)
     plist_get_uid_val(classUid, &uid);
     if (uid == 0 || uid >= objects_.size())
         return {};
-    plist_t classEntry = objects_[uid];
+    plist_t classEntry = objectEntry(uid);
     const QVariant name = isType(classEntry, PLIST_DICT)
                               ? PropertyList::fromNode(plist_dict_get_item(classEntry, "$classname"))
                               : QVariant();
@@ -308,6 +378,17 @@ plist_t KeyedUnarchiver::itemFor(const QString &key) const
         }
     }
     return nullptr;
+}
+
+plist_t KeyedUnarchiver::objectEntry(size_t uid)
+{
+    if (reader_ && !objects_[uid]) {
+        loaded_[uid] = reader_->node(objectIndexes_[uid]);
+        objects_[uid] = loaded_[uid].get();
+        if (!objects_[uid])
+            fail();
+    }
+    return objects_[uid];
 }
 
 QVariant KeyedUnarchiver::fail()

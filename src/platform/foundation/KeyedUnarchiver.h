@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/KeyedCoding.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QHash>
 #include <QList>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace platform::foundation {
+
+class BinaryPlistReader;
 
 // Reads what KeyedArchiver writes. Record classes are made only from the
 // caller's table of classes expected in that archive; anything else (an
@@ -72,6 +75,10 @@ public:
 
 private:
     static QVariant unarchive(plist_t archive, const Classes &classes);
+    // A binary file's list's first items, touching only their objects; what
+    // they decoded goes to decoded (by uid), for the whole to go on from.
+    static QVariantList firstItemsLazily(const BinaryPlistReader &reader, const Classes &classes, qsizetype count,
+                                         std::vector<QVariant> &decoded);
 
     // A member of a record's entry: its key node and its value.
     struct Member {
@@ -88,6 +95,8 @@ private:
     };
 
     KeyedUnarchiver(plist_t objects, const Classes &classes);
+    // Objects decoded from the file as they are first asked for.
+    KeyedUnarchiver(const BinaryPlistReader &reader, std::vector<quint64> objectIndexes, const Classes &classes);
 
     QVariant objectAt(plist_t uidNode);
     QVariantList firstItemsOfList(plist_t uidNode, qsizetype count);
@@ -100,6 +109,8 @@ private:
     QVariant decodeIndexSet(plist_t entry);
     QVariantList objectsOf(plist_t array);
     QString classNameOf(plist_t entry);
+    // The "$objects" item uid (nullptr, failing, when it does not read).
+    plist_t objectEntry(size_t uid);
     QVariant fail();
     // The record's value under key (nullptr when there is none).
     plist_t itemFor(const QString &key) const;
@@ -107,6 +118,11 @@ private:
     // The items of "$objects", listed once: libplist finds an item by index
     // only by walking the list from its start.
     std::vector<plist_t> objects_;
+    // When reading lazily: the file, where each item lies in it, and the
+    // trees decoded so far.
+    const BinaryPlistReader *reader_ = nullptr;
+    std::vector<quint64> objectIndexes_;
+    std::vector<PlistPtr> loaded_;
     // By uid; invalid until that object is decoded (a decoded object is
     // never invalid: a failure fails the whole archive).
     std::vector<QVariant> decoded_;
