@@ -115,6 +115,7 @@ void AppDelegate::finishLaunchingAfterFirstPaint()
 {
     if (!networkHold_)
         return;
+    VKGuideData::sharedInstance().readWholeArchive();
     defaults().setObjectIfAbsent(kExistAdvanced, false);
     DetailDownloadGate::seedDefaults();
     LoginState::dropLoginWithoutToken();

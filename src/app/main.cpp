@@ -4,6 +4,8 @@
 #include "app/FirstPaintReport.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
+#include "platform/ui/FirstPaint.h"
+#include "platform/ui/FontConfigAhead.h"
 #include "platform/ui/WidgetPainting.h"
 #include "platform/ui/Window.h"
 
@@ -31,6 +33,7 @@ QByteArray readPayload(const QString &path)
 int main(int argc, char **argv)
 {
     platform::ui::WidgetPainting::prepare();
+    platform::ui::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tujian"));
 
@@ -51,13 +54,17 @@ int main(int argc, char **argv)
                              platform::foundation::JsonValue::parse(payload).toVariant());
     }
 
+    fontConfig.wait();
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
     FirstPaintReport::watch(delegate.window());
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
                      &AppDelegate::didReceiveRemoteNotification);
     delegate.pushChannel()->listen();
-    delegate.lifecycle()->becomeActive();
+    // Activation work (writing the download list, the version check) waits for the window.
+    platform::ui::FirstPaint::of(delegate.window())->after(&delegate, [&delegate] {
+        delegate.lifecycle()->becomeActive();
+    });
     for (const QString &address : parser.positionalArguments())
         delegate.handleOpenURL(QUrl(address));
     return app.exec();

@@ -110,9 +110,11 @@ VKGuideData::ArchiveReading VKGuideData::readArchive()
     auto newest = std::make_shared<std::promise<VKGuideList>>();
     ArchiveReading reading;
     reading.newest = newest->get_future();
-    reading.whole = std::async(std::launch::async, [newest] {
-        VKGuideList whole = VKGuide::getGuideListFromCatche(
-            kNewestCount, [newest](const VKGuideList &first) { newest->set_value(first); });
+    reading.whole = std::async(std::launch::async, [newest, asked = reading.readWhole.get_future()] {
+        VKGuideList whole = VKGuide::getGuideListFromCatche(kNewestCount, [&](const VKGuideList &first) {
+            newest->set_value(first);
+            asked.wait();
+        });
         // The file's parsed tree, many times the size of the guides, is gone:
         // its pages go back to the system rather than stay with this thread.
         malloc_trim(0);
@@ -129,6 +131,7 @@ VKGuideData::VKGuideData()
 VKGuideData::VKGuideData(ArchiveReading reading)
     : allGuideArray_(reading.newest.get())
     , whole_(std::move(reading.whole))
+    , readWhole_(std::move(reading.readWhole))
 {
     if (allGuideArray_.isEmpty())
         completeCatalogue();
@@ -143,10 +146,18 @@ void VKGuideData::adopt(VKGuideList archived)
     }
 }
 
+void VKGuideData::readWholeArchive()
+{
+    if (whole_.valid() && !std::exchange(wholeAsked_, true))
+        readWhole_.set_value();
+}
+
 void VKGuideData::completeCatalogue()
 {
-    if (whole_.valid())
-        adopt(whole_.get());
+    if (!whole_.valid())
+        return;
+    readWholeArchive();
+    adopt(whole_.get());
 }
 
 // The newest guides may be all of the catalogue read so far: the refresh,

@@ -35,15 +35,21 @@ public:
     static void readArchiveAhead();
 
     // The archive being read on a thread of its own: the newest guides
-    // first, then the whole catalogue, from one reading.
+    // first, then, once asked for, the whole catalogue, from one reading.
     struct ArchiveReading {
         std::future<VKGuideList> newest;
         std::future<VKGuideList> whole;
+        // Kept after whole, so that a reading dropped unasked ends its thread.
+        std::promise<void> readWhole;
     };
     static ArchiveReading readArchive();
     // Made once the newest guides are read; it holds only those until
     // something needs more of the catalogue, which then waits for the whole.
     explicit VKGuideData(ArchiveReading reading);
+    // Reads the rest of the catalogue now rather than when first needed. The
+    // whole parse is kept off the start, where its memory traffic slows the
+    // first window.
+    void readWholeArchive();
 
     // The newest list now, and again through the callback (may be empty)
     // once a refresh has been answered. finished runs once the refresh is
@@ -86,4 +92,6 @@ private:
     // The whole catalogue still being read, while allGuideArray_ holds only
     // its newest guides.
     std::future<VKGuideList> whole_;
+    std::promise<void> readWhole_;
+    bool wholeAsked_ = false;
 };

@@ -338,6 +338,25 @@ TEST_F(VKGuideDataTest, TheCatalogueArchiveRoundTripsAndADamagedOneReadsAsNothin
 // Read on a thread of its own, the catalogue has its newest guides before the
 // rest is read; whatever needs more of it waits for the whole, which holds
 // the same guides.
+// The whole catalogue is read only once asked for; a reading dropped unasked
+// still ends its thread.
+TEST_F(VKGuideDataTest, TheWholeCatalogueIsReadWhenAskedAndADroppedReadingEnds)
+{
+    VKGuideList archived;
+    for (int id = 40; id >= 1; --id)
+        archived.append(guide(id, 1000 + id));
+    VKGuide::saveDataToCatche(archived);
+    {
+        VKGuideData::ArchiveReading dropped = VKGuideData::readArchive();
+        EXPECT_EQ(dropped.newest.get().size(), 12);
+        EXPECT_EQ(dropped.whole.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    }
+    VKGuideData data(VKGuideData::readArchive());
+    data.readWholeArchive();
+    data.readWholeArchive();
+    EXPECT_EQ(data.getGuidesListByKey({}).size(), 40);
+}
+
 TEST_F(VKGuideDataTest, ACatalogueReadAheadHasTheNewestFirstThenTheWhole)
 {
     VKGuideList archived;

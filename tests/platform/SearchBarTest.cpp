@@ -1,5 +1,6 @@
 #include "platform/ui/SearchBar.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
@@ -90,4 +91,23 @@ TEST_F(SearchBarTest, ReturnSearchesOnlyWhileTheFieldHoldsText)
     QTest::keyClicks(field(), "kyoto");
     QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_EQ(recorder_.searches, (std::vector<QString>{"kyoto"}));
+}
+
+TEST_F(SearchBarTest, TheClearButtonShowsWithTextAndClearingIsAnEdit)
+{
+    auto *clear = field()->findChild<QAction *>("searchClear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_FALSE(clear->icon().isNull());
+
+    click();
+    QTest::keyClicks(field(), "ky");
+    EXPECT_TRUE(clear->isVisible());
+    clear->trigger();
+    EXPECT_EQ(bar_->text(), "");
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(recorder_.changes, (std::vector<QString>{"k", "ky", ""}));
+
+    bar_->setText("京都");
+    EXPECT_TRUE(clear->isVisible());
 }

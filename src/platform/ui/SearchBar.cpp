@@ -1,5 +1,8 @@
 #include "platform/ui/SearchBar.h"
 
+#include "platform/ui/Images.h"
+
+#include <QAction>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +43,7 @@ SearchBar::SearchBar(QWidget *parent)
     field_->setObjectName("searchField");
     field_->setStyleSheet(QStringLiteral("#searchField { background: white; border: 1px solid rgb(180, 180, 180); "
                                          "border-radius: 6px; padding: 0 6px; }"));
-    field_->setClearButtonEnabled(true);
+    addClearButton();
     // Clicks are the one way in, through the delegate (see eventFilter).
     field_->setFocusPolicy(Qt::NoFocus);
     field_->installEventFilter(this);
@@ -49,6 +52,22 @@ SearchBar::SearchBar(QWidget *parent)
             d->textDidChange(this, text);
     });
     connect(field_, &QLineEdit::returnPressed, this, &SearchBar::returnPressed);
+}
+
+// Our own button rather than the field's: the field's asks the desktop's icon
+// theme for its image, a file search that held up the first window.
+void SearchBar::addClearButton()
+{
+    auto *clear = field_->addAction(QIcon(Images::named(QStringLiteral("searchClear"))), QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("searchClear"));
+    clear->setVisible(false);
+    connect(field_, &QLineEdit::textChanged, clear,
+            [clear](const QString &text) { clear->setVisible(!text.isEmpty()); });
+    connect(clear, &QAction::triggered, this, [this] {
+        field_->clear();
+        if (auto *d = delegate_.get())
+            d->textDidChange(this, QString());
+    });
 }
 
 QString SearchBar::text() const

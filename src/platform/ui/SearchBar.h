@@ -56,6 +56,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void addClearButton();
     void returnPressed();
 
     QLineEdit *field_;
