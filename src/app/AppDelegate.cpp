@@ -26,6 +26,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/FirstPaint.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -91,6 +92,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 {
     networkHold_.emplace();
     VKGuideData::readArchiveAhead();
+    Images::drawAhead(HomeViewController::firstImages());
     if (!defaults().contains(kAdaptFlag)) {
         loadDataInBackGround();
         defaults().setObject(kAdaptFlag, QStringLiteral("YES"));

@@ -48,6 +48,15 @@ std::optional<QString> &lastSearch()
 
 } // namespace
 
+const QStringList &HomeViewController::firstImages()
+{
+    static const QStringList names{"background", "toolbarimage", "titlelogo",     "searchClear",
+                                   "searchBar",  "numberBack",   "downgreen",     "icon_bookmark",
+                                   "moregreen",  "fengge",       "leftpressdown", "dafault_operation_home",
+                                   "home_line",  "normalframe",  "defaultbook"};
+    return names;
+}
+
 HomeViewController::HomeViewController(QObject *parent)
     : HomeViewController(VKGuideCategoryData::sharedInstance(), VKDownloadData::sharedInstance(), parent)
 {

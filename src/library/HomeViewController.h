@@ -40,6 +40,9 @@ public:
     static constexpr QRect kLogoFrame{314, 6, 139, 28};
     static constexpr int kToolbarImageTag = 799;
 
+    // The images the home screen shows first, its own and its first list's.
+    static const QStringList &firstImages();
+
     // The program's home screen, over the shared stores.
     explicit HomeViewController(QObject *parent = nullptr);
     HomeViewController(VKGuideCategoryData &categories, VKDownloadData &downloads, QObject *parent = nullptr);

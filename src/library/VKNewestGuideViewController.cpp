@@ -5,6 +5,7 @@
 #include "library/OperationOpener.h"
 #include "library/VKOperationButton.h"
 #include "platform/net/ImageCache.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
@@ -45,9 +46,13 @@ void VKNewestGuideViewController::loadView()
 {
     VKGuideViewController::loadView();
     makeHeader();
-    // Without a network the archive is not read either; the next reload shows it.
-    if (!showOfflineToastWhenNotReachable())
-        loadOperations();
+    // Without a network the archive is not read either; the next reload shows
+    // it. Asked once the network may be used: the launch holds it until the
+    // first frame, which asking the system would hold up.
+    platform::net::NetworkHold::whenFree(this, [this] {
+        if (!showOfflineToastWhenNotReachable())
+            loadOperations();
+    });
 }
 
 void VKNewestGuideViewController::makeHeader()

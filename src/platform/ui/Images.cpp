@@ -3,29 +3,84 @@
 #include "platform/foundation/Logging.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <future>
+#include <map>
+#include <thread>
+#include <vector>
+
 namespace platform::ui {
 
-QPixmap Images::named(const QString &name)
+namespace {
+
+QImage draw(const QString &name)
 {
-    // Tiles and rows ask for the same few images on every bind: each is drawn once.
-    static QHash<QString, QPixmap> drawn;
-    if (const auto found = drawn.constFind(name); found != drawn.cend())
-        return *found;
     QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
     if (!renderer.isValid()) {
         qCWarning(lcUi) << "no image named" << name;
         return {};
     }
-    QPixmap pixmap(renderer.defaultSize());
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     renderer.render(&painter);
-    painter.end();
-    drawn.insert(name, pixmap);
+    return image;
+}
+
+// Tiles and rows ask for the same few images on every bind: each is drawn once.
+QHash<QString, QPixmap> &drawn()
+{
+    static QHash<QString, QPixmap> images;
+    return images;
+}
+
+std::map<QString, std::future<QImage>> &drawing()
+{
+    static std::map<QString, std::future<QImage>> images;
+    return images;
+}
+
+} // namespace
+
+QPixmap Images::named(const QString &name)
+{
+    if (const auto found = drawn().constFind(name); found != drawn().cend())
+        return *found;
+    const auto ahead = drawing().find(name);
+    QImage image = ahead != drawing().end() ? ahead->second.get() : draw(name);
+    if (ahead != drawing().end())
+        drawing().erase(ahead);
+    if (image.isNull())
+        return {};
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    drawn().insert(name, pixmap);
     return pixmap;
+}
+
+void Images::drawAhead(const QStringList &names)
+{
+    // A few threads, each drawing its share in the order asked, since the first
+    // images are needed first; more would slow the main thread down.
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
+    std::vector<std::vector<std::pair<QString, std::promise<QImage>>>> shares(threads);
+    int next = 0;
+    for (const QString &name : names) {
+        if (drawn().contains(name) || drawing().contains(name))
+            continue;
+        std::promise<QImage> promise;
+        drawing().emplace(name, promise.get_future());
+        shares[next++ % threads].emplace_back(name, std::move(promise));
+    }
+    for (auto &share : shares)
+        if (!share.empty())
+            std::thread([share = std::move(share)]() mutable {
+                for (auto &[name, promise] : share)
+                    promise.set_value(draw(name));
+            }).detach();
 }
 
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace platform::ui {
 
@@ -12,6 +13,9 @@ class Images {
 public:
     // A null pixmap (logged) when there is no such image.
     static QPixmap named(const QString &name);
+    // Starts drawing these images, each on a thread of its own; named() then
+    // takes each one drawn, or waits for it.
+    static void drawAhead(const QStringList &names);
 };
 
 } // namespace platform::ui
