@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/PropertyList.h"
 #include "support/TempHome.h"
 
 #include <QDateTime>
@@ -67,6 +68,7 @@ TEST(UserDefaults, ATornFileReadsAsEmptyAndIsReplacedWhole)
     defaults.reload();
     defaults.setObject(QStringLiteral("downloadGuideCount"), 3);
     defaults.setObject(QStringLiteral("AdaptFlag"), QStringLiteral("YES"));
+    defaults.synchronize();
 
     QFile file(preferencesFile());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -92,4 +94,20 @@ TEST(UserDefaults, EachHomeHasItsOwnDefaults)
     testsupport::TempHome second;
     defaults.reload();
     EXPECT_FALSE(defaults.contains(QStringLiteral("updateAllGuide")));
+}
+
+// Changes made in a burst are written behind the caller, the newest last.
+TEST(UserDefaults, ABurstOfChangesEndsInTheFileWithTheNewest)
+{
+    testsupport::TempHome home;
+    auto &defaults = UserDefaults::standard();
+    defaults.reload();
+    for (int count = 1; count <= 50; ++count)
+        defaults.setObject(QStringLiteral("downloadGuideCount"), count);
+    defaults.remove(QStringLiteral("AdaptFlag"));
+    defaults.setObject(QStringLiteral("AdaptFlag"), QStringLiteral("YES"));
+    defaults.synchronize();
+    const QVariantMap stored = platform::foundation::PropertyList::read(preferencesFile()).toMap();
+    EXPECT_EQ(stored.value(QStringLiteral("downloadGuideCount")).toLongLong(), 50);
+    EXPECT_EQ(stored.value(QStringLiteral("AdaptFlag")).toString(), QStringLiteral("YES"));
 }

@@ -1,17 +1,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Folders.h"
-#include "platform/foundation/Logging.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
-#include <QLoggingCategory>
-
 namespace platform::foundation {
-
-namespace {
-
-} // namespace
 
 UserDefaults &UserDefaults::standard()
 {
@@ -86,17 +79,22 @@ QString UserDefaults::stringForKey(const QString &key) const
 void UserDefaults::reload()
 {
     QMutexLocker lock(&mutex_);
-    path_ = Folders::preferences() + QStringLiteral("/preferences.plist");
-    const QVariant stored = PropertyList::read(path_);
+    // The changes made so far go to the file they were made for.
+    writer_.reset();
+    writer_ = std::make_unique<PropertyListWriter>(Folders::preferences() + QStringLiteral("/preferences.plist"));
+    const QVariant stored = PropertyList::read(writer_->path());
     values_ = stored.metaType().id() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
 }
 
-bool UserDefaults::writeLocked() const
+void UserDefaults::synchronize()
 {
-    const bool written = PropertyList::write(path_, values_);
-    if (!written)
-        qCWarning(lcFoundation) << "could not write" << path_;
-    return written;
+    QMutexLocker lock(&mutex_);
+    writer_->waitUntilWritten();
+}
+
+void UserDefaults::writeLocked()
+{
+    writer_->write(values_);
 }
 
 } // namespace platform::foundation

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/foundation/PropertyListWriter.h"
+
 #include <QMutex>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace platform::foundation {
 
 // The program's user defaults: one binary property list, "preferences.plist"
-// in the preferences folder. Every change is written through at once, so a
-// restart sees it; a damaged or torn file reads as empty defaults.
+// in the preferences folder. Every change goes to the file at once, on a
+// thread of its own (changes made meanwhile go in one writing), so a restart
+// sees it; a damaged or torn file reads as empty defaults.
 //
 // Values are those PropertyList keeps: bool, integers, doubles, QString,
 // QDateTime, QByteArray, QVariantList, QVariantMap. Setting a null value
@@ -32,16 +37,19 @@ public:
     QString stringForKey(const QString &key) const;
 
     // Drops what is in memory and reads the file again from the preferences
-    // folder as it is now, as a restart would.
+    // folder as it is now, as a restart would (after the changes made so far
+    // are written).
     void reload();
+    // Returns once every change made so far is in the file.
+    void synchronize();
 
 private:
     UserDefaults();
-    bool writeLocked() const;
+    void writeLocked();
 
     mutable QMutex mutex_;
-    QString path_;
     QVariantMap values_;
+    std::unique_ptr<PropertyListWriter> writer_;
 };
 
 } // namespace platform::foundation
