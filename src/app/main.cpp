@@ -6,6 +6,7 @@
 #include "platform/services/PushChannel.h"
 #include "platform/ui/FirstPaint.h"
 #include "platform/ui/FontConfigAhead.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/WidgetPainting.h"
 #include "platform/ui/Window.h"
 
@@ -30,12 +31,16 @@ QByteArray readPayload(const QString &path)
 
 } // namespace
 
+__attribute__((constructor(101))) static void tjc()
+{
+}
 int main(int argc, char **argv)
 {
     platform::ui::WidgetPainting::prepare();
     platform::ui::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tujian"));
+    platform::ui::Fonts::makeSystemFamilyTheDefault();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,5 +1,6 @@
 #include "platform/ui/Fonts.h"
 
+#include <QApplication>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -47,4 +48,15 @@ TEST(Fonts, TheTabletsFontNamesMapToInstalledFaces)
         EXPECT_EQ(font.pixelSize(), 18);
         EXPECT_EQ(facesDrawing(text, font), c.faces);
     }
+}
+
+// Text that asks for no font draws in the system family, at the size it had.
+TEST(FontsTest, TheSystemFamilyBecomesTheDefaultAtTheDesktopsSize)
+{
+    const QFont before = QApplication::font();
+    Fonts::makeSystemFamilyTheDefault();
+    const QFont after = QApplication::font();
+    QApplication::setFont(before);
+    EXPECT_EQ(after.pointSizeF(), before.pointSizeF());
+    EXPECT_EQ(facesDrawing(QString::fromUtf8("Guide 途笺"), after), QStringList{"Noto Sans CJK SC/Regular"});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace platform::ui {
@@ -64,6 +65,13 @@ QFont Fonts::fontWithName(const QString &name, qreal size)
         qCWarning(lcUi) << "no font named" << name << "- the system font stands in";
     }
     return font;
+}
+
+void Fonts::makeSystemFamilyTheDefault()
+{
+    QFont font = QApplication::font();
+    font.setFamily(QString::fromLatin1(kSystemFamily));
+    QApplication::setFont(font);
 }
 
 } // namespace platform::ui

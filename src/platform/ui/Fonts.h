@@ -15,6 +15,9 @@ public:
     // weights, and the gothic "HiraKakuProN-W3" and "-W6" are its regular and
     // bold faces. Another name gets the system font.
     static QFont fontWithName(const QString &name, qreal size);
+    // Text that asks for no font is in the system family too, at the desktop's
+    // size: the screens then need no second family, nor the time to load one.
+    static void makeSystemFamilyTheDefault();
 };
 
 } // namespace platform::ui

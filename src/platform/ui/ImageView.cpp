@@ -20,14 +20,23 @@ ImageView::ImageView(const StretchableImage &image, QWidget *parent)
 
 ImageView *ImageView::add(QWidget *parent, const char *name, const QString &image, const QRect &frame)
 {
-    auto *view = new ImageView(Images::named(image), parent);
+    auto *view = new ImageView(parent);
+    view->namedImage_ = image;
     view->setObjectName(QLatin1String(name));
     view->setGeometry(frame);
     return view;
 }
 
+const StretchableImage &ImageView::image() const
+{
+    if (namedImage_)
+        image_ = Images::named(*std::exchange(namedImage_, std::nullopt));
+    return image_;
+}
+
 void ImageView::setImage(const StretchableImage &image)
 {
+    namedImage_.reset();
     image_ = image;
     update();
 }
@@ -41,7 +50,7 @@ void ImageView::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    image_.draw(painter, rect());
+    image().draw(painter, rect());
 }
 
 } // namespace platform::ui

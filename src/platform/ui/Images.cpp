@@ -17,6 +17,20 @@ namespace platform::ui {
 
 namespace {
 
+// An image without a see-through pixel is drawn as opaque, which is quicker
+// to paint; found out here, so that making the pixmap need not look.
+QImage opaqueWhenItIs(QImage image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+            return image;
+    }
+    // Premultiplied pixels with a full alpha are already what the opaque format holds.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 QImage draw(const QString &name)
 {
     QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
@@ -28,7 +42,8 @@ QImage draw(const QString &name)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
-    return image;
+    painter.end();
+    return opaqueWhenItIs(std::move(image));
 }
 
 // Tiles and rows ask for the same few images on every bind: each is drawn once.
@@ -56,7 +71,7 @@ QPixmap Images::named(const QString &name)
         drawing().erase(ahead);
     if (image.isNull())
         return {};
-    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     drawn().insert(name, pixmap);
     return pixmap;
 }
