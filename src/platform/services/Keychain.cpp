@@ -1,12 +1,7 @@
 #include "platform/services/Keychain.h"
 
 #include "platform/foundation/Logging.h"
-
-// GLib's headers use "signals" as a field name, which Qt defines as a macro.
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
+#include "platform/services/SecretLibrary.h"
 
 #include <QHash>
 #include <QList>
@@ -121,19 +116,24 @@ bool serviceAtHand()
 {
     if (inMemory)
         return false;
+    const SecretLibrary *secret = SecretLibrary::get();
+    if (!secret) {
+        fallBack("the Secret Service client library (libsecret) cannot be opened");
+        return false;
+    }
     GError *error = nullptr;
     // Without loaded collections: those the service would keep reload their
     // items later on the program's GLib loop. So the default collection is a
     // new proxy each time, with the lock state as it is now (a screen lock
     // may have locked it since).
-    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    SecretService *service = secret->serviceGetSync(SECRET_SERVICE_NONE, nullptr, &error);
     if (!service) {
         fallBack(error);
         return false;
     }
     SecretCollection *collection =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-    g_object_unref(service);
+        secret->collectionForAliasSync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    secret->objectUnref(service);
     if (!collection) {
         if (error)
             fallBack(error);
@@ -141,8 +141,8 @@ bool serviceAtHand()
             fallBack("the keyring has no default collection");
         return false;
     }
-    const bool locked = secret_collection_get_locked(collection);
-    g_object_unref(collection);
+    const bool locked = secret->collectionGetLocked(collection);
+    secret->objectUnref(collection);
     if (locked)
         fallBack("the default collection is locked");
     return !locked;
@@ -153,8 +153,9 @@ bool store(const Item &item, const QString &value)
     std::lock_guard lock(mutex);
     if (serviceAtHand()) {
         GError *error = nullptr;
-        if (secret_password_storev_sync(item.schema, attributeTable(item).get(), SECRET_COLLECTION_DEFAULT,
-                                        item.label().constData(), value.toUtf8().constData(), nullptr, &error))
+        if (SecretLibrary::get()->passwordStorevSync(item.schema, attributeTable(item).get(), SECRET_COLLECTION_DEFAULT,
+                                                     item.label().constData(), value.toUtf8().constData(), nullptr,
+                                                     &error))
             return true;
         fallBack(error);
     }
@@ -167,12 +168,13 @@ std::optional<QString> lookup(const Item &item)
     std::lock_guard lock(mutex);
     if (serviceAtHand()) {
         GError *error = nullptr;
-        gchar *found = secret_password_lookupv_sync(item.schema, attributeTable(item).get(), nullptr, &error);
+        gchar *found =
+            SecretLibrary::get()->passwordLookupvSync(item.schema, attributeTable(item).get(), nullptr, &error);
         if (!error) {
             if (!found)
                 return std::nullopt;
             QString value = QString::fromUtf8(found);
-            secret_password_free(found);
+            SecretLibrary::get()->passwordFree(found);
             return value;
         }
         fallBack(error);
@@ -188,7 +190,7 @@ bool clear(const Item &item)
     std::lock_guard lock(mutex);
     if (serviceAtHand()) {
         GError *error = nullptr;
-        secret_password_clearv_sync(item.schema, attributeTable(item).get(), nullptr, &error);
+        SecretLibrary::get()->passwordClearvSync(item.schema, attributeTable(item).get(), nullptr, &error);
         if (!error)
             return true;
         fallBack(error);
