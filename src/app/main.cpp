@@ -31,9 +31,6 @@ QByteArray readPayload(const QString &path)
 
 } // namespace
 
-__attribute__((constructor(101))) static void tjc()
-{
-}
 int main(int argc, char **argv)
 {
     platform::ui::WidgetPainting::prepare();

@@ -50,10 +50,12 @@ std::optional<QString> &lastSearch()
 
 const QStringList &HomeViewController::firstImages()
 {
-    static const QStringList names{"background", "toolbarimage", "titlelogo",     "searchClear",
-                                   "searchBar",  "numberBack",   "downgreen",     "icon_bookmark",
-                                   "moregreen",  "fengge",       "leftpressdown", "dafault_operation_home",
-                                   "home_line",  "normalframe",  "defaultbook"};
+    // Those the views take as they are made first, then those taken when
+    // painted; the logo early, as its text has the fonts read in meanwhile.
+    static const QStringList names{
+        "searchClear", "searchBar",   "titlelogo",     "downgreen",  "icon_bookmark",
+        "moregreen",   "fengge",      "leftpressdown", "numberBack", "dafault_operation_home",
+        "normalframe", "defaultbook", "home_line",     "background", "toolbarimage"};
     return names;
 }
 
