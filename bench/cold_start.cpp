@@ -125,7 +125,7 @@ void BM_ColdStartVsBareWindow(benchmark::State &state)
     state.counters["reference_resident_mib"] = referenceResident;
 }
 
-BENCHMARK(BM_ColdStartVsBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_ColdStartVsBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15);
 
 } // namespace
 
