@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSet>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -174,9 +175,39 @@ VKGuideList VKGuideData::getNewestGuidesListWithSuccessBlock(GuidesCallback succ
     return newestList();
 }
 
+// The refresh after the launch would otherwise hold the main thread while the
+// rest of the catalogue is read, just after the first paint.
+void VKGuideData::whenCatalogueComplete(std::function<void()> work)
+{
+    if (!whole_.valid()) {
+        work();
+        return;
+    }
+    readWholeArchive();
+    auto *poll = new QTimer(QCoreApplication::instance());
+    poll->setInterval(kWholeReadPollMs);
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, alive = std::weak_ptr<bool>(alive_), work] {
+        if (!alive.expired() && whole_.valid() && whole_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        if (alive.expired())
+            return;
+        completeCatalogue();
+        work();
+    });
+    poll->start();
+}
+
 void VKGuideData::refreshNewest(GuidesCallback successBlock, std::function<void()> finished)
 {
-    completeCatalogue();
+    whenCatalogueComplete([this, successBlock = std::move(successBlock), finished = std::move(finished)] {
+        refreshNewestOfWhole(successBlock, finished);
+    });
+}
+
+void VKGuideData::refreshNewestOfWhole(GuidesCallback successBlock, std::function<void()> finished)
+{
     int modified = modifiedSinceLastUpdate();
     if (anyGuideLacksZip()) {
         removeLegacyReaderStatesOfDownloads();

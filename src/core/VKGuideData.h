@@ -19,6 +19,7 @@ class VKGuideCategory;
 // panel-stack names forward to the window's one panel stack.
 class VKGuideData {
 public:
+    static constexpr int kWholeReadPollMs = 10;
     // The guides to show and whether the server sent any.
     using GuidesCallback = std::function<void(const VKGuideList &guides, bool changed)>;
     // Panel controllers, oldest first; the stack keeps each one alive.
@@ -80,7 +81,11 @@ public:
 private:
     void adopt(VKGuideList archived);
     void completeCatalogue();
+    // Runs work on this thread once the whole catalogue is read: at once when
+    // it is, else when its read ends, without waiting for it meanwhile.
+    void whenCatalogueComplete(std::function<void()> work);
     void refreshNewest(GuidesCallback successBlock, std::function<void()> finished);
+    void refreshNewestOfWhole(GuidesCallback successBlock, std::function<void()> finished);
     void loadWhenEmpty();
     void refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
                  bool reloadOnFailure, std::function<void()> finished = {});
@@ -94,4 +99,6 @@ private:
     std::future<VKGuideList> whole_;
     std::promise<void> readWhole_;
     bool wholeAsked_ = false;
+    // Expires with the instance, for the work waiting on its whole catalogue.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
