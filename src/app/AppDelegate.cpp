@@ -113,6 +113,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     return true;
 }
 
+void AppDelegate::whenLaunchDone(std::function<void()> work)
+{
+    FirstPaint::of(window_.get())->after(this, [work = std::move(work)] {
+        VKGuideData::sharedInstance().whenCatalogueComplete(work);
+    });
+}
+
 void AppDelegate::finishLaunchingAfterFirstPaint()
 {
     if (!networkHold_)

@@ -7,8 +7,10 @@
 #include "platform/ui/ApplicationLifecycle.h"
 
 #include <QObject>
+
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -41,6 +43,9 @@ public:
 
     // The launch options may carry a push payload under "remoteNotification".
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+    // Runs work once the launch's work is done, that put off past the first
+    // paint included (the whole catalogue read).
+    void whenLaunchDone(std::function<void()> work);
     void loadDataInBackGround();
 
     void applicationWillResignActive() override;

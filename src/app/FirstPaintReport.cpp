@@ -25,9 +25,15 @@ bool FirstPaintReport::asked()
 
 void FirstPaintReport::watch(QWidget *window)
 {
+    FirstPaint *firstPaint = FirstPaint::of(window);
+    watch(window, [firstPaint](std::function<void()> started) { firstPaint->after(firstPaint, std::move(started)); });
+}
+
+void FirstPaintReport::watch(QWidget *window, const std::function<void(std::function<void()>)> &whenStarted)
+{
     if (!asked())
         return;
     FirstPaint *firstPaint = FirstPaint::of(window);
     QObject::connect(firstPaint, &FirstPaint::firstPainted, firstPaint, [] { say("first paint"); });
-    firstPaint->after(firstPaint, [] { say("started"); });
+    whenStarted([] { say("started"); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // Off unless TUJIAN_FIRST_PAINT is set (the cold-start benchmark sets it):
@@ -12,4 +14,6 @@ public:
     // Says "first paint" once the window has been painted, then "started"
     // after the work put off until then (watch comes after it is put off).
     static void watch(QWidget *window);
+    // The same, "started" once whenStarted runs the work it is given.
+    static void watch(QWidget *window, const std::function<void(std::function<void()>)> &whenStarted);
 };

@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     fontConfig.wait();
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
-    FirstPaintReport::watch(delegate.window());
+    FirstPaintReport::watch(
+        delegate.window(), [&delegate](std::function<void()> started) { delegate.whenLaunchDone(std::move(started)); });
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
                      &AppDelegate::didReceiveRemoteNotification);
     delegate.pushChannel()->listen();

@@ -51,6 +51,9 @@ public:
     // whole parse is kept off the start, where its memory traffic slows the
     // first window.
     void readWholeArchive();
+    // Runs work on this thread once the whole catalogue is read: at once when
+    // it is, else when its read ends, without waiting for it meanwhile.
+    void whenCatalogueComplete(std::function<void()> work);
 
     // The newest list now, and again through the callback (may be empty)
     // once a refresh has been answered. finished runs once the refresh is
@@ -81,9 +84,6 @@ public:
 private:
     void adopt(VKGuideList archived);
     void completeCatalogue();
-    // Runs work on this thread once the whole catalogue is read: at once when
-    // it is, else when its read ends, without waiting for it meanwhile.
-    void whenCatalogueComplete(std::function<void()> work);
     void refreshNewest(GuidesCallback successBlock, std::function<void()> finished);
     void refreshNewestOfWhole(GuidesCallback successBlock, std::function<void()> finished);
     void loadWhenEmpty();
