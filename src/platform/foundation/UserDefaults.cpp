@@ -4,6 +4,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
+#include <QCoreApplication>
+
 namespace platform::foundation {
 
 UserDefaults &UserDefaults::standard()
@@ -15,6 +17,9 @@ UserDefaults &UserDefaults::standard()
 UserDefaults::UserDefaults()
 {
     reload();
+    // The last changes are written while the application's objects still
+    // live, not while the process's statics are being torn down.
+    qAddPostRoutine([] { standard().synchronize(); });
 }
 
 QVariant UserDefaults::object(const QString &key) const

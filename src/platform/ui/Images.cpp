@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -59,6 +60,31 @@ std::map<QString, std::future<QImage>> &drawing()
     return images;
 }
 
+// The drawing threads, ended while the application's objects (its fonts
+// among them) still live; at the latest when the process's statics go.
+struct Drawers {
+    std::vector<std::thread> threads;
+
+    ~Drawers() { join(); }
+    void join()
+    {
+        for (std::thread &thread : threads)
+            if (thread.joinable())
+                thread.join();
+    }
+};
+
+Drawers &drawers()
+{
+    static Drawers running;
+    static const bool joinedWithTheApplication = [] {
+        qAddPostRoutine([] { drawers().join(); });
+        return true;
+    }();
+    Q_UNUSED(joinedWithTheApplication);
+    return running;
+}
+
 } // namespace
 
 QPixmap Images::named(const QString &name)
@@ -92,10 +118,10 @@ void Images::drawAhead(const QStringList &names)
     }
     for (auto &share : shares)
         if (!share.empty())
-            std::thread([share = std::move(share)]() mutable {
+            drawers().threads.emplace_back([share = std::move(share)]() mutable {
                 for (auto &[name, promise] : share)
                     promise.set_value(draw(name));
-            }).detach();
+            });
 }
 
 } // namespace platform::ui
