@@ -105,6 +105,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     installErrorReportOpener();
     buildWindow();
     FirstPaint::of(window_.get())->after(this, [this] { finishLaunchingAfterFirstPaint(); });
+    // The launch's activation (the download list written, the version check) waits for the window too.
+    FirstPaint::of(window_.get())->after(this, [this] { lifecycle_->becomeActive(); });
     platform::foundation::after(kFirstPaintWaitMs, this, [this] { finishLaunchingAfterFirstPaint(); });
     const QVariantMap payload = launchOptions.value(QStringLiteral("remoteNotification")).toMap();
     if (!payload.isEmpty())

@@ -4,7 +4,6 @@
 #include "app/FirstPaintReport.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
-#include "platform/ui/FirstPaint.h"
 #include "platform/ui/FontConfigAhead.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/WidgetPainting.h"
@@ -64,10 +63,6 @@ int main(int argc, char **argv)
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
                      &AppDelegate::didReceiveRemoteNotification);
     delegate.pushChannel()->listen();
-    // Activation work (writing the download list, the version check) waits for the window.
-    platform::ui::FirstPaint::of(delegate.window())->after(&delegate, [&delegate] {
-        delegate.lifecycle()->becomeActive();
-    });
     for (const QString &address : parser.positionalArguments())
         delegate.handleOpenURL(QUrl(address));
     return app.exec();
