@@ -2,20 +2,14 @@
 
 #include "account/LoginPresenter.h"
 #include "account/LoginViewController.h"
-#include "core/Toast.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/Keychain.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
-#include "support/LocalGuideServer.h"
-#include "support/ScopedSetting.h"
-#include "support/TempHome.h"
+#include "support/SignedOutScreenTest.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -23,26 +17,17 @@
 
 // A login screen shown as the openers show it, over the local server, on the
 // manual clock, with a clean keychain token before and after.
-class AccountScreenTest : public ::testing::Test {
+class AccountScreenTest : public testsupport::SignedOutScreenTest {
 protected:
     static constexpr const char *kSampleName = "tujian";
     static constexpr const char *kSamplePassword = "tujian123";
 
-    void SetUp() override
-    {
-        platform::foundation::UserDefaults::standard().reload();
-        platform::services::Keychain::remove("access_token");
-        platform::foundation::Clock::useManual(1'000'000);
-        window.makeKeyAndVisible();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
     void TearDown() override
     {
         // A screen left open goes with its test, observers and all.
         delete login.data();
         platform::net::Reachability::setOverride(std::nullopt);
-        platform::services::Keychain::remove("access_token");
+        SignedOutScreenTest::TearDown();
     }
 
     LoginViewController *present()
@@ -63,13 +48,6 @@ protected:
         field("loginPasswordField")->setText(password);
     }
     void click(const char *name) { QTest::mouseClick(child(name), Qt::LeftButton); }
-    // The message of host's toast, empty when none is shown.
-    static QString toast(QWidget *host)
-    {
-        QWidget *box = platform::ui::View::viewWithTag(host, Toast::kToastTag);
-        QLabel *label = box ? box->findChild<QLabel *>() : nullptr;
-        return label ? label->text() : QString();
-    }
     // Clicks "登录", runs the zero-delay start and waits for the answer.
     void logIn()
     {
@@ -90,10 +68,6 @@ protected:
                 &observer, name, [this, name](const QVariantMap &) { events << QString::fromLatin1(name); });
     }
 
-    testsupport::TempHome home;
-    testsupport::LocalGuideServer server;
-    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
-    platform::ui::Window window;
     QPointer<LoginViewController> login;
     QObject observer;
     QStringList events;
