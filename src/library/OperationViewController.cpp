@@ -8,6 +8,7 @@
 #include "library/VKGuideView.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
@@ -128,6 +129,7 @@ QWidget *OperationViewController::makeHeader(QWidget *parent)
     back->setImage(image);
     back->setGeometry(17, 0, image.width(), image.height());
     connect(back, &platform::ui::Control::tapped, this, &OperationViewController::clickBackButton);
+    platform::ui::EscapeKey::setCloseButton(parent, back);
     return header;
 }
 

@@ -230,6 +230,15 @@ TEST_F(OperationViewControllerTest, BackPopsWithoutPushFlag)
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
+TEST_F(OperationViewControllerTest, EscapeGoesBackAsTheBackButtonDoes)
+{
+    OperationViewController *screen = pushed(QStringList());
+    auto *navigation = screen->navigationController();
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
 TEST_F(OperationViewControllerTest, BackWithPushFlagRemovesTheOverlayAndItsNavigationController)
 {
     QWidget *dim = new QWidget;
