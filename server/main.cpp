@@ -1,4 +1,5 @@
 #include "ServerOptions.h"
+#include "content/ArchiveLinks.h"
 #include "content/ContentBuilder.h"
 #include "content/GuiApplication.h"
 #include "content/SampleCatalog.h"
@@ -20,6 +21,12 @@ using namespace guideserver;
 
 namespace {
 
+// The address clients reach this server at, which the guides' pages link to.
+std::string linkBase(const std::string &host, int port)
+{
+    return "http://" + (host == "0.0.0.0" ? std::string("127.0.0.1") : host) + ":" + std::to_string(port);
+}
+
 int serve(const ServerOptions &options)
 {
     // Tiles and photos are drawn while serving.
@@ -27,6 +34,8 @@ int serve(const ServerOptions &options)
     Catalog catalog = sampleCatalog();
     ContentBuilder builder(options.contentDir, catalog);
     builder.ensureSampleContent();
+    // Before the benchmark guide joins: its padded archive is drawn apart.
+    Catalog sampleGuides = catalog;
     if (options.bigArchiveMegabytes > 0) {
         builder.ensureBenchmarkArchive(options.bigArchiveMegabytes);
         catalog.guides.push_back(catalog.benchmarkGuide);
@@ -48,6 +57,8 @@ int serve(const ServerOptions &options)
         std::cerr << "guide-server: cannot listen on " << options.host << ":" << options.port << "\n";
         return 1;
     }
+    ArchiveLinks links(options.contentDir, std::move(sampleGuides), linkBase(options.host, port));
+    server.setBeforeServingFile([&links](const std::filesystem::path &file) { links.beforeServing(file); });
     if (options.tlsPort >= 0) {
         const TlsCertificate certificate = TlsCertificate::ensure(options.contentDir / "tls");
         const int tlsPort = server.bindTls(options.host, options.tlsPort, certificate);

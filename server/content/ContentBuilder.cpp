@@ -91,6 +91,7 @@ void ContentBuilder::ensureSampleContent()
         return;
     fs::create_directories(filesRoot());
     fs::copy(cachedContent(key), filesRoot(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(contentDir_ / kLinkBaseFile);
     std::ofstream(marker) << key;
 }
 
@@ -103,7 +104,7 @@ void ContentBuilder::ensureBenchmarkArchive(std::uint64_t megabytes)
     if (!error && size >= padding && size < padding + kMegabyte)
         return;
     ensureGuiApplication();
-    ContentWriter(filesRoot(), catalog_).writeArchive(catalog_.benchmarkGuide, padding);
+    ContentWriter(filesRoot(), catalog_, kDrawnLinkBase).writeArchive(catalog_.benchmarkGuide, padding);
 }
 
 fs::path ContentBuilder::cachedContent(const std::string &key) const
@@ -122,7 +123,7 @@ fs::path ContentBuilder::cachedContent(const std::string &key) const
     fs::remove_all(drawing);
     fs::create_directories(drawing);
     ensureGuiApplication();
-    ContentWriter(drawing, catalog_).writeAll();
+    ContentWriter(drawing, catalog_, kDrawnLinkBase).writeAll();
     fs::rename(drawing, entry);
     pruneStaleEntries(cacheRoot, key);
     return entry;

@@ -49,9 +49,10 @@ std::string poiListJson(const Guide &guide)
 
 } // namespace
 
-ContentWriter::ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog)
+ContentWriter::ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog, std::string linkBase)
     : root_(std::move(filesRoot))
     , catalog_(catalog)
+    , linkBase_(std::move(linkBase))
 {
 }
 
@@ -93,7 +94,7 @@ void ContentWriter::writeAll()
 void ContentWriter::writeArchive(const Guide &guide, std::uint64_t padding)
 {
     ZipWriter zip(pathOf(paths::guideArchive(guide.id)));
-    zip.add("index.pdf", PdfMaker(guide, catalog_.findAuthor(guide.authorId)).make());
+    zip.add("index.pdf", PdfMaker(guide, catalog_.findAuthor(guide.authorId), linkBase_).make());
     zip.add("menu.json", menuJson(guide));
     zip.add("poi_list.json", poiListJson(guide));
     if (padding > 0)

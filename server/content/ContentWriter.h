@@ -14,7 +14,8 @@ namespace guideserver {
 // pages.
 class ContentWriter {
 public:
-    ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog);
+    // linkBase: the address the guides' pages link to ("http://host:port").
+    ContentWriter(std::filesystem::path filesRoot, const Catalog &catalog, std::string linkBase);
 
     // Everything but the benchmark guide's archive.
     void writeAll();
@@ -33,6 +34,7 @@ private:
 
     std::filesystem::path root_;
     const Catalog &catalog_;
+    std::string linkBase_;
 };
 
 } // namespace guideserver

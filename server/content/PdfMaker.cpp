@@ -31,17 +31,18 @@ QString qs(const std::string &text)
     return QString::fromStdString(text);
 }
 
-std::string poiUri(const char *kind, int poiId)
-{
-    return std::string(PdfMaker::kLinkBase) + "/" + kind + "/?local_poi_id=" + std::to_string(poiId);
-}
-
 } // namespace
 
-PdfMaker::PdfMaker(const Guide &guide, const Author *author)
+PdfMaker::PdfMaker(const Guide &guide, const Author *author, std::string linkBase)
     : guide_(guide)
     , author_(author)
+    , linkBase_(std::move(linkBase))
 {
+}
+
+std::string PdfMaker::poiUri(const char *kind, int poiId) const
+{
+    return linkBase_ + "/" + kind + "/?local_poi_id=" + std::to_string(poiId);
 }
 
 std::string PdfMaker::make()
@@ -152,7 +153,7 @@ void PdfMaker::drawOverview()
              20, kInk);
     y = text(y + 10, qs("国家 Country：" + guide_.countryCn + " " + guide_.countryEn), 20, kGrey);
     linkText(kMargin, y + 20, qs("更多" + guide_.name + "资讯 More about " + guide_.nameEn + " ›"),
-             std::string(kLinkBase) + "/files/" + paths::webPage(guide_.namePy));
+             linkBase_ + "/files/" + paths::webPage(guide_.namePy));
 }
 
 void PdfMaker::drawSights()

@@ -21,11 +21,9 @@ namespace guideserver {
 // the map on it).
 class PdfMaker {
 public:
-    PdfMaker(const Guide &guide, const Author *author);
+    // linkBase: the server's own address ("http://host:port"), which the pages link to.
+    PdfMaker(const Guide &guide, const Author *author, std::string linkBase);
     std::string make();
-
-    // The address the guide's own pages link to: where ./run serves.
-    static constexpr const char *kLinkBase = "http://127.0.0.1:8642";
 
 private:
     void drawPage(const Page &page, int number);
@@ -45,8 +43,11 @@ private:
     QFont font(int pixelSize, bool bold = false) const;
     QString guideName() const;
 
+    std::string poiUri(const char *kind, int poiId) const;
+
     const Guide &guide_;
     const Author *author_;
+    std::string linkBase_;
     QPainter *painter_ = nullptr;
     std::vector<std::vector<PdfLink>> links_;
 };

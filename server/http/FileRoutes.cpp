@@ -46,10 +46,13 @@ void FileRoutes::install(Router &router) const
 {
     router.add({"GET"}, "/files/(.+)", [this](const auto &, const std::smatch &match, Responder &responder) {
         const std::optional<fs::path> file = servedPath(filesRoot_, match[1].str());
-        if (file)
-            responder.file(*file, file->extension() == ".zip" ? archiveRate_ : 0);
-        else
+        if (!file) {
             responder.notFound();
+            return;
+        }
+        if (beforeServing_)
+            beforeServing_(*file);
+        responder.file(*file, file->extension() == ".zip" ? archiveRate_ : 0);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace guideserver {
 
@@ -17,10 +18,13 @@ public:
     FileRoutes(std::filesystem::path filesRoot, std::uint64_t archiveRate);
     // The routes refer to this object, which must outlive the router.
     void install(Router &router) const;
+    // Told of each file just before it is served.
+    void setBeforeServing(std::function<void(const std::filesystem::path &)> hook) { beforeServing_ = std::move(hook); }
 
 private:
     std::filesystem::path filesRoot_;
     std::uint64_t archiveRate_;
+    std::function<void(const std::filesystem::path &)> beforeServing_;
 };
 
 } // namespace guideserver

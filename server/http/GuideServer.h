@@ -61,6 +61,11 @@ public:
     int bindTls(const std::string &host, int port, const TlsCertificate &certificate);
     // Serves until the process ends.
     void run();
+    // Told of each file under /files/ just before it is served.
+    void setBeforeServingFile(std::function<void(const std::filesystem::path &)> hook)
+    {
+        files_.setBeforeServing(std::move(hook));
+    }
 
 private:
     void handle(const httplib::Request &request, httplib::Response &response);

@@ -102,21 +102,35 @@ void fadeIn(QWidget *host, QWidget *view, const QVariant &position, int tag)
 
 // The tag goes at once, so that the next lookup finds the view that replaces
 // this one rather than this one fading out.
-void fadeOutAndRemove(QWidget *host, int tag)
+void fadeOutAndRemove(QWidget *view)
 {
-    QWidget *view = View::viewWithTag(host, tag);
-    if (!view)
-        return;
     View::setTag(view, 0);
     Animation(kFadeSeconds, Animation::Curve::EaseIn).alpha(view, 0).start([view = QPointer(view)] {
         View::removeFromSuperview(view);
     });
 }
 
+void fadeOutAndRemove(QWidget *host, int tag)
+{
+    if (QWidget *view = View::viewWithTag(host, tag))
+        fadeOutAndRemove(view);
+}
+
+// One toast at a time in a window: a message shown over one view (a form on a
+// panel, say) goes when another view of the window shows the next.
+void hideToastsOfWindow(QWidget *host)
+{
+    for (QWidget *toast : host->window()->findChildren<QWidget *>())
+        if (View::tag(toast) == Toast::kToastTag)
+            fadeOutAndRemove(toast);
+}
+
 void showToast(QWidget *host, QWidget *toast, double duration, const QVariant &position)
 {
-    if (toast)
+    if (toast) {
+        hideToastsOfWindow(host);
         fadeIn(host, toast, position, Toast::kToastTag);
+    }
     platform::foundation::after(qRound(duration * 1000), host, [host] { Toast::hideToast(host); });
 }
 

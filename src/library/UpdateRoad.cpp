@@ -1,10 +1,12 @@
 #include "library/UpdateRoad.h"
 
+#include "core/DownloadManageQueue.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
 #include "core/VKGuideData.h"
 #include "library/GuideFileRemoval.h"
 #include "library/LibraryLogging.h"
+#include "platform/foundation/NotificationCenter.h"
 
 bool UpdateRoad::updateGuide(const std::shared_ptr<VKGuide> &guide)
 {
@@ -20,5 +22,7 @@ bool UpdateRoad::updateGuide(const std::shared_ptr<VKGuide> &guide)
     downloads.addDownloadGuide(catalogued);
     // By the listed record's own name: a new edition may carry a new name.
     downloads.setGuideState(GuideDownloadStateWaiting, catalogued->guideName);
+    // The badge and the update-all bar count this guide no longer.
+    platform::foundation::NotificationCenter::defaultCenter().post(refreshUpdatedLabelNumberNotification);
     return true;
 }

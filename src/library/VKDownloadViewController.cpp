@@ -1,8 +1,10 @@
 #include "library/VKDownloadViewController.h"
 
+#include "core/DownloadManageQueue.h"
 #include "core/VKDownloadData.h"
 #include "library/GridView.h"
 #include "library/UpdateRoad.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
@@ -36,6 +38,9 @@ VKDownloadViewController::VKDownloadViewController(QObject *parent)
     : VKGuideViewController(parent)
 {
     downloadFlag_ = true;
+    // An update started or finished anywhere changes what the bar counts.
+    platform::foundation::NotificationCenter::defaultCenter().addObserver(
+        this, refreshUpdatedLabelNumberNotification, [this](const QVariantMap &) { recountBar(); });
 }
 
 void VKDownloadViewController::loadView()
@@ -91,8 +96,24 @@ void VKDownloadViewController::viewDidAppear(bool animated)
         gridView()->setTableHeaderView(nullptr);
         return;
     }
-    updateButton_->setTitle(QStringLiteral("一键更新%1本途笺").arg(updateGuideArray_.size()));
+    titleBar();
     gridView()->setTableHeaderView(headView_);
+}
+
+void VKDownloadViewController::titleBar()
+{
+    updateButton_->setTitle(QStringLiteral("一键更新%1本途笺").arg(updateGuideArray_.size()));
+}
+
+void VKDownloadViewController::recountBar()
+{
+    if (!headView_ || gridView()->tableHeaderView() != headView_)
+        return;
+    updateGuideArray_ = VKDownloadData::sharedInstance().arrayOfUpdateGuide();
+    if (updateGuideArray_.isEmpty())
+        gridView()->setTableHeaderView(nullptr);
+    else
+        titleBar();
 }
 
 void VKDownloadViewController::viewWillDisappear(bool animated)
@@ -115,9 +136,11 @@ void VKDownloadViewController::clickUpdateButton()
         return;
     UserDefaults::standard().setObject(kUpdateAllGuideKey, false);
     // Taken again now: the list may have changed since it came on screen.
-    updateGuideArray_ = guidesToUpdateNow();
-    // A guide the catalogue no longer holds stays as it is (UpdateRoad).
-    for (const auto &guide : std::as_const(updateGuideArray_))
+    const VKGuideList guides = guidesToUpdateNow();
+    updateGuideArray_ = guides;
+    // A guide the catalogue no longer holds stays as it is (UpdateRoad). Each update
+    // recounts the bar, so the loop runs over its own copy.
+    for (const auto &guide : guides)
         UpdateRoad::updateGuide(guide);
     reloadGuideData();
     gridView()->setTableHeaderView(nullptr);

@@ -46,6 +46,9 @@ protected:
 private:
     void makeBar();
     void oneFingerTap(platform::ui::TapGestureRecognizer *recognizer);
+    void titleBar();
+    // The bar on screen follows the count as guides are updated one by one.
+    void recountBar();
     // The updatable guides whose update would disturb no download: not
     // queued or downloading.
     static VKGuideList guidesToUpdateNow();

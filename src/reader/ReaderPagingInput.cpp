@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -64,18 +65,41 @@ bool ReaderPagingInput::key(const QKeyEvent *event)
     return true;
 }
 
-// One turn per burst: a flick or a quick roll of several notches is one turn.
 bool ReaderPagingInput::wheel(const QWheelEvent *event)
 {
-    const int dy = event->pixelDelta().y() != 0 ? event->pixelDelta().y() : event->angleDelta().y();
+    const int pixelY = event->pixelDelta().y();
+    const int angleY = event->angleDelta().y();
     // Ctrl + wheel zooms.
-    if (dy == 0 || event->modifiers() & Qt::ControlModifier)
+    if ((pixelY == 0 && angleY == 0) || event->modifiers() & Qt::ControlModifier)
         return false;
+    if (pixelY != 0)
+        burst(pixelY);
+    else
+        notches(angleY);
+    return true;
+}
+
+// A mouse wheel turns one page per notch, however quickly the notches come.
+void ReaderPagingInput::notches(int angleY)
+{
+    if ((partialNotch_ < 0) != (angleY < 0))
+        partialNotch_ = 0;
+    partialNotch_ += angleY;
+    while (std::abs(partialNotch_) >= kNotch) {
+        const bool down = partialNotch_ < 0;
+        partialNotch_ += down ? kNotch : -kNotch;
+        if (wheelTurns_())
+            move_(down ? Move::Next : Move::Previous);
+    }
+}
+
+// A touchpad's flick is a stream of small scrolls: one turn for all of it.
+void ReaderPagingInput::burst(int pixelY)
+{
     const qint64 now = platform::foundation::Clock::nowMs();
     const bool burstGoesOn = wheeled_ && now - lastWheelMs_ < kWheelPauseMs;
     wheeled_ = true;
     lastWheelMs_ = now;
     if (!burstGoesOn && wheelTurns_())
-        move_(dy < 0 ? Move::Next : Move::Previous);
-    return true;
+        move_(pixelY < 0 ? Move::Next : Move::Previous);
 }

@@ -10,15 +10,19 @@ class QWidget;
 
 // The desktop's page turns on the reader's view: Left/Right, Page Up/Page Down
 // and Space/Shift+Space go one page back or on, Home and End to the first and
-// last page, and the vertical wheel one page per burst of wheel events (a
-// pause on the project clock ends a burst), down going on. Key presses reach
+// last page, and the vertical wheel one page per notch (a wheel that reports
+// finer steps turns once they add up to a notch) and a touchpad one page per
+// burst of scrolling (a pause on the project clock ends a burst), down going
+// on. Key presses reach
 // the view through the focus, which the reader takes; wheel turns reach it
 // when the page under the pointer has nothing to scroll.
 class ReaderPagingInput : public QObject {
 public:
     enum class Move { Previous, Next, First, Last };
-    // A burst of wheel events ends after a pause this long.
+    // A burst of touchpad scrolling ends after a pause this long.
     static constexpr int kWheelPauseMs = 200;
+    // One notch of a mouse wheel, in eighths of a degree.
+    static constexpr int kNotch = 120;
 
     // Watches view; move is told what the input asks for, wheelTurns whether
     // the wheel may turn pages now.
@@ -30,9 +34,13 @@ protected:
 private:
     bool key(const QKeyEvent *event);
     bool wheel(const QWheelEvent *event);
+    void notches(int angleY);
+    void burst(int pixelY);
 
     std::function<void(Move)> move_;
     std::function<bool()> wheelTurns_;
     qint64 lastWheelMs_ = 0;
     bool wheeled_ = false;
+    // What a wheel turned short of a notch, in the direction it last turned.
+    int partialNotch_ = 0;
 };

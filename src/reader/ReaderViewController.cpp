@@ -256,6 +256,8 @@ void ReaderViewController::moveBy(ReaderPagingInput::Move move)
 {
     if (platform::ui::EscapeKey::topmost(view()->window()) != view())
         return;
+    // Each press counts: a turn under way ends on its page at once, and this one goes on from there.
+    finishTurnAtOnce();
     switch (move) {
     case ReaderPagingInput::Move::Previous:
         turn(-1);
@@ -265,11 +267,19 @@ void ReaderViewController::moveBy(ReaderPagingInput::Move move)
         break;
     case ReaderPagingInput::Move::First:
     case ReaderPagingInput::Move::Last:
-        // A turn under way ends on its own page first.
-        if (!paging_.isTurning())
-            showDocumentPage(move == ReaderPagingInput::Move::First ? 1 : paging_.pageCount());
+        showDocumentPage(move == ReaderPagingInput::Move::First ? 1 : paging_.pageCount());
         break;
     }
+}
+
+void ReaderViewController::finishTurnAtOnce()
+{
+    if (!paging_.isTurning())
+        return;
+    // Stops the slide where it is; showing the page puts the content in place.
+    theScrollView_->setContentOffset(theScrollView_->contentOffset());
+    if (const std::optional<int> page = paging_.endTurn())
+        showDocumentPage(*page);
 }
 
 void ReaderViewController::scrollViewDidEndScrollingAnimation(platform::ui::PagingScrollView *scrollView)

@@ -114,6 +114,7 @@ private:
     QRect slotFrame(int slot) const;
     void turn(int step);
     void moveBy(ReaderPagingInput::Move move);
+    void finishTurnAtOnce();
     void handleSingleTap(platform::ui::TapGestureRecognizer *recognizer);
     void handleDoubleTap(platform::ui::TapGestureRecognizer *recognizer);
     void actOnTap(ReaderPaging::TapAction action, platform::ui::TapGestureRecognizer *recognizer);

@@ -130,6 +130,17 @@ TEST_F(ToastTest, NewToastReplacesTheHiddenOneAndTheOldTimerHidesIt)
     EXPECT_EQ(toast(), nullptr);
 }
 
+TEST_F(ToastTest, AToastOverAnyViewOfTheWindowReplacesTheOneShowing)
+{
+    auto *form = new QWidget(&window); // a form laid over the window shows its own toast
+    form->setGeometry(100, 100, 400, 400);
+    Toast::makeToast(form, "注册成功", 1.5, "center", false);
+    Toast::makeToast(&window, "登录成功", 1.5, "center", false);
+    ASSERT_EQ(count(Toast::kToastTag), 1);
+    EXPECT_EQ(toast()->findChild<QLabel *>()->text(), "登录成功");
+    EXPECT_EQ(toast()->parentWidget(), &window);
+}
+
 TEST_F(ToastTest, ToastFadingOutIsNoLongerTheOneToHide)
 {
     Animation::setEnabled(true);

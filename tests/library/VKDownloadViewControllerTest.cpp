@@ -4,6 +4,7 @@
 #include "library/GridView.h"
 #include "library/ScreenChecks.h"
 #include "library/ServedGuides.h"
+#include "library/UpdateRoad.h"
 #include "library/VKGuideView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -166,6 +167,21 @@ TEST_F(VKDownloadViewControllerTest, UpdateAllOfflineChangesNothing)
     EXPECT_EQ(guide->state, GuideDownloadStateDownloaded);
     EXPECT_EQ(downloads(), VKGuideList{guide});
     EXPECT_TRUE(QFile::exists(book("92.zip")));
+}
+
+TEST_F(VKDownloadViewControllerTest, TheBarCountsDownAsGuidesAreUpdatedOneByOne)
+{
+    const auto first = updatable(96);
+    const auto second = updatable(97);
+    show();
+    ASSERT_EQ(screen->updateButton()->title(), QStringLiteral("一键更新2本途笺"));
+
+    ASSERT_TRUE(UpdateRoad::updateGuide(first)); // as a tile's or the detail panel's update does
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(screen->updateButton()->title(), QStringLiteral("一键更新1本途笺"));
+
+    ASSERT_TRUE(UpdateRoad::updateGuide(second));
+    EXPECT_FALSE(barShown()) << "nothing is left to update";
 }
 
 TEST_F(VKDownloadViewControllerTest, UpdateAllSkipsGuidesThatChangedSinceTheListCameOnScreen)

@@ -772,27 +772,51 @@ TEST_F(ReaderScreen, KeysTurnOnePageOrGoToEitherEndAndTheReaderTakesTheFocus)
     }
 }
 
-TEST_F(ReaderScreen, AWheelBurstTurnsOnePageAndAZoomedPageScrollsInstead)
+// A touchpad's vertical scroll over the middle of widget, as the window system
+// sends it: a beginning, the moves of pixelYs points, an end.
+void scrollTouchpad(QWidget *widget, std::initializer_list<int> pixelYs)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const auto send = [&](int pixelY, Qt::ScrollPhase phase) {
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(0, pixelY), QPoint(0, pixelY), Qt::NoButton,
+                          Qt::NoModifier, phase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(widget, &event);
+    };
+    send(0, Qt::ScrollBegin);
+    for (int pixelY : pixelYs)
+        send(pixelY, Qt::ScrollUpdate);
+    send(0, Qt::ScrollEnd);
+}
+
+TEST_F(ReaderScreen, EachWheelNotchTurnsAPageATouchpadBurstOneAndAZoomedPageScrollsInstead)
 {
     ReaderViewController *reader = open(true, savedState(3));
     const auto shown = [reader] { return reader->contentViews().value(reader->currentPage()); };
 
-    for (int notch = 0; notch < 4; ++notch)
+    for (int notch = 0; notch < 3; ++notch)
         turnWheel(shown(), -120);
-    EXPECT_EQ(reader->currentPage(), 4) << "one burst, one page";
-    Clock::advance(ReaderPagingInput::kWheelPauseMs - 1);
-    turnWheel(shown(), -120);
-    EXPECT_EQ(reader->currentPage(), 4) << "the burst goes on";
-    Clock::advance(ReaderPagingInput::kWheelPauseMs);
-    turnWheel(shown(), 120);
-    EXPECT_EQ(reader->currentPage(), 3) << "a new burst, back";
+    EXPECT_EQ(reader->currentPage(), 6) << "one page per notch";
+    turnWheel(shown(), 60);
+    EXPECT_EQ(reader->currentPage(), 6) << "half a notch";
+    turnWheel(shown(), 60);
+    EXPECT_EQ(reader->currentPage(), 5) << "two halves, one notch back";
 
+    scrollTouchpad(shown(), {-30, -30, -30, -30});
+    EXPECT_EQ(reader->currentPage(), 6) << "one burst, one page";
+    Clock::advance(ReaderPagingInput::kWheelPauseMs - 1);
+    scrollTouchpad(shown(), {-30});
+    EXPECT_EQ(reader->currentPage(), 6) << "the burst goes on";
+    Clock::advance(ReaderPagingInput::kWheelPauseMs);
+    scrollTouchpad(shown(), {30});
+    EXPECT_EQ(reader->currentPage(), 5) << "a new burst, back";
+
+    readertest::settle(); // the page's size is known once it is drawn
     MuPdfContentPage *page = shown();
     page->setZoomScale(2, false);
-    Clock::advance(ReaderPagingInput::kWheelPauseMs);
     const QPointF before = page->contentOffset();
     turnWheel(page, -120);
-    EXPECT_EQ(reader->currentPage(), 3);
+    EXPECT_EQ(reader->currentPage(), 5);
     EXPECT_GT(page->contentOffset().y(), before.y());
 }
 
@@ -816,22 +840,29 @@ TEST_F(ReaderScreen, EscapeClosesTheCatalogueAndKeysTurnOnlyWithNothingOverTheRe
     EXPECT_EQ(root_->presentedViewController(), reader) << "Escape does not close the reader";
 }
 
-// A turn runs its animation to the end: a new wheel burst or a key meanwhile
-// turns nothing more.
-TEST_F(ReaderScreen, NoMoreThanOneTurnPerAnimation)
+// A press while a page slides ends that turn at once and starts the next, so
+// that every press and notch counts however quickly they come.
+TEST_F(ReaderScreen, APressDuringATurnEndsItAtOnceAndTurnsAgain)
 {
     ReaderViewController *reader = open(true, savedState(3));
     auto *pages = child<platform::ui::PagingScrollView>(reader, "theScrollView");
     platform::ui::Animation::setEnabled(true);
-    turnWheel(reader->contentViews().value(3), -120);
-    ASSERT_TRUE(pages->isAnimatingOffset());
-    Clock::advance(ReaderPagingInput::kWheelPauseMs);
-    turnWheel(reader->contentViews().value(3), -120);
     typeKey(window_, Qt::Key_Right);
-    typeKey(window_, Qt::Key_End);
+    ASSERT_TRUE(pages->isAnimatingOffset());
+    typeKey(window_, Qt::Key_Right);
+    EXPECT_EQ(reader->currentPage(), 4) << "the first turn ended on its page";
+    turnWheel(reader->contentViews().value(4), -120);
+    EXPECT_EQ(reader->currentPage(), 5);
     const bool ended = QTest::qWaitFor([pages] { return !pages->isAnimatingOffset(); }, 10000);
     platform::ui::Animation::setEnabled(false);
     ASSERT_TRUE(ended);
     readertest::settle();
-    EXPECT_EQ(reader->currentPage(), 4);
+    EXPECT_EQ(reader->currentPage(), 6);
+    EXPECT_EQ(reader->contentViews().value(6)->x(), qRound(pages->contentOffset().x()));
+
+    platform::ui::Animation::setEnabled(true);
+    typeKey(window_, Qt::Key_Left);
+    typeKey(window_, Qt::Key_Home);
+    platform::ui::Animation::setEnabled(false);
+    EXPECT_EQ(reader->currentPage(), 1) << "Home during a turn goes to the first page";
 }

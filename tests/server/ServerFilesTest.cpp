@@ -137,7 +137,9 @@ TEST_F(ServerFiles, AnArchiveHoldsTheBookletItsCatalogueEntryDescribes)
     const auto rome = std::find_if(guides.begin(), guides.end(), [](const QJsonValue &g) { return g["id"] == 2; });
     ASSERT_NE(rome, guides.end());
     const QJsonObject guide = rome->toObject();
+    const std::string served = servedFile("guides/2.zip");
     const QString archive = server.contentDir() + "/files/guides/2.zip";
+    ASSERT_EQ(testsupport::readFile(archive).toStdString(), served) << "the archive on disk is the one served";
 
     const QJsonArray titles = jsonArray(zipEntry(archive, "menu.json"));
     const PdfFacts pdf = pdfFacts(zipEntry(archive, "index.pdf"));
@@ -153,12 +155,19 @@ TEST_F(ServerFiles, AnArchiveHoldsTheBookletItsCatalogueEntryDescribes)
     }
     ASSERT_FALSE(poiIds.empty());
 
-    // POI links as the reader reads them: "...?local_poi_id=ID", on a map page or a detail page.
+    // POI links as the reader reads them: "...?local_poi_id=ID", on a map page or a detail page;
+    // web links lead to this server, whatever port it listens on.
+    const std::string base = server.baseUrl().toStdString();
     int panelLinks = 0, mapLinks = 0, webLinks = 0;
     for (const std::string &uri : pdf.links) {
+        if (!uri.starts_with("http"))
+            continue;
+        EXPECT_TRUE(uri.starts_with(base + "/")) << uri;
         const std::size_t id = uri.find("?local_poi_id=");
         if (id == std::string::npos) {
-            webLinks += uri.starts_with("http://") ? 1 : 0;
+            const httplib::Result page = client().Get(uri.substr(base.size()));
+            EXPECT_TRUE(page && page->status == 200) << uri;
+            webLinks += 1;
             continue;
         }
         EXPECT_TRUE(poiIds.count(std::stoi(uri.substr(id + 14)))) << uri;

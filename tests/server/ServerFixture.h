@@ -37,11 +37,13 @@ protected:
         return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
     }
 
+    // A file as served: a guide archive is drawn for this server's address when first asked for.
     std::string servedFile(const QString &relative) const
     {
-        QFile file(server.contentDir() + "/files/" + relative);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-        return file.readAll().toStdString();
+        const std::string target = "/files/" + relative.toStdString();
+        const httplib::Result result = client().Get(target);
+        EXPECT_TRUE(result && result->status == 200) << target;
+        return result ? result->body : std::string();
     }
 
     testsupport::LocalGuideServer server;

@@ -65,6 +65,8 @@ protected:
 
     testsupport::LocalGuideServer server{{QStringLiteral("--archive-rate"), QStringLiteral("4000")}};
     std::string archive = [this] {
+        // Once asked for, the archive on disk is the one served (drawn for this server's address).
+        client().Get("/files/guides/1.zip", {{"Range", "bytes=0-0"}});
         QFile file(server.contentDir() + "/files/guides/1.zip");
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }();
@@ -78,7 +80,7 @@ TEST_F(ServerPacedFiles, TheFirstBytesComeBeforeTheBodyHasGoneOutAndRangesStillR
     bool logged = true;
     client().Get("/files/guides/1.zip", [&](const char *data, std::size_t length) {
         first.assign(data, length);
-        logged = accessLogHas("GET /files/guides/1.zip");
+        logged = accessLogHas("GET /files/guides/1.zip 200");
         return false;
     });
     EXPECT_EQ(first, archive.substr(0, first.size()));
