@@ -5,7 +5,7 @@
 #include "poi/PoiDetailBaseInfoCell.h"
 #include "poi/PoiRichText.h"
 #include "poi/VKPoiComment.h"
-#include "poi/VKPoiData.h"
+#include "poi/VKPoiDetail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ double unlimited()
 
 } // namespace
 
-void PoiDetailSections::fill(const VKPoiData &data)
+void PoiDetailSections::fill(const VKPoiDetail &data)
 {
     kinds_ = {Kind::Header};
     baseInfoArray_.clear();

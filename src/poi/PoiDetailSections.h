@@ -10,9 +10,9 @@
 #include <memory>
 
 class VKPoiComment;
-class VKPoiData;
+class VKPoiDetail;
 
-// What the POI panel's table shows, taken once from the loader's record: the
+// What the POI panel's table shows, taken once from the POI's record: the
 // header section, then "基础信息", "小贴士", "简介" and "点评", each only when
 // it has content, with the heights of their headers and rows.
 class PoiDetailSections {
@@ -24,7 +24,7 @@ public:
     static constexpr int kPreviewComments = 3;
 
     // Values cleaned, comments measured.
-    void fill(const VKPoiData &data);
+    void fill(const VKPoiDetail &data);
 
     int count() const { return int(kinds_.size()); }
     Kind kind(int section) const { return kinds_.value(section, Kind::Header); }

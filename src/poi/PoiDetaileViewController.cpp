@@ -36,6 +36,7 @@
 #include "poi/PoiRichText.h"
 #include "poi/VKMapViewController.h"
 #include "poi/VKPoiData.h"
+#include "poi/VKPoiDetail.h"
 
 #include <QLabel>
 
@@ -116,7 +117,7 @@ void PoiDetaileViewController::loadPoiData(qint32 poiId)
         return;
     Toast::hideToastActivity(view());
     Toast::makeToastActivity(view());
-    VKPoiData::sharedInstance().getPoiInfo(poiId);
+    VKPoiData::sharedInstance().getPoiInfo(poiId, this);
 }
 
 void PoiDetaileViewController::closeAllPoiPanels()
@@ -160,7 +161,6 @@ void PoiDetaileViewController::loadView()
 
     poiHeaderView_ = new PoiHeaderView(kHeaderFrame, poiInfoDic_);
     poiHeaderView_->setDelegate(this);
-    VKPoiData::sharedInstance().setDelegate(this);
     setView(root);
 }
 
@@ -213,13 +213,13 @@ void PoiDetaileViewController::viewDidAppear(bool animated)
         this, kShowCommentView, [this](const QVariantMap &) { clickAddCommentButton(); });
 }
 
-void PoiDetaileViewController::loadPoiDataDidFinish(qint32 poiId)
+void PoiDetaileViewController::loadPoiDataDidFinish(qint32 poiId, const std::shared_ptr<const VKPoiDetail> &detail)
 {
-    if (poiId != poiId_ || filled_)
+    if (poiId != poiId_ || poiDetail_)
         return;
-    filled_ = true;
+    poiDetail_ = detail;
     Toast::hideToastActivity(view());
-    const VKPoiData &data = VKPoiData::sharedInstance();
+    const VKPoiDetail &data = *poiDetail_;
     sections_.fill(data);
     if (!data.getPoiImage().isEmpty()) {
         poiHeaderView_->setHeaderView(data.getPoiImage(), {}, data.getPoiCommentGrade(), data.getPoiCommentCount(),
@@ -233,7 +233,7 @@ void PoiDetaileViewController::loadPoiDataDidFinish(qint32 poiId)
 
 void PoiDetaileViewController::loadPoiDataDidFail(qint32 poiId)
 {
-    if (poiId != poiId_ || filled_)
+    if (poiId != poiId_ || poiDetail_)
         return;
     Toast::hideToastActivity(view());
     Toast::replaceToast(view(), QStringLiteral("获取数据失败"), 1.0);
@@ -360,11 +360,11 @@ void PoiDetaileViewController::scrollViewDidScroll(TableView *tableView)
 
 void PoiDetaileViewController::poiCoverTap()
 {
-    if (!filled_ || clockFlag_.isLocked())
+    if (!poiDetail_ || clockFlag_.isLocked())
         return;
     logEvent(QStringLiteral("poiDetailClickImage"));
     clockFlag_.lock(true);
-    const int count = VKPoiData::sharedInstance().getPoiImageCount();
+    const int count = poiDetail_->getPoiImageCount();
     if (count > 0)
         presentViewController(new PoiPicturesScrollerViewController(poiId_, count), true);
 }
@@ -409,11 +409,11 @@ void PoiDetaileViewController::doTurntoMap(const std::optional<PoiInfo> &poiInfo
 
 void PoiDetaileViewController::addAllCommentListView()
 {
-    if (!filled_ || clockFlag_.isLocked())
+    if (!poiDetail_ || clockFlag_.isLocked())
         return;
     clockFlag_.lock(true);
     logEvent(QStringLiteral("poiDetailClickAllreview"));
-    PoiAllCommentViewController::open(poiId_, QString::number(VKPoiData::sharedInstance().getPoiCommentCount()),
+    PoiAllCommentViewController::open(poiId_, QString::number(poiDetail_->getPoiCommentCount()),
                                       &PoiDetaileViewController::closeAllPoiPanels);
 }
 
@@ -441,7 +441,7 @@ void PoiDetaileViewController::goWeb(const QString &site)
 
 void PoiDetaileViewController::clickAddCommentButton()
 {
-    if (!filled_)
+    if (!poiDetail_)
         return;
     if (!VKAPIClient::sharedAPIClient().isAuthenticated()) {
         auto *alert = new platform::ui::AlertView({}, QStringLiteral("您还没有登录，请先登录！"), this,

@@ -14,16 +14,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PoiHeaderView;
 class QLabel;
+class VKPoiDetail;
 
 // The POI panel, laid over the window on a backdrop and kept on the panel
 // stack: a card with the POI's names, its header (cover, mini map, stars,
 // comment count) and the sections of its details and first comments, from
-// the shared loader's answer for this POI. From it the user reaches the
-// photos, the map on the POI, its web site, all comments and the composer.
+// the record of this POI that the loader handed it. From it the user reaches
+// the photos, the map on the POI, its web site, all comments and the composer.
 class PoiDetaileViewController : public platform::ui::ViewController,
                                  public platform::ui::TableViewDataSource,
                                  public platform::ui::TableViewDelegate,
@@ -53,7 +55,9 @@ public:
     std::optional<PoiInfo> poiInfoDic() const { return poiInfoDic_; }
     qint32 poiId() const { return poiId_; }
     // Whether this POI's answer has come and filled the panel.
-    bool isFilled() const { return filled_; }
+    bool isFilled() const { return poiDetail_ != nullptr; }
+    // The record the panel shows and its actions read; null until it has come.
+    std::shared_ptr<const VKPoiDetail> poiDetail() const { return poiDetail_; }
 
     // The user's own earlier stars (as text) and comment, which the composer
     // opens with.
@@ -72,8 +76,8 @@ public:
     // A text's height in the panel's tips and summary rows.
     static double calculateLabelHeightWithString(const QString &text);
 
-    // VKPoiDataDelegate: fills the panel once, from this POI's answer only.
-    void loadPoiDataDidFinish(qint32 poiId) override;
+    // VKPoiDataDelegate: fills the panel once, from this POI's record only.
+    void loadPoiDataDidFinish(qint32 poiId, const std::shared_ptr<const VKPoiDetail> &detail) override;
     void loadPoiDataDidFail(qint32 poiId) override;
 
     // PoiHeaderViewDelegate.
@@ -127,7 +131,7 @@ private:
     std::optional<PoiInfo> poiInfoDic_;
     QPointer<QWidget> backView_;
     qint32 poiId_ = 0;
-    bool filled_ = false;
+    std::shared_ptr<const VKPoiDetail> poiDetail_;
     bool observesShowCommentView_ = false;
     QString userCommentRate_;
     QString userInstruction_;

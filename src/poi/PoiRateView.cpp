@@ -54,6 +54,7 @@ PoiRateView::PoiRateView(const QRect &frame, const QString &leftButTitle, const 
     bgView_->setObjectName(QStringLiteral("poiRateDimLayer"));
     setGeometry(frame.translated(0, kOffscreenDrop));
     buildContents(leftButTitle, rightButTitle);
+    messages_ = addToastHost("poiRateMessages");
     window->addSubview(this);
     platform::ui::Animation(kShowSeconds).alpha(bgView_, kDimAlpha).frame(this, srcFrame_).start();
     textView_->setFocus();
@@ -120,6 +121,13 @@ void PoiRateView::setTextViewText(const QString &text)
 
 void PoiRateView::setSendEnabled(bool enabled)
 {
+    sendEnabled_ = enabled;
+    updateSendButton();
+}
+
+void PoiRateView::updateSendButton()
+{
+    const bool enabled = sendEnabled_ && !isSending();
     rightBut_->setEnabled(enabled);
     View::setAlpha(rightBut_, enabled ? 1 : kDisabledAlpha);
 }
@@ -154,13 +162,28 @@ void PoiRateView::changedToNewRate(PelaRateView *rateView, float rate)
     myRate_ = int(rate);
 }
 
+// A toast's timer hides whatever toast its host holds by then, its host's
+// layers included: the messages and each sending notice lie on clear layers of
+// their own, so that no message's timer takes a later notice away.
+QWidget *PoiRateView::addToastHost(const char *name)
+{
+    auto *host = new QWidget(this);
+    host->setObjectName(QLatin1String(name));
+    host->setGeometry(rect());
+    host->setAttribute(Qt::WA_TransparentForMouseEvents);
+    host->show();
+    return host;
+}
+
 void PoiRateView::showToast(const QString &message, double seconds)
 {
-    Toast::replaceToast(this, message, seconds);
+    Toast::replaceToast(messages_, message, seconds);
 }
 
 void PoiRateView::doSend()
 {
+    if (isSending())
+        return;
     const int count = sinaCountWord(textView_->text());
     if (rateView_->rate() == 0)
         showToast(QStringLiteral("评星不能为空"), kToastSeconds);
@@ -175,13 +198,28 @@ void PoiRateView::doSend()
 void PoiRateView::postMyComment()
 {
     platform::net::HttpClient::send(PoiRequest::commentPost(poiId_, textView_->text(), myRate_ * 2), this,
-                                    {[this](const platform::net::HttpResponse &response) { answered(response); },
+                                    {[this](const platform::net::HttpResponse &response) {
+                                         endSending();
+                                         answered(response);
+                                     },
                                      [this](const platform::net::TransportError &) {
+                                         endSending();
                                          // The body holds the token: only the path is logged.
                                          qCDebug(lcPoi) << "comment post failed: /poi_comment/post";
                                          showToast(QStringLiteral("评论失败"), kToastSeconds);
                                      }});
-    showToast(QStringLiteral("正在发送..."), 0);
+    // The notice stays until the answer or the time-out, when its layer goes.
+    Toast::hideToast(messages_);
+    sendingNotice_ = addToastHost("poiRateSendingNotice");
+    Toast::makeToast(sendingNotice_, QStringLiteral("正在发送..."), PoiRequest::kCommentPostTimeoutMs / 1000.0,
+                     QStringLiteral("center"), false);
+    updateSendButton();
+}
+
+void PoiRateView::endSending()
+{
+    delete sendingNotice_;
+    updateSendButton();
 }
 
 void PoiRateView::answered(const platform::net::HttpResponse &response)

@@ -19,8 +19,10 @@ class QLabel;
 // which a signed-in user gives a POI one to five stars and a comment of 10 to
 // 500 counted characters, and sends both. It lays itself on the window and
 // slides up at once; it slides out and goes away on cancel or after a sent
-// comment. Only an answer with status 1 is a sent comment; after any other
-// end the composer stays open with its text and stars.
+// comment. One comment is on its way at a time: while it is, the send button
+// is off and the sending notice up. Only an answer with status 1 is a sent
+// comment; after any other end the composer stays open with its text and
+// stars, ready to send again.
 class PoiRateView : public QWidget, public PelaRateViewDelegate, public platform::ui::TextViewDelegate {
     Q_OBJECT
 public:
@@ -45,6 +47,7 @@ public:
     bool getDataFlag() const { return getDataFlag_; }
     int myRate() const { return myRate_; }
     bool hasCommented() const { return hasCommented_; }
+    bool isSending() const { return sendingNotice_ != nullptr; }
 
     void doQuit();
     void doSend();
@@ -57,9 +60,13 @@ public:
 
 private:
     void buildContents(const QString &leftButTitle, const QString &rightButTitle);
+    // Whether the text allows sending; the button also waits for a post on its way.
     void setSendEnabled(bool enabled);
+    void updateSendButton();
+    QWidget *addToastHost(const char *name);
     void showToast(const QString &message, double seconds);
     void postMyComment();
+    void endSending();
     void answered(const platform::net::HttpResponse &response);
     void close();
 
@@ -70,6 +77,10 @@ private:
     bool hasCommented_ = false;
     bool getDataFlag_ = false;
     bool closing_ = false;
+    bool sendEnabled_ = false;
+    QWidget *messages_ = nullptr;
+    // The sending notice's own host, there while a post is on its way.
+    QPointer<QWidget> sendingNotice_;
     QPointer<QWidget> bgView_;
     PelaRateView *rateView_ = nullptr;
     platform::ui::TextView *textView_ = nullptr;

@@ -38,6 +38,20 @@ QString textField(const JsonValue &json, QLatin1StringView key)
     return json.member(key).toString();
 }
 
+struct BaseInfoField {
+    QString VKPoiDetail::*field;
+    const char *icon;
+    const char *label;
+};
+
+const BaseInfoField kBaseInfoFields[] = {
+    {&VKPoiDetail::address, "poi_baseinfo_address.png", "地址:"},
+    {&VKPoiDetail::wayto, "poi_baseinfo_travletype.png", "到达方式:"},
+    {&VKPoiDetail::opentime, "poi_badeinfo_opentime.png", "开放时间:"},
+    {&VKPoiDetail::price, "poi_baseinfo_ticket.png", "门票:"},
+    {&VKPoiDetail::site, "poi_baseinfo_poiurl.png", "网址:"},
+};
+
 } // namespace
 
 VKPoiDetail::VKPoiDetail(const JsonValue &attribute)
@@ -85,7 +99,11 @@ std::shared_ptr<VKPoiDetail> VKPoiDetail::parseFromeDocument(const JsonValue &do
     const JsonValue taken = document.contains("data"_L1) ? document.member("data"_L1) : document;
     if (!taken.isObject())
         return nullptr;
-    return std::make_shared<VKPoiDetail>(taken);
+    auto record = std::make_shared<VKPoiDetail>(taken);
+    // An empty object, or one of other keys only, is no detail.
+    if (*record == VKPoiDetail())
+        return nullptr;
+    return record;
 }
 
 void VKPoiDetail::getPoiInfoWithComment(qint32 poiId, qint32 count, Success success, VKAPIClient::Failure failure,
@@ -98,4 +116,15 @@ void VKPoiDetail::getPoiInfoWithComment(qint32 poiId, qint32 count, Success succ
         };
     VKAPIClient::sharedAPIClient().getPoiInfoWithComment(poiId, unsigned(qMax(count, 0)), std::move(parsed),
                                                          std::move(failure), context);
+}
+
+QList<VKPoiDetail::BaseInfoRow> VKPoiDetail::getBaseInfoList() const
+{
+    QList<BaseInfoRow> rows;
+    for (const BaseInfoField &field : kBaseInfoFields) {
+        const QString &value = this->*field.field;
+        if (!value.isEmpty())
+            rows.append({QLatin1String(field.icon), QString::fromUtf8(field.label), value});
+    }
+    return rows;
 }

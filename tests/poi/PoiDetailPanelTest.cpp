@@ -153,6 +153,23 @@ protected:
         const auto &entries = PanelStack::shared().entries();
         return entries.isEmpty() ? nullptr : qobject_cast<Panel *>(entries.last().get());
     }
+    // The photo browser that the panel presents, on poiId's count photos; dismissed again.
+    static void expectPhotoBrowser(PoiDetaileViewController *panel, int poiId, int count)
+    {
+        auto *photos = qobject_cast<PoiPicturesScrollerViewController *>(panel->presentedViewController());
+        ASSERT_NE(photos, nullptr);
+        EXPECT_EQ(photos->poiId(), poiId);
+        EXPECT_EQ(photos->imageTotalCount(), count);
+        panel->dismissViewController(false);
+    }
+    // The all-comments panel on top of the stack, on poiId with its count.
+    static void expectAllComments(int poiId, const char *count)
+    {
+        auto *allComments = top<PoiAllCommentViewController>();
+        ASSERT_NE(allComments, nullptr);
+        EXPECT_EQ(allComments->poiId(), poiId);
+        EXPECT_EQ(allComments->allCommentNumberStr(), QLatin1String(count));
+    }
     bool showsToast(QWidget *host, const QString &message) const
     {
         QWidget *toast = View::viewWithTag(host, Toast::kToastTag);
@@ -296,19 +313,14 @@ TEST_F(PoiDetailPanelTest, CoverAllCommentsAndMapTapsAreLockedForASecond)
     Clock::useManual(0);
     PoiDetaileViewController *panel = open(101);
     tap(headerPart(panel, "poiCover"));
-    auto *photos = qobject_cast<PoiPicturesScrollerViewController *>(panel->presentedViewController());
-    ASSERT_NE(photos, nullptr);
-    EXPECT_EQ(photos->poiId(), 101);
-    EXPECT_EQ(photos->imageTotalCount(), 205);
-    panel->dismissViewController(false);
+    expectPhotoBrowser(panel, 101, 205);
     tap(headerPart(panel, "poiCommentButton"));
     EXPECT_EQ(top<PoiAllCommentViewController>(), nullptr) << "within the cover's second";
     Clock::advance(1000);
     tap(headerPart(panel, "poiCommentButton"));
+    expectAllComments(101, "45");
     auto *allComments = top<PoiAllCommentViewController>();
     ASSERT_NE(allComments, nullptr);
-    EXPECT_EQ(allComments->poiId(), 101);
-    EXPECT_EQ(allComments->allCommentNumberStr(), QStringLiteral("45"));
     QWidget *backdrop = View::viewWithTag(&window, PoiDetaileViewController::kAllCommentsBackdropTag);
     EXPECT_EQ(View::alpha(backdrop), 0.3);
     EXPECT_EQ(allComments->view()->x(), 100);
@@ -450,20 +462,41 @@ TEST_F(PoiDetailPanelTest, OfflineThePanelShowsItsHeaderOnlyAndItsActionsWait)
     tap(headerPart(panel, "poiMapControl"));
     EXPECT_TRUE(showsToast(panel->view(), QStringLiteral("请检查网络连结")));
 
-    // Back online, this POI's answer (whoever asked for it) fills the panel.
+    // Back online, loading again fills the panel.
     Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
-    VKPoiData::sharedInstance().getPoiInfo(101);
+    panel->loadPoiData(101);
     ASSERT_TRUE(testsupport::waitFor([panel] { return panel->isFilled(); }));
     EXPECT_EQ(text(panel->view(), "poiTitleLabel"), QStringLiteral("埃菲尔铁塔"));
 }
 
-TEST_F(PoiDetailPanelTest, AFailedRequestSaysSoAndHidesTheActivityBox)
+TEST_F(PoiDetailPanelTest, AnyAnswerButAUsableDetailSaysTheRequestFailed)
 {
-    for (auto fault : {testsupport::Fault::Error500, testsupport::Fault::Drop}) {
-        server.setFault(kDetailPath, fault);
+    using testsupport::Fault;
+    const struct {
+        const char *what;
+        Fault fault;
+        QByteArray answer; // canned with HTTP 200 when not empty
+    } cases[] = {
+        {"HTTP 500", Fault::Error500, {}},
+        {"dropped connection", Fault::Drop, {}},
+        {"HTML page", Fault::Html, {}},
+        {"no status", Fault::None, R"({"data":{"poiDetail":{"id":101,"chinesename":"无状态"}}})"},
+        {"status 0", Fault::None, R"({"status":0,"info":"地点不存在"})"},
+        {"empty detail", Fault::None, R"({"status":1,"data":{}})"},
+        {"empty poiDetail", Fault::None, R"({"status":1,"data":{"poiDetail":{}}})"},
+        {"null data", Fault::None, R"({"status":1,"data":null})"},
+        {"array data", Fault::None, R"({"status":1,"data":[]})"},
+        {"text data", Fault::None, R"({"status":1,"data":"none"})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        server.setFault(kDetailPath, c.fault);
+        if (!c.answer.isEmpty())
+            server.setAnswer(kDetailPath, 200, c.answer);
         PoiDetaileViewController *panel = open(101, sample(101), false);
         EXPECT_NE(View::viewWithTag(panel->view(), Toast::kActivityTag), nullptr);
-        ASSERT_TRUE(testsupport::waitFor([&] { return showsToast(panel->view(), QStringLiteral("获取数据失败")); }));
+        EXPECT_TRUE(testsupport::waitFor([&] { return showsToast(panel->view(), QStringLiteral("获取数据失败")); }));
         EXPECT_EQ(View::viewWithTag(panel->view(), Toast::kActivityTag), nullptr);
         EXPECT_FALSE(panel->isFilled());
         EXPECT_EQ(sections(panel), QStringLiteral(":1"));
@@ -471,13 +504,45 @@ TEST_F(PoiDetailPanelTest, AFailedRequestSaysSoAndHidesTheActivityBox)
     }
 }
 
+TEST_F(PoiDetailPanelTest, StackedPanelsEachOpenTheirOwnPoisPhotosAndComments)
+{
+    Clock::useManual(0);
+    PoiDetaileViewController *first = open(101);
+    PoiDetaileViewController *second = open(103, sample(103), true, PoiDetaileViewController::kMapBackdropTag);
+    ASSERT_EQ(sections(second), QStringLiteral(":1 小贴士:1 点评:3"));
+    tap(second->view()->findChild<QWidget *>(QStringLiteral("poiCloseButton")));
+    ASSERT_FALSE(stacked(second));
+
+    // POI 101 has 205 photos and 45 comments, 103 no photo and 4 comments.
+    tap(headerPart(first, "poiCover"));
+    expectPhotoBrowser(first, 101, 205);
+    Clock::advance(1000);
+    tap(headerPart(first, "poiCommentButton"));
+    expectAllComments(101, "45");
+    EXPECT_TRUE(testsupport::waitForNetworkIdle()) << "the first page has come before the window goes";
+}
+
+TEST_F(PoiDetailPanelTest, EachAnswerFillsThePanelThatAskedForItThoughAnotherOpenedSince)
+{
+    server.setFault(kDetailPath, testsupport::Fault::Stall);
+    PoiDetaileViewController *first = open(101, sample(101), false);
+    PoiDetaileViewController *second = open(103, sample(103), false, PoiDetaileViewController::kMapBackdropTag);
+    ASSERT_TRUE(testsupport::waitFor([&] { return server.requestsTo(kDetailPath).size() == 2; }));
+    server.setFault(kDetailPath, testsupport::Fault::None);
+    EXPECT_TRUE(testsupport::waitFor([&] { return first->isFilled() && second->isFilled(); }));
+    EXPECT_EQ(sections(first), QStringLiteral(":1 基础信息:5 小贴士:1 简介:1 点评:3"));
+    EXPECT_EQ(sections(second), QStringLiteral(":1 小贴士:1 点评:3"));
+    for (PoiDetaileViewController *panel : {first, second})
+        EXPECT_EQ(View::viewWithTag(panel->view(), Toast::kActivityTag), nullptr);
+}
+
 TEST_F(PoiDetailPanelTest, ALateAnswerForAnotherPoiIsNotShown)
 {
-    // Opened offline, the panel is the loader's delegate without a request of its own.
+    // Opened offline, the panel has no request of its own when another POI's answer reaches it.
     Reachability::setOverride(NetworkStatus::NotReachable);
     PoiDetaileViewController *panel = open(104, sample(104), false);
     Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
-    VKPoiData::sharedInstance().getPoiInfo(101);
+    VKPoiData::sharedInstance().getPoiInfo(101, panel);
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_FALSE(panel->isFilled());
     EXPECT_EQ(sections(panel), QStringLiteral(":1"));
@@ -486,7 +551,7 @@ TEST_F(PoiDetailPanelTest, ALateAnswerForAnotherPoiIsNotShown)
     ASSERT_TRUE(testsupport::waitFor([panel] { return panel->isFilled(); }));
     const QString sectionsOf104 = sections(panel);
     EXPECT_EQ(sectionsOf104, QStringLiteral(":1 基础信息:1 简介:1 点评:3"));
-    VKPoiData::sharedInstance().getPoiInfo(101);
+    VKPoiData::sharedInstance().getPoiInfo(101, panel);
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(sections(panel), sectionsOf104) << "filled once";
 }

@@ -249,6 +249,34 @@ TEST_F(PoiRateViewTest, OnlyStatusOneClosesTheComposer)
     }
 }
 
+TEST_F(PoiRateViewTest, OnePostAtATimeWithTheNoticeUpUntilItsAnswer)
+{
+    logIn();
+    server.setFault(kPostPath, Fault::Stall);
+    server.setAnswer(kPostPath, 200, R"({"status":0})");
+    open();
+    paste(counted(12));
+    send();
+    ASSERT_EQ(toast(composer), QStringLiteral("评星不能为空"));
+    chooseStars(4);
+    for (int press = 0; press < 3; ++press)
+        send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(kPostPath).empty(); }, 5000));
+    // Neither the time passing nor the timer of the toast before takes the notice away.
+    Clock::advance(5000);
+    EXPECT_EQ(toast(composer), kSending);
+    EXPECT_FALSE(sendButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(View::alpha(sendButton()), 0.6);
+    QTest::keyClicks(textView(), "x");
+    EXPECT_FALSE(sendButton()->isEnabled()) << "an edit while the post is on its way";
+
+    server.setFault(kPostPath, Fault::None);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast(composer) == kFailed; }, 20000));
+    EXPECT_EQ(server.requestsTo(kPostPath).size(), 1u);
+    EXPECT_TRUE(sendButton()->isEnabled()) << "ready to send again";
+    EXPECT_DOUBLE_EQ(View::alpha(sendButton()), 1);
+}
+
 TEST_F(PoiRateViewTest, ASentCommentIsTheUsersCommentOnThePoi)
 {
     logIn();

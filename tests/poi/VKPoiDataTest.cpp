@@ -69,118 +69,102 @@ TEST(VKPoiDetail, ReadsEachFieldByItsKind)
         EXPECT_EQ(record.poiId, c.poiId);
         EXPECT_EQ(record.comment_list.size(), c.comments);
     }
-    EXPECT_EQ(parsed(R"({"status":1,"data":[1,2]})"), nullptr) << "data that is not an object";
-    EXPECT_EQ(parsed("not json"), nullptr);
-    const auto noData = parsed(R"({"status":1})");
+    for (const char *none :
+         {R"({"status":1,"data":[1,2]})", R"({"status":1,"data":"none"})", R"({"status":1,"data":null})",
+          R"({"status":1,"data":{}})", R"({"status":1,"data":{"poiDetail":{}}})", R"({"status":1})", "not json"})
+        EXPECT_EQ(parsed(none), nullptr) << none;
+    const auto noData = parsed(R"({"status":1,"id":5,"chinesename":"无数据"})");
     ASSERT_NE(noData, nullptr) << "an answer without data is read as the record itself";
-    EXPECT_EQ(noData->poiId, 0);
+    EXPECT_EQ(noData->poiId, 5);
+}
+
+TEST(VKPoiDetail, BaseInfoRowsSkipEmptyFieldsAndKeepTheirOrder)
+{
+    const VKPoiDetail record(JsonValue::parse(R"({"id":9,"address":"","price":"成人17欧元","site":"example.org"})"));
+    const QList<QStringList> expected{{"poi_baseinfo_ticket.png", "门票:", "成人17欧元"},
+                                      {"poi_baseinfo_poiurl.png", "网址:", "example.org"}};
+    EXPECT_EQ(record.getBaseInfoList(), expected);
+    EXPECT_EQ(record.getPoiCommentGrade(), 0.0f);
+    EXPECT_EQ(record.getPoiCommentCount(), 0);
 }
 
 // A delegate that is a QObject, so the loader can tell when it is gone.
 class Recorder : public QObject, public VKPoiDataDelegate {
 public:
-    void loadPoiDataDidFinish(qint32) override { ADD_FAILURE() << "a deleted delegate was told"; }
+    void loadPoiDataDidFinish(qint32, const std::shared_ptr<const VKPoiDetail> &) override
+    {
+        ADD_FAILURE() << "a deleted delegate was told";
+    }
 };
 
-// The shared loader against the local server, with a delegate that records
-// what it is told.
+// The shared loader against the local server, asked by a delegate that
+// records what it is told.
 class VKPoiDataTest : public ::testing::Test, public VKPoiDataDelegate {
 protected:
-    void SetUp() override
-    {
-        platform::net::Reachability::setOverride(platform::net::NetworkStatus::ReachableViaWiFi);
-        data().setPoiDetail(nullptr);
-        data().setDelegate(this);
-    }
-    void TearDown() override
-    {
-        data().setDelegate(nullptr);
-        platform::net::Reachability::setOverride(std::nullopt);
-    }
+    void SetUp() override { platform::net::Reachability::setOverride(platform::net::NetworkStatus::ReachableViaWiFi); }
+    void TearDown() override { platform::net::Reachability::setOverride(std::nullopt); }
 
     static VKPoiData &data() { return VKPoiData::sharedInstance(); }
-    void loadPoiDataDidFinish(qint32 poiId) override { finished.append(poiId); }
-    void loadPoiDataDidFail(qint32 poiId) override { failed.append(poiId); }
-    void serve(const QByteArray &detail)
+    void loadPoiDataDidFinish(qint32 poiId, const std::shared_ptr<const VKPoiDetail> &detail) override
     {
-        server.setAnswer(kDetailPath, 200, R"({"status":1,"data":{"poiDetail":)" + detail + "}}");
+        finished.append(poiId);
+        records.append(detail);
     }
+    void loadPoiDataDidFail(qint32 poiId) override { failed.append(poiId); }
 
     testsupport::TempHome home;
     testsupport::LocalGuideServer server;
     testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
     QList<qint32> finished;
+    QList<std::shared_ptr<const VKPoiDetail>> records;
     QList<qint32> failed;
 };
 
-TEST_F(VKPoiDataTest, AsksWithCountZeroAndReportsTheIdItAskedFor)
+TEST_F(VKPoiDataTest, AsksWithCountZeroAndHandsTheRecordToTheAsker)
 {
-    data().getPoiInfo(101);
+    data().getPoiInfo(101, this);
     ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }));
     EXPECT_EQ(finished, QList<qint32>{101});
     const auto requests = server.requestsTo(kDetailPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests.front().query.value("poi_id"), QStringLiteral("101"));
     EXPECT_EQ(requests.front().query.value("count"), QStringLiteral("0"));
-    EXPECT_EQ(data().getPoiName(), QStringLiteral("埃菲尔铁塔"));
-    EXPECT_EQ(data().getPoiCommentCount(), 45);
-    EXPECT_EQ(data().getPoiImageCount(), 205);
-    EXPECT_EQ(data().getPoiCommentList().size(), 3) << "the server's first comments";
-    EXPECT_EQ(data().getBaseInfoList().size(), 5);
+    ASSERT_NE(records.first(), nullptr);
+    const VKPoiDetail &record = *records.first();
+    EXPECT_EQ(record.getPoiName(), QStringLiteral("埃菲尔铁塔"));
+    EXPECT_EQ(record.getPoiCommentCount(), 45);
+    EXPECT_EQ(record.getPoiImageCount(), 205);
+    EXPECT_EQ(record.getPoiCommentList().size(), 3) << "the server's first comments";
+    EXPECT_EQ(record.getBaseInfoList().size(), 5);
 }
 
-TEST_F(VKPoiDataTest, BaseInfoRowsSkipEmptyFieldsAndKeepTheirOrder)
+TEST_F(VKPoiDataTest, AFailureOrAnAnswerWithoutADetailIsReportedAsAFailure)
 {
-    serve(R"({"id":9,"address":"","price":"成人17欧元","site":"example.org","grade":null})");
-    data().getPoiInfo(9);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }));
-    const QList<QStringList> expected{{"poi_baseinfo_ticket.png", "门票:", "成人17欧元"},
-                                      {"poi_baseinfo_poiurl.png", "网址:", "example.org"}};
-    EXPECT_EQ(data().getBaseInfoList(), expected);
-    EXPECT_EQ(data().getPoiCommentGrade(), 0.0f);
-    EXPECT_EQ(data().getPoiCommentCount(), 0);
-}
-
-TEST_F(VKPoiDataTest, AFailedRequestKeepsTheRecordAndSaysSo)
-{
-    serve(R"({"id":9,"chinesename":"旧的"})");
-    data().getPoiInfo(9);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }));
     for (auto fault : {testsupport::Fault::Error500, testsupport::Fault::Html, testsupport::Fault::Drop}) {
         server.setFault(kDetailPath, fault);
         failed.clear();
-        data().getPoiInfo(10);
+        data().getPoiInfo(10, this);
         ASSERT_TRUE(testsupport::waitFor([&] { return !failed.isEmpty(); }));
         EXPECT_EQ(failed, QList<qint32>{10});
-        EXPECT_EQ(data().getPoiName(), QStringLiteral("旧的"));
     }
     server.setFault(kDetailPath, testsupport::Fault::None);
-    server.setAnswer(kDetailPath, 200, R"({"status":0})");
-    failed.clear();
-    data().getPoiInfo(11);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !failed.isEmpty(); })) << "an unknown POI";
-    EXPECT_EQ(finished, QList<qint32>{9});
+    for (const char *answer : {R"({"status":0})", R"({"status":1,"data":"none"})"}) {
+        SCOPED_TRACE(answer);
+        server.setAnswer(kDetailPath, 200, answer);
+        failed.clear();
+        data().getPoiInfo(11, this);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !failed.isEmpty(); }));
+    }
+    EXPECT_TRUE(finished.isEmpty());
 }
 
-TEST_F(VKPoiDataTest, DataThatIsNotAnObjectLeavesNoRecordButIsReported)
-{
-    server.setAnswer(kDetailPath, 200, R"({"status":1,"data":"none"})");
-    data().getPoiInfo(12);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }));
-    EXPECT_EQ(data().poiDetail(), nullptr);
-    EXPECT_TRUE(data().getBaseInfoList().isEmpty());
-    EXPECT_TRUE(data().getPoiName().isNull());
-}
-
-TEST_F(VKPoiDataTest, ADelegateThatIsGoneIsNotTold)
+TEST_F(VKPoiDataTest, OnlyTheAskerIsToldAndNotWhenItIsGone)
 {
     auto *other = new Recorder;
-    data().setDelegate(other);
-    data().getPoiInfo(101);
+    data().getPoiInfo(101, other);
     delete other;
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
-    EXPECT_EQ(data().delegate(), nullptr);
-    EXPECT_EQ(data().getPoiName(), QStringLiteral("埃菲尔铁塔")) << "the record is kept all the same";
+    EXPECT_TRUE(finished.isEmpty()) << "another asker's answer";
 }
 
 } // namespace
