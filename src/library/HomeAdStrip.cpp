@@ -4,6 +4,7 @@
 #include "library/LibraryLogging.h"
 #include "library/LibraryRequest.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Queues.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
 #include "platform/net/WebAddress.h"
@@ -95,23 +96,45 @@ void HomeAdStrip::load()
 {
     platform::net::HttpClient::send(
         LibraryRequest::advertisements(), this,
-        {[this](const platform::net::HttpResponse &response) { showAnswer(response.body); },
+        {[this](const platform::net::HttpResponse &response) { readAnswer(response.body); },
          [](const platform::net::TransportError &) { qCDebug(lcLibrary) << "advertisements: the request failed"; }});
 }
 
-void HomeAdStrip::showAnswer(const QByteArray &body)
+HomeAdStrip::Pages HomeAdStrip::readPages(const QByteArray &body)
 {
-    const QList<std::optional<AdRecord>> pages = AdRecord::pagesFromAnswer(LibraryRequest::answer(body));
-    if (pages.isEmpty())
-        return;
-    answeredAt_ = platform::foundation::Clock::nowMs() / 1000.0;
-    pages_.reserve(pages.size());
-    hasAd_.reserve(pages.size());
-    for (const std::optional<AdRecord> &ad : pages) {
-        pages_.append(ad.value_or(AdRecord{}));
-        hasAd_.append(ad.has_value());
+    Pages pages;
+    const QList<std::optional<AdRecord>> answer = AdRecord::pagesFromAnswer(LibraryRequest::answer(body));
+    pages.records.reserve(answer.size());
+    pages.hasAd.reserve(answer.size());
+    for (const std::optional<AdRecord> &ad : answer) {
+        pages.records.append(ad.value_or(AdRecord{}));
+        pages.hasAd.append(ad.has_value());
     }
-    scrollView_->setContentSize(QSizeF(pages.size() * kSide, kSide));
+    return pages;
+}
+
+void HomeAdStrip::readAnswer(const QByteArray &body)
+{
+    // Live by the moment the answer came, not by the moment it was read.
+    answeredAt_ = platform::foundation::Clock::nowMs() / 1000.0;
+    readingAnswer_ = true;
+    platform::foundation::onGlobal([body, strip = QPointer(this)] {
+        Pages pages = readPages(body);
+        platform::foundation::onMain([strip, pages = std::move(pages)]() mutable {
+            if (strip)
+                strip->showPages(std::move(pages));
+        });
+    });
+}
+
+void HomeAdStrip::showPages(Pages pages)
+{
+    readingAnswer_ = false;
+    if (pages.records.isEmpty())
+        return;
+    pages_ = std::move(pages.records);
+    hasAd_ = std::move(pages.hasAd);
+    scrollView_->setContentSize(QSizeF(pages_.size() * kSide, kSide));
     showPagesInView();
 }
 

@@ -39,6 +39,8 @@ public:
     // The button of a page with an advertisement while its view exists; null
     // for any other page.
     platform::ui::Button *pageButton(int page) const;
+    // While the answer that came is read, off the main thread.
+    bool isReadingAnswer() const { return readingAnswer_; }
 
     // Opens the advertisement of the page in view.
     void doWebRequest();
@@ -56,8 +58,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The pages of an answer, read on any thread.
+    struct Pages {
+        QList<AdRecord> records;
+        QList<bool> hasAd;
+    };
+    static Pages readPages(const QByteArray &body);
+
     void load();
-    void showAnswer(const QByteArray &body);
+    // A long answer is read off the main thread, which would stall for as long.
+    void readAnswer(const QByteArray &body);
+    void showPages(Pages pages);
     // Makes the views of the pages in view and their neighbours, lets go of the others.
     void showPagesInView();
     void addPage(int index);
@@ -71,5 +82,6 @@ private:
     QList<bool> hasAd_;
     // When the answer came, in seconds since 1970: a page is live by then.
     double answeredAt_ = 0;
+    bool readingAnswer_ = false;
     QHash<int, QPointer<platform::ui::Button>> pageViews_;
 };

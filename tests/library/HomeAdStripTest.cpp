@@ -7,6 +7,7 @@
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/EventLoopWait.h"
 #include "support/Drag.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
@@ -47,7 +48,9 @@ protected:
     {
         auto strip = std::make_unique<HomeAdStrip>(presenter, presenter->view());
         strip->show();
-        EXPECT_TRUE(testsupport::waitForNetworkIdle(20000));
+        // The pictures are asked for once the answer has been read.
+        EXPECT_TRUE(testsupport::waitFor([&strip] { return !strip->isReadingAnswer() && testsupport::isNetworkIdle(); },
+                                         20000));
         return strip;
     }
     // Scrolls the page into view and waits until it shows its picture and takes taps.

@@ -7,11 +7,16 @@
 
 namespace testsupport {
 
-bool waitForNetworkIdle(int timeoutMs)
+bool isNetworkIdle()
 {
     // Replies belong to the network manager, itself a child of the
     // application; the client deletes each one later, after its callback.
-    return waitFor([] { return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty(); }, timeoutMs);
+    return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty();
+}
+
+bool waitForNetworkIdle(int timeoutMs)
+{
+    return waitFor(isNetworkIdle, timeoutMs);
 }
 
 } // namespace testsupport

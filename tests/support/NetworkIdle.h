@@ -2,6 +2,8 @@
 
 namespace testsupport {
 
+// Whether no network reply is alive now.
+bool isNetworkIdle();
 // Waits until the program's HTTP client has no request left in flight and
 // every finished one has been delivered and deleted. Use it where a check
 // reads what an answer did or did not change. False on time-out.
