@@ -102,7 +102,7 @@ void VKMapViewController::initPinarray(const PoiList &entries)
     pinArray_.clear();
     poilistInfoDataArray_ = entries;
     for (const auto &entry : entries)
-        pinArray_.append(MyPoitAnnotation::fromEntry(*entry));
+        addPin(MyPoitAnnotation::fromEntry(*entry));
 }
 
 void VKMapViewController::initPinarrayWithDic(const PoiInfo &poiInfo)
@@ -110,7 +110,14 @@ void VKMapViewController::initPinarrayWithDic(const PoiInfo &poiInfo)
     pinArray_.clear();
     poilistInfoDic_ = poiInfo;
     AnalyticsRecorder::event(QStringLiteral("poiMap"), poiInfo.value(QStringLiteral("cateid")));
-    pinArray_.append(MyPoitAnnotation::fromInfo(poiInfo));
+    addPin(MyPoitAnnotation::fromInfo(poiInfo));
+}
+
+void VKMapViewController::addPin(std::shared_ptr<MyPoitAnnotation> pin)
+{
+    // A POI off the earth (or not a number) would drag the map's box to its edge.
+    if (pin->coordinate().isValid())
+        pinArray_.append(std::move(pin));
 }
 
 void VKMapViewController::setRegion()
@@ -233,7 +240,10 @@ void VKMapViewController::showCalloutAutomatically()
 {
     if (!myMapView_)
         return;
-    auto anchor = anchorFor(*MyPoitAnnotation::fromInfo(poilistInfoDic_));
+    const auto pin = MyPoitAnnotation::fromInfo(poilistInfoDic_);
+    if (!pin->coordinate().isValid())
+        return;
+    auto anchor = anchorFor(*pin);
     calloutAnnotation_autoShow_ = anchor;
     popIn(anchor);
     myMapView_->setCenterCoordinate(anchor->coordinate(), true);

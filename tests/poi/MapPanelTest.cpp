@@ -34,6 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <sys/stat.h>
+
 using platform::foundation::Clock;
 using platform::map::Coordinate;
 using platform::map::CoordinateRegion;
@@ -221,6 +225,59 @@ TEST_F(MapPanel, AllPoisStandAsPinsInTheirBoxAndAThirdMore)
     EXPECT_EQ(map->view()->findChild<QWidget *>("mapLocateButton")->geometry(), QRect(623, 67, 35, 35));
     EXPECT_EQ(map->mapView()->logoView()->geometry(), QRect(0, 920, 80, 25));
     EXPECT_TRUE(analytics("event").contains(qMakePair(QStringLiteral("poiMap"), QStringLiteral("all point"))));
+}
+
+// A coordinate that is not a finite point on the earth, as the guide's file
+// may hold it, would pull the map to the world's edge (or blank it).
+TEST_F(MapPanel, PoisOffTheEarthGetNoPinAndStayOutOfTheBox)
+{
+    const struct {
+        const char *lat;
+        const char *lng;
+        bool pinned;
+    } cases[] = {
+        {"48.86", "2.33", true},     {"48.85", "\"2.34\"", true},  {"48.87", "2.32", true}, {"1e39", "2.3", false},
+        {"-1e39", "2.3", false},     {"48.8", "1e300", false},     {"1000", "2.3", false},  {"48.8", "-200", false},
+        {"\"1e400\"", "2.3", false}, {"\"-1e400\"", "2.3", false},
+    };
+    QByteArray json = "[";
+    QList<qint32> pinned;
+    for (qint32 id = 1; id <= qint32(std::size(cases)); ++id) {
+        const auto &c = cases[id - 1];
+        json += QStringLiteral(R"(%1{"id": %2, "category_id": 32, "cn_name": "点", "lat": %3, "lng": %4})")
+                    .arg(id > 1 ? "," : "")
+                    .arg(id)
+                    .arg(c.lat, c.lng)
+                    .toUtf8();
+        if (c.pinned)
+            pinned << id;
+    }
+    testsupport::writeFile(FilePathAttr::getDocPath() + "/book/5/pdf/poi_list.json", json + "]");
+    PoiList pois;
+    GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(
+        5, [&pois](const PoiList &list) { pois = list; }, [] {});
+    ASSERT_EQ(pois.size(), qsizetype(std::size(cases)));
+    pois.append(entry(99, 32, "无", std::numeric_limits<float>::quiet_NaN(), 2.3f));
+
+    VKMapViewController *map = openAll(pois);
+    QList<qint32> shown;
+    for (const auto &pin : map->mapView()->annotations())
+        shown << std::dynamic_pointer_cast<MyPoitAnnotation>(pin)->poiId();
+    EXPECT_EQ(shown, pinned);
+    EXPECT_EQ(map->pinArray(), map->mapView()->annotations());
+    const Coordinate middle{(double(48.85f) + double(48.87f)) / 2, (double(2.32f) + double(2.34f)) / 2};
+    expectCentre(map, middle);
+    EXPECT_DOUBLE_EQ(map->mapView()->zoom(), zoomFor(map, middle, (double(48.87f) - double(48.85f)) * 4 / 3,
+                                                     (double(2.34f) - double(2.32f)) * 4 / 3));
+
+    // A page link to such a POI: no pin, no callout, the map where it was.
+    PanelStack::shared().closeAll();
+    map = openOne(pois.at(3)->poiInfoDictionary(), false);
+    const Coordinate before = map->mapView()->centerCoordinate();
+    Clock::advance(200);
+    EXPECT_TRUE(map->mapView()->annotations().isEmpty());
+    EXPECT_TRUE(callouts(map).isEmpty());
+    EXPECT_EQ(map->mapView()->centerCoordinate(), before);
 }
 
 TEST_F(MapPanel, PoisOnOnePointShowThatPointAtTheClosestZoom)

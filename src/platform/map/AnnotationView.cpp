@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace platform::map {
 
 namespace {
@@ -77,6 +79,9 @@ void AnnotationView::setTransform(const QTransform &transform)
 
 void AnnotationView::placeAt(const QPointF &point)
 {
+    // The point of a coordinate that is no longer finite: the view stays where it was.
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
     anchor_ = point;
     const QRectF natural(QPointF(-contentSize_.width() / 2.0, -contentSize_.height() / 2.0), QSizeF(contentSize_));
     const QRectF drawn = transform_.mapRect(natural) | natural;
