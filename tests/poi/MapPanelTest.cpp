@@ -30,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -391,6 +392,26 @@ TEST_F(MapPanel, CalloutButtonsAskForTheRouteOrOpenThePoiPanelOnlyOnline)
     EXPECT_EQ(poi->backView(), backdrop);
     EXPECT_EQ(backdrop->geometry(), QRect(0, 0, 768, 1044));
     EXPECT_TRUE(analytics("eventEnd").contains(qMakePair(QStringLiteral("poimapClickDetail"), QStringLiteral("78"))));
+}
+
+// A position read from a named pipe: the map opens while nobody writes to it.
+TEST_F(MapPanel, ANmeaPipeLetsTheMapOpenAndLocatesOnceWritten)
+{
+    LocationProvider::setFactory({});
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("live.nmea");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
+    VKMapViewController *map = openAll(threePois());
+    tap(map->view()->findChild<QWidget *>("mapLocateButton"));
+    Clock::advance(0);
+
+    QFile writer(pipe);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    writer.write("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+    ASSERT_TRUE(testsupport::waitFor([map] { return map->pinArray().size() == 4; }));
+    EXPECT_NEAR(map->pinArray().last()->coordinate().latitude, 48.1173, 1e-5);
+    EXPECT_NEAR(map->pinArray().last()->coordinate().longitude, 11.516667, 1e-5);
 }
 
 TEST_F(MapPanel, LocatingOfflineOrDeniedSaysSoAndEndsTheBusyState)
