@@ -7,6 +7,7 @@
 #include "platform/map/MapView.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/View.h"
@@ -349,6 +350,42 @@ TEST_F(MapPanel, SelectingAPinOpensItsCalloutOnceAndAnotherPinReplacesIt)
     const auto events = analytics("event");
     EXPECT_EQ(events.count(qMakePair(QStringLiteral("poiallmapClickicon"), QStringLiteral("32"))), 1);
     EXPECT_EQ(events.count(qMakePair(QStringLiteral("poiallmapClickicon"), QStringLiteral("149"))), 1);
+}
+
+// The callout grows over its pin from its first frame on, while the map
+// pans to it; nothing of it shows in the window's grey.
+TEST_F(MapPanel, ACalloutPopsInOverItsPinAsTheMapMoves)
+{
+    VKMapViewController *map = openAll(threePois());
+    MapView *mapView = map->mapView();
+    const QColor grey = mapView->palette().color(QPalette::Window);
+    struct Animated {
+        Animated() { platform::ui::Animation::setEnabled(true); }
+        ~Animated() { platform::ui::Animation::setEnabled(false); }
+    } animated;
+    tapPin(map, 2);
+    ASSERT_EQ(callouts(map).size(), 1);
+    MyCallOutAnnotationView *callout = callouts(map).first();
+    const auto pin = map->pinArray().at(2);
+    int frames = 0;
+    while (!callout->transform().isIdentity()) {
+        ++frames;
+        EXPECT_TRUE(callout->isVisible());
+        // Scaled about the middle of its bottom edge, which stays 18.5 points above the pin.
+        const QPointF at = mapView->pointForCoordinate(pin->coordinate());
+        const QRect frame = callout->geometry();
+        EXPECT_NEAR(QRectF(frame).center().x(), at.x(), 1);
+        EXPECT_NEAR(frame.bottom() + 1, at.y() - 50 + 31.5, 1);
+        const double scale = callout->transform().m22();
+        if (scale > 0.5) {
+            // The bubble's clear margin, left of its tiles.
+            const QPoint margin(qRound(at.x() - 150 * scale), qRound(at.y() - 50 + 31.5 - 20 * scale));
+            EXPECT_NE(mapView->grab().toImage().pixelColor(margin), grey) << scale;
+        }
+        QTest::qWait(5);
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(callout->contentView()->isVisible()) << "settled, it is itself again and takes presses";
 }
 
 TEST_F(MapPanel, CalloutButtonsAskForTheRouteOrOpenThePoiPanelOnlyOnline)

@@ -1,6 +1,7 @@
 #include "platform/map/AnnotationView.h"
 
 #include "platform/map/Annotation.h"
+#include "platform/ui/View.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -67,7 +68,7 @@ void AnnotationView::setCenterOffset(const QPointF &offset)
 void AnnotationView::setTransform(const QTransform &transform)
 {
     if (transform_.isIdentity() && !transform.isIdentity() && content_)
-        snapshot_ = content_->grab();
+        snapshot_ = ui::View::picture(content_);
     transform_ = transform;
     if (content_)
         content_->setVisible(transform_.isIdentity());
