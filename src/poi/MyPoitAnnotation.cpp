@@ -1,16 +1,6 @@
 #include "poi/MyPoitAnnotation.h"
 
-#include "platform/foundation/Value.h"
 #include "poi/PoiCategoryIcon.h"
-
-namespace {
-
-float floatOf(const PoiInfo &poiInfo, const QString &key)
-{
-    return float(platform::foundation::doubleValue(poiInfo.value(key)));
-}
-
-} // namespace
 
 std::shared_ptr<MyPoitAnnotation> MyPoitAnnotation::fromEntry(const PoiListEntry &entry)
 {
@@ -28,8 +18,8 @@ std::shared_ptr<MyPoitAnnotation> MyPoitAnnotation::fromEntry(const PoiListEntry
 
 std::shared_ptr<MyPoitAnnotation> MyPoitAnnotation::fromInfo(const PoiInfo &poiInfo)
 {
-    const float lat = floatOf(poiInfo, QStringLiteral("lat"));
-    const float lng = floatOf(poiInfo, QStringLiteral("lng"));
+    const float lat = PoiListEntry::floatOf(poiInfo.value(QStringLiteral("lat")));
+    const float lng = PoiListEntry::floatOf(poiInfo.value(QStringLiteral("lng")));
     auto pin = std::make_shared<MyPoitAnnotation>(platform::map::Coordinate{double(lat), double(lng)});
     pin->setLat(lat);
     pin->setLng(lng);

@@ -4,6 +4,7 @@
 #include "platform/foundation/Value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,16 +25,24 @@ QVariant scalarOf(const JsonValue &value)
     }
 }
 
+// "nan" or "inf" (any case, signed or not): how an info dictionary writes a
+// coordinate that is not a finite number.
+bool namesNoNumber(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString whole = value.toString();
+    QStringView text = QStringView(whole).trimmed();
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.sliced(1);
+    return text.startsWith(u"nan", Qt::CaseInsensitive) || text.startsWith(u"inf", Qt::CaseInsensitive);
+}
+
 std::optional<QString> nameOf(const JsonValue &value)
 {
     if (!value.isString())
         return std::nullopt;
     return value.toString();
-}
-
-float floatOf(const JsonValue &value)
-{
-    return static_cast<float>(platform::foundation::doubleValue(scalarOf(value)));
 }
 
 } // namespace
@@ -46,8 +55,8 @@ PoiListEntry PoiListEntry::fromJson(const JsonValue &element)
     entry.chineseName = nameOf(element.member("cn_name"_L1));
     entry.englishName = nameOf(element.member("en_name"_L1));
     entry.categoryName = nameOf(element.member("category_name"_L1));
-    entry.lat = floatOf(element.member("lat"_L1));
-    entry.lng = floatOf(element.member("lng"_L1));
+    entry.lat = floatOf(scalarOf(element.member("lat"_L1)));
+    entry.lng = floatOf(scalarOf(element.member("lng"_L1)));
     return entry;
 }
 
@@ -69,6 +78,17 @@ qint32 PoiListEntry::integerOf(const QVariant &value)
 {
     return static_cast<qint32>(std::clamp<qint64>(
         platform::foundation::intValue(value), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+float PoiListEntry::floatOf(const QVariant &value)
+{
+    if (namesNoNumber(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    const double real = platform::foundation::doubleValue(value);
+    // Converting a double past the float's range is undefined.
+    if (!(std::abs(real) <= std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(real);
 }
 
 std::shared_ptr<const PoiListEntry> PoiListEntry::firstWithId(const PoiList &list, qint32 poiId)

@@ -47,6 +47,11 @@ struct PoiListEntry {
     // A POI id or category as the POI records read one: a number, or the
     // leading integer of a text, held to 32 bits; anything else gives 0.
     static qint32 integerOf(const QVariant &value);
+    // A latitude or longitude as the POI records read one: a number, or the
+    // leading number of a text, as a float. Past the float's range, and a text
+    // "nan" or "inf" as the info dictionary writes such a value, it reads as
+    // NaN, which no map takes.
+    static float floatOf(const QVariant &value);
 
     // The first entry of list whose id is poiId; null when there is none.
     static std::shared_ptr<const PoiListEntry> firstWithId(const PoiList &list, qint32 poiId);

@@ -23,6 +23,7 @@
 #include "poi/PoiDetaileViewController.h"
 #include "poi/WebTileOverlay.h"
 
+#include <QEasingCurve>
 #include <QLabel>
 
 #include <algorithm>
@@ -67,6 +68,34 @@ std::shared_ptr<MyPopAnnotation> anchorFor(const MyPoitAnnotation &pin)
     return anchor;
 }
 
+// A callout grows from nothing past its size, shrinks below it and settles.
+struct PopInStep {
+    double seconds;
+    double scale;
+    QEasingCurve::Type curve;
+};
+constexpr double kPopInFirstScale = 0.001;
+constexpr PopInStep kPopInSteps[] = {
+    {0.075, 1.2, QEasingCurve::OutQuad}, {0.1, 0.9, QEasingCurve::InOutQuad}, {0.075, 1.0, QEasingCurve::InOutQuad}};
+constexpr double kPopInSeconds = 0.25;
+
+// The callout's scale at a fraction of its pop-in; exactly 1 at the end, so
+// that it is drawn (and pressed) as itself again.
+double popInScale(double progress)
+{
+    if (progress >= 1)
+        return 1;
+    double seconds = progress * kPopInSeconds;
+    double from = kPopInFirstScale;
+    for (const PopInStep &step : kPopInSteps) {
+        if (seconds < step.seconds)
+            return from + (step.scale - from) * QEasingCurve(step.curve).valueForProgress(seconds / step.seconds);
+        seconds -= step.seconds;
+        from = step.scale;
+    }
+    return 1;
+}
+
 double headingOf(const QTransform &rotation)
 {
     return std::atan2(rotation.m12(), rotation.m11()) * 180 / std::numbers::pi;
@@ -102,7 +131,7 @@ void VKMapViewController::initPinarray(const PoiList &entries)
     pinArray_.clear();
     poilistInfoDataArray_ = entries;
     for (const auto &entry : entries)
-        pinArray_.append(MyPoitAnnotation::fromEntry(*entry));
+        addPin(MyPoitAnnotation::fromEntry(*entry));
 }
 
 void VKMapViewController::initPinarrayWithDic(const PoiInfo &poiInfo)
@@ -110,7 +139,14 @@ void VKMapViewController::initPinarrayWithDic(const PoiInfo &poiInfo)
     pinArray_.clear();
     poilistInfoDic_ = poiInfo;
     AnalyticsRecorder::event(QStringLiteral("poiMap"), poiInfo.value(QStringLiteral("cateid")));
-    pinArray_.append(MyPoitAnnotation::fromInfo(poiInfo));
+    addPin(MyPoitAnnotation::fromInfo(poiInfo));
+}
+
+void VKMapViewController::addPin(std::shared_ptr<MyPoitAnnotation> pin)
+{
+    // A POI off the earth (or not a number) would drag the map's box to its edge.
+    if (pin->coordinate().isValid())
+        pinArray_.append(std::move(pin));
 }
 
 void VKMapViewController::setRegion()
@@ -233,7 +269,10 @@ void VKMapViewController::showCalloutAutomatically()
 {
     if (!myMapView_)
         return;
-    auto anchor = anchorFor(*MyPoitAnnotation::fromInfo(poilistInfoDic_));
+    const auto pin = MyPoitAnnotation::fromInfo(poilistInfoDic_);
+    if (!pin->coordinate().isValid())
+        return;
+    auto anchor = anchorFor(*pin);
     calloutAnnotation_autoShow_ = anchor;
     popIn(anchor);
     myMapView_->setCenterCoordinate(anchor->coordinate(), true);
@@ -243,17 +282,20 @@ void VKMapViewController::showCalloutAutomatically()
 void VKMapViewController::popIn(const std::shared_ptr<MyPopAnnotation> &anchor)
 {
     myMapView_->addAnnotation(anchor);
-    AnnotationView *view = myMapView_->viewForAnnotation(anchor);
+    QPointer<AnnotationView> view = myMapView_->viewForAnnotation(anchor);
     if (!view)
         return;
-    // Grows from nothing past its size and settles, the middle of its bottom edge in place.
+    // The view itself scales, about the middle of its bottom edge: the map
+    // keeps placing it over its pin while it grows, also as the map moves.
     const double height = view->contentSize().height();
-    const auto step = [height](double seconds, double scale, platform::ui::Animation::Curve curve) {
-        return platform::ui::Animation::Step{seconds, 1.0, scale, (1 - scale) * height / 2, curve};
+    const auto scaleTo = [view, height](double scale) {
+        if (view)
+            view->setTransform(QTransform::fromTranslate(0, (1 - scale) * height / 2).scale(scale, scale));
     };
-    using Curve = platform::ui::Animation::Curve;
-    platform::ui::Animation::popIn(view, {step(0, 0.001, Curve::EaseOut), step(0.075, 1.2, Curve::EaseOut),
-                                          step(0.1, 0.9, Curve::EaseInOut), step(0.075, 1.0, Curve::EaseInOut)});
+    scaleTo(popInScale(0));
+    platform::ui::Animation(kPopInSeconds, platform::ui::Animation::Curve::Linear)
+        .track(view, "popIn", [scaleTo](qreal progress) { scaleTo(popInScale(progress)); })
+        .start();
 }
 
 void VKMapViewController::removeCallout(std::shared_ptr<MyPopAnnotation> &callout)

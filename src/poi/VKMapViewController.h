@@ -49,7 +49,8 @@ public:
     void setBackView(QWidget *backView);
     QWidget *backView() const { return backView_; }
 
-    // All-POI mode: one pin per entry; an empty list is ignored.
+    // All-POI mode: one pin per entry; an empty list is ignored. Here and
+    // below a POI whose coordinate is not a finite point on the earth gets no pin.
     void initPinarray(const PoiList &entries);
     // One-POI mode: the one pin of the POI info dictionary.
     void initPinarrayWithDic(const PoiInfo &poiInfo);

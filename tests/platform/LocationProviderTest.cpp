@@ -4,6 +4,7 @@
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/ExternalOpener.h"
 #include "support/EventLoopWait.h"
+#include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using platform::map::Coordinate;
 using platform::map::Heading;
@@ -87,6 +90,45 @@ TEST(LocationProvider, TheSettingChoosesTheSource)
         ASSERT_TRUE(testsupport::waitFor([&] { return !reports.headings.empty(); }));
         EXPECT_NEAR(reports.headings.front(), *c.heading, 1e-3);
     }
+}
+
+// A fixed point is finite and on the earth, or there is no source and the log says why once.
+TEST(LocationProvider, AFixedPointMustBeFiniteAndOnTheEarth)
+{
+    const struct {
+        const char *setting;
+        bool located;
+    } cases[] = {
+        {"fixed:nan,nan", false},      {"fixed:inf,0", false},  {"fixed:0,-inf", false},
+        {"fixed:91,0", false},         {"fixed:0,-181", false}, {"fixed:1e400,0", false},
+        {"fixed:10,20,nan", false},    {"fixed:90,-180", true}, {"fixed:-90,180,359.5", true},
+        {"fixed: 48.85 , 2.35", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        testsupport::ScopedSetting source("LOCATION_SOURCE", c.setting);
+        testsupport::LogCapture log;
+        const auto provider = LocationProvider::create();
+        EXPECT_EQ(provider->authorization() == Authorization::Authorized, c.located);
+        EXPECT_EQ(log.countContaining(QString::fromLatin1(c.setting)), c.located ? 0 : 1);
+        EXPECT_EQ(log.lines().size(), c.located ? 0 : 1);
+    }
+}
+
+// Opening a named pipe waits until someone writes to it: that happens off the
+// main thread, and a pipe nobody ever writes holds up neither the caller nor
+// the program's exit.
+TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
+{
+    // Kept to the end of the run, so that the reading thread still waits in it then.
+    static QTemporaryDir folder;
+    const QString pipe = folder.filePath("live.nmea");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
+    const auto provider = LocationProvider::create();
+    EXPECT_TRUE(provider->isHeadingAvailable());
+    provider->startUpdatingLocation();
+    provider->stopUpdatingLocation();
 }
 
 // A positioning service that refuses the program, or that never answers.

@@ -1,5 +1,6 @@
 #include "MapEventLog.h"
 
+#include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
 #include "platform/map/TileSource.h"
 #include "platform/map/UserLocationAnnotation.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using platform::map::Annotation;
@@ -98,6 +100,62 @@ TEST(MapViewRegion, PointsAndCoordinatesConvertBothWaysAcrossTheDateLine)
     }
     // Just east of the date line lies just right of the middle, not a world away.
     EXPECT_NEAR(map.pointForCoordinate({35, -179.9}).x(), 200 + 0.2 / degreesPerPoint(6), 1e-6);
+}
+
+// A place that is not finite leaves the map where it was; no tile number is
+// ever made from one.
+TEST(MapViewRegion, NoPlaceThatIsNotFiniteMovesTheMap)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        std::function<void(MapView &)> move;
+    } cases[] = {
+        {"centre NaN",
+         [nan](MapView &map) {
+             map.setCenterCoordinate({nan, 10});
+         }},
+        {"centre infinite",
+         [inf](MapView &map) {
+             map.setCenterCoordinate({10, -inf}, true);
+         }},
+        {"region centre NaN",
+         [nan](MapView &map) {
+             map.setRegion({{nan, nan}, {1, 1}});
+         }},
+        {"region centre infinite",
+         [inf](MapView &map) {
+             map.setRegion({{inf, 0}, {1, 1}}, true);
+         }},
+        {"zoom NaN", [nan](MapView &map) { map.setZoom(nan); }},
+    };
+    struct NoTiles : platform::map::TileSource {
+        QUrl urlForTile(int, int, int) const override { return {}; }
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MapView map;
+        map.resize(400, 300);
+        map.setTileSource(std::make_shared<NoTiles>());
+        map.setRegion({{31.2, 121.5}, {0.1, 0.1}});
+        const Coordinate centre = map.centerCoordinate();
+        const double zoom = map.zoom();
+        c.move(map);
+        EXPECT_EQ(map.centerCoordinate(), centre);
+        EXPECT_EQ(map.zoom(), zoom);
+    }
+
+    MapView map;
+    map.addAnnotation(std::make_shared<NamedPin>(Coordinate{nan, 1}, "nowhere"));
+    map.addAnnotation(std::make_shared<NamedPin>(Coordinate{1, inf}, "nowhere"));
+    EXPECT_TRUE(map.annotations().isEmpty());
+
+    using platform::map::MapProjection;
+    EXPECT_EQ(MapProjection::wholeNumber(nan), 0);
+    EXPECT_EQ(MapProjection::wholeNumber(inf), std::numeric_limits<int>::max());
+    EXPECT_EQ(MapProjection::wholeNumber(-1e300), std::numeric_limits<int>::min());
+    EXPECT_EQ(MapProjection::wholeNumber(-3), -3);
 }
 
 TEST(MapViewRegion, TheTileLevelIsTheSourcesChoice)

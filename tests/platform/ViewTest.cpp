@@ -109,6 +109,25 @@ TEST(ViewTest, APatternTilesTheBackgroundFromTheTopLeft)
     EXPECT_FALSE(view.autoFillBackground());
 }
 
+// A view that fills no background shows what lies behind it; so does its
+// picture, where a plain grab would fill it with the window's grey.
+TEST(ViewTest, APictureIsClearWhereTheViewFillsNothing)
+{
+    QWidget parent;
+    View::setBackgroundColor(&parent, Qt::blue);
+    auto *view = new QWidget(&parent);
+    view->setGeometry(0, 0, 40, 20);
+    auto *square = new QWidget(view);
+    square->setGeometry(0, 0, 10, 10);
+    View::setBackgroundColor(square, Qt::red);
+    const QImage picture = View::picture(view).toImage();
+    EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(30, 15).alpha(), 0);
+
+    View::setBackgroundColor(view, Qt::green);
+    EXPECT_EQ(View::picture(view).toImage().pixelColor(30, 15), QColor(Qt::green)) << "its own background stays";
+}
+
 TEST(ViewTest, AViewBelowAlphaOneHundredthLetsClicksThrough)
 {
     QWidget root;

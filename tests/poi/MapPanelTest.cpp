@@ -7,6 +7,7 @@
 #include "platform/map/MapView.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/View.h"
@@ -30,9 +31,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+
+#include <sys/stat.h>
 
 using platform::foundation::Clock;
 using platform::map::Coordinate;
@@ -223,6 +229,59 @@ TEST_F(MapPanel, AllPoisStandAsPinsInTheirBoxAndAThirdMore)
     EXPECT_TRUE(analytics("event").contains(qMakePair(QStringLiteral("poiMap"), QStringLiteral("all point"))));
 }
 
+// A coordinate that is not a finite point on the earth, as the guide's file
+// may hold it, would pull the map to the world's edge (or blank it).
+TEST_F(MapPanel, PoisOffTheEarthGetNoPinAndStayOutOfTheBox)
+{
+    const struct {
+        const char *lat;
+        const char *lng;
+        bool pinned;
+    } cases[] = {
+        {"48.86", "2.33", true},     {"48.85", "\"2.34\"", true},  {"48.87", "2.32", true}, {"1e39", "2.3", false},
+        {"-1e39", "2.3", false},     {"48.8", "1e300", false},     {"1000", "2.3", false},  {"48.8", "-200", false},
+        {"\"1e400\"", "2.3", false}, {"\"-1e400\"", "2.3", false},
+    };
+    QByteArray json = "[";
+    QList<qint32> pinned;
+    for (qint32 id = 1; id <= qint32(std::size(cases)); ++id) {
+        const auto &c = cases[id - 1];
+        json += QStringLiteral(R"(%1{"id": %2, "category_id": 32, "cn_name": "点", "lat": %3, "lng": %4})")
+                    .arg(id > 1 ? "," : "")
+                    .arg(id)
+                    .arg(c.lat, c.lng)
+                    .toUtf8();
+        if (c.pinned)
+            pinned << id;
+    }
+    testsupport::writeFile(FilePathAttr::getDocPath() + "/book/5/pdf/poi_list.json", json + "]");
+    PoiList pois;
+    GetPoiListFromGuide::sharedGetPoiListFromGuide().getPoiListFromGuideByGuideId(
+        5, [&pois](const PoiList &list) { pois = list; }, [] {});
+    ASSERT_EQ(pois.size(), qsizetype(std::size(cases)));
+    pois.append(entry(99, 32, "无", std::numeric_limits<float>::quiet_NaN(), 2.3f));
+
+    VKMapViewController *map = openAll(pois);
+    QList<qint32> shown;
+    for (const auto &pin : map->mapView()->annotations())
+        shown << std::dynamic_pointer_cast<MyPoitAnnotation>(pin)->poiId();
+    EXPECT_EQ(shown, pinned);
+    EXPECT_EQ(map->pinArray(), map->mapView()->annotations());
+    const Coordinate middle{(double(48.85f) + double(48.87f)) / 2, (double(2.32f) + double(2.34f)) / 2};
+    expectCentre(map, middle);
+    EXPECT_DOUBLE_EQ(map->mapView()->zoom(), zoomFor(map, middle, (double(48.87f) - double(48.85f)) * 4 / 3,
+                                                     (double(2.34f) - double(2.32f)) * 4 / 3));
+
+    // A page link to such a POI: no pin, no callout, the map where it was.
+    PanelStack::shared().closeAll();
+    map = openOne(pois.at(3)->poiInfoDictionary(), false);
+    const Coordinate before = map->mapView()->centerCoordinate();
+    Clock::advance(200);
+    EXPECT_TRUE(map->mapView()->annotations().isEmpty());
+    EXPECT_TRUE(callouts(map).isEmpty());
+    EXPECT_EQ(map->mapView()->centerCoordinate(), before);
+}
+
 TEST_F(MapPanel, PoisOnOnePointShowThatPointAtTheClosestZoom)
 {
     VKMapViewController *map = openAll(
@@ -293,6 +352,42 @@ TEST_F(MapPanel, SelectingAPinOpensItsCalloutOnceAndAnotherPinReplacesIt)
     EXPECT_EQ(events.count(qMakePair(QStringLiteral("poiallmapClickicon"), QStringLiteral("149"))), 1);
 }
 
+// The callout grows over its pin from its first frame on, while the map
+// pans to it; nothing of it shows in the window's grey.
+TEST_F(MapPanel, ACalloutPopsInOverItsPinAsTheMapMoves)
+{
+    VKMapViewController *map = openAll(threePois());
+    MapView *mapView = map->mapView();
+    const QColor grey = mapView->palette().color(QPalette::Window);
+    struct Animated {
+        Animated() { platform::ui::Animation::setEnabled(true); }
+        ~Animated() { platform::ui::Animation::setEnabled(false); }
+    } animated;
+    tapPin(map, 2);
+    ASSERT_EQ(callouts(map).size(), 1);
+    MyCallOutAnnotationView *callout = callouts(map).first();
+    const auto pin = map->pinArray().at(2);
+    int frames = 0;
+    while (!callout->transform().isIdentity()) {
+        ++frames;
+        EXPECT_TRUE(callout->isVisible());
+        // Scaled about the middle of its bottom edge, which stays 18.5 points above the pin.
+        const QPointF at = mapView->pointForCoordinate(pin->coordinate());
+        const QRect frame = callout->geometry();
+        EXPECT_NEAR(QRectF(frame).center().x(), at.x(), 1);
+        EXPECT_NEAR(frame.bottom() + 1, at.y() - 50 + 31.5, 1);
+        const double scale = callout->transform().m22();
+        if (scale > 0.5) {
+            // The bubble's clear margin, left of its tiles.
+            const QPoint margin(qRound(at.x() - 150 * scale), qRound(at.y() - 50 + 31.5 - 20 * scale));
+            EXPECT_NE(mapView->grab().toImage().pixelColor(margin), grey) << scale;
+        }
+        QTest::qWait(5);
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(callout->contentView()->isVisible()) << "settled, it is itself again and takes presses";
+}
+
 TEST_F(MapPanel, CalloutButtonsAskForTheRouteOrOpenThePoiPanelOnlyOnline)
 {
     VKMapViewController *map = openAll(threePois());
@@ -334,6 +429,26 @@ TEST_F(MapPanel, CalloutButtonsAskForTheRouteOrOpenThePoiPanelOnlyOnline)
     EXPECT_EQ(poi->backView(), backdrop);
     EXPECT_EQ(backdrop->geometry(), QRect(0, 0, 768, 1044));
     EXPECT_TRUE(analytics("eventEnd").contains(qMakePair(QStringLiteral("poimapClickDetail"), QStringLiteral("78"))));
+}
+
+// A position read from a named pipe: the map opens while nobody writes to it.
+TEST_F(MapPanel, ANmeaPipeLetsTheMapOpenAndLocatesOnceWritten)
+{
+    LocationProvider::setFactory({});
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("live.nmea");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
+    VKMapViewController *map = openAll(threePois());
+    tap(map->view()->findChild<QWidget *>("mapLocateButton"));
+    Clock::advance(0);
+
+    QFile writer(pipe);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    writer.write("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+    ASSERT_TRUE(testsupport::waitFor([map] { return map->pinArray().size() == 4; }));
+    EXPECT_NEAR(map->pinArray().last()->coordinate().latitude, 48.1173, 1e-5);
+    EXPECT_NEAR(map->pinArray().last()->coordinate().longitude, 11.516667, 1e-5);
 }
 
 TEST_F(MapPanel, LocatingOfflineOrDeniedSaysSoAndEndsTheBusyState)

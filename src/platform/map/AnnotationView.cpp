@@ -1,9 +1,12 @@
 #include "platform/map/AnnotationView.h"
 
 #include "platform/map/Annotation.h"
+#include "platform/ui/View.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace platform::map {
 
@@ -65,7 +68,7 @@ void AnnotationView::setCenterOffset(const QPointF &offset)
 void AnnotationView::setTransform(const QTransform &transform)
 {
     if (transform_.isIdentity() && !transform.isIdentity() && content_)
-        snapshot_ = content_->grab();
+        snapshot_ = ui::View::picture(content_);
     transform_ = transform;
     if (content_)
         content_->setVisible(transform_.isIdentity());
@@ -77,6 +80,9 @@ void AnnotationView::setTransform(const QTransform &transform)
 
 void AnnotationView::placeAt(const QPointF &point)
 {
+    // The point of a coordinate that is no longer finite: the view stays where it was.
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
     anchor_ = point;
     const QRectF natural(QPointF(-contentSize_.width() / 2.0, -contentSize_.height() / 2.0), QSizeF(contentSize_));
     const QRectF drawn = transform_.mapRect(natural) | natural;

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QStringList>
 
+#include <cmath>
+
 namespace platform::map {
 
 std::unique_ptr<FixedLocationProvider> FixedLocationProvider::parse(const QString &text)
@@ -17,12 +19,13 @@ std::unique_ptr<FixedLocationProvider> FixedLocationProvider::parse(const QStrin
         if (!ok)
             return nullptr;
     }
-    if (qAbs(values[0]) > 90 || qAbs(values[1]) > 180)
+    const Coordinate position{values[0], values[1]};
+    if (!position.isValid() || !std::isfinite(values[2]))
         return nullptr;
     std::optional<double> heading;
     if (parts.size() == 3)
         heading = values[2];
-    return std::make_unique<FixedLocationProvider>(Coordinate{values[0], values[1]}, heading);
+    return std::make_unique<FixedLocationProvider>(position, heading);
 }
 
 FixedLocationProvider::FixedLocationProvider(const Coordinate &position, std::optional<double> heading)

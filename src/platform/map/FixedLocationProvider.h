@@ -11,7 +11,8 @@ namespace platform::map {
 class FixedLocationProvider : public LocationProvider {
     Q_OBJECT
 public:
-    // Null when text is not "LAT,LNG" or "LAT,LNG,HEADING" with numbers in range.
+    // Null when text is not "LAT,LNG" or "LAT,LNG,HEADING" with finite numbers,
+    // the position on the earth.
     static std::unique_ptr<FixedLocationProvider> parse(const QString &text);
     FixedLocationProvider(const Coordinate &position, std::optional<double> heading);
 

@@ -2,10 +2,11 @@
 
 #include "platform/foundation/Logging.h"
 #include "platform/map/FixedLocationProvider.h"
+#include "platform/map/NmeaFileDevice.h"
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/Settings.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QGeoPositionInfoSource>
 #include <QNmeaPositionInfoSource>
 
@@ -21,15 +22,13 @@ LocationProvider::Factory &factory()
 
 QGeoPositionInfoSource *nmeaSource(const QString &path)
 {
-    auto *file = new QFile(path);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // Only looked up here: opening a named pipe waits for its writer.
+    if (!QFileInfo(path).isReadable()) {
         qCWarning(lcMap, "LocationProvider: the NMEA log does not open");
-        delete file;
         return nullptr;
     }
     auto *source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
-    file->setParent(source);
-    source->setDevice(file);
+    source->setDevice(new NmeaFileDevice(path, source));
     return source;
 }
 
@@ -38,7 +37,10 @@ std::unique_ptr<LocationProvider> fromSetting(const QString &setting)
     if (setting.startsWith(QLatin1String("fixed:"))) {
         if (auto fixed = FixedLocationProvider::parse(setting.mid(6)))
             return fixed;
-        qCWarning(lcMap, "LocationProvider: LOCATION_SOURCE holds an unreadable fixed point");
+        qCWarning(lcMap,
+                  "LocationProvider: LOCATION_SOURCE \"%s\" is no finite latitude (within 90) and longitude (within "
+                  "180) with an optional finite heading; locating is off",
+                  qPrintable(setting));
         return std::make_unique<PositionSourceLocationProvider>(nullptr);
     }
     if (setting.startsWith(QLatin1String("nmea:")))

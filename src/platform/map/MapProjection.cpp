@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::map {
 
@@ -25,6 +26,15 @@ Coordinate MapProjection::coordinate(const QPointF &unitPoint)
 double MapProjection::worldSize(double zoom)
 {
     return kTileSize * std::exp2(zoom);
+}
+
+int MapProjection::wholeNumber(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(value, lowest, highest));
 }
 
 } // namespace platform::map

@@ -18,6 +18,9 @@ public:
     static QPointF unitPoint(const Coordinate &coordinate);
     static Coordinate coordinate(const QPointF &unitPoint);
     static double worldSize(double zoom);
+    // A tile number or level from its floor or ceiling: NaN gives 0 and a
+    // value past int's range its nearest bound, never an undefined conversion.
+    static int wholeNumber(double value);
 };
 
 } // namespace platform::map

@@ -85,6 +85,9 @@ Coordinate MapView::centerCoordinate() const
 
 void MapView::setCenterCoordinate(const Coordinate &center, bool animated)
 {
+    // Not finite, a latitude would still land on the world's edge.
+    if (!center.isFinite())
+        return;
     moveTo(MapProjection::unitPoint(center), zoomTarget_, animated);
 }
 
@@ -98,6 +101,8 @@ CoordinateRegion MapView::region() const
 
 void MapView::setRegion(const CoordinateRegion &region, bool animated)
 {
+    if (!region.center.isFinite())
+        return;
     moveTo(MapProjection::unitPoint(region.center), zoomForSpan(region, size()), animated);
 }
 
@@ -154,7 +159,7 @@ void MapView::setTileSource(std::shared_ptr<TileSource> source)
 
 int MapView::tileLevel() const
 {
-    const int below = static_cast<int>(std::floor(zoom_));
+    const int below = MapProjection::wholeNumber(std::floor(zoom_));
     const int level = tileSource_ ? tileSource_->levelForZoomScale(zoomScale()) : below;
     // A level far above the zoom would ask for tiles by the thousand.
     return std::clamp(level, 0, std::min(below + 1, static_cast<int>(maxZoom())));
@@ -175,10 +180,10 @@ QList<MapView::VisibleTile> MapView::visibleTiles() const
     const double world = MapProjection::worldSize(zoom_);
     const double tile = world / n;
     const QPointF topLeft = center_ - QPointF(width() / 2.0, height() / 2.0) / world;
-    const int firstX = static_cast<int>(std::floor(topLeft.x() * n));
-    const int lastX = static_cast<int>(std::ceil((topLeft.x() + width() / world) * n)) - 1;
-    const int firstY = std::max(0, static_cast<int>(std::floor(topLeft.y() * n)));
-    const int lastY = std::min(n - 1, static_cast<int>(std::ceil((topLeft.y() + height() / world) * n)) - 1);
+    const int firstX = MapProjection::wholeNumber(std::floor(topLeft.x() * n));
+    const int lastX = MapProjection::wholeNumber(std::ceil((topLeft.x() + width() / world) * n)) - 1;
+    const int firstY = std::max(0, MapProjection::wholeNumber(std::floor(topLeft.y() * n)));
+    const int lastY = std::min(n - 1, MapProjection::wholeNumber(std::ceil((topLeft.y() + height() / world) * n)) - 1);
     for (int y = firstY; y <= lastY; ++y) {
         // At the lowest zooms the world shows more than once side by side.
         for (int x = firstX; x <= lastX; ++x) {
@@ -192,6 +197,9 @@ QList<MapView::VisibleTile> MapView::visibleTiles() const
 
 void MapView::moveTo(const QPointF &center, double zoom, bool animated)
 {
+    // A centre or zoom that is not finite leads nowhere: the map stays.
+    if (!std::isfinite(center.x()) || !std::isfinite(center.y()) || !std::isfinite(zoom))
+        return;
     const QPointF target(wrapped(center.x()), std::clamp(center.y(), 0.0, 1.0));
     zoomTarget_ = zoom;
     if (!animated || !ui::Animation::isEnabled()) {
@@ -285,7 +293,8 @@ void MapView::resizeEvent(QResizeEvent *)
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation> &annotation)
 {
-    if (!annotation || entryOf(annotation))
+    // One that stands nowhere (a coordinate not finite) has no place on the map.
+    if (!annotation || entryOf(annotation) || !annotation->coordinate().isFinite())
         return;
     AnnotationView *view = delegate() ? delegate()->viewForAnnotation(this, annotation) : nullptr;
     if (!view)

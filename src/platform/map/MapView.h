@@ -40,6 +40,7 @@ public:
     void setZoom(double zoom, bool animated = false);
     void setZoom(double zoom, const QPointF &anchor, bool animated = false);
     Coordinate centerCoordinate() const;
+    // A centre (or region centre, or zoom) that is not finite is ignored.
     void setCenterCoordinate(const Coordinate &center, bool animated = false);
     // The visible region: the centre and the span of the view's edges.
     CoordinateRegion region() const;
@@ -69,7 +70,8 @@ public:
     // Visible tiles still on their way.
     int pendingTileCount() const;
 
-    // Annotations, compared by identity; adding one twice does nothing.
+    // Annotations, compared by identity; adding one twice does nothing, nor
+    // adding one whose coordinate is not finite.
     void addAnnotation(const std::shared_ptr<Annotation> &annotation);
     void addAnnotations(const QList<std::shared_ptr<Annotation>> &annotations);
     void removeAnnotation(const std::shared_ptr<Annotation> &annotation);

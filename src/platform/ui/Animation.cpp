@@ -71,7 +71,7 @@ class Snapshot : public QWidget {
 public:
     Snapshot(QWidget *view, qreal alpha)
         : QWidget(view->parentWidget())
-        , picture_(view->grab())
+        , picture_(View::picture(view))
         , natural_(view->geometry())
         , alpha_(alpha)
     {

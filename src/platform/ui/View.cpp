@@ -3,6 +3,8 @@
 #include "platform/ui/LayerEffect.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPixmap>
+
 namespace platform::ui {
 
 namespace {
@@ -108,6 +110,16 @@ void View::setBackgroundPattern(QWidget *view, const QPixmap &picture)
     palette.setBrush(QPalette::Window, QBrush(picture));
     view->setPalette(palette);
     view->setAutoFillBackground(true);
+}
+
+QPixmap View::picture(QWidget *view)
+{
+    const qreal ratio = view->devicePixelRatioF();
+    QPixmap picture(view->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    view->render(&picture, {}, {}, QWidget::DrawChildren);
+    return picture;
 }
 
 } // namespace platform::ui

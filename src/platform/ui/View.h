@@ -36,6 +36,10 @@ public:
     // The picture tiled over the view's background from its top-left corner,
     // at its own size in points; a null picture clears the background.
     static void setBackgroundPattern(QWidget *view, const QPixmap &picture);
+    // The view and its subviews as they show: where the view fills no
+    // background of its own the picture is clear (QWidget::grab would fill it
+    // with the window's grey).
+    static QPixmap picture(QWidget *view);
 };
 
 } // namespace platform::ui

@@ -1,0 +1,110 @@
+#include "platform/map/NmeaFileDevice.h"
+
+#include "platform/foundation/Logging.h"
+#include "platform/foundation/Queues.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace platform::map {
+
+// What the reading thread and the device share; it outlives whichever ends first.
+struct NmeaFileDevice::Channel {
+    std::mutex mutex;
+    std::condition_variable roomMade;
+    QByteArray held;
+    // A readyRead is on its way to the main thread.
+    bool told = false;
+    bool closed = false;
+
+    // Waits for room; false once the device is gone. True in *tell when the
+    // main thread is to hear of it.
+    bool put(const QByteArray &line, bool *tell)
+    {
+        std::unique_lock lock(mutex);
+        roomMade.wait(lock, [this] { return closed || held.size() < kMaxHeld; });
+        if (closed)
+            return false;
+        held.append(line);
+        *tell = !told;
+        told = true;
+        return true;
+    }
+};
+
+void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device)
+{
+    QFile file(path);
+    // Unbuffered, a line is read as soon as it is whole: a buffered read of a
+    // pipe waits for a full buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        qCWarning(lcMap, "NmeaFileDevice: the NMEA log does not open");
+        return;
+    }
+    for (QByteArray line = file.readLine(kMaxLine); !line.isEmpty(); line = file.readLine(kMaxLine)) {
+        bool tell = false;
+        if (!channel->put(line, &tell))
+            return;
+        if (tell) {
+            foundation::onMain([device, channel] {
+                {
+                    std::lock_guard lock(channel->mutex);
+                    channel->told = false;
+                }
+                if (device)
+                    emit device->readyRead();
+            });
+        }
+    }
+}
+
+NmeaFileDevice::NmeaFileDevice(const QString &path, QObject *parent)
+    : QIODevice(parent)
+    , channel_(std::make_shared<Channel>())
+{
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // Detached: a pipe without a writer would keep a joined thread, and the
+    // exit, waiting for ever.
+    std::thread(readLines, path, channel_, QPointer(this)).detach();
+}
+
+NmeaFileDevice::~NmeaFileDevice()
+{
+    {
+        std::lock_guard lock(channel_->mutex);
+        channel_->closed = true;
+    }
+    channel_->roomMade.notify_all();
+}
+
+qint64 NmeaFileDevice::bytesAvailable() const
+{
+    std::lock_guard lock(channel_->mutex);
+    return channel_->held.size() + QIODevice::bytesAvailable();
+}
+
+bool NmeaFileDevice::canReadLine() const
+{
+    std::lock_guard lock(channel_->mutex);
+    return channel_->held.contains('\n') || QIODevice::canReadLine();
+}
+
+qint64 NmeaFileDevice::readData(char *data, qint64 maxSize)
+{
+    qint64 taken = 0;
+    {
+        std::lock_guard lock(channel_->mutex);
+        taken = std::min<qint64>(maxSize, channel_->held.size());
+        std::copy_n(channel_->held.constData(), taken, data);
+        channel_->held.remove(0, taken);
+    }
+    channel_->roomMade.notify_all();
+    return taken;
+}
+
+} // namespace platform::map

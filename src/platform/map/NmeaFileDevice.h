@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIODevice>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace platform::map {
+
+// An NMEA log as a sequential, read-only device whose file a thread of its own
+// opens and reads: opening a named pipe waits for a writer, and reading may
+// wait for the next line, neither of which the main thread may do. Whole lines
+// (or kMaxLine bytes) reach the main thread, readyRead tells of them, and the
+// reader waits while kMaxHeld bytes are unread. A file that does not open is
+// logged once and stays empty. The thread ends with the file or soon after
+// the device goes; one still waiting for a writer does not hold up the exit.
+class NmeaFileDevice : public QIODevice {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxLine = 4096;
+    static constexpr qint64 kMaxHeld = 64 * 1024;
+
+    explicit NmeaFileDevice(const QString &path, QObject *parent = nullptr);
+    ~NmeaFileDevice() override;
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+    bool canReadLine() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    struct Channel;
+    // On the reading thread.
+    static void readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device);
+
+    std::shared_ptr<Channel> channel_;
+};
+
+} // namespace platform::map
