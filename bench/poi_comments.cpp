@@ -2,8 +2,9 @@
 // server seeded with 2,000 comments on one POI. Each figure is timed in turn
 // against the first page:
 // - the server's 100th page (keyset paging) against its first;
-// - the screen taking page 100 in (append, measure the new texts, reload the
-//   table of 2,000 rows) against taking page 1 into an empty screen;
+// - the screen taking page 100 in (append, measure the new texts, insert their
+//   rows after the 1,980 shown) against taking page 1 into an empty screen, and
+//   the main thread's time for page 100 and for the same page once more;
 // - a scroll frame (16 points, painted offscreen) over all 2,000 rows against
 //   one over the first 20.
 
@@ -139,14 +140,14 @@ void BM_ServerPage100VsPage1(benchmark::State &state)
         });
 }
 
-// Goal: ratio <= 1.3.
+// Goals: ratio <= 1.15; page 100 and the same page again each under 50 ms.
 void BM_ScreenTakesPage100VsPage1(benchmark::State &state)
 {
     const Fixture &f = fixture();
     const PoiCommentList first99 = f.firstPages(kPages - 1);
     auto full = makeScreen();
     auto empty = makeScreen();
-    double oursMs = 0, referenceMs = 0;
+    double oursMs = 0, referenceMs = 0, repeatedMs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         takePage(*full, first99, true);
@@ -160,11 +161,17 @@ void BM_ScreenTakesPage100VsPage1(benchmark::State &state)
         timer.start();
         takePage(*empty, f.pages.front(), true);
         referenceMs += timer.nsecsElapsed() / 1e6;
+        // A server that answers the same page again.
+        timer.start();
+        takePage(*full, f.pages.back(), false);
+        repeatedMs += timer.nsecsElapsed() / 1e6;
     }
     if (full->poiCommentDataArray().size() != kComments)
-        state.SkipWithError("the screen did not hold every comment");
-    state.counters["ours_ms"] = oursMs / double(state.iterations());
-    state.counters["reference_ms"] = referenceMs / double(state.iterations());
+        state.SkipWithError("the screen did not hold every comment once");
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = oursMs / iterations;
+    state.counters["reference_ms"] = referenceMs / iterations;
+    state.counters["repeated_ms"] = repeatedMs / iterations;
     state.counters["ratio"] = referenceMs > 0 ? oursMs / referenceMs : 0;
 }
 
@@ -215,8 +222,10 @@ int main(int argc, char **argv)
         return runComparisons(
             argc, argv,
             {{"POI comments: server page 100 / page 1 (in turn)", "BM_ServerPage100VsPage1", nullptr, 1.2},
-             {"POI comments: screen takes page 100 / page 1 (in turn)", "BM_ScreenTakesPage100VsPage1", nullptr, 1.3},
-             {"POI comments: scroll frame over 2,000 rows / 20 (in turn)", "BM_ScrollFrame2000RowsVs20", nullptr,
-              1.2}});
+             {"POI comments: screen takes page 100 / page 1 (in turn)", "BM_ScreenTakesPage100VsPage1", nullptr, 1.15},
+             {"POI comments: scroll frame over 2,000 rows / 20 (in turn)", "BM_ScrollFrame2000RowsVs20", nullptr, 1.2}},
+            {{"POI comments: main-thread ms to take page 100 after 99", "BM_ScreenTakesPage100VsPage1", "ours_ms", 50},
+             {"POI comments: main-thread ms to take page 100 again", "BM_ScreenTakesPage100VsPage1", "repeated_ms",
+              50}});
     });
 }

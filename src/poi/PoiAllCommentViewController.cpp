@@ -91,6 +91,14 @@ double textHeight(const QString &text, const QFont &font, double width)
         .height();
 }
 
+// Both hold no comment, or one that shows the same.
+bool sameComment(const PoiCommentList &a, const PoiCommentList &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty();
+    return static_cast<const PoiCommentFields &>(*a.first()) == *b.first();
+}
+
 QString storedToken()
 {
     return platform::services::Keychain::get(kAccessTokenKeychainKey).value_or(QString());
@@ -185,6 +193,8 @@ void PoiAllCommentViewController::initTableView()
     emptyFooter_->setGeometry(0, 0, 320, kSectionGap);
     emptyFooter_->hide();
     myTableView_->setTableFooterView(footView_);
+    myTableView_->setDataSource(this);
+    myTableView_->setDelegate(this);
     myTableView_->show();
     headView_->raise();
 }
@@ -318,35 +328,44 @@ GetPoiComment &PoiAllCommentViewController::pageFetcher()
 void PoiAllCommentViewController::pageFinished(bool fresh)
 {
     const GetPoiComment &fetcher = pageFetcher();
-    if (fresh)
+    if (fresh) {
         poiCommentDataArray_.clear();
-    poiCommentDataArray_ += fetcher.commentDataArray;
+        pageGuard_.restart();
+    }
+    const PoiCommentList added =
+        pageGuard_.newRows(fetcher.commentDataArray, [](const std::shared_ptr<GetPoiComment> &comment) {
+            return comment->commentIdString.toString();
+        });
+    poiCommentDataArray_ += added;
     const int pageSize = int(fetcher.commentDataArray.size());
     commentId_ =
         pageSize > 0 ? int(platform::foundation::intValue(fetcher.commentDataArray.last()->commentIdString)) - 1 : -1;
     if (activityView_)
         activityView_->stopAnimating();
-    if (pageSize >= GetPoiComment::kPageSize) {
+    // A page the own comment was taken out of counts as a full one.
+    const int sent = pageSize > 0 && fetcher.isDeleteUserCommentFlag ? GetPoiComment::kPageSize : pageSize;
+    if (!pageGuard_.pageCame(sent, int(added.size()), commentId_)) {
+        setAllLoaded();
+    } else if (pageSize >= GetPoiComment::kPageSize) {
         isDownloadAllComment_ = false;
         if (QLabel *label = footLabel())
             label->setText(QStringLiteral("加载更多"));
         if (myTableView_)
             myTableView_->setTableFooterView(footView_);
-    } else if (pageSize > 0 && fetcher.isDeleteUserCommentFlag) {
+    } else {
         // The own comment was taken out of a full page: more may follow.
         isDownloadAllComment_ = false;
-    } else {
-        setAllLoaded();
     }
     if (poiCommentDataArray_.size() == platform::foundation::intValue(allCommentNumberStr_))
         setAllLoaded();
+    const bool sameMine = sameComment(userCommentDataArray_, fetcher.userCommentDataArray);
     userCommentDataArray_ = fetcher.userCommentDataArray;
     if (!userCommentDataArray_.isEmpty()) {
         userCommentRate_ = userCommentDataArray_.first()->userCommentRate;
         userInstruction_ = userCommentDataArray_.first()->userComment;
     }
     measureNewComments(fresh);
-    completePage(fresh);
+    completePage(fresh, !fresh && sameMine);
 }
 
 void PoiAllCommentViewController::measureNewComments(bool fresh)
@@ -364,7 +383,7 @@ void PoiAllCommentViewController::measureNewComments(bool fresh)
     }
 }
 
-void PoiAllCommentViewController::completePage(bool fresh)
+void PoiAllCommentViewController::completePage(bool fresh, bool appended)
 {
     Toast::hideToastActivity(view());
     downloadNewDataFlag_ = false;
@@ -379,13 +398,27 @@ void PoiAllCommentViewController::completePage(bool fresh)
     if (poiCommentDataArray_.isEmpty()
         || platform::foundation::intValue(allCommentNumberStr_) <= GetPoiComment::kPageSize)
         setAllLoaded();
-    if (myTableView_) {
-        myTableView_->setDataSource(this);
-        myTableView_->setDelegate(this);
+    if (myTableView_ && appended)
+        insertNewRows();
+    else if (myTableView_)
         myTableView_->reloadData();
-    }
     if (fresh)
         setAddButtonImage(platform::foundation::intValue(userCommentRate_) / 2 != 0);
+}
+
+void PoiAllCommentViewController::insertNewRows()
+{
+    // The rows so far stay as they are: a long list costs what its new page does.
+    const int shown = myTableView_->numberOfRowsInSection(0);
+    QList<platform::ui::IndexPath> added;
+    for (int row = shown; row < numberOfRowsInSection(myTableView_, 0); ++row)
+        added.append({0, row});
+    myTableView_->insertRowsAtIndexPaths(added);
+    // The card that was the last one has one after it now.
+    int listIndex = 0;
+    auto *formerLast = qobject_cast<PoiCommentCell *>(myTableView_->cellForRowAtIndexPath({0, shown - 1}));
+    if (formerLast && rowKind(shown - 1, &listIndex) == Row::Comment)
+        setListCardEdges(formerLast, listIndex);
 }
 
 void PoiAllCommentViewController::pageFailed()
@@ -558,14 +591,19 @@ PoiCommentCell *PoiAllCommentViewController::commentCell(bool mine, int listInde
         return cell;
     }
     fillCommentCell(cell, *poiCommentDataArray_[listIndex], listHeights_.at(std::size_t(listIndex)));
+    setListCardEdges(cell, listIndex);
+    loadMoreWhenLast(listIndex);
+    return cell;
+}
+
+void PoiAllCommentViewController::setListCardEdges(PoiCommentCell *cell, int listIndex)
+{
     if (listIndex == 0)
         cell->initTopBorderView();
     else
         cell->removeTopBorderView();
     const bool last = listIndex == poiCommentDataArray_.size() - 1;
     cell->setBottomLabelColor(last ? PoiCommentCell::ClosingEdge : PoiCommentCell::Line);
-    loadMoreWhenLast(listIndex);
-    return cell;
 }
 
 void PoiAllCommentViewController::fillCommentCell(PoiCommentCell *cell, const GetPoiComment &comment, double textHeight)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/PagingGuard.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -26,7 +27,9 @@ class QLabel;
 // row comes into sight. Opened with a count of 0 it shows an empty state until
 // an own comment arrives. Its head bar's button opens the composer, or asks
 // the user to log in. Each comment's text is measured once, when its page
-// comes.
+// comes, and a later page inserts its rows after those shown. A comment
+// already shown is not added again, and a page that adds none ends the
+// loading, whatever count the opener gave.
 class PoiAllCommentViewController : public platform::ui::ViewController,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate,
@@ -74,8 +77,8 @@ public:
     bool isLoadingPage() const { return getPoiComment_fromServer_ && getPoiComment_fromServer_->hasDone; }
     // The page fetcher, made on first use.
     GetPoiComment &pageFetcher();
-    // Takes the fetcher's page in: appended (or, fresh, in place of the
-    // list), its texts measured, the table reloaded.
+    // Takes the fetcher's page in: its comments not shown yet appended (or,
+    // fresh, in place of the list), their texts measured, their rows inserted.
     void pageFinished(bool fresh);
     platform::ui::TableView *tableView() const { return myTableView_; }
     QWidget *footView() const { return footView_; }
@@ -114,13 +117,17 @@ private:
     void initDefaultView();
     void startPageRequest(bool fresh);
     void pageFailed();
-    void completePage(bool fresh);
+    // appended: the page only added rows after those shown, which stay.
+    void completePage(bool fresh, bool appended);
+    void insertNewRows();
     void showEmptyFooter();
     void setAllLoaded();
     void measureNewComments(bool fresh);
     void setAddButtonImage(bool edits);
     Row rowKind(int row, int *listIndex) const;
     PoiCommentCell *commentCell(bool mine, int listIndex);
+    // The top strip of the first card, the closing edge of the last.
+    void setListCardEdges(PoiCommentCell *cell, int listIndex);
     void fillCommentCell(PoiCommentCell *cell, const GetPoiComment &comment, double textHeight);
     void loadMoreWhenLast(int listIndex);
     QLabel *footLabel() const;
@@ -135,6 +142,8 @@ private:
     QString userInstruction_;
     QString user_access_token_;
     std::unique_ptr<GetPoiComment> getPoiComment_fromServer_;
+    // The comments shown by id, and whether another page may be asked for.
+    platform::foundation::PagingGuard pageGuard_{GetPoiComment::kPageSize};
     // Text heights of the list comments by index, and of the own comment
     // (measured for mineMeasuredText_).
     std::vector<double> listHeights_;

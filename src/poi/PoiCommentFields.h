@@ -12,6 +12,7 @@ struct PoiCommentFields {
     // "user" that is not an object gives an empty avatar and name; a missing
     // or non-text "comment" an empty text.
     void readComment(const platform::foundation::JsonValue &comment);
+    bool operator==(const PoiCommentFields &) const = default;
 
     QString userImageUrl;
     QString userName;

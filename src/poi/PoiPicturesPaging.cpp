@@ -1,5 +1,7 @@
 #include "poi/PoiPicturesPaging.h"
 
+#include "platform/foundation/Value.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -20,13 +22,15 @@ PoiPicturesPaging::PoiPicturesPaging(int total)
 {
 }
 
-int PoiPicturesPaging::pageArrived(int pageSize)
+QList<GetPoiPhotoImages::Photo> PoiPicturesPaging::pageArrived(const QList<GetPoiPhotoImages::Photo> &page)
 {
-    const int skip = count_ > 0 && pageSize > 0 ? 1 : 0;
-    count_ += pageSize - skip;
-    arrived_ = true;
+    const QList<GetPoiPhotoImages::Photo> added =
+        guard_.newRows(page.mid(count_ > 0 ? 1 : 0), [](const auto &photo) { return photo.imageIdStr; });
+    const qint64 nextKey = added.isEmpty() ? 0 : platform::foundation::intValue(added.constLast().imageIdStr);
+    guard_.pageCame(int(page.size()), int(added.size()), nextKey);
+    count_ += int(added.size());
     titlePosition_ = page_;
-    return skip;
+    return added;
 }
 
 QList<int> PoiPicturesPaging::initialLargeViews() const
@@ -66,7 +70,7 @@ PoiPicturesPaging::Turn PoiPicturesPaging::swipeEnded(double offsetX, bool reque
         turn.stripOffset = double(page_) * kThumbStep - kStripLead;
     currentPage_ = page_;
     // On the last photo loaded while the POI has more.
-    turn.askNextPage = count_ > 0 && page_ == count_ - 1 && count_ < total_ && !requestInFlight;
+    turn.askNextPage = count_ > 0 && page_ == count_ - 1 && count_ < total_ && !guard_.ended() && !requestInFlight;
     return turn;
 }
 
@@ -95,7 +99,10 @@ QString PoiPicturesPaging::scrolled(double offsetX)
 
 QString PoiPicturesPaging::title() const
 {
-    return arrived_ ? QStringLiteral("%1/%2").arg(titlePosition_ + 1).arg(total_) : QString();
+    if (count_ == 0)
+        return {};
+    const int shownTotal = !guard_.ended() && total_ > count_ ? total_ : count_;
+    return QStringLiteral("%1/%2").arg(titlePosition_ + 1).arg(shownTotal);
 }
 
 double PoiPicturesPaging::stripContentWidth() const

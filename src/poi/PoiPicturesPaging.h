@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/foundation/PagingGuard.h"
+#include "poi/GetPoiPhotoImages.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -9,7 +12,8 @@
 // The photo browser's paging, apart from its views: which photo the large
 // area rests on, which thumbnail is highlighted, the title, which large photos
 // have views, where the thumbnail strip goes, the edge messages and when to ask
-// for the next page of photos.
+// for the next page of photos. A photo already held is not taken again, and a
+// page that adds none ends the paging, whatever the POI's total says.
 class PoiPicturesPaging {
 public:
     // The large area's width (one photo) and height.
@@ -29,12 +33,12 @@ public:
         bool askNextPage = false;
     };
 
-    // total: the POI's photo count, the title's total.
+    // total: the POI's photo count as its details claim it.
     explicit PoiPicturesPaging(int total);
 
-    // A page of pageSize photos arrived. Answers how many of its first photos
-    // to leave out: a later page starts with the last photo already held.
-    int pageArrived(int pageSize);
+    // A page arrived: answers its photos to append, those not held yet. A later
+    // page starts with the last photo already held, which is left out.
+    QList<GetPoiPhotoImages::Photo> pageArrived(const QList<GetPoiPhotoImages::Photo> &page);
     // After the first page arrived: the large photos that get views (0 and 1,
     // those that exist); empty after a later page, whose views stay.
     QList<int> initialLargeViews() const;
@@ -50,7 +54,8 @@ public:
     int total() const { return total_; }
     int page() const { return page_; }
     int selected() const { return selected_; }
-    // "position/total"; empty before the first page.
+    // "position/total" over the photos held: the claimed total only while
+    // more may come and it is above them; empty while none are held.
     QString title() const;
     double largeContentWidth() const { return double(kPageWidth) * count_; }
     double stripContentWidth() const;
@@ -64,7 +69,8 @@ private:
 
     int total_;
     int count_ = 0;
-    bool arrived_ = false;
+    // Any page may be short: the loader drops photos without an address.
+    platform::foundation::PagingGuard guard_{0};
     int page_ = 0;
     int currentPage_ = 0;
     int selected_ = 0;

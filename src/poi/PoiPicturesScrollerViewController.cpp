@@ -123,10 +123,13 @@ void PoiPicturesScrollerViewController::getAllPoiImagesFromServer(qint32 maxId)
 
 void PoiPicturesScrollerViewController::pageArrived()
 {
-    const QList<GetPoiPhotoImages::Photo> &page = getAllPoiImages_->allDataArray();
     const bool first = imagesArray_.isEmpty();
-    imagesArray_ += page.mid(paging_.pageArrived(int(page.size())));
+    const QList<GetPoiPhotoImages::Photo> added = paging_.pageArrived(getAllPoiImages_->allDataArray());
     showTitle();
+    // A page of photos already held changes no view.
+    if (added.isEmpty())
+        return;
+    imagesArray_ += added;
     smallPicShowScrollView_->setContentSize({paging_.stripContentWidth(), 160});
     bigPicShowScrollView_->setContentSize({paging_.largeContentWidth(), double(PoiPicturesPaging::kPageHeight)});
     if (first)

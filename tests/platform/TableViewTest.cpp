@@ -56,6 +56,7 @@ public:
     }
     double heightForRowAtIndexPath(TableView *, const IndexPath &indexPath) override
     {
+        ++heightsAsked;
         return sections[indexPath.section][indexPath.row];
     }
     double heightForHeaderInSection(TableView *, int section) override { return at(headerHeights, section); }
@@ -79,6 +80,7 @@ public:
     QString reuseIdentifier;
     bool dequeues = true;
     int made = 0;
+    int heightsAsked = 0;
     int sectionViewsMade = 0;
     std::vector<TableViewCell *> dequeued;
     std::vector<std::pair<TableView *, int>> selected;
@@ -177,6 +179,35 @@ TEST(TableViewTest, ReloadingOneRowKeepsTheOtherCells)
     table.reloadData();
     EXPECT_EQ(rows.made, 3 + 1 + 3);
     EXPECT_NE(table.cellForRowAtIndexPath({0, 0}), first.data());
+}
+
+TEST(TableViewTest, InsertedRowsAskOnlyTheirHeightsAndMoveTheRowsAfterThem)
+{
+    Rows rows = Rows::inSections({{30, 30, 30}, {40}});
+    rows.headerHeights = {10, 10};
+    TableView table;
+    show(table, rows, {200, 100});
+    table.selectRowAtIndexPath({0, 1}, false);
+    QPointer<TableViewCell> first = table.cellForRowAtIndexPath({0, 0});
+    QPointer<TableViewCell> second = table.cellForRowAtIndexPath({0, 1});
+
+    // One row before the second, one at the end of the section.
+    rows.sections[0] = {30, 50, 30, 30, 20};
+    rows.heightsAsked = 0;
+    table.insertRowsAtIndexPaths({{0, 4}, {0, 1}});
+    EXPECT_EQ(rows.heightsAsked, 2);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), first.data());
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 2}), second.data()) << "moved down, not made again";
+    EXPECT_EQ(second->geometry(), QRect(0, 90, 200, 30));
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 2}));
+    EXPECT_EQ(table.rectForRowAtIndexPath({1, 0}), QRect(0, 180, 200, 40));
+    EXPECT_EQ(table.contentSize().height(), 220);
+
+    // Rows the data source does not hold load the whole table again.
+    table.insertRowsAtIndexPaths({{1, 1}});
+    EXPECT_EQ(table.numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table.contentSize().height(), 220);
+    EXPECT_FALSE(table.indexPathForSelectedRow());
 }
 
 TEST(TableViewTest, AClickSelectsItsRowAndTellsTheDelegate)

@@ -14,6 +14,9 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QWheelEvent>
@@ -31,6 +34,36 @@ constexpr int SamplePoiMostComments = 101; // 45
 constexpr int SamplePoiTwentyComments = 102;
 constexpr int SamplePoiFourComments = 103;
 constexpr int SamplePoiThreeComments = 104;
+
+QJsonObject commentJson(int id, const QString &name)
+{
+    return {{"id", id},
+            {"user", QJsonObject{{"username", name}, {"avatar", ""}}},
+            {"comment", QStringLiteral("第%1条点评").arg(id)},
+            {"star", 6},
+            {"datetime", 1367366400}};
+}
+
+// A page answer of comments with these ids; with an own name, the first of them
+// is that user's, and the answer carries it as the own comment too.
+QByteArray commentPage(const QList<int> &ids, const QString &ownName = {})
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(commentJson(id, list.isEmpty() && !ownName.isEmpty() ? ownName : QStringLiteral("旅人%1").arg(id)));
+    QJsonObject data{{"total_number", 100000}, {"list", list}};
+    if (!ownName.isEmpty())
+        data.insert("one", commentJson(ids.first(), ownName));
+    return QJsonDocument(QJsonObject{{"status", 1}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
+QList<int> idsFrom(int first, int count, int step)
+{
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(first + i * step);
+    return ids;
+}
 
 class PoiAllCommentTest : public PoiServerTest {
 protected:
@@ -267,6 +300,66 @@ TEST_F(PoiAllCommentTest, TheAddButtonAsksForALoginOrOpensTheComposerWithTheOwnC
     EXPECT_TRUE(screen->poiRateView()->hasCommented());
     EXPECT_EQ(screen->poiRateView()->poiId(), SamplePoiThreeComments);
     EXPECT_FALSE(screen->poiRateView()->getDataFlag()) << "a sent comment is announced to this screen";
+}
+
+TEST_F(PoiAllCommentTest, AServerThatRepeatsItselfEndsTheLoadingWithEachCommentOnce)
+{
+    const struct {
+        const char *what;
+        QByteArray page; // the answer to every page request
+        const char *count;
+        bool signedIn;
+        int rows, requests;
+    } cases[] = {
+        {"the same page again", commentPage(idsFrom(120, 20, -1)), "100000", false, 20, 2},
+        {"ids that rise", commentPage(idsFrom(101, 20, 1)), "45", false, 20, 2},
+        {"twenty equal ids", commentPage(QList<int>(20, 500)), "45", false, 1, 2},
+        {"a short page with the own comment taken out", commentPage(idsFrom(205, 5, -1), "tujian"), "45", true, 4 + 3,
+         2},
+        {"a count below what came", commentPage(idsFrom(120, 20, -1)), "3", false, 20, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        server.setAnswer(kPagePath, 200, c.page);
+        if (c.signedIn)
+            logIn();
+        open(SamplePoiMostComments, QString::fromLatin1(c.count));
+        for (int scroll = 0; scroll < 5; ++scroll) {
+            scrollToEnd();
+            Clock::advance(100);
+            ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+        }
+        EXPECT_EQ(server.requestsTo(kPagePath).size(), std::size_t(c.requests));
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.rows);
+        EXPECT_TRUE(screen->isDownloadAllComment());
+        EXPECT_FALSE(screen->downloadNewDataFlag());
+        EXPECT_NE(screen->tableView()->tableFooterView(), screen->footView()) << "the footer shows the end";
+        PanelStack::shared().closeAll();
+        LoginState::logOut();
+    }
+}
+
+TEST_F(PoiAllCommentTest, ALaterPageInsertsItsRowsAndKeepsTheCardsInSight)
+{
+    open(SamplePoiMostComments, QStringLiteral("45"));
+    scrollToEnd();
+    platform::ui::TableView *table = screen->tableView();
+    std::map<int, platform::ui::TableViewCell *> before;
+    for (int row = 0; row < 20; ++row)
+        if (platform::ui::TableViewCell *cell = table->cellForRowAtIndexPath({0, row}))
+            before[row] = cell;
+    ASSERT_TRUE(before.count(19));
+    Clock::advance(100);
+    waitForPages(2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 40);
+    for (const auto &[row, cell] : before)
+        EXPECT_EQ(table->cellForRowAtIndexPath({0, row}), cell) << "row " << row << " is not filled in again";
+    // The former last card's closing edge gave way to the line between cards.
+    auto *formerLast = qobject_cast<PoiCommentCell *>(before[19]);
+    auto *middle = qobject_cast<PoiCommentCell *>(before[18]);
+    ASSERT_TRUE(formerLast && middle);
+    EXPECT_EQ(formerLast->bottomLabel()->width(), middle->bottomLabel()->width());
 }
 
 } // namespace

@@ -6,10 +6,21 @@ namespace {
 
 constexpr double W = PoiPicturesPaging::kPageWidth;
 
+using Photos = QList<GetPoiPhotoImages::Photo>;
+
+// count photos, newest first: the ids from newest down.
+Photos photos(int count, int newest = 1000)
+{
+    Photos page;
+    for (int i = 0; i < count; ++i)
+        page.append({QString(), QString(), QString(), QString::number(newest - i), QString()});
+    return page;
+}
+
 PoiPicturesPaging loaded(int count, int total)
 {
     PoiPicturesPaging paging(total);
-    paging.pageArrived(count);
+    paging.pageArrived(photos(count));
     return paging;
 }
 
@@ -26,13 +37,13 @@ TEST(PoiPicturesPagingTest, PagesAppendWithoutTheRepeatedFirstPhoto)
 {
     PoiPicturesPaging paging(450);
     EXPECT_EQ(paging.title(), QString()) << "no title before the first page";
-    EXPECT_EQ(paging.pageArrived(200), 0);
+    EXPECT_EQ(paging.pageArrived(photos(200)).size(), 200);
     EXPECT_EQ(paging.title(), QStringLiteral("1/450"));
     EXPECT_EQ(paging.initialLargeViews(), (QList<int>{0, 1}));
     // A later page starts at the last photo held (max_id is inclusive).
-    EXPECT_EQ(paging.pageArrived(200), 1);
-    EXPECT_EQ(paging.count(), 399);
-    EXPECT_EQ(paging.pageArrived(0), 0) << "an empty later page adds nothing";
+    const Photos second = paging.pageArrived(photos(200, 801));
+    ASSERT_EQ(second.size(), 199);
+    EXPECT_EQ(second.first().imageIdStr, QStringLiteral("800"));
     EXPECT_EQ(paging.count(), 399);
     EXPECT_EQ(paging.largeContentWidth(), 399 * W);
     EXPECT_EQ(paging.stripContentWidth(), 20 + 170 * 399);
@@ -40,6 +51,44 @@ TEST(PoiPicturesPagingTest, PagesAppendWithoutTheRepeatedFirstPhoto)
     EXPECT_EQ(PoiPicturesPaging::largeFrame(2), QRect(1536, 0, 768, 760));
 
     EXPECT_EQ(loaded(1, 1).initialLargeViews(), QList<int>{0});
+}
+
+TEST(PoiPicturesPagingTest, APageThatAddsNothingEndsThePagingAndTheTitleCountsWhatCame)
+{
+    const struct {
+        const char *what;
+        int total;
+        Photos second; // the page asked for at the last photo of the first
+        int count;
+        QString title; // on the last photo held
+    } cases[] = {
+        {"the same page again", 100000, photos(200), 200, "200/200"},
+        {"only the photo asked below", 100000, photos(1, 801), 200, "200/200"},
+        {"an empty page", 450, {}, 200, "200/200"},
+        {"ids that rise", 100000, photos(200, 1300), 399, "399/399"},
+        {"new photos, honestly", 450, photos(200, 801), 399, "399/450"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PoiPicturesPaging paging = loaded(200, c.total);
+        ASSERT_TRUE(paging.swipeEnded(199 * W, false).askNextPage);
+        paging.pageArrived(c.second);
+        EXPECT_EQ(paging.count(), c.count);
+        const auto turn = paging.swipeEnded((c.count - 1) * W, false);
+        EXPECT_EQ(paging.title(), c.title);
+        // Rising ids added photos, but the key the next page would be asked below went up.
+        EXPECT_EQ(turn.askNextPage, c.title == QStringLiteral("399/450"));
+    }
+
+    PoiPicturesPaging equalIds(100000);
+    Photos same = photos(20);
+    for (GetPoiPhotoImages::Photo &photo : same)
+        photo.imageIdStr = QStringLiteral("500");
+    equalIds.pageArrived(same);
+    EXPECT_EQ(equalIds.count(), 1) << "twenty equal ids are one photo";
+    EXPECT_EQ(equalIds.title(), QStringLiteral("1/100000")) << "more may come below 500";
+    EXPECT_EQ(loaded(200, 3).title(), QStringLiteral("1/200")) << "a total below what came";
+    EXPECT_EQ(loaded(0, 100000).title(), QString()) << "nothing came";
 }
 
 TEST(PoiPicturesPagingTest, ASwipeBuildsTheViewsAroundItsPhotoAndMovesTheStrip)
@@ -108,7 +157,7 @@ TEST(PoiPicturesPagingTest, TheNextPageIsAskedForOnTheLastPhotoLoadedWhileThePoi
         PoiPicturesPaging paging = loaded(c.count, c.total);
         EXPECT_EQ(paging.swipeEnded(c.photo * W, c.inFlight).askNextPage, c.asks);
     }
-    // A failed or empty page leaves the user on the last photo: the next swipe there asks again.
+    // A failed page (none arrives) leaves the user on the last photo: the next swipe there asks again.
     PoiPicturesPaging paging = loaded(200, 201);
     EXPECT_TRUE(paging.swipeEnded(199 * W, false).askNextPage);
     EXPECT_TRUE(paging.swipeEnded(199 * W, false).askNextPage);
@@ -117,7 +166,7 @@ TEST(PoiPicturesPagingTest, TheNextPageIsAskedForOnTheLastPhotoLoadedWhileThePoi
 TEST(PoiPicturesPagingTest, NoPhotosGivePageZeroAndNoViews)
 {
     PoiPicturesPaging paging = loaded(0, 12);
-    EXPECT_EQ(paging.title(), QStringLiteral("1/12"));
+    EXPECT_EQ(paging.title(), QString());
     EXPECT_TRUE(paging.initialLargeViews().isEmpty());
     for (double offset : {-100.0, 0.0, 3 * W}) {
         const auto turn = paging.swipeEnded(offset, false);

@@ -8,6 +8,10 @@
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using testsupport::Fault;
 
 namespace {
@@ -17,6 +21,18 @@ const QString kPath = QStringLiteral("/api/poi/get_pic_list");
 constexpr qint32 kManyPhotos = 101;
 constexpr qint32 kOnePhoto = 106;
 constexpr qint32 kNoPhotos = 105;
+
+// A page answer of count photos, ids from newest down; their addresses are
+// not web ones, so the placeholders stay and nothing is fetched. Kept short:
+// the server takes canned answers of a few kilobytes.
+QByteArray photoPage(int count, int newest)
+{
+    QJsonArray list;
+    for (int id = newest; id > newest - count; --id)
+        list.append(QJsonObject{{"url", QStringLiteral("p%1/").arg(id)}, {"id", id}});
+    return QJsonDocument(QJsonObject{{"status", 1}, {"data", QJsonObject{{"photo_list", list}}}})
+        .toJson(QJsonDocument::Compact);
+}
 
 class PoiPicturesScrollerViewControllerTest : public PoiServerTest {
 protected:
@@ -173,7 +189,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, FewOrNoPhotosAndFailures)
     opener.dismissViewController(false);
 
     open(kNoPhotos, 2);
-    EXPECT_EQ(title(), QStringLiteral("1/2")) << "the total is the opener's";
+    EXPECT_EQ(title(), QString()) << "no position over no photo, whatever the total";
     EXPECT_TRUE(largeViews().isEmpty());
     key(Qt::Key_Right);
     EXPECT_TRUE(largeViews().isEmpty());
@@ -209,6 +225,37 @@ TEST_F(PoiPicturesScrollerViewControllerTest, TheCloseButtonAndEscapeDismissIt)
     open(kOnePhoto, 1);
     QTest::keyClick(large(), Qt::Key_Escape);
     EXPECT_EQ(opener.presentedViewController(), nullptr);
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, ThePhotosAlreadyHeldEndThePagingAndTheTitleCountsWhatCame)
+{
+    const struct {
+        const char *what;
+        int total;
+        int answered; // photos in the answer to every page request
+        std::size_t requests;
+        QString firstTitle, lastTitle;
+    } cases[] = {
+        {"the same 100 photos at every page", 100000, 100, 2, "1/100000", "100/100"},
+        {"a total below what came", 3, 100, 1, "1/100", "100/100"},
+        {"no photo at all", 100000, 0, 1, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        server.setAnswer(kPath, 200, photoPage(c.answered, 5200));
+        open(kManyPhotos, c.total);
+        EXPECT_EQ(title(), c.firstTitle);
+        for (int round = 0; round < 3; ++round) {
+            key(Qt::Key_Right, 100);
+            ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+        }
+        EXPECT_EQ(server.requestsTo(kPath).size(), c.requests);
+        EXPECT_EQ(browser->imagesArray().size(), c.answered);
+        EXPECT_EQ(browser->paging().count(), c.answered);
+        EXPECT_EQ(title(), c.lastTitle);
+        opener.dismissViewController(false);
+    }
 }
 
 } // namespace

@@ -128,6 +128,96 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
     measure();
 }
 
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
+{
+    if (!loaded_) {
+        // The first load asks for every row anyway.
+        reloadData();
+        return;
+    }
+    QList<IndexPath> inserted = indexPaths;
+    std::sort(inserted.begin(), inserted.end());
+    inserted.erase(std::unique(inserted.begin(), inserted.end()), inserted.end());
+    const std::optional<std::vector<int>> added = rowsAddedBy(inserted);
+    if (!added) {
+        qCWarning(lcUi) << "table" << objectName() << "got inserted rows that its data source does not hold";
+        reloadData();
+        return;
+    }
+    unhighlight();
+    insertSpans(inserted, *added);
+    // A kept cell may no longer be its section's last.
+    restyleCells();
+    // Setting the size lays the rows, the footer and the section views out again.
+    updateContentSize();
+}
+
+std::optional<std::vector<int>> TableView::rowsAddedBy(const QList<IndexPath> &inserted)
+{
+    auto *source = dataSource_.get();
+    if (!source || source->numberOfSectionsInTableView(this) != int(sections_.size()))
+        return std::nullopt;
+    std::vector<int> added(sections_.size(), 0);
+    for (const IndexPath &indexPath : inserted) {
+        if (indexPath.section < 0 || indexPath.section >= int(sections_.size()) || indexPath.row < 0)
+            return std::nullopt;
+        ++added[std::size_t(indexPath.section)];
+    }
+    for (std::size_t section = 0; section < sections_.size(); ++section)
+        if (source->numberOfRowsInSection(this, int(section)) != sections_[section].rows + added[section])
+            return std::nullopt;
+    // Sorted and distinct, each section's rows fit when its last one does.
+    for (const IndexPath &indexPath : inserted) {
+        const auto section = std::size_t(indexPath.section);
+        if (indexPath.row >= sections_[section].rows + added[section])
+            return std::nullopt;
+    }
+    return added;
+}
+
+void TableView::insertSpans(const QList<IndexPath> &inserted, const std::vector<int> &added)
+{
+    auto *d = delegate_.get();
+    std::vector<RowSpan> rows;
+    rows.reserve(rows_.size() + std::size_t(inserted.size()));
+    std::map<IndexPath, QPointer<TableViewCell>> cells;
+    std::optional<IndexPath> selected;
+    auto next = inserted.cbegin();
+    // How far everything below the rows placed so far has moved down.
+    double shift = 0;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        SectionSpan &span = sections_[s];
+        int old = span.firstRow;
+        double y = (span.rows > 0 ? rows_[std::size_t(old)].top : span.footerTop) + shift;
+        span.top += shift;
+        span.firstRow = int(rows.size());
+        span.rows += added[s];
+        for (int row = 0; row < span.rows; ++row) {
+            const IndexPath indexPath{int(s), row};
+            double height = 0;
+            if (next != inserted.cend() && *next == indexPath) {
+                height = d ? std::max(0.0, d->heightForRowAtIndexPath(this, indexPath)) : kDefaultRowHeight;
+                ++next;
+            } else {
+                const RowSpan &was = rows_[std::size_t(old++)];
+                height = was.bottom - was.top;
+                if (const auto cell = cells_.find(was.indexPath); cell != cells_.end())
+                    cells[indexPath] = cell->second;
+                if (selected_ == was.indexPath)
+                    selected = indexPath;
+            }
+            rows.push_back({y, y + height, indexPath});
+            y += height;
+        }
+        shift = y - span.footerTop;
+        span.footerTop = y;
+    }
+    rows_ = std::move(rows);
+    cells_ = std::move(cells);
+    selected_ = selected;
+    bodyHeight_ += shift;
+}
+
 void TableView::measure()
 {
     loaded_ = true;

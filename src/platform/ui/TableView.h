@@ -123,6 +123,11 @@ public:
     // Asks for every height again and replaces the cells of these rows only;
     // the others stay the same objects, moved to their new frames.
     void reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
+    // The data source gained these rows (index paths as they are now): asks
+    // the heights of these rows only and moves the rows after them down; the
+    // cells in sight stay the same objects. Rows that do not add up to what
+    // the data source now holds load the whole table again.
+    void insertRowsAtIndexPaths(const QList<IndexPath> &indexPaths);
 
     // A pooled cell of this identifier, shown again once the data source
     // hands it back; nullptr when the pool has none.
@@ -200,6 +205,12 @@ private:
 
     void ensureLoaded();
     void measure();
+    // The rows each section gains with inserted (sorted, distinct); none when
+    // they do not make up what the data source now holds.
+    std::optional<std::vector<int>> rowsAddedBy(const QList<IndexPath> &inserted);
+    // The row extents with inserted added: only their heights are asked, the
+    // rows after them move down and keep their cells and selection.
+    void insertSpans(const QList<IndexPath> &inserted, const std::vector<int> &added);
     void replaceSectionViews();
     void placeSectionViews();
     // Where a section's header stands with the content scrolled to offsetY.
