@@ -327,6 +327,9 @@ GetPoiComment &PoiAllCommentViewController::pageFetcher()
 
 void PoiAllCommentViewController::pageFinished(bool fresh)
 {
+    // The window, and the panel's views with it, may have gone before the answer.
+    if (!myTableView_)
+        return;
     const GetPoiComment &fetcher = pageFetcher();
     if (fresh) {
         poiCommentDataArray_.clear();
@@ -423,6 +426,8 @@ void PoiAllCommentViewController::insertNewRows()
 
 void PoiAllCommentViewController::pageFailed()
 {
+    if (!myTableView_)
+        return;
     setAllLoaded();
     setAddButtonImage(false);
     addPoiCommentBtn_->show();

@@ -272,6 +272,22 @@ TEST_F(PoiAllCommentTest, BackStopsAPendingLoadAndARequestInFlight)
     EXPECT_EQ(server.requestsTo(kPagePath).size(), 2u);
 }
 
+// The window, and the panel's views with it, can go while a page is on its way.
+TEST_F(PoiAllCommentTest, APageAnsweredAfterTheViewsWentChangesNothing)
+{
+    std::size_t asked = 0;
+    for (const testsupport::Fault fault : {testsupport::Fault::Drop, testsupport::Fault::None}) {
+        server.setFault(kPagePath, fault);
+        screen = PoiAllCommentViewController::open(SamplePoiFourComments, QStringLiteral("4"), {});
+        delete screen->view();
+        Clock::advance(300);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        EXPECT_EQ(server.requestsTo(kPagePath).size(), ++asked);
+        PanelStack::shared().closeAll();
+    }
+    server.setFault(kPagePath, testsupport::Fault::None);
+}
+
 TEST_F(PoiAllCommentTest, TheAddButtonAsksForALoginOrOpensTheComposerWithTheOwnComment)
 {
     open(SamplePoiThreeComments, QStringLiteral("3"));
