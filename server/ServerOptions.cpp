@@ -42,6 +42,8 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char **argv, std::st
             valid = readNumber(value, options.bigArchiveMegabytes);
         else if (name == "--bench-comments")
             valid = readNumber(value, options.benchmarkComments) && options.benchmarkComments >= 0;
+        else if (name == "--bench-photos")
+            valid = readNumber(value, options.benchmarkPhotos) && options.benchmarkPhotos >= 0;
         else if (name == "--archive-rate")
             valid = readNumber(value, options.archiveBytesPerSecond);
         else

@@ -18,7 +18,7 @@ struct ClientAgreement {
 
 // guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N] [--big-archive-mb N]
 //              [--archive-rate BYTES_PER_SECOND] [--client-secret S] [--sign-recipe R]
-//              [--bench-comments N]
+//              [--bench-comments N] [--bench-photos N]
 struct ServerOptions {
     int port = -1;
     // The Weibo stand-in's HTTPS port (0: a free one); -1: none.
@@ -31,6 +31,8 @@ struct ServerOptions {
     std::uint64_t archiveBytesPerSecond = 0;
     // The benchmark POI holds at least this many comments (0: only its samples).
     std::int64_t benchmarkComments = 0;
+    // The benchmark POI has this many photos (0: its sample count).
+    std::int64_t benchmarkPhotos = 0;
     ClientAgreement client;
 
     // Nothing when the arguments are wrong; the reason is in error.

@@ -85,7 +85,7 @@ int main(int argc, char **argv)
         std::cerr << "guide-server: " << error
                   << "\nusage: guide-server --port N --content DIR [--host 127.0.0.1] [--tls-port N]"
                      " [--big-archive-mb N] [--archive-rate BYTES_PER_SECOND]"
-                     " [--client-secret S] [--sign-recipe n0,p1,n1,p0] [--bench-comments N]\n";
+                     " [--client-secret S] [--sign-recipe n0,p1,n1,p0] [--bench-comments N] [--bench-photos N]\n";
         return 2;
     }
     try {

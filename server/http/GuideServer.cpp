@@ -43,7 +43,7 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     , comments_(stores.accounts, stores.comments)
     , pois_(catalog, stores.accounts, stores.poiComments)
     , pictures_(kDrawnPictureBytes)
-    , photos_(catalog, pictures_)
+    , photos_(catalog, pictures_, options.benchmarkPhotos)
     , map_(catalog, pictures_)
     , files_(filesRoot, options.archiveBytesPerSecond)
     , loginSite_(stores.accounts, options.client)

@@ -40,11 +40,10 @@ QSize photoSize(const std::string &size)
     return size == "80" ? QSize(80, 80) : QSize(670, 447);
 }
 
-// The newest photos of the POI from maxId down (every one when maxId is 0 or less).
-nlohmann::json photoList(const Catalog &catalog, const Poi &poi, long long maxId, long long count,
+// The newest of the POI's total photos from maxId down (every one when maxId is 0 or less).
+nlohmann::json photoList(const Catalog &catalog, const Poi &poi, long long total, long long maxId, long long count,
                          const std::string &baseUrl)
 {
-    const long long total = SamplePois::factsOf(poi).photoCount;
     const long long newest = maxId > 0 ? std::min(total, maxId - photoId(poi, 0)) : total;
     nlohmann::json list = nlohmann::json::array();
     for (long long n = newest; n >= 1 && static_cast<long long>(list.size()) < count; --n) {
@@ -69,10 +68,18 @@ void sendPoster(DrawnPictures &pictures, Responder &out, const std::string &key,
 
 } // namespace
 
-PoiPhotoRoutes::PoiPhotoRoutes(const LiveCatalog &catalog, DrawnPictures &pictures)
+PoiPhotoRoutes::PoiPhotoRoutes(const LiveCatalog &catalog, DrawnPictures &pictures, std::int64_t benchmarkPhotos)
     : catalog_(catalog)
     , pictures_(pictures)
+    , benchmarkPhotos_(benchmarkPhotos)
 {
+}
+
+std::int64_t PoiPhotoRoutes::photoCount(const Poi &poi) const
+{
+    if (poi.id == SamplePois::kBenchmarkPoi && benchmarkPhotos_ > 0)
+        return benchmarkPhotos_;
+    return SamplePois::factsOf(poi).photoCount;
 }
 
 void PoiPhotoRoutes::install(Router &router) const
@@ -82,9 +89,10 @@ void PoiPhotoRoutes::install(Router &router) const
                    const std::shared_ptr<const Catalog> catalog = catalog_.snapshot();
                    const Poi *poi = catalog->findPoi(intParam(request, "poi_id"));
                    const long long count = intParam(request, "count");
-                   const nlohmann::json list = poi ? photoList(*catalog, *poi, intParam(request, "max_id"),
-                                                               count > 0 ? count : kDefaultCount, baseUrlOf(request))
-                                                   : nlohmann::json::array();
+                   const nlohmann::json list =
+                       poi ? photoList(*catalog, *poi, photoCount(*poi), intParam(request, "max_id"),
+                                       count > 0 ? count : kDefaultCount, baseUrlOf(request))
+                           : nlohmann::json::array();
                    out.json({{"status", 1}, {"data", {{"photo_list", list}}}});
                });
 
@@ -93,7 +101,7 @@ void PoiPhotoRoutes::install(Router &router) const
                    const std::shared_ptr<const Catalog> catalog = catalog_.snapshot();
                    const Poi *poi = catalog->findPoi(wholeNumber(match[1].str()).value_or(0));
                    const long long n = wholeNumber(match[2].str()).value_or(0);
-                   if (!poi || n < 1 || n > SamplePois::factsOf(*poi).photoCount)
+                   if (!poi || n < 1 || n > photoCount(*poi))
                        return out.notFound();
                    sendPoster(pictures_, out, "photo/" + match.str(0), photoSize(match[3].str()), std::size_t(n),
                               nameOf(*poi), "照片 " + std::to_string(n));

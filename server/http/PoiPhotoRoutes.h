@@ -2,6 +2,8 @@
 
 #include "store/LiveCatalog.h"
 
+#include <cstdint>
+
 namespace guideserver {
 
 class DrawnPictures;
@@ -16,13 +18,17 @@ class Router;
 //   GET /poi_pictures/POI/cover.jpg: the cover of the detail answer's "img"
 class PoiPhotoRoutes {
 public:
-    PoiPhotoRoutes(const LiveCatalog &catalog, DrawnPictures &pictures);
+    // benchmarkPhotos: how many photos the benchmark POI has (0: its sample count).
+    PoiPhotoRoutes(const LiveCatalog &catalog, DrawnPictures &pictures, std::int64_t benchmarkPhotos = 0);
     // The routes refer to this object, which must outlive the router.
     void install(Router &router) const;
 
 private:
+    std::int64_t photoCount(const Poi &poi) const;
+
     const LiveCatalog &catalog_;
     DrawnPictures &pictures_;
+    std::int64_t benchmarkPhotos_;
 };
 
 } // namespace guideserver

@@ -1,6 +1,10 @@
 #include "poi/PoiImages.h"
 
+#include "platform/net/ImageCache.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/Images.h"
+
+#include <QUrl>
 
 QString PoiImages::baseName(const QString &fileName)
 {
@@ -11,4 +15,11 @@ QString PoiImages::baseName(const QString &fileName)
 QPixmap PoiImages::named(const QString &fileName)
 {
     return platform::ui::Images::named(baseName(fileName));
+}
+
+void PoiImages::showPhoto(QLabel *view, const QString &address)
+{
+    const bool web = platform::net::isWebAddress(QUrl(address));
+    platform::net::ImageCache::setImage(view, web ? address : QString(),
+                                        platform::ui::Images::named(QStringLiteral("poi_cover_scroller_default")));
 }

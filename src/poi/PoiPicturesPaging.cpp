@@ -119,3 +119,9 @@ QRect PoiPicturesPaging::thumbnailFrame(int photo)
 {
     return {kThumbInset + kThumbStep * photo, kThumbInset, kThumbSize, kThumbSize};
 }
+
+std::pair<int, int> PoiPicturesPaging::thumbnailsAcross(double left, double right)
+{
+    const int first = int(std::floor((left - kThumbInset - kThumbSize) / kThumbStep)) + 1;
+    return {first, int(std::ceil((right - kThumbInset) / kThumbStep))};
+}

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The photo browser's paging, apart from its views: which photo the large
 // area rests on, which thumbnail is highlighted, the title, which large photos
@@ -61,6 +62,9 @@ public:
     double stripContentWidth() const;
     static QRect largeFrame(int photo);
     static QRect thumbnailFrame(int photo);
+    // The photos whose thumbnails reach into the strip's content from left to
+    // right: the first and one past the last, not bounded by the count.
+    static std::pair<int, int> thumbnailsAcross(double left, double right);
 
 private:
     int clampedToPhotos(int index) const;

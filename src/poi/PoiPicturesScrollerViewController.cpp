@@ -2,8 +2,6 @@
 
 #include "core/Toast.h"
 #include "platform/foundation/Value.h"
-#include "platform/net/ImageCache.h"
-#include "platform/net/WebAddress.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
@@ -11,10 +9,11 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RoundedImageLabel.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "poi/PoiImages.h"
+#include "poi/PoiThumbnailStrip.h"
 
 #include <QLabel>
 
@@ -26,8 +25,6 @@ using platform::ui::View;
 namespace {
 
 const QColor kBackground(47, 47, 48);
-const QColor kHighlight(23, 120, 76);
-constexpr int kBorderWidth = 5;
 constexpr int kTopBarHeight = 44;
 constexpr int kStripTop = kTopBarHeight + PoiPicturesPaging::kPageHeight;
 constexpr int kStripHeight = 200;
@@ -58,7 +55,7 @@ void PoiPicturesScrollerViewController::loadView()
     View::setBackgroundColor(bigPicShowScrollView_, kBackground);
     bigPicShowScrollView_->setDelegate(this);
 
-    smallPicShowScrollView_ = new platform::ui::ScrollView(Qt::Horizontal, root);
+    smallPicShowScrollView_ = new PoiThumbnailStrip(root);
     smallPicShowScrollView_->setObjectName(QStringLiteral("poiPicturesStrip"));
     smallPicShowScrollView_->setGeometry(0, kStripTop, PoiPicturesPaging::kPageWidth, kStripHeight);
     View::setBackgroundPattern(smallPicShowScrollView_, Images::named(QStringLiteral("底部图片背景")));
@@ -134,7 +131,7 @@ void PoiPicturesScrollerViewController::pageArrived()
     bigPicShowScrollView_->setContentSize({paging_.largeContentWidth(), double(PoiPicturesPaging::kPageHeight)});
     if (first)
         buildLargeViews(paging_.initialLargeViews());
-    rebuildStrip();
+    smallPicShowScrollView_->setPhotos(imagesArray_);
 }
 
 void PoiPicturesScrollerViewController::showTitle()
@@ -142,17 +139,14 @@ void PoiPicturesScrollerViewController::showTitle()
     titleLabel_->setText(paging_.title());
 }
 
-RoundedImageLabel *PoiPicturesScrollerViewController::pictureView(QWidget *parent, const QRect &frame, int photo) const
+RoundedImageLabel *PoiPicturesScrollerViewController::largeView(int photo) const
 {
-    auto *view = new RoundedImageLabel(0, parent);
-    view->setGeometry(frame);
+    auto *view = new RoundedImageLabel(0, bigPicShowScrollView_->contentView());
+    view->setObjectName(QStringLiteral("poiPictureLarge%1").arg(photo));
+    view->setGeometry(PoiPicturesPaging::largeFrame(photo));
     view->setAspectFit(true);
-    const QPixmap placeholder = Images::named(QStringLiteral("poi_cover_scroller_default"));
-    const QString address = imagesArray_.value(photo).picUrl_big;
-    if (platform::net::isWebAddress(QUrl(address)))
-        platform::net::ImageCache::setImage(view, address, placeholder);
-    else
-        view->setPixmap(placeholder);
+    view->setFillColor(kBackground);
+    PoiImages::showPhoto(view, imagesArray_.value(photo).picUrl_big);
     view->show();
     return view;
 }
@@ -162,38 +156,14 @@ void PoiPicturesScrollerViewController::buildLargeViews(const QList<int> &photos
     QWidget *content = bigPicShowScrollView_->contentView();
     for (QWidget *old : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         View::removeFromSuperview(old);
-    for (int photo : photos) {
-        RoundedImageLabel *view = pictureView(content, PoiPicturesPaging::largeFrame(photo), photo);
-        view->setObjectName(QStringLiteral("poiPictureLarge%1").arg(photo));
-        view->setFillColor(kBackground);
-    }
-}
-
-void PoiPicturesScrollerViewController::rebuildStrip()
-{
-    for (RoundedImageLabel *old : std::as_const(thumbnails_))
-        View::removeFromSuperview(old);
-    thumbnails_.clear();
-    QWidget *content = smallPicShowScrollView_->contentView();
-    for (int photo = 0; photo < imagesArray_.size(); ++photo) {
-        RoundedImageLabel *thumbnail = pictureView(content, PoiPicturesPaging::thumbnailFrame(photo), photo);
-        thumbnail->setObjectName(QStringLiteral("poiPictureThumbnail%1").arg(photo));
-        thumbnails_.append(thumbnail);
-        highlight(photo, photo == paging_.selected());
-    }
-}
-
-void PoiPicturesScrollerViewController::highlight(int photo, bool highlighted)
-{
-    if (RoundedImageLabel *thumbnail = thumbnails_.value(photo))
-        thumbnail->setBorder(kBorderWidth, highlighted ? kHighlight : QColor(Qt::white));
+    for (int photo : photos)
+        largeView(photo);
 }
 
 void PoiPicturesScrollerViewController::applyTurn(const PoiPicturesPaging::Turn &turn)
 {
     buildLargeViews(turn.largeViews);
-    highlight(turn.unselected, false);
-    highlight(paging_.selected(), true);
+    smallPicShowScrollView_->setSelected(paging_.selected());
     showTitle();
 }
 
@@ -217,7 +187,7 @@ void PoiPicturesScrollerViewController::scrollViewDidEndDecelerating(platform::u
 
 void PoiPicturesScrollerViewController::tap(const QPointF &contentPoint)
 {
-    const int photo = int(thumbnails_.indexOf(smallPicShowScrollView_->contentView()->childAt(contentPoint.toPoint())));
+    const int photo = smallPicShowScrollView_->photoAt(contentPoint);
     if (photo < 0)
         return;
     const PoiPicturesPaging::Turn turn = paging_.thumbnailTapped(photo);

@@ -8,12 +8,11 @@
 #include <QList>
 #include <QPointer>
 
+class PoiThumbnailStrip;
 class QLabel;
 
 namespace platform::ui {
-class Button;
 class RoundedImageLabel;
-class ScrollView;
 } // namespace platform::ui
 
 // The full-screen browser of the photos users posted for one POI: one large
@@ -51,19 +50,16 @@ private:
     void pageArrived();
     void showTitle();
     void buildLargeViews(const QList<int> &photos);
-    void rebuildStrip();
-    void highlight(int photo, bool highlighted);
     void applyTurn(const PoiPicturesPaging::Turn &turn);
     void tap(const QPointF &contentPoint);
-    // A picture view showing the photo's large picture, the placeholder until it comes.
-    platform::ui::RoundedImageLabel *pictureView(QWidget *parent, const QRect &frame, int photo) const;
+    // A view showing the photo's large picture, the placeholder until it comes.
+    platform::ui::RoundedImageLabel *largeView(int photo) const;
 
     qint32 poiId_;
     PoiPicturesPaging paging_;
     QList<GetPoiPhotoImages::Photo> imagesArray_;
     QPointer<GetPoiPhotoImages> getAllPoiImages_;
     QPointer<platform::ui::PagingScrollView> bigPicShowScrollView_;
-    QPointer<platform::ui::ScrollView> smallPicShowScrollView_;
+    QPointer<PoiThumbnailStrip> smallPicShowScrollView_;
     QPointer<QLabel> titleLabel_;
-    QList<platform::ui::RoundedImageLabel *> thumbnails_;
 };

@@ -2,12 +2,15 @@
 
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/RoundedImageLabel.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "poi/PoiPicturesScrollerViewController.h"
+#include "support/DeferredDeletes.h"
 #include "support/Drag.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +64,7 @@ protected:
         return browser->view()->findChild<Widget *>(name);
     }
     platform::ui::PagingScrollView *large() const { return part<platform::ui::PagingScrollView>("poiPicturesLarge"); }
+    platform::ui::ScrollView *strip() const { return part<platform::ui::ScrollView>("poiPicturesStrip"); }
     QString title() const { return part<QLabel>("poiPicturesTitle")->text(); }
     // The photos whose large views exist, in order.
     QList<int> largeViews() const
@@ -76,6 +80,42 @@ protected:
     {
         auto *view = part(QStringLiteral("poiPictureThumbnail%1").arg(thumbnail));
         return view ? view->grab().toImage().pixelColor(2, 75) : QColor();
+    }
+    // Only the thumbnails in sight and one on each side have views, each on its photo's frame.
+    void expectThumbnailsInSight() const
+    {
+        EXPECT_LE(strip()->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 8);
+        const QRectF sight(strip()->contentOffset(), strip()->size());
+        for (int photo = 0; photo < browser->imagesArray().size(); ++photo) {
+            const QRect frame(20 + 170 * photo, 20, 150, 150);
+            if (!sight.intersects(frame))
+                continue;
+            QWidget *thumbnail = part(QStringLiteral("poiPictureThumbnail%1").arg(photo));
+            ASSERT_TRUE(thumbnail && thumbnail->isVisible()) << photo;
+            EXPECT_EQ(thumbnail->geometry(), frame) << photo;
+        }
+    }
+    // The sample POI's photos whose picture of that size ("_80", "_670") was asked for, by number.
+    std::string picturesAsked(const QString &size) const
+    {
+        QStringList photos;
+        for (const testsupport::RecordedRequest &request : server.requests())
+            if (request.path.startsWith(QStringLiteral("/poi_pictures/%1/").arg(kManyPhotos))
+                && request.path.endsWith(size))
+                photos << request.path.section('/', -1).chopped(size.size());
+        photos.sort();
+        return photos.join(' ').toStdString();
+    }
+    // The widgets alive that hold a large picture, by name.
+    static std::string largePicturesHeld()
+    {
+        testsupport::runDeferredDeletes();
+        QStringList names;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *label = qobject_cast<QLabel *>(widget); label && label->pixmap().width() == 670)
+                names << label->objectName();
+        names.sort();
+        return names.join(' ').toStdString();
     }
     void key(Qt::Key key, int times = 1)
     {
@@ -131,6 +171,58 @@ TEST_F(PoiPicturesScrollerViewControllerTest, KeysTurnThePhotosAndATapShowsOneAt
     // Forward from 3 to 4 brings the strip along.
     key(Qt::Key_Right);
     EXPECT_EQ(part<platform::ui::ScrollView>("poiPicturesStrip")->contentOffset().x(), 360);
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, TheStripShowsSmallPicturesAndOnlyTheLargeAreaLargeOnes)
+{
+    open(kManyPhotos, 205);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    // Photo i of the newest-first list is the POI's photo 205 - i.
+    EXPECT_EQ(picturesAsked(QStringLiteral("_80")), "200 201 202 203 204 205")
+        << "the thumbnails in sight and one past them";
+    EXPECT_EQ(picturesAsked(QStringLiteral("_670")), "204 205") << "the large photos 0 and 1";
+    EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureThumbnail0")->pixmap().size(), QSize(80, 80));
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, TheStripRebindsAFewThumbnailsAsItScrolls)
+{
+    open(kManyPhotos, 205);
+    expectThumbnailsInSight();
+    for (int i = 0; i < 3; ++i)
+        testsupport::drag(strip(), {700, 100}, {-600, 0});
+    EXPECT_EQ(strip()->contentOffset().x(), 1800);
+    expectThumbnailsInSight();
+
+    key(Qt::Key_Right, 150);
+    EXPECT_EQ(strip()->contentOffset().x(), 150 * 170 - 320);
+    expectThumbnailsInSight();
+    EXPECT_EQ(borderOf(150), QColor(23, 120, 76));
+
+    QTest::mouseClick(part(QStringLiteral("poiPictureThumbnail151")), Qt::LeftButton);
+    EXPECT_EQ(title(), QStringLiteral("152/205"));
+    EXPECT_EQ(borderOf(151), QColor(23, 120, 76));
+    EXPECT_EQ(borderOf(150), QColor(Qt::white));
+
+    // The last page comes in; the thumbnails in sight stay the same views.
+    key(Qt::Key_Right, 48);
+    const QPointer<QWidget> shown = part(QStringLiteral("poiPictureThumbnail198"));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_EQ(browser->imagesArray().size(), 205);
+    EXPECT_EQ(part(QStringLiteral("poiPictureThumbnail198")), shown.data());
+    key(Qt::Key_Right, 5);
+    EXPECT_EQ(title(), QStringLiteral("205/205"));
+    expectThumbnailsInSight();
+}
+
+TEST_F(PoiPicturesScrollerViewControllerTest, LargePicturesAreHeldOnlyAroundThePhotoShown)
+{
+    open(kManyPhotos, 205);
+    key(Qt::Key_Right, 40);
+    QTest::mouseClick(part(QStringLiteral("poiPictureThumbnail39")), Qt::LeftButton);
+    key(Qt::Key_Right, 2);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    EXPECT_EQ(largePicturesHeld(), "poiPictureLarge40 poiPictureLarge41 poiPictureLarge42");
 }
 
 TEST_F(PoiPicturesScrollerViewControllerTest, TheLastPhotoLoadedAsksForTheRestOnceAtATime)

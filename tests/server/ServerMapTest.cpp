@@ -121,4 +121,17 @@ TEST_F(ServerMap, PhotosAreServedInBothSizes)
         EXPECT_EQ(get(missing)->status, 404) << missing;
 }
 
+TEST(ServerPhotoBenchmark, BenchPhotosFillsOnePoi)
+{
+    testsupport::LocalGuideServer server({"--bench-photos", "1000"});
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Result list = client.Get("/api/poi/get_pic_list?poi_id=201&max_id=0&count=2000");
+    ASSERT_TRUE(list);
+    const QJsonArray photos =
+        QJsonDocument::fromJson(QByteArray::fromStdString(list->body))["data"]["photo_list"].toArray();
+    EXPECT_EQ(photos.size(), 1000);
+    EXPECT_EQ(client.Get("/poi_pictures/201/1000_80")->status, 200);
+    EXPECT_EQ(client.Get("/poi_pictures/201/1001_80")->status, 404);
+}
+
 } // namespace
