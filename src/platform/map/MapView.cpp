@@ -62,7 +62,7 @@ MapView::~MapView() = default;
 
 double MapView::maxZoom()
 {
-    return services::Settings::intValue(QStringLiteral("MAP_MAX_ZOOM"));
+    return double(services::Settings::intValue(QStringLiteral("MAP_MAX_ZOOM"), 0, kDeepestLevel));
 }
 
 void MapView::setZoom(double zoom, bool animated)
