@@ -241,11 +241,12 @@ void MapView::paintEvent(QPaintEvent *)
         return;
     painter.setOpacity(tileSource_->alpha());
     const QList<VisibleTile> tiles = visibleTiles();
-    // At a whole zoom the tiles are drawn pixel for pixel, without filtering.
+    // At a whole zoom tiles of the usual size are drawn pixel for pixel, without filtering.
     const bool natural = !tiles.isEmpty() && std::abs(tiles.front().frame.width() - MapProjection::kTileSize) < 1e-6;
+    const QSize naturalSize(MapProjection::kTileSize, MapProjection::kTileSize);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !natural);
     for (const VisibleTile &tile : tiles) {
-        if (const QImage *image = tiles_->image(tile.key); image && natural)
+        if (const QImage *image = tiles_->image(tile.key); image && natural && image->size() == naturalSize)
             painter.drawImage(tile.frame.topLeft().toPoint(), *image);
         else if (image)
             painter.drawImage(tile.frame, *image);
