@@ -1,10 +1,7 @@
 #include "content/TilePainter.h"
 
-#include "content/PicturePainter.h"
-
 #include <QFont>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +11,6 @@ namespace guideserver {
 
 namespace {
 
-constexpr int kNamesFromLevel = 12;
-// A name runs to the right of its dot, so dots this far left of a tile still show there.
-constexpr double kNameReach = 160;
-constexpr double kDotRadius = 5;
 // Graticule lines at least this many pixels apart.
 constexpr double kLineGap = 64;
 constexpr double kMaxLatitude = 85.0511;
@@ -70,37 +63,9 @@ void drawGraticule(QPainter &painter, const World &world, QPointF origin)
         painter.drawLine(QPointF(0, world.y(lat) - origin.y()), QPointF(TilePainter::kSide, world.y(lat) - origin.y()));
 }
 
-// A dark name with a light halo, readable over lines and dots.
-void drawName(QPainter &painter, QPointF at, const std::string &name)
-{
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(11);
-    QPainterPath path;
-    path.addText(at, font, QString::fromStdString(name));
-    painter.strokePath(path, QPen(QColor(255, 255, 255, 220), 3));
-    painter.fillPath(path, QColor(40, 40, 40));
-}
-
-void drawPois(QPainter &painter, const World &world, QPointF origin, int z, const Catalog &catalog)
-{
-    const QRectF reach(-kNameReach, -2 * kDotRadius, TilePainter::kSide + kNameReach + 2 * kDotRadius,
-                       TilePainter::kSide + 4 * kDotRadius);
-    for (const Guide &guide : catalog.guides)
-        for (const Poi &poi : guide.pois) {
-            const QPointF at(world.x(poi.lng) - origin.x(), world.y(poi.lat) - origin.y());
-            if (!reach.contains(at))
-                continue;
-            painter.setPen(QPen(Qt::white, 1.5));
-            painter.setBrush(PicturePainter::categoryColour(poi.categoryId));
-            painter.drawEllipse(at, kDotRadius, kDotRadius);
-            if (z >= kNamesFromLevel)
-                drawName(painter, at + QPointF(kDotRadius + 3, 4), poi.cnName);
-        }
-}
-
 } // namespace
 
-QImage TilePainter::draw(long long x, long long y, int z, const Catalog &catalog)
+QImage TilePainter::draw(long long x, long long y, int z)
 {
     QImage image(kSide, kSide, QImage::Format_RGB32);
     image.fill(QColor(0xef, 0xe9, 0xdc));
@@ -109,7 +74,6 @@ QImage TilePainter::draw(long long x, long long y, int z, const Catalog &catalog
     const World world(z);
     const QPointF origin(double(x) * kSide, double(y) * kSide);
     drawGraticule(painter, world, origin);
-    drawPois(painter, world, origin, z, catalog);
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(10);
     painter.setFont(font);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "content/Catalog.h"
-
 #include <QImage>
 
 #include <utility>
@@ -9,13 +7,14 @@
 namespace guideserver {
 
 // Draws one tile of the Web Mercator scheme (2^z tiles a side, x eastwards
-// from 180° west, y southwards from the top): ground, a graticule, the
-// catalogue's POIs as dots (with their names from level 12 on) and "z/x/y".
+// from 180° west, y southwards from the top): ground, a graticule and
+// "z/x/y". No POIs: the program stands its own pins on them, which would hide
+// what a tile drew there.
 class TilePainter {
 public:
     static constexpr int kSide = 256;
 
-    static QImage draw(long long x, long long y, int z, const Catalog &catalog);
+    static QImage draw(long long x, long long y, int z);
     // The tile (x, y) of level z that holds the place.
     static std::pair<long long, long long> tileAt(double lat, double lng, int z);
 };

@@ -44,7 +44,7 @@ GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &file
     , pois_(catalog, stores.accounts, stores.poiComments)
     , pictures_(kDrawnPictureBytes)
     , photos_(catalog, pictures_, options.benchmarkPhotos)
-    , map_(catalog, pictures_)
+    , map_(pictures_)
     , files_(filesRoot, options.archiveBytesPerSecond)
     , loginSite_(stores.accounts, options.client)
 {

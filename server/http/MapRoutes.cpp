@@ -46,9 +46,8 @@ std::string tileOf(double lat, double lng)
 
 } // namespace
 
-MapRoutes::MapRoutes(const LiveCatalog &catalog, DrawnPictures &pictures)
-    : catalog_(catalog)
-    , pictures_(pictures)
+MapRoutes::MapRoutes(DrawnPictures &pictures)
+    : pictures_(pictures)
 {
 }
 
@@ -62,8 +61,7 @@ void MapRoutes::install(Router &router) const
                    if (!x || !y || !z || *z > kMaxZoom || *x >= (1LL << *z) || *y >= (1LL << *z))
                        return out.notFound();
                    const std::string key = "tile/" + match[3].str() + "/" + match[1].str() + "/" + match[2].str();
-                   const auto png = pictures_.get(
-                       key, "PNG", [&] { return TilePainter::draw(*x, *y, int(*z), *catalog_.snapshot()); });
+                   const auto png = pictures_.get(key, "PNG", [&] { return TilePainter::draw(*x, *y, int(*z)); });
                    out.send(200, *png, "image/png");
                });
 

@@ -15,6 +15,6 @@ QString Authkey::authKeyForDeviceId(const QString &deviceId)
 {
     // The cut position is shared with the place interface.
     const QString digest = getMD5String(deviceId);
-    const int cut = platform::services::Settings::intValue(QStringLiteral("AUTH_KEY_CUT"));
+    const auto cut = platform::services::Settings::intValue(QStringLiteral("AUTH_KEY_CUT"), 0, digest.size());
     return getMD5String(digest.mid(cut) + digest.left(cut));
 }

@@ -3,18 +3,46 @@
 
 #include "platform/map/MapView.h"
 #include "platform/map/TileCache.h"
+#include "platform/map/TileLayer.h"
+#include "support/Drag.h"
 #include "support/EventLoopWait.h"
+#include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
+#include "support/NetworkIdle.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 using platform::map::MapView;
 using platform::map::TileCache;
+using platform::map::TileLayer;
 
 namespace {
 
 constexpr qint64 kTileBytes = 256 * 256 * 4;
+
+// Keeps every thread of the shared pool busy until released.
+class BusyPool {
+public:
+    BusyPool()
+    {
+        for (int i = 0; i < threads_; ++i)
+            QThreadPool::globalInstance()->start([gate = gate_] { gate->acquire(); });
+    }
+    ~BusyPool() { release(); }
+    void release()
+    {
+        gate_->release(threads_);
+        threads_ = 0;
+    }
+
+private:
+    int threads_ = QThreadPool::globalInstance()->maxThreadCount();
+    std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+};
 
 class MapTilesTest : public ::testing::Test {
 protected:
@@ -102,6 +130,54 @@ TEST_F(MapTilesTest, BadAnswersLeaveTilesEmptyAndUnkeptWhilePinsWork)
     }
 }
 
+TEST_F(MapTilesTest, APictureLargerThanATileFailsAndIsAskedForOnceWhileInView)
+{
+    const struct {
+        int side;
+        bool drawn;
+    } cases[] = {{TileLayer::kMaxTileSide, true}, {TileLayer::kMaxTileSide + 1, false}, {512, false}, {4200, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.side);
+        TileCache::shared().clear();
+        server.clearRequests();
+        server.setSide(c.side);
+        auto map = makeMap();
+        ASSERT_TRUE(settled(*map));
+        EXPECT_EQ(pixel(*map, {128, 128}) == TileServer::colourOf(3, 3, 3).rgb(), c.drawn);
+        EXPECT_EQ(TileCache::shared().count(), c.drawn ? 4 : 0);
+
+        // Drag steps and zoom frames bring tiles into view; each is asked for once.
+        for (int step = 0; step < 5; ++step) {
+            testsupport::drag(map.get(), {256, 256}, {-24, -16});
+            ASSERT_TRUE(settled(*map));
+        }
+        for (double zoom = 3.2; zoom < 4.5; zoom += 0.2) {
+            map->setZoom(zoom);
+            ASSERT_TRUE(settled(*map));
+        }
+        QStringList requests = server.requests();
+        EXPECT_GT(requests.size(), 4);
+        EXPECT_EQ(requests.removeDuplicates(), 0) << requests.join(' ').toStdString();
+    }
+}
+
+TEST_F(MapTilesTest, TilesAreDecodedOffTheMainThread)
+{
+    BusyPool pool;
+    auto map = makeMap();
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    // Every answer is in and the main thread has gone on, but with no pool
+    // thread free no tile has been decoded.
+    EXPECT_EQ(server.requests().size(), 4);
+    EXPECT_EQ(map->pendingTileCount(), 4);
+    EXPECT_EQ(log.count("tiles"), 0);
+
+    pool.release();
+    ASSERT_TRUE(settled(*map));
+    EXPECT_EQ(pixel(*map, {128, 128}), TileServer::colourOf(3, 3, 3).rgb());
+    EXPECT_EQ(log.count("tiles"), 1);
+}
+
 TEST_F(MapTilesTest, TilesLeavingTheViewAreCancelled)
 {
     server.setAnswer(TileServer::Answer::Stall);
@@ -143,6 +219,63 @@ TEST_F(MapTilesTest, AHeldTileOfAnotherLevelStandsInWhileOneLoads)
     // Point (128, 128) now lies in level-4 tile (7, 7), a quarter of level-3 tile (3, 3).
     EXPECT_EQ(pixel(*map, {128, 128}), TileServer::colourOf(3, 3, 3).rgb());
     EXPECT_EQ(pixel(*map, {400, 400}), TileServer::colourOf(4, 4, 3).rgb());
+}
+
+// The guide server's own tiles, some answered otherwise by the test.
+class GuideServerTiles : public platform::map::TileSource {
+public:
+    explicit GuideServerTiles(QString base)
+        : base_(std::move(base))
+    {
+    }
+    static QString path(int x, int y, int z)
+    {
+        return QStringLiteral("/vt/x=%1&y=%2&z=%3&hl=zh-CN").arg(x).arg(y).arg(z);
+    }
+    QUrl urlForTile(int x, int y, int z) const override { return QUrl(base_ + path(x, y, z)); }
+
+private:
+    QString base_;
+};
+
+TEST(MapTilesOverTheGuideServer, MissingAndRedirectedTilesLeaveNoWordInTheLog)
+{
+    testsupport::LocalGuideServer server;
+    // The level-3 tiles: missing, moved to a good tile, or moved to a missing one.
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            const QString path = GuideServerTiles::path(x, y, 3);
+            if (y == 3)
+                server.setAnswer(path, 404, "no tile", QStringLiteral("text/plain"));
+            else if (y == 4)
+                server.setRedirect(path, 302, GuideServerTiles::path(0, 0, 0));
+            else
+                server.setRedirect(path, 301, GuideServerTiles::path(0, 0, 25));
+        }
+    }
+    TileCache::shared().clear();
+    testsupport::LogCapture log;
+    {
+        MapView map;
+        map.resize(768, 965);
+        map.setZoom(3);
+        map.show();
+        map.setTileSource(std::make_shared<GuideServerTiles>(server.baseUrl()));
+        // Round the world in short steps: tiles leave the view while their
+        // redirects are being followed. Whether one leaves at the wrong moment
+        // is a matter of timing, so the rounds are several.
+        for (int round = 0; round < 4; ++round) {
+            for (int step = 0; step < 50; ++step) {
+                map.setCenterCoordinate({0, -170.0 + step * 7.0});
+                QTest::qWait(3);
+            }
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return map.pendingTileCount() == 0; }));
+        // The tiles in view that were moved to a good one show it.
+        EXPECT_GE(TileCache::shared().count(), 3);
+    }
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 } // namespace

@@ -51,6 +51,11 @@ TEST(MapViewRegion, SpansGiveTheLargestZoomAtWhichTheyFit)
     const Case cases[] = {
         {"zero span", {{39.9, 116.4}, {0, 0}}, "19", 19},
         {"zero span, lower limit", {{39.9, 116.4}, {0, 0}}, "12", 12},
+        {"zero span, the deepest level", {{39.9, 116.4}, {0, 0}}, "22", 22},
+        {"a limit beyond the drawable levels gives the default", {{39.9, 116.4}, {0, 0}}, "31", 19},
+        {"a limit far beyond them", {{39.9, 116.4}, {0, 0}}, "40", 19},
+        {"a limit where pins leave widget coordinates", {{39.9, 116.4}, {0, 0}}, "23", 19},
+        {"a negative limit", {{39.9, 116.4}, {0, 0}}, "-5", 19},
         {"no span (NaN, negative zero)", {{39.9, 116.4}, {nan, -0.0}}, "19", 19},
         {"huge spans count as the world", {{0, 0}, {500, 1000}}, "19", std::log2(668.0 / 256.0)},
         {"small span", {{39.9, 116.4}, {0.016, 0.016}}, "19", -1},

@@ -54,10 +54,12 @@ std::shared_ptr<platform::map::TileSource> TileServer::source() const
 
 QByteArray TileServer::png(int x, int y, int z)
 {
-    const QString key = QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y);
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(z).arg(x).arg(y).arg(side_);
     if (!pngs_.contains(key)) {
-        QImage image(256, 256, QImage::Format_RGB32);
-        image.fill(colourOf(x, y, z));
+        // One palette entry: a large side takes few bytes.
+        QImage image(side_, side_, QImage::Format_Indexed8);
+        image.setColorTable({colourOf(x, y, z).rgb()});
+        image.fill(0);
         pngs_.insert(key, testsupport::pngBytes(image));
     }
     return pngs_[key];

@@ -11,7 +11,8 @@
 #include <memory>
 
 // A tile server on 127.0.0.1 for the map's tests: "/t/Z/X/Y.png" answers a
-// 256-point PNG of one colour per tile, or the answer the test chose.
+// PNG of one colour per tile, 256 pixels a side unless the test chose
+// another side, or the answer the test chose.
 class TileServer : public QObject {
 public:
     // Drop cuts the connection inside the body; Huge is a good PNG padded past
@@ -25,6 +26,7 @@ public:
     std::shared_ptr<platform::map::TileSource> source() const;
 
     void setAnswer(Answer answer) { answer_ = answer; }
+    void setSide(int side) { side_ = side; }
     // "Z/X/Y" of every request, in order.
     const QStringList &requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
@@ -37,6 +39,7 @@ private:
 
     QTcpServer server_;
     Answer answer_ = Answer::Png;
+    int side_ = 256;
     QStringList requests_;
     QHash<QString, QByteArray> pngs_;
     int hungUp_ = 0;

@@ -1,5 +1,6 @@
 #include "ServerFixture.h"
 
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 
@@ -51,7 +52,7 @@ TEST_F(ServerMap, TilesExistUpToLevel19AndOnlyOnTheirLevel)
     }
 }
 
-TEST_F(ServerMap, ATileIsDrawnOnceAndShowsItsPois)
+TEST_F(ServerMap, ATileIsDrawnOnceWithGroundAndLinesOnly)
 {
     // The tile of level 16 under the first sample POI, from the place page.
     const httplib::Result place = get("/maps/?q=48.8584,2.2945");
@@ -66,14 +67,20 @@ TEST_F(ServerMap, ATileIsDrawnOnceAndShowsItsPois)
     ASSERT_TRUE(first && again);
     EXPECT_EQ(first->status, 200) << tile;
     EXPECT_EQ(first->body, again->body);
-    // The dot of the POI stands out from the ground and the lines.
+    // The program stands its pins on the POIs: the tile draws neither a dot
+    // nor a name there (dark letters on a white halo), only ground, lines and
+    // its own pale numbers.
     const QImage image = decoded(first);
-    std::set<QRgb> colours;
+    int dark = 0;
+    int bright = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    EXPECT_TRUE(std::any_of(colours.begin(), colours.end(),
-                            [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 100 && qBlue(c) < 100; }));
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            dark += std::min({c.red(), c.green(), c.blue()}) < 110;
+            bright += std::max({c.red(), c.green(), c.blue()}) > 0xef;
+        }
+    EXPECT_EQ(dark, 0);
+    EXPECT_EQ(bright, 0);
 
     const httplib::Result nowhere = get("/maps/?q=%3Cscript%3E");
     ASSERT_TRUE(nowhere);

@@ -62,7 +62,7 @@ MapView::~MapView() = default;
 
 double MapView::maxZoom()
 {
-    return services::Settings::intValue(QStringLiteral("MAP_MAX_ZOOM"));
+    return double(services::Settings::intValue(QStringLiteral("MAP_MAX_ZOOM"), 0, kDeepestLevel));
 }
 
 void MapView::setZoom(double zoom, bool animated)
@@ -249,11 +249,12 @@ void MapView::paintEvent(QPaintEvent *)
         return;
     painter.setOpacity(tileSource_->alpha());
     const QList<VisibleTile> tiles = visibleTiles();
-    // At a whole zoom the tiles are drawn pixel for pixel, without filtering.
+    // At a whole zoom tiles of the usual size are drawn pixel for pixel, without filtering.
     const bool natural = !tiles.isEmpty() && std::abs(tiles.front().frame.width() - MapProjection::kTileSize) < 1e-6;
+    const QSize naturalSize(MapProjection::kTileSize, MapProjection::kTileSize);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !natural);
     for (const VisibleTile &tile : tiles) {
-        if (const QImage *image = tiles_->image(tile.key); image && natural)
+        if (const QImage *image = tiles_->image(tile.key); image && natural && image->size() == naturalSize)
             painter.drawImage(tile.frame.topLeft().toPoint(), *image);
         else if (image)
             painter.drawImage(tile.frame, *image);

@@ -33,7 +33,12 @@ public:
     void setDelegate(MapViewDelegate *delegate) { delegate_ = delegate; }
     MapViewDelegate *delegate() const { return delegate_.get(); }
 
-    // Region and zoom. The largest zoom is the setting MAP_MAX_ZOOM.
+    // The deepest level the map can draw: there the world is 2^30 points a
+    // side, so every point of it still has a widget position (a 32-bit
+    // integer) wherever the view stands.
+    static constexpr int kDeepestLevel = 22;
+    // Region and zoom. The largest zoom is the setting MAP_MAX_ZOOM, from 0
+    // to kDeepestLevel.
     static double maxZoom();
     double zoom() const { return zoom_; }
     // Keeps the point under anchor (map coordinates; the centre by default) in place.

@@ -18,9 +18,9 @@ const QImage *TileCache::find(const QString &address)
     return cache_.object(address);
 }
 
-void TileCache::insert(const QString &address, const QImage &image)
+bool TileCache::insert(const QString &address, const QImage &image)
 {
-    cache_.insert(address, new QImage(image), image.sizeInBytes());
+    return cache_.insert(address, new QImage(image), image.sizeInBytes());
 }
 
 } // namespace platform::map

@@ -21,7 +21,8 @@ public:
     // nullptr when not held; a hit counts as a use.
     const QImage *find(const QString &address);
     bool contains(const QString &address) const { return cache_.contains(address); }
-    void insert(const QString &address, const QImage &image);
+    // False when the image is larger than the whole cache and was not kept.
+    bool insert(const QString &address, const QImage &image);
     void clear() { cache_.clear(); }
 
     qint64 capacityBytes() const { return cache_.maxCost(); }

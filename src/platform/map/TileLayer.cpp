@@ -1,10 +1,33 @@
 #include "platform/map/TileLayer.h"
 
-#include "platform/foundation/Logging.h"
+#include "platform/foundation/Queues.h"
 #include "platform/map/TileCache.h"
 #include "platform/map/TileSource.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QPointer>
+
 namespace platform::map {
+
+namespace {
+
+// The picture, when its header declares at most kMaxTileSide pixels a side;
+// else null, without decoding it.
+QImage decodedTile(const QByteArray &body)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > TileLayer::kMaxTileSide || size.height() > TileLayer::kMaxTileSide)
+        return {};
+    const QImage image = reader.read();
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
 
 struct TileLayer::Fetch {
     net::HttpHandle handle;
@@ -75,7 +98,7 @@ void TileLayer::fetch(const TileKey &key)
     callbacks.started = [this, key](const net::HttpResponse &head) {
         if (head.isSuccess())
             return true;
-        finish(key, nullptr);
+        finish(key, {});
         return false;
     };
     // Weak: the request holds these callbacks, and the fetch holds the request.
@@ -87,25 +110,37 @@ void TileLayer::fetch(const TileKey &key)
         fetch->body += bytes;
         if (fetch->body.size() <= kMaxTileBytes)
             return true;
-        finish(key, nullptr);
+        finish(key, {});
         return false;
     };
     callbacks.finished = [this, key, weak] {
         if (const auto fetch = weak.lock())
-            finish(key, &fetch->body);
+            decode(key, fetch);
     };
-    callbacks.failed = [this, key](const net::TransportError &) { finish(key, nullptr); };
+    callbacks.failed = [this, key](const net::TransportError &) { finish(key, {}); };
     fetch->handle = net::HttpClient::stream(net::HttpRequest::get(url), this, std::move(callbacks));
 }
 
-void TileLayer::finish(const TileKey &key, const QByteArray *body)
+// The tile stays pending meanwhile; a tile no longer wanted by the time its
+// picture is ready is dropped (only the layer holds a fetch).
+void TileLayer::decode(const TileKey &key, const std::shared_ptr<Fetch> &fetch)
+{
+    const QPointer<TileLayer> self(this);
+    const std::weak_ptr<Fetch> weak = fetch;
+    foundation::onGlobal([self, key, weak, body = std::exchange(fetch->body, {})] {
+        foundation::onMain([self, key, weak, image = decodedTile(body)] {
+            if (self && weak.lock())
+                self->finish(key, image);
+        });
+    });
+}
+
+void TileLayer::finish(const TileKey &key, const QImage &image)
 {
     if (!fetches_.remove(key))
         return;
-    QImage image;
-    if (body && image.loadFromData(*body))
-        cache_.insert(address(key), image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    else
+    // A tile the cache cannot hold would be asked for again at every move.
+    if (image.isNull() || !cache_.insert(address(key), image))
         failed_.insert(key);
     arrived_(key);
     if (fetches_.isEmpty())

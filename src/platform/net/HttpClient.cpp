@@ -22,6 +22,7 @@ struct HttpHandle::Call {
     bool stopped = false;
     bool headReported = false;
     bool redirectRefused = false;
+    bool redirected = false;
     QPointer<QNetworkReply> reply;
 
     void stop()
@@ -30,8 +31,10 @@ struct HttpHandle::Call {
         callbacks = {};
         stream = {};
         // A reply with an HTTP error status fails by itself; aborting it as
-        // well makes the network layer report a second error.
-        if (reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
+        // well makes the network layer report a second error. So does
+        // aborting a reply that followed a redirect, when the request it
+        // went on with fails: such a reply runs to its end unheard.
+        if (reply && !redirected && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
             reply->abort();
     }
 };
@@ -236,6 +239,7 @@ std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *con
     call->reply = request.method == HttpRequest::Method::Get ? manager()->get(networkRequest(request))
                                                              : manager()->post(networkRequest(request), request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
+    QObject::connect(call->reply, &QNetworkReply::redirected, call->reply, [call] { call->redirected = true; });
     if (request.redirects == HttpRequest::Redirects::SameOrigin)
         verifyRedirects(call, request.url);
     return call;

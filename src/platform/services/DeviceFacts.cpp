@@ -8,6 +8,9 @@ namespace platform::services {
 
 namespace {
 
+// The densest screens a tablet of this kind has.
+constexpr double kMaxScreenScale = 3;
+
 std::optional<QString> &addressOverride()
 {
     static std::optional<QString> address;
@@ -49,7 +52,7 @@ QString DeviceFacts::bundleVersion()
 
 double DeviceFacts::screenScale()
 {
-    return Settings::value(QStringLiteral("SCREEN_SCALE")).toDouble();
+    return Settings::realValue(QStringLiteral("SCREEN_SCALE"), 1, kMaxScreenScale);
 }
 
 QString DeviceFacts::hardwareAddress()

@@ -27,6 +27,7 @@ public:
     static bool isPad();
     static Orientation orientation();
     static QString bundleVersion();
+    // Pixels per point: the setting SCREEN_SCALE, from 1 to 3.
     static double screenScale();
     // The hardware address of NETWORK_INTERFACE (or of the first non-loopback
     // interface that has one) as "00:1E:C2:A4:05:FF"; empty when there is none.

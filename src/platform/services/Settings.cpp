@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 
 #include <mutex>
@@ -87,8 +88,10 @@ std::optional<QString> builtIn(const QString &name)
     return std::nullopt;
 }
 
+// Guards the file's values and the settings already found wrong.
 std::mutex fileMutex;
 std::optional<QHash<QString, QString>> fileValues;
+QSet<QString> warned;
 
 std::optional<QString> fromFile(const QString &name)
 {
@@ -118,6 +121,34 @@ QString expanded(QString text)
     return text;
 }
 
+// True the first time a setting is found wrong, so that a setting read on
+// every frame is logged once.
+bool firstWarning(const QString &name)
+{
+    std::lock_guard lock(fileMutex);
+    if (warned.contains(name))
+        return false;
+    warned.insert(name);
+    return true;
+}
+
+// The setting as parse reads it, when it does and the number lies within
+// [least, most]; else the built-in default. NaN lies in no range.
+template <class Number, class Parse>
+Number checked(const QString &name, Number least, Number most, Parse parse)
+{
+    bool ok = false;
+    const Number number = parse(Settings::value(name), &ok);
+    if (ok && number >= least && number <= most)
+        return number;
+    const Number fallback = parse(expanded(builtIn(name).value_or(QString())), &ok);
+    if (firstWarning(name))
+        qCWarning(lcServices, "Settings: %s is not a number from %s to %s; the default %s is used", qPrintable(name),
+                  qPrintable(QString::number(least)), qPrintable(QString::number(most)),
+                  qPrintable(QString::number(fallback)));
+    return fallback;
+}
+
 } // namespace
 
 QString Settings::value(const QString &name)
@@ -133,15 +164,21 @@ QString Settings::value(const QString &name)
     return {};
 }
 
-int Settings::intValue(const QString &name)
+qint64 Settings::intValue(const QString &name, qint64 least, qint64 most)
 {
-    return value(name).toInt();
+    return checked(name, least, most, [](const QString &text, bool *ok) { return text.toLongLong(ok); });
+}
+
+double Settings::realValue(const QString &name, double least, double most)
+{
+    return checked(name, least, most, [](const QString &text, bool *ok) { return text.toDouble(ok); });
 }
 
 void Settings::reload()
 {
     std::lock_guard lock(fileMutex);
     fileValues.reset();
+    warned.clear();
 }
 
 } // namespace platform::services

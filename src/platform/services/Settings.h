@@ -11,8 +11,13 @@ namespace platform::services {
 class Settings {
 public:
     static QString value(const QString &name);
-    static int intValue(const QString &name);
-    // Forgets the settings file read so far; the next lookup reads it again.
+    // A number setting within [least, most]. Anything else (not a number, or
+    // out of range) is logged once, by name and range only, and the built-in
+    // default is used in its place.
+    static qint64 intValue(const QString &name, qint64 least, qint64 most);
+    static double realValue(const QString &name, double least, double most);
+    // Forgets the settings file read so far (and which settings were found
+    // wrong); the next lookup reads it again.
     static void reload();
 };
 
