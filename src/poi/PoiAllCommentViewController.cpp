@@ -328,7 +328,7 @@ GetPoiComment &PoiAllCommentViewController::pageFetcher()
 void PoiAllCommentViewController::pageFinished(bool fresh)
 {
     // The window, and the panel's views with it, may have gone before the answer.
-    if (!myTableView_)
+    if (!isViewLoaded())
         return;
     const GetPoiComment &fetcher = pageFetcher();
     if (fresh) {
@@ -426,7 +426,7 @@ void PoiAllCommentViewController::insertNewRows()
 
 void PoiAllCommentViewController::pageFailed()
 {
-    if (!myTableView_)
+    if (!isViewLoaded())
         return;
     setAllLoaded();
     setAddButtonImage(false);
