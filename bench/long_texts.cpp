@@ -1,7 +1,8 @@
 // Server texts of a megabyte where the screens show them, offscreen: for each,
 // the longest the main thread went without turning its event loop (a 5 ms
 // timer's longest gap) while the text is taken in and first painted, and the
-// slowest of 60 scroll frames (16 points each, painted) over its row:
+// slowest of 60 scroll frames (16 points each, painted) over its row (the POI
+// panels after a short one has opened, which loads what every first panel loads):
 // - the POI panel with a 1 MB introduction, over the local guide server;
 // - the POI panel with a 1 MB comment in its preview, likewise;
 // - the all-comments screen taking a page with a 1 MB comment and a 1 MB own comment;
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -135,8 +137,18 @@ QByteArray jsonText(const QString &text)
     return '"' + text.toUtf8() + '"';
 }
 
+// The first panel of the process loads fonts, images and the network: a short
+// one opens first, so that a stall is the long text's.
+void warmUp()
+{
+    static bool warm = false;
+    if (!std::exchange(warm, true))
+        PoiPanel(R"("introduction":"短","comment_list":[{"id":1,"comment":"短评"}])").open();
+}
+
 void BM_PoiIntroduction(benchmark::State &state)
 {
+    warmUp();
     for (auto _ : state) {
         PoiPanel panel(R"("introduction":)" + jsonText(megabyteText()));
         state.counters["stall_ms"] = panel.open();
@@ -147,6 +159,7 @@ void BM_PoiIntroduction(benchmark::State &state)
 
 void BM_PoiComment(benchmark::State &state)
 {
+    warmUp();
     for (auto _ : state) {
         PoiPanel panel(R"("comment_list":[{"id":1,"star":8,"comment":)" + jsonText(megabyteText())
                        + R"(,"user":{"username":"旅行者"}}])");
