@@ -181,13 +181,20 @@ std::shared_ptr<GetPoiComment> comment(int id, const QString &text)
 void BM_AllComments(benchmark::State &state)
 {
     testsupport::TempHome home;
+    testsupport::LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
     platform::foundation::Clock::useManual(0);
     const QString text = megabyteText();
     for (auto _ : state) {
         PoiAllCommentViewController screen;
+        screen.setPoiId(101);
         screen.setAllCommentNumberStr(QStringLiteral("3"));
         screen.view()->setAttribute(Qt::WA_DontShowOnScreen);
         screen.view()->show();
+        // The table comes with the first page asked for; the long page then stands in for it.
+        screen.getPoiCommentDataIsFreshUserRate(true);
+        if (!QTest::qWaitFor([&] { return !screen.isLoadingPage(); }, 20000))
+            qFatal("long_texts: the first comment page did not come");
         GetPoiComment &page = screen.pageFetcher();
         page.commentDataArray = {comment(3, text), comment(2, QStringLiteral("短评")), comment(1, text)};
         page.userCommentDataArray = {comment(4, text)};
