@@ -33,6 +33,15 @@ double unlimited()
     return std::numeric_limits<double>::max();
 }
 
+// The height of a tips or summary text, cleaned: at least one line.
+double labelHeight(const QString &cleanedText)
+{
+    const double height = TextMeasure::sizeWithFont(cleanedText, Fonts::fontWithName(QStringLiteral("ArialMT"), 13),
+                                                    kTextWidth, LineBreakMode::ByWordWrapping, unlimited())
+                              .height();
+    return std::max(kMinimumTextHeight, height);
+}
+
 } // namespace
 
 void PoiDetailSections::fill(const VKPoiDetail &data)
@@ -45,11 +54,13 @@ void PoiDetailSections::fill(const VKPoiDetail &data)
     }
     if (!baseInfoArray_.isEmpty())
         kinds_.append(Kind::BaseInfo);
-    tips_ = data.getPoiTips();
-    if (!tips_.isEmpty())
+    const auto tips = cleanedText(data.getPoiTips());
+    tips_ = tips.value_or(Text{});
+    if (tips)
         kinds_.append(Kind::Tips);
-    summary_ = data.getPoiSummary();
-    if (!summary_.isEmpty())
+    const auto summary = cleanedText(data.getPoiSummary());
+    summary_ = summary.value_or(Text{});
+    if (summary)
         kinds_.append(Kind::Summary);
     commentsArray_ = data.getPoiCommentList();
     if (!commentsArray_.isEmpty()) {
@@ -98,9 +109,8 @@ double PoiDetailSections::rowHeight(const platform::ui::IndexPath &indexPath) co
         return row == baseInfoArray_.size() - 1 ? height + kClosingRowExtra : height;
     }
     case Kind::Tips:
-        return labelHeight(PoiRichText::panelText(tips_)) + kTextRowPadding;
     case Kind::Summary:
-        return labelHeight(PoiRichText::panelText(summary_)) + kTextRowPadding;
+        return textHeight(kind(indexPath.section)) + kTextRowPadding;
     case Kind::Comments:
         return row < kPreviewComments ? commentTextHeight(row) + kCommentRowPadding : kLaterCommentRowHeight;
     }
@@ -141,19 +151,22 @@ QRect PoiDetailSections::baseInfoCard(int row) const
     return {kCardX, 0, kCardWidth, int(std::ceil(height))};
 }
 
-double PoiDetailSections::labelHeight(const QString &cleanedText)
+std::optional<PoiDetailSections::Text> PoiDetailSections::cleanedText(const QString &serverText)
 {
-    const double height = TextMeasure::sizeWithFont(cleanedText, Fonts::fontWithName(QStringLiteral("ArialMT"), 13),
-                                                    kTextWidth, LineBreakMode::ByWordWrapping, unlimited())
-                              .height();
-    return std::max(kMinimumTextHeight, height);
+    if (serverText.isEmpty())
+        return std::nullopt;
+    Text text{PoiRichText::panelText(serverText)};
+    text.height = labelHeight(text.cleaned);
+    return text;
 }
 
 void PoiDetailSections::countHeightOfComment()
 {
     heightDic_.clear();
     const QFont font = Fonts::fontWithName(QStringLiteral("HiraKakuProN-W3"), 13);
-    for (int row = 0; row < commentsArray_.size(); ++row)
+    // Only the preview's rows are shown: a long list costs no more.
+    const int shown = std::min(int(commentsArray_.size()), kPreviewComments);
+    for (int row = 0; row < shown; ++row)
         heightDic_.insert(row, TextMeasure::sizeWithFont(commentsArray_.at(row)->poiCommentString, font,
                                                          kCommentTextWidth, LineBreakMode::ByWordWrapping, unlimited())
                                    .height());

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class VKPoiComment;
 class VKPoiDetail;
@@ -39,22 +40,27 @@ public:
     // The position code an info row is configured with, and its card's frame.
     int baseInfoIndex(int row) const;
     QRect baseInfoCard(int row) const;
-    const QString &tips() const { return tips_; }
-    const QString &summary() const { return summary_; }
+    // The tips or the summary (kind Tips or Summary) cleaned, and the height
+    // of its label: both worked out once, when filled.
+    const QString &text(Kind kind) const { return kind == Kind::Tips ? tips_.cleaned : summary_.cleaned; }
+    double textHeight(Kind kind) const { return kind == Kind::Tips ? tips_.height : summary_.height; }
     const QList<std::shared_ptr<VKPoiComment>> &commentsArray() const { return commentsArray_; }
     // The measured height of a preview comment's text.
     double commentTextHeight(int row) const { return heightDic_.value(row); }
 
-    // The height of a tips or summary text, cleaned: at least one line.
-    static double labelHeight(const QString &cleanedText);
-
 private:
+    struct Text {
+        QString cleaned;
+        double height = 0;
+    };
+    // The cleaned text and its height; none when the server's text is empty.
+    static std::optional<Text> cleanedText(const QString &serverText);
     void countHeightOfComment();
 
     QList<Kind> kinds_{Kind::Header};
     QList<QStringList> baseInfoArray_;
-    QString tips_;
-    QString summary_;
+    Text tips_;
+    Text summary_;
     QList<std::shared_ptr<VKPoiComment>> commentsArray_;
     QHash<int, double> heightDic_;
 };

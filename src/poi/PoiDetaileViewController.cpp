@@ -139,11 +139,6 @@ QString PoiDetaileViewController::deleteRichText(const QString &text)
     return PoiRichText::panelText(text);
 }
 
-double PoiDetaileViewController::calculateLabelHeightWithString(const QString &text)
-{
-    return PoiDetailSections::labelHeight(text);
-}
-
 void PoiDetaileViewController::loadView()
 {
     auto *root = new QWidget;
@@ -303,10 +298,10 @@ TableViewCell *PoiDetaileViewController::cellForRowAtIndexPath(TableView *tableV
     }
     case Kind::Tips:
     case Kind::Summary: {
-        const bool tips = sections_.kind(indexPath.section) == Kind::Tips;
+        const Kind kind = sections_.kind(indexPath.section);
+        const bool tips = kind == Kind::Tips;
         auto *cell = reusedOrNew<PoiDetailTextCell>(tableView, tips ? kTipsCellId : kSummaryCellId);
-        const QString text = deleteRichText(tips ? sections_.tips() : sections_.summary());
-        cell->setText(text, calculateLabelHeightWithString(text),
+        cell->setText(sections_.text(kind), sections_.textHeight(kind),
                       tips ? QStringLiteral("贴士.png") : QStringLiteral("白色阴影.png"));
         return cell;
     }

@@ -73,8 +73,6 @@ public:
 
     // The panel's cleaning of the server's HTML-flavoured texts.
     static QString deleteRichText(const QString &text);
-    // A text's height in the panel's tips and summary rows.
-    static double calculateLabelHeightWithString(const QString &text);
 
     // VKPoiDataDelegate: fills the panel once, from this POI's record only.
     void loadPoiDataDidFinish(qint32 poiId, const std::shared_ptr<const VKPoiDetail> &detail) override;

@@ -4,8 +4,9 @@
 
 // The cleanings that turn the server's HTML-flavoured POI texts into plain
 // text: line breaks become line feeds, tags and a few entities go, runs of
-// blank lines shrink. Each is a fixed list of regular-expression
-// replacements, run in order over the whole text.
+// blank lines shrink. Each is a fixed list of literal replacements and at
+// most one removal of tags, run in order over the whole text, each a single
+// pass: server text of any shape is cleaned in time linear in its length.
 class PoiRichText {
 public:
     // The panel's: base-info values, tips and summary. It also strips every

@@ -1,6 +1,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextBound.h"
 #include "platform/ui/WrappingLabel.h"
 
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 using platform::ui::Fonts;
 using platform::ui::Label;
 using platform::ui::LineBreakMode;
+using platform::ui::TextBound;
 using platform::ui::TextMeasure;
 
 namespace {
@@ -198,6 +200,61 @@ TEST_F(TextMeasureTest, AWrappingLabelOfAHugeTextDrawsOnlyWhatItShows)
     const QImage first = host.grab().toImage();
     EXPECT_EQ(host.grab().toImage(), first) << "the kept lines draw the same";
     EXPECT_GE(inkBottom(first), 380) << "the label is full";
+}
+
+TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingMark)
+{
+    const QString ending(QChar(TextBound::kEndingMark));
+    const QString full = QString(TextBound::kCharacters, u'字');
+    const QString pair = QString::fromUtf8("😀");
+    const struct {
+        const char *name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"short", QStringLiteral("短评"), QStringLiteral("短评")},
+        {"at the bound", full, full},
+        {"one past the bound", full + u'x', full + ending},
+        {"a pair across the bound", full.first(TextBound::kCharacters - 1) + pair,
+         full.first(TextBound::kCharacters - 1) + ending},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextBound::shown(c.text), c.shown);
+    }
+
+    // A megabyte is measured as what is shown of it, by the font or an installed function.
+    const QFont font = Fonts::systemFont(14);
+    const QString huge = kLongChinese.repeated(400);
+    const QString shown = TextBound::shown(huge);
+    const double unlimited = 1e9;
+    const QSizeF size = measure(huge, font, 500, LineBreakMode::ByWordWrapping, unlimited);
+    EXPECT_EQ(size, measure(shown, font, 500, LineBreakMode::ByWordWrapping, unlimited));
+    EXPECT_GT(size.height(), 1000) << "pages of it";
+    QString measured;
+    TextMeasure::setFunction([&](const QString &text, const QFont &, double, LineBreakMode, double) {
+        measured = text;
+        return QSizeF();
+    });
+    measure(huge, font, 500, LineBreakMode::ByWordWrapping, unlimited);
+    EXPECT_EQ(measured, shown);
+    TextMeasure::setFunction({});
+
+    // A label of the measured height draws what it shows of the megabyte as
+    // it draws that text given alone, any band of it alone as it is in the whole.
+    QWidget host;
+    host.setAutoFillBackground(true);
+    host.setPalette(QPalette(Qt::white));
+    host.resize(500, int(size.height()));
+    QLabel *label = Label::addWrapped(&host, "label", {0, 0, 500, int(size.height())}, font, Qt::black,
+                                      LineBreakMode::ByWordWrapping);
+    label->setText(huge);
+    const QImage drawn = host.grab().toImage();
+    EXPECT_GT(inkBottom(drawn), size.height() - QFontMetricsF(font).lineSpacing()) << "the mark ends the last line";
+    const QRect band(0, int(size.height()) / 2, 500, 300);
+    EXPECT_EQ(host.grab(band).toImage(), drawn.copy(band));
+    label->setText(shown);
+    EXPECT_EQ(host.grab().toImage(), drawn);
 }
 
 } // namespace

@@ -272,6 +272,49 @@ TEST(PoiRichText, CleaningsTurnServerMarkupIntoPlainText)
     }
 }
 
+// Unclosed, nested and broken markup cleans as each replacement in turn does,
+// and a megabyte of it cleans at once: each cleaning is one pass per step,
+// where a "<" left open used to be looked past to the end of the text.
+TEST(PoiRichText, HostileTextsCleanAsTheStepsSayInOnePass)
+{
+    constexpr qsizetype kMegabyte = 1 << 20;
+    struct Case {
+        const char *name;
+        QString text;
+        QString panel;
+        QString cell;
+        QString measured;
+    };
+    const auto u = [](const char *text) { return QString::fromUtf8(text); };
+    const QString open(kMegabyte, u'<');
+    const QString nested = QString(kMegabyte / 2, u'<') + QString(kMegabyte / 2, u'>');
+    const QString openBreaks = QStringLiteral("<br").repeated(kMegabyte / 3);
+    const Case cases[] = {
+        {"an unclosed tag", u("a<b"), u("a<b"), u("a<b"), u("a<b")},
+        {"a tag reaching over another", u("<p>a<b</p>"), u("a"), u("a<b"), u("a<b")},
+        {"nested tags", u("<<b>>x"), u(">x"), u("<<b>>x"), u("<<b>>x")},
+        {"brackets as text", u("x < y > z < w"), u("x  z < w"), u("x < y > z < w"), u("x<y>z<w")},
+        {"a break inside a break", u("<br<br>>"), u(""), u("<br\n>"), u("<br\n>")},
+        {"an entity made by a removal stays", u("&&nbsp;nbsp;"), u("&nbsp;"), u("&nbsp;"), u("&nbsp;")},
+        {"other entities stay", u("&lt;br&gt; &amp;"), u("&lt;br&gt; &amp;"), u("&lt;br&gt; &amp;"),
+         u("&lt;br&gt;&amp;")},
+        {"tags with attributes", u("<a href=\"x\">链接</a>&harr"), u("链接&harr"), u("<a href=\"x\">链接</a>&harr"),
+         u("<ahref=\"x\">链接</a>&harr")},
+        {"1 MB of unclosed brackets", open, open, open, open},
+        {"1 MB of unclosed breaks", openBreaks, openBreaks, openBreaks, openBreaks},
+        {"1 MB nested", nested, QString(kMegabyte / 2 - 1, u'>'), nested, nested},
+        {"1 MB of entities", QStringLiteral("&nbsp;&harr;").repeated(kMegabyte / 12),
+         QStringLiteral("↔").repeated(kMegabyte / 12), QStringLiteral("↔").repeated(kMegabyte / 12),
+         QStringLiteral("↔").repeated(kMegabyte / 12)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PoiDetaileViewController::deleteRichText(c.text), c.panel);
+        EXPECT_EQ(PoiDetailBaseInfoCell::deleteRichText(c.text), c.cell);
+        EXPECT_EQ(PoiRichText::measuredText(c.text), c.measured);
+    }
+}
+
 TEST(PoiDetailBaseInfoCell, CellHeightJumpsAt25AndIsMeasuredWithoutSpaces)
 {
     FixedMeasurer measurer;

@@ -1,5 +1,7 @@
 #include "platform/ui/TextMeasure.h"
 
+#include "platform/ui/TextBound.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -34,8 +36,9 @@ QSizeF TextMeasure::sizeWithFont(const QString &text, const QFont &font, double 
                                  double heightLimit)
 {
     const Function &function = installed();
-    return function ? function(text, font, width, mode, heightLimit)
-                    : measureByMetrics(text, font, width, mode, heightLimit);
+    const QString shown = TextBound::shown(text);
+    return function ? function(shown, font, width, mode, heightLimit)
+                    : measureByMetrics(shown, font, width, mode, heightLimit);
 }
 
 void TextMeasure::setFunction(Function function)

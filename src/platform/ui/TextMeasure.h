@@ -19,7 +19,8 @@ public:
                                           double heightLimit)>;
 
     // The size of the text wrapped at width, its height at most heightLimit;
-    // an empty text measures 0 high.
+    // an empty text measures 0 high. What is measured, by the font or by an
+    // installed function, is the text within TextBound, as a label shows it.
     static QSizeF sizeWithFont(const QString &text, const QFont &font, double width, LineBreakMode mode,
                                double heightLimit);
     // An empty function puts back the measuring by the font's metrics.

@@ -1,5 +1,7 @@
 #include "platform/ui/WrappingLabel.h"
 
+#include "platform/ui/TextBound.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -25,7 +27,6 @@ void WrappingLabel::setNumberOfLines(int lines)
 
 void WrappingLabel::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
     layOutIfChanged();
     if (drawnLines_ == 0 && elidedLine_.isEmpty())
         return;
@@ -37,8 +38,14 @@ void WrappingLabel::paintEvent(QPaintEvent *event)
         origin.ry() += (area.height() - blockHeight_) / 2;
     else if (numberOfLines_ > 0 && alignment() & Qt::AlignBottom)
         origin.ry() += area.height() - blockHeight_;
-    for (int i = 0; i < drawnLines_; ++i)
-        layout_->lineAt(i).draw(&painter, origin);
+    // A tall label in a scrolled table is mostly out of sight: only the lines
+    // the frame needs are drawn.
+    const QRectF needed = QRectF(event->rect()).translated(-origin);
+    for (int i = 0; i < drawnLines_; ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        if (line.rect().intersects(needed))
+            line.draw(&painter, origin);
+    }
     if (!elidedLine_.isEmpty())
         painter.drawText(origin + QPointF(0, elidedTop_ + QFontMetricsF(font()).ascent()), elidedLine_);
 }
@@ -56,13 +63,14 @@ void WrappingLabel::layOutIfChanged()
     layOut();
 }
 
-// The text wrapped as the measurer wraps it (line breaks, returns and tabs
-// read as it reads them), each line after the last at the font's leading:
+// The text within TextBound wrapped as the measurer wraps it (line breaks,
+// returns and tabs read as it reads them), each line after the last at the
+// font's leading:
 // every line that starts inside the label, or up to numberOfLines_ lines, the
 // last of which then takes the rest of the text, elided to the width.
 void WrappingLabel::layOut()
 {
-    QString prepared = laidOutText_;
+    QString prepared = TextBound::shown(laidOutText_);
     prepared.replace(u'\n', QChar::LineSeparator).replace(u'\r', u' ').replace(u'\t', u' ');
     const qreal width = laidOutSize_.width();
     const QFontMetricsF metrics(font());

@@ -13,8 +13,9 @@ namespace platform::ui {
 // character and drawn from its top-left corner. It lays its lines out as
 // TextMeasure measures them, so a label of the measured height shows the
 // whole text; a plain QLabel wraps by word only. The lines are laid out once
-// and kept until the text, font or size change, and only those that reach
-// into the label are laid out at all, so a long text costs what it shows.
+// and kept until the text, font or size change, only those that reach into
+// the label are laid out at all, of the text within TextBound, and a paint
+// draws only those it needs, so a long text costs what it shows.
 class WrappingLabel : public QLabel {
     Q_OBJECT
 public:
