@@ -244,6 +244,38 @@ TEST_F(VKAPIClientTest, ServerErrorsCarryTheDomainStatusAndAnswer)
     }
 }
 
+// The answers of the open API are bounded by the settings: one too long or
+// too slow (the request's time-out is far off) is a network error.
+TEST_F(VKAPIClientTest, AnAnswerPastTheSettingsBoundsIsANetworkError)
+{
+    testsupport::ScopedSetting bound{"API_MAX_BYTES", "1024"};
+    testsupport::ScopedSetting deadline{"API_DEADLINE_SECONDS", "1"};
+    const QByteArray within = R"({"status": 1, "data": ")" + QByteArray(900, 'x') + R"("})";
+    const QByteArray past = R"({"status": 1, "data": ")" + QByteArray(1100, 'x') + R"("})";
+    struct Case {
+        const char *what;
+        std::function<void(LocalGuideServer &)> serve;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"within", [&](LocalGuideServer &s) { s.setAnswer("/api/guide/get_all", 200, within); }, true},
+        {"too long", [&](LocalGuideServer &s) { s.setAnswer("/api/guide/get_all", 200, past); }, false},
+        {"too slow", [](LocalGuideServer &s) { s.setFault("/api/guide/get_all", testsupport::Fault::Stall); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.serve(server);
+        const Outcome outcome = send("guide/get_all", "GET");
+        server.setFault("/api/guide/get_all", testsupport::Fault::None);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.answer.has_value(), c.answered);
+        if (!c.answered) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->domain, "xpfq_shgxh 网络访问错误");
+        }
+    }
+}
+
 TEST_F(VKAPIClientTest, AnswerThatIsNotJsonFailsOnceAsANetworkError)
 {
     struct Case {
