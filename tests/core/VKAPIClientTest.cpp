@@ -244,6 +244,42 @@ TEST_F(VKAPIClientTest, ServerErrorsCarryTheDomainStatusAndAnswer)
     }
 }
 
+// A success body is a success only in a 2xx answer: in an error page it is a
+// network error; any other status stays the server's error whatever the page.
+TEST_F(VKAPIClientTest, OnlyA2xxAnswerWithStatusOneSucceeds)
+{
+    enum class End { Success, ServerError, NetworkError };
+    const struct {
+        int httpStatus;
+        const char *body;
+        End end;
+    } cases[] = {
+        {200, R"({"status": 1})", End::Success},         {201, R"({"status": "1"})", End::Success},
+        {404, R"({"status": 1})", End::NetworkError},    {500, R"({"status": 1})", End::NetworkError},
+        {503, R"({"status": "1"})", End::NetworkError},  {200, R"({"status": 0})", End::ServerError},
+        {401, R"({"status": 20003})", End::ServerError}, {503, R"({"status": 0})", End::ServerError},
+    };
+    for (const QString method : {"GET", "POST"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2 %3").arg(method).arg(c.httpStatus).arg(c.body)));
+            server.setAnswer("/api/guide_com/add", c.httpStatus, c.body);
+            const Outcome outcome = send("guide_com/add", method);
+            EXPECT_EQ(outcome.calls, 1);
+            EXPECT_EQ(outcome.answer.has_value(), c.end == End::Success);
+            if (c.end == End::Success)
+                continue;
+            ASSERT_TRUE(outcome.error);
+            if (c.end == End::NetworkError) {
+                EXPECT_EQ(outcome.error->domain, "xpfq_shgxh 网络访问错误");
+                EXPECT_EQ(outcome.error->code, 100000000);
+            } else {
+                EXPECT_EQ(outcome.error->domain, method == "GET" ? "vesk_travel" : "xpfq_Shgxh");
+                EXPECT_EQ(outcome.error->description.toMap().value("status").toLongLong(), outcome.error->code);
+            }
+        }
+    }
+}
+
 // The answers of the open API are bounded by the settings: one too long or
 // too slow (the request's time-out is far off) is a network error.
 TEST_F(VKAPIClientTest, AnAnswerPastTheSettingsBoundsIsANetworkError)
