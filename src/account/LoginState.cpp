@@ -1,8 +1,11 @@
 #include "account/LoginState.h"
 
+#include "account/AccountLogging.h"
 #include "core/KeychainKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Keychain.h"
+
+#include <algorithm>
 
 using platform::foundation::UserDefaults;
 using platform::services::Keychain;
@@ -22,8 +25,23 @@ QString LoginState::userName()
     return UserDefaults::standard().stringForKey(kUserName);
 }
 
-void LoginState::logIn(const QString &userName, const QString &accessToken)
+bool LoginState::isPlainToken(const QString &accessToken)
 {
+    constexpr qsizetype kLongest = 512;
+    if (accessToken.isEmpty() || accessToken.size() > kLongest)
+        return false;
+    return std::all_of(accessToken.cbegin(), accessToken.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+               || QStringView(u"._~+/=-").contains(c);
+    });
+}
+
+bool LoginState::logIn(const QString &userName, const QString &accessToken)
+{
+    if (!isPlainToken(accessToken)) {
+        qCWarning(lcAccount) << "login refused: the server's access token is not a plain token";
+        return false;
+    }
     Keychain::set(kAccessTokenKeychainKey, accessToken);
     auto &defaults = UserDefaults::standard();
     // A web login may come without a name: the previous account's must not stay.
@@ -32,6 +50,7 @@ void LoginState::logIn(const QString &userName, const QString &accessToken)
     else
         defaults.setObject(kUserName, userName);
     defaults.setObject(kLoginFlag, true);
+    return true;
 }
 
 void LoginState::logOut()

@@ -8,9 +8,14 @@ class LoginState {
 public:
     static bool isLoggedIn();
     static QString userName();
+    // What a server may hand over as an access token: 1 to 512 characters of
+    // letters, digits and "._~+/=-". Anything else (line breaks, "&"-joined
+    // fields, a whole answer) is not a token to store and send on.
+    static bool isPlainToken(const QString &accessToken);
     // Stores the three values of a successful login; an empty name removes
-    // the stored one.
-    static void logIn(const QString &userName, const QString &accessToken);
+    // the stored one. A token that is not plain stores nothing, leaves any
+    // earlier login as it was and gives false: the login failed.
+    static bool logIn(const QString &userName, const QString &accessToken);
     // Clears the flag and deletes the token; the user name stays for the
     // feedback form.
     static void logOut();

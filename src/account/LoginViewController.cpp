@@ -254,13 +254,12 @@ void LoginViewController::loginAnswered(const QByteArray &body)
     }
     const JsonValue token = answer.member(QLatin1StringView("access_token"));
     if (QString::fromUtf8(body).contains(QStringLiteral("timed out")) || !token.isString()
-        || token.toString().size() < 2) {
+        || token.toString().size() < 2 || !LoginState::logIn(nameField_->text(), token.toString())) {
         showToast(QStringLiteral("登录失败"));
         return;
     }
     showToast(QStringLiteral("登录成功"));
     AnalyticsRecorder::event(QStringLiteral("loginSucceed"));
-    LoginState::logIn(nameField_->text(), token.toString());
     finishSuccess();
 }
 

@@ -156,20 +156,19 @@ void RegisterView::registerAction()
 
 void RegisterView::sendRegistration(const QString &email, const QString &name, const QString &password)
 {
-    request_ =
-        HttpClient::send(AccountRequest::registration(email, name, password), this,
-                         {[this](const platform::net::HttpResponse &response) { registerAnswered(response.body); },
-                          [this](const platform::net::TransportError &) {
-                              stopWith(QStringLiteral("貌似网络有点不好，检查一下吧..."));
-                          }});
+    request_ = HttpClient::send(AccountRequest::registration(email, name, password), this,
+                                {[this](const platform::net::HttpResponse &response) { registerAnswered(response); },
+                                 [this](const platform::net::TransportError &) {
+                                     stopWith(QStringLiteral("貌似网络有点不好，检查一下吧..."));
+                                 }});
 }
 
-void RegisterView::registerAnswered(const QByteArray &body)
+void RegisterView::registerAnswered(const platform::net::HttpResponse &response)
 {
     Toast::hideToastActivity(this);
     registering_ = false;
-    const JsonValue answer = JsonValue::parse(body);
-    if (!ServerAnswer::succeeded(answer)) {
+    const JsonValue answer = JsonValue::parse(response.body);
+    if (!ServerAnswer::succeeded(response, answer)) {
         const JsonValue info = answer.member(QLatin1StringView("info"));
         showMessage(info.isUndefined() ? QString() : info.toString(), 1.5);
         return;

@@ -45,7 +45,7 @@ private:
     void showMessage(const QString &message, double seconds);
     void stopWith(const QString &message);
     void sendRegistration(const QString &email, const QString &name, const QString &password);
-    void registerAnswered(const QByteArray &body);
+    void registerAnswered(const platform::net::HttpResponse &response);
     void registerSucceed();
 
     QPointer<QWidget> fromView_;

@@ -104,13 +104,12 @@ void ThirdLoginViewController::readPage(const QUrl &page, const QString &text)
     if (result.kind == ThirdLoginResult::Kind::None)
         return;
     webView_->hide();
-    if (result.kind == ThirdLoginResult::Kind::Failed) {
-        qCInfo(lcAccount) << "Web login: the login site reported a failure";
+    if (result.kind == ThirdLoginResult::Kind::Failed || !LoginState::logIn(result.userName, result.accessToken)) {
+        qCInfo(lcAccount) << "Web login: failed";
         Toast::replaceToast(view(), QStringLiteral("登录失败"), 1.0);
         return;
     }
     qCInfo(lcAccount) << "Web login: logged in";
-    LoginState::logIn(result.userName, result.accessToken);
     platform::foundation::after(0, this, [] {
         platform::foundation::NotificationCenter::defaultCenter().post(kThirdLoginSuccessNotification);
     });

@@ -26,11 +26,11 @@ QString relationsAddress()
 }
 
 // Only "status" 1 with a list in "data" is an answer; anything else ends here.
-void handleAnswer(const QByteArray &body, const GetMoreApp::Finished &finished)
+void handleAnswer(const platform::net::HttpResponse &response, const GetMoreApp::Finished &finished)
 {
-    const JsonValue document = JsonValue::parse(body);
+    const JsonValue document = JsonValue::parse(response.body);
     const JsonValue data = document.member(QLatin1StringView("data"));
-    if (!ServerAnswer::succeeded(document) || !data.isArray()) {
+    if (!ServerAnswer::succeeded(response, document) || !data.isArray()) {
         qCDebug(lcCore).noquote() << kPath << "answered without a list";
         return;
     }
@@ -50,7 +50,7 @@ void GetMoreApp::getMoreAppFinished(Finished finished, Failed, QObject *context)
     HttpClient::send(
         request, context ? context : QCoreApplication::instance(),
         {[finished = std::move(finished)](const platform::net::HttpResponse &response) {
-             handleAnswer(response.body, finished);
+             handleAnswer(response, finished);
          },
          [](const platform::net::TransportError &) { qCDebug(lcCore).noquote() << kPath << "request failed"; }});
 }

@@ -2,7 +2,8 @@
 
 #include "platform/foundation/Value.h"
 
-bool ServerAnswer::succeeded(const platform::foundation::JsonValue &answer)
+bool ServerAnswer::succeeded(const platform::net::HttpResponse &response, const platform::foundation::JsonValue &answer)
 {
-    return platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
+    return response.isSuccess()
+           && platform::foundation::intValue(answer.member(QLatin1StringView("status")).toScalar()) == 1;
 }

@@ -3,6 +3,7 @@
 #include "core/CoreLogging.h"
 #include "core/KeychainKeys.h"
 #include "core/RequestURL.h"
+#include "core/ServerAnswer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
@@ -60,13 +61,14 @@ JsonValue parseDocument(const QByteArray &data)
 }
 
 // An answer that is not JSON (an error page, an empty body) fails as the
-// network would, so that no caller waits for it; a JSON answer without
-// "status" reaches neither callback. Only a failure needs the whole answer as
-// values: converting a catalogue answer took twice as long as parsing it.
-void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClient::Success &success,
+// network would, so that no caller waits for it, and so does a status 1 in an
+// answer that is not 2xx; a JSON answer without "status" reaches neither
+// callback. Only a failure needs the whole answer as values: converting a
+// catalogue answer took twice as long as parsing it.
+void handleAnswer(const platform::net::HttpResponse &response, const char *domain, const VKAPIClient::Success &success,
                   const VKAPIClient::Failure &failure)
 {
-    const JsonValue document = parseDocument(answer);
+    const JsonValue document = parseDocument(response.body);
     if (document.isUndefined()) {
         fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
         return;
@@ -75,10 +77,15 @@ void handleAnswer(const QByteArray &answer, const char *domain, const VKAPIClien
     if (status.isUndefined())
         return;
     const qint64 code = platform::foundation::intValue(status.toScalar());
-    if (code != 1)
+    if (ServerAnswer::succeeded(response, document)) {
+        if (success)
+            success(response.body, document);
+    } else if (code != 1) {
         fail(failure, domain, code, document.toVariant());
-    else if (success)
-        success(answer, document);
+    } else {
+        qCWarning(lcCore) << "a success body in an HTTP" << response.statusCode << "answer";
+        fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
+    }
 }
 
 void putWhenPositive(QVariantMap &params, const QString &key, qint64 value)
@@ -142,7 +149,7 @@ void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const 
     const char *domain = isGet ? kGetDomain : kPostDomain;
     HttpClient::send(request, context,
                      {[domain, success, failure](const platform::net::HttpResponse &response) {
-                          handleAnswer(response.body, domain, success, failure);
+                          handleAnswer(response, domain, success, failure);
                       },
                       [path, isGet, failure](const platform::net::TransportError &) {
                           if (!isGet)

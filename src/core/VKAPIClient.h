@@ -13,8 +13,9 @@
 
 // The client of the open API, a JSON service over HTTP. Every request carries
 // the client credentials and, while one is stored, the user's access token;
-// an answer whose "status" is 1 reaches the success callback as its raw bytes
-// and an answer that is not JSON the failure callback as a network error.
+// a 2xx answer whose "status" is 1 reaches the success callback as its raw
+// bytes, and an answer that is not JSON, too long or too slow (see
+// HttpClient::send) the failure callback as a network error.
 // Callbacks run on the main thread, at most one per request, and only while
 // their context (the client itself unless one is given) lives.
 class VKAPIClient : public QObject {

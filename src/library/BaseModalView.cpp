@@ -207,7 +207,7 @@ void BaseModalView::send()
 void BaseModalView::requestFinished(const platform::net::HttpResponse &response)
 {
     sending_ = false;
-    const bool sent = LibraryRequest::succeeded(LibraryRequest::answer(response.body));
+    const bool sent = LibraryRequest::succeeded(response);
     qCDebug(lcLibrary) << "feedback answered, sent:" << sent;
     PlaceInterface::addTrack(QStringLiteral("errorcheck"), QString());
     if (closing_) {

@@ -39,7 +39,7 @@ platform::foundation::JsonValue LibraryRequest::answer(const QByteArray &body)
     return platform::foundation::JsonValue::parse(body);
 }
 
-bool LibraryRequest::succeeded(const platform::foundation::JsonValue &answer)
+bool LibraryRequest::succeeded(const platform::net::HttpResponse &response)
 {
-    return ServerAnswer::succeeded(answer);
+    return ServerAnswer::succeeded(response, answer(response.body));
 }

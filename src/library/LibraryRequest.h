@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/JsonValue.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 // The requests the library's screens compose themselves, beside the open API:
 // the feedback form's post and the advertisement list. Each carries the
 // client credentials, so no redirect may take it to another origin. Answers
-// are JSON objects whose "status" 1 is success.
+// are JSON objects whose "status" 1 in a 2xx answer is success.
 class LibraryRequest {
 public:
     // The feedback form's text, with this device's id.
@@ -20,5 +21,5 @@ public:
     static platform::net::HttpRequest advertisements();
 
     static platform::foundation::JsonValue answer(const QByteArray &body);
-    static bool succeeded(const platform::foundation::JsonValue &answer);
+    static bool succeeded(const platform::net::HttpResponse &response);
 };

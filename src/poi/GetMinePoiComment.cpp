@@ -21,7 +21,7 @@ void GetMinePoiComment::getMineCommentByClientid(const QString &clientId, int po
         PoiRequest::ownComment(clientId, poiId), QCoreApplication::instance(),
         {[self = shared_from_this(), alive, finished, failed](const platform::net::HttpResponse &response) {
              const JsonValue answer = JsonValue::parse(response.body);
-             if (!ServerAnswer::succeeded(answer)) {
+             if (!ServerAnswer::succeeded(response, answer)) {
                  if (alive() && failed)
                      failed();
                  return;

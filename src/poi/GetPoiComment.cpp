@@ -52,7 +52,7 @@ void GetPoiComment::getPoiCommentByClientid(const QString &clientId, const QStri
         PoiRequest::commentPage(clientId, clientSecret, poiId, maxId, oauthToken), requestContext_.get(),
         {[this, withToken, finished, failed](const platform::net::HttpResponse &response) {
              hasDone = false;
-             answered(JsonValue::parse(response.body), withToken, finished, failed);
+             answered(response, withToken, finished, failed);
          },
          [this, failed](const platform::net::TransportError &) {
              hasDone = false;
@@ -62,10 +62,11 @@ void GetPoiComment::getPoiCommentByClientid(const QString &clientId, const QStri
          }});
 }
 
-void GetPoiComment::answered(const JsonValue &answer, bool withToken, const std::function<void()> &finished,
-                             const std::function<void()> &failed)
+void GetPoiComment::answered(const platform::net::HttpResponse &response, bool withToken,
+                             const std::function<void()> &finished, const std::function<void()> &failed)
 {
-    if (!ServerAnswer::succeeded(answer)) {
+    const JsonValue answer = JsonValue::parse(response.body);
+    if (!ServerAnswer::succeeded(response, answer)) {
         fail(failed);
         return;
     }

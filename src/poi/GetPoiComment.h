@@ -47,7 +47,7 @@ public:
     bool isDeleteUserCommentFlag = false;
 
 private:
-    void answered(const platform::foundation::JsonValue &answer, bool withToken, const std::function<void()> &finished,
+    void answered(const platform::net::HttpResponse &response, bool withToken, const std::function<void()> &finished,
                   const std::function<void()> &failed);
     void fail(const std::function<void()> &failed);
 

@@ -32,7 +32,7 @@ void GetPoiPhotoImages::getAllPoiPhotoImagesByClientid(const QString &clientId, 
         platform::net::HttpClient::send(PoiRequest::photoList(clientId, clientSecret, poiId, maxId), this,
                                         {[this, finished, failed](const platform::net::HttpResponse &response) {
                                              loading_ = false;
-                                             answered(response.body, finished, failed);
+                                             answered(response, finished, failed);
                                          },
                                          [this, failed](const platform::net::TransportError &) {
                                              loading_ = false;
@@ -42,11 +42,12 @@ void GetPoiPhotoImages::getAllPoiPhotoImagesByClientid(const QString &clientId, 
                                          }});
 }
 
-void GetPoiPhotoImages::answered(const QByteArray &body, const Callback &finished, const Callback &failed)
+void GetPoiPhotoImages::answered(const platform::net::HttpResponse &response, const Callback &finished,
+                                 const Callback &failed)
 {
-    const JsonValue answer = JsonValue::parse(body);
+    const JsonValue answer = JsonValue::parse(response.body);
     const JsonValue data = answer.member(QLatin1StringView("data"));
-    if (!ServerAnswer::succeeded(answer) || !data.isObject()) {
+    if (!ServerAnswer::succeeded(response, answer) || !data.isObject()) {
         fail(failed);
         return;
     }

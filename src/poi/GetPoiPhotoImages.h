@@ -43,7 +43,7 @@ public:
     bool isLoading() const { return loading_; }
 
 private:
-    void answered(const QByteArray &body, const Callback &finished, const Callback &failed);
+    void answered(const platform::net::HttpResponse &response, const Callback &finished, const Callback &failed);
     void fail(const Callback &failed);
 
     QList<Photo> allDataArray_;

@@ -226,7 +226,7 @@ void PoiRateView::answered(const platform::net::HttpResponse &response)
 {
     // Only status 1 is a stored comment: an error status, an error page or a
     // server failure leaves the text to send again.
-    if (!ServerAnswer::succeeded(platform::foundation::JsonValue::parse(response.body))) {
+    if (!ServerAnswer::succeeded(response, platform::foundation::JsonValue::parse(response.body))) {
         qCDebug(lcPoi) << "comment post refused, HTTP" << response.statusCode;
         showToast(QStringLiteral("评论失败"), kToastSeconds);
         return;

@@ -59,6 +59,44 @@ TEST(LoginState, AtStartUpAFlagWithoutATokenReadsAsLoggedOut)
     Keychain::remove("access_token");
 }
 
+// Only a plain token is stored and sent on; any other is a failed login that
+// leaves nothing in the keychain.
+TEST(LoginState, ATokenThatIsNotPlainIsRefusedAndNothingIsStored)
+{
+    testsupport::TempHome home;
+    auto &defaults = platform::foundation::UserDefaults::standard();
+    const struct {
+        const char *what;
+        QString token;
+        bool plain;
+    } cases[] = {
+        {"hexadecimal", QStringLiteral("3f9a6c1e7b20d45e8a17"), true},
+        {"every sign allowed", QStringLiteral("aZ09._~+/=-"), true},
+        {"one character", QStringLiteral("t"), true},
+        {"512 characters", QString(512, u'a'), true},
+        {"513 characters", QString(513, u'a'), false},
+        {"empty", QString(), false},
+        {"a line break", QStringLiteral("token\nuid=7"), false},
+        {"a carriage return at the end", QStringLiteral("token\r"), false},
+        {"fields joined by &", QStringLiteral("token&expires_in=3600"), false},
+        {"a space", QStringLiteral("tok en"), false},
+        {"a quote", QStringLiteral("tok\"en"), false},
+        {"letters beyond ASCII", QStringLiteral("tökén"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        defaults.remove("username");
+        defaults.setObject("vesklogin", false);
+        Keychain::remove("access_token");
+        EXPECT_EQ(LoginState::isPlainToken(c.token), c.plain);
+        EXPECT_EQ(LoginState::logIn("旅行者", c.token), c.plain);
+        EXPECT_EQ(LoginState::isLoggedIn(), c.plain);
+        EXPECT_EQ(Keychain::get("access_token"), c.plain ? std::optional(c.token) : std::nullopt);
+        EXPECT_EQ(defaults.contains("username"), c.plain);
+    }
+    Keychain::remove("access_token");
+}
+
 TEST(LoginState, ALoginWithoutANameRemovesThePreviousOne)
 {
     testsupport::TempHome home;

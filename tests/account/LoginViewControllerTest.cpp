@@ -174,6 +174,10 @@ TEST_F(LoginViewControllerTest, AFailedAnswerStoresNothingAndKeepsTheEarlierLogi
         {"timed out", R"({"access_token":"abcdef","note":"timed out"})", "application/json", Fault::None, failed},
         {"html", "<html><body>Service unavailable</body></html>", "text/html", Fault::None, failed},
         {"short token", R"({"access_token":"a"})", "application/json", Fault::None, failed},
+        {"token with a line break", R"({"access_token":"abcdef\r\nSet-Cookie: x"})", "application/json", Fault::None,
+         failed},
+        {"token of joined fields", R"({"access_token":"abcdef&expires_in=3600"})", "application/json", Fault::None,
+         failed},
         {"dropped", {}, {}, Fault::Drop, failed},
     };
     present();

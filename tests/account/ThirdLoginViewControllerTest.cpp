@@ -122,6 +122,10 @@ TEST_F(ThirdLoginViewControllerTest, OnlyAResultFromTheLoginSiteWithATokenLogsIn
         {"status 1 with an empty token", sitePage(site), R"({"status": 1, "data": {"access_token": ""}})",
          Outcome::Failure},
         {"status 0", sitePage(site), R"({"status": 0, "info": "客户端未授权"})", Outcome::Failure},
+        {"a token with a line break", sitePage(site), R"({"status": 1, "data": {"access_token": "tok\nuid=7"}})",
+         Outcome::Failure},
+        {"a token of joined fields", sitePage(site), R"({"status": 1, "data": {"access_token": "tok&uid=7"}})",
+         Outcome::Failure},
     };
     present();
     observe({"THIRD_LOGIN_SUCCESS"});

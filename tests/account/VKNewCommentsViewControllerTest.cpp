@@ -122,10 +122,12 @@ TEST_F(VKNewCommentsViewControllerTest, AnswersDecideWhetherItClosesWithWhichMes
         bool closes;
         int delegateTold;
         int stored; // comments the server added
+        int httpStatus = 200;
     } cases[] = {
         {"empty list", R"({"status":1,"data":[]})", Fault::None, false, {}, false, 0, 0},
         {"status 1 alone", R"({"status":1})", Fault::None, false, kSent, true, 1, 0},
         {"other status", R"({"status":0})", Fault::None, false, kFailed, true, 0, 0},
+        {"status 1 in a 503", R"({"status":1})", Fault::None, false, kFailed, true, 0, 0, 503},
         {"stored", nullptr, Fault::None, false, kSent, true, 1, 1},
         // The server stores it; only its answer is cut off.
         {"transport", nullptr, Fault::Drop, false, kFailed, true, 0, 1},
@@ -138,7 +140,7 @@ TEST_F(VKNewCommentsViewControllerTest, AnswersDecideWhetherItClosesWithWhichMes
         logInWithAToken();
         open();
         if (c.answer)
-            server.setAnswer(kAddPath, 200, c.answer);
+            server.setAnswer(kAddPath, c.httpStatus, c.answer);
         server.setFault(kAddPath, c.fault);
         if (c.offline)
             Reachability::setOverride(NetworkStatus::NotReachable);

@@ -76,6 +76,7 @@ TEST_F(GetMoreAppTest, EveryOtherEndCallsNothing)
         Fault fault;
     } cases[] = {
         {"status 0", 200, R"({"status": 0, "data": []})", Fault::None},
+        {"status 1 in a 500", 500, R"({"status": 1, "data": [7]})", Fault::None},
         {"no status", 200, R"({"data": []})", Fault::None},
         {"data an object", 200, R"({"status": 1, "data": {"sub_name": "x"}})", Fault::None},
         {"data missing", 200, R"({"status": 1})", Fault::None},

@@ -244,6 +244,74 @@ TEST_F(VKAPIClientTest, ServerErrorsCarryTheDomainStatusAndAnswer)
     }
 }
 
+// A success body is a success only in a 2xx answer: in an error page it is a
+// network error; any other status stays the server's error whatever the page.
+TEST_F(VKAPIClientTest, OnlyA2xxAnswerWithStatusOneSucceeds)
+{
+    enum class End { Success, ServerError, NetworkError };
+    const struct {
+        int httpStatus;
+        const char *body;
+        End end;
+    } cases[] = {
+        {200, R"({"status": 1})", End::Success},         {201, R"({"status": "1"})", End::Success},
+        {404, R"({"status": 1})", End::NetworkError},    {500, R"({"status": 1})", End::NetworkError},
+        {503, R"({"status": "1"})", End::NetworkError},  {200, R"({"status": 0})", End::ServerError},
+        {401, R"({"status": 20003})", End::ServerError}, {503, R"({"status": 0})", End::ServerError},
+    };
+    for (const QString method : {"GET", "POST"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2 %3").arg(method).arg(c.httpStatus).arg(c.body)));
+            server.setAnswer("/api/guide_com/add", c.httpStatus, c.body);
+            const Outcome outcome = send("guide_com/add", method);
+            EXPECT_EQ(outcome.calls, 1);
+            EXPECT_EQ(outcome.answer.has_value(), c.end == End::Success);
+            if (c.end == End::Success)
+                continue;
+            ASSERT_TRUE(outcome.error);
+            if (c.end == End::NetworkError) {
+                EXPECT_EQ(outcome.error->domain, "xpfq_shgxh 网络访问错误");
+                EXPECT_EQ(outcome.error->code, 100000000);
+            } else {
+                EXPECT_EQ(outcome.error->domain, method == "GET" ? "vesk_travel" : "xpfq_Shgxh");
+                EXPECT_EQ(outcome.error->description.toMap().value("status").toLongLong(), outcome.error->code);
+            }
+        }
+    }
+}
+
+// The answers of the open API are bounded by the settings: one too long or
+// too slow (the request's time-out is far off) is a network error.
+TEST_F(VKAPIClientTest, AnAnswerPastTheSettingsBoundsIsANetworkError)
+{
+    testsupport::ScopedSetting bound{"API_MAX_BYTES", "1024"};
+    testsupport::ScopedSetting deadline{"API_DEADLINE_SECONDS", "1"};
+    const QByteArray within = R"({"status": 1, "data": ")" + QByteArray(900, 'x') + R"("})";
+    const QByteArray past = R"({"status": 1, "data": ")" + QByteArray(1100, 'x') + R"("})";
+    struct Case {
+        const char *what;
+        std::function<void(LocalGuideServer &)> serve;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"within", [&](LocalGuideServer &s) { s.setAnswer("/api/guide/get_all", 200, within); }, true},
+        {"too long", [&](LocalGuideServer &s) { s.setAnswer("/api/guide/get_all", 200, past); }, false},
+        {"too slow", [](LocalGuideServer &s) { s.setFault("/api/guide/get_all", testsupport::Fault::Stall); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.serve(server);
+        const Outcome outcome = send("guide/get_all", "GET");
+        server.setFault("/api/guide/get_all", testsupport::Fault::None);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.answer.has_value(), c.answered);
+        if (!c.answered) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->domain, "xpfq_shgxh 网络访问错误");
+        }
+    }
+}
+
 TEST_F(VKAPIClientTest, AnswerThatIsNotJsonFailsOnceAsANetworkError)
 {
     struct Case {

@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "ShapedAnswerServer.h"
 #include "platform/net/NetworkHold.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
@@ -174,6 +175,47 @@ TEST_F(HttpClientTest, TransportFailuresAreErrorsNotAnswers)
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code, QNetworkReply::ConnectionRefusedError);
     EXPECT_EQ(refused.calls, 1);
+}
+
+// An answer held whole is bounded in size and in time: past either bound it
+// fails as a transport error, however its bytes come; within both it is an
+// answer. The trickle never pauses as long as the time-out.
+TEST_F(HttpClientTest, AnAnswerPastItsSizeOrItsDeadlineFailsAsATransportError)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    const QByteArray small = R"({"status": 1})";
+    const struct {
+        const char *what;
+        Shape shape;
+        QByteArray body;
+        std::optional<QNetworkReply::NetworkError> error; // none: answered
+    } cases[] = {
+        {"small, at once", Shape::Whole, small, std::nullopt},
+        {"exactly the bound", Shape::Whole, QByteArray(1024, 'x'), std::nullopt},
+        {"one byte past the bound", Shape::Whole, QByteArray(1025, 'x'), QNetworkReply::UnknownContentError},
+        {"a length past the bound", Shape::HugeLength, small, QNetworkReply::UnknownContentError},
+        {"bytes without end", Shape::Endless, QByteArray(64 * 1024, 'x'), QNetworkReply::UnknownContentError},
+        {"a byte every 250 ms", Shape::Trickle, small, QNetworkReply::TimeoutError},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapedAnswerServer shaped(c.shape, c.body);
+        HttpRequest request = HttpRequest::get(shaped.url(), HttpRequest::Redirects::Follow, 1000);
+        request.maxBodyBytes = 1024;
+        request.deadlineMs = 1500;
+        Outcome outcome;
+        HttpClient::send(request, &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outcome.calls, 1);
+        if (!c.error) {
+            ASSERT_TRUE(outcome.response);
+            EXPECT_EQ(outcome.response->body, c.body);
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->code, *c.error);
+    }
 }
 
 TEST_F(HttpClientTest, ContextGoingAwayClearsAndCancels)

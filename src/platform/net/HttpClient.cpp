@@ -5,13 +5,16 @@
 #include "platform/net/NetworkHold.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/net/WebAddress.h"
+#include "platform/services/Settings.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace platform::net {
@@ -21,8 +24,10 @@ struct HttpHandle::Call {
     HttpStreamCallbacks stream;
     bool stopped = false;
     bool headReported = false;
-    bool redirectRefused = false;
     bool redirected = false;
+    // Set when this client broke the transfer off (a redirect elsewhere, an
+    // answer past its bounds): reported in place of the network's error.
+    std::optional<TransportError> brokenOff;
     QPointer<QNetworkReply> reply;
 
     void stop()
@@ -92,6 +97,12 @@ QString originOf(const QUrl &url)
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
+void breakOff(HttpHandle::Call &call, QNetworkReply &reply, TransportError error)
+{
+    call.brokenOff = std::move(error);
+    reply.abort();
+}
+
 // Each hop is held against the address the request was made for, so a chain
 // of redirects cannot wander off one step at a time.
 void verifyRedirects(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &origin)
@@ -104,8 +115,8 @@ void verifyRedirects(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &
             return;
         }
         qCWarning(lcNet).noquote() << "redirect from" << originOf(origin) << "to" << originOf(next) << "refused";
-        call->redirectRefused = true;
-        reply->abort();
+        breakOff(*call, *reply,
+                 {QNetworkReply::InsecureRedirectError, QStringLiteral("redirect to another origin refused")});
     });
 }
 
@@ -137,9 +148,7 @@ HttpResponse head(const QNetworkReply &reply)
 
 TransportError transportError(const HttpHandle::Call &call, const QNetworkReply &reply)
 {
-    if (call.redirectRefused)
-        return {QNetworkReply::InsecureRedirectError, QStringLiteral("redirect to another origin refused")};
-    return {reply.error(), reply.errorString()};
+    return call.brokenOff.value_or(TransportError{reply.error(), reply.errorString()});
 }
 
 void deliver(HttpHandle::Call &call, QNetworkReply &reply)
@@ -150,10 +159,10 @@ void deliver(HttpHandle::Call &call, QNetworkReply &reply)
     if (!callbacks.finished && !callbacks.failed)
         return; // cancelled: an aborted reply has nothing to read
     HttpResponse response = head(reply);
-    // A reply aborted by its time-out or a refused redirect is closed: nothing to read.
+    // A reply aborted by its time-out or broken off here is closed: nothing to read.
     if (reply.isOpen())
         response.body = reply.readAll();
-    if (!call.redirectRefused && isWholeAnswer(reply) && !isCutShort(reply, response.body)) {
+    if (!call.brokenOff && isWholeAnswer(reply) && !isCutShort(reply, response.body)) {
         if (callbacks.finished)
             callbacks.finished(response);
     } else if (callbacks.failed) {
@@ -189,7 +198,7 @@ void deliverStream(HttpHandle::Call &call, QNetworkReply &reply)
         return;
     const HttpStreamCallbacks callbacks = std::exchange(call.stream, {});
     call.stopped = true;
-    if (!call.redirectRefused && isWholeAnswer(reply)) {
+    if (!call.brokenOff && isWholeAnswer(reply)) {
         if (callbacks.finished)
             callbacks.finished();
     } else if (callbacks.failed) {
@@ -227,6 +236,56 @@ void handOver(QNetworkReply *reply, std::function<void()> work)
     NetworkHold::whenFree(reply, std::move(work));
 }
 
+// An answer held whole must stay within its bound: the announced length is
+// checked with the head and the bytes as they come, and the reply buffers at
+// most one byte past the bound.
+void boundBody(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
+{
+    reply->setReadBufferSize(maxBytes + 1);
+    const auto check = [call, reply, maxBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (call->brokenOff
+            || ((!length.isValid() || length.toLongLong() <= maxBytes) && reply->bytesAvailable() <= maxBytes))
+            return;
+        qCWarning(lcNet, "an answer longer than %lld bytes was broken off", maxBytes);
+        breakOff(*call, *reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
+}
+
+// The time-out only limits pauses: a server sending a byte now and then would
+// hold the request for ever without a deadline for the whole answer.
+void limitDuration(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, int deadlineMs)
+{
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [call, reply, deadlineMs] {
+        qCWarning(lcNet, "an answer not whole after %d ms was broken off", deadlineMs);
+        breakOff(*call, *reply, {QNetworkReply::TimeoutError, QStringLiteral("answer too slow")});
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(deadlineMs);
+}
+
+// The bounds of an answer held whole: the request's own, else the settings'.
+constexpr qint64 kLargestAnswerBound = 256 * 1024 * 1024;
+constexpr qint64 kLongestDeadlineSeconds = 3600;
+
+qint64 maxBodyBytes(const HttpRequest &request)
+{
+    if (request.maxBodyBytes)
+        return *request.maxBodyBytes;
+    return services::Settings::intValue(QStringLiteral("API_MAX_BYTES"), 1024, kLargestAnswerBound);
+}
+
+int deadlineMs(const HttpRequest &request)
+{
+    if (request.deadlineMs)
+        return *request.deadlineMs;
+    return int(1000 * services::Settings::intValue(QStringLiteral("API_DEADLINE_SECONDS"), 1, kLongestDeadlineSeconds));
+}
+
 // A call without a reply when the address was refused.
 std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context)
 {
@@ -256,6 +315,8 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
     QNetworkReply *reply = call->reply;
     if (!reply)
         return HttpHandle(call);
+    boundBody(call, reply, maxBodyBytes(request));
+    limitDuration(call, reply, deadlineMs(request));
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [call, reply] { handOver(reply, [call, reply] { deliver(*call, *reply); }); });
     return HttpHandle(call);

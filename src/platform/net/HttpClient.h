@@ -78,6 +78,8 @@ private:
 // addresses are fetched: any other fails as a transport error.
 class HttpClient {
 public:
+    // The whole answer, held in memory: bounded in size and time (see
+    // HttpRequest::maxBodyBytes and deadlineMs).
     static HttpHandle send(const HttpRequest &request, QObject *context, HttpCallbacks callbacks);
     // The same, with the body streamed; request.cache does not apply.
     static HttpHandle stream(const HttpRequest &request, QObject *context, HttpStreamCallbacks callbacks);

@@ -47,6 +47,13 @@ struct HttpRequest {
     Redirects redirects = Redirects::Follow;
     // The longest wait without any byte moving before the request fails.
     int timeoutMs = kDefaultTimeoutMs;
+    // HttpClient::send holds an answer whole, so it bounds it: an answer that
+    // says or turns out longer than maxBodyBytes, or is not whole deadlineMs
+    // after the start, fails as a transport error. Unset, the settings
+    // API_MAX_BYTES and API_DEADLINE_SECONDS apply. A stream hands its body
+    // on and its caller bounds it.
+    std::optional<qint64> maxBodyBytes;
+    std::optional<int> deadlineMs;
     // Certificates trusted for this request besides the system's own (a
     // server with a certificate of its own making). Verification stays on.
     QList<QSslCertificate> trustedCertificates;

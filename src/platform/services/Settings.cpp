@@ -71,6 +71,10 @@ const Default kDefaults[] = {
     {"UNPACK_LIMIT_BYTES", "4294967296"},
     // The longest picture the image cache reads: 10 MiB.
     {"IMAGE_MAX_BYTES", "10485760"},
+    // The longest JSON answer taken from a server: 4 MiB.
+    {"API_MAX_BYTES", "4194304"},
+    // The longest a JSON answer may take in all, pauses or not.
+    {"API_DEADLINE_SECONDS", "120"},
     // The map's largest zoom: the tile server's last level.
     {"MAP_MAX_ZOOM", "19"},
     // The web map page that directions open ("/?q=LAT,LNG" follows).

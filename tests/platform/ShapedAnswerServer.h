@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A server on 127.0.0.1 for answers the guide server never gives: each
+// request is answered 200 with body in the chosen shape.
+class ShapedAnswerServer : public QObject {
+public:
+    enum class Shape {
+        Whole,      // at once, with its length
+        Trickle,    // its length, then one byte every 250 ms
+        HugeLength, // a length of 1 GB, then body, then nothing more
+        Endless,    // no length, body over and over (up to 64 MiB) until the client hangs up
+    };
+
+    ShapedAnswerServer(Shape shape, QByteArray body);
+
+    QUrl url() const;
+    // Body bytes handed to the sockets so far.
+    qint64 bytesSent() const { return bytesSent_; }
+
+private:
+    void serve(QTcpSocket *socket);
+    void send(QTcpSocket *socket, const QByteArray &bytes);
+    void trickle(QTcpSocket *socket, qsizetype next);
+    void pour(QTcpSocket *socket);
+
+    QTcpServer server_;
+    Shape shape_;
+    QByteArray body_;
+    qint64 bytesSent_ = 0;
+};
