@@ -69,13 +69,13 @@ void handleAnswer(const platform::net::HttpResponse &response, const char *domai
                   const VKAPIClient::Failure &failure)
 {
     const JsonValue document = parseDocument(response.body);
-    if (document.isUndefined()) {
+    const JsonValue status = document.member(QLatin1StringView("status"));
+    // Without a status nothing says the request did what was asked: a failure,
+    // so that no screen waits on it for ever.
+    if (status.isUndefined()) {
         fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
         return;
     }
-    const JsonValue status = document.member(QLatin1StringView("status"));
-    if (status.isUndefined())
-        return;
     const qint64 code = platform::foundation::intValue(status.toScalar());
     if (ServerAnswer::succeeded(response, document)) {
         if (success)

@@ -225,7 +225,7 @@ TEST_F(VKGuideDataTest, TheNewestRefreshSaysWhenItIsOverHoweverItEnded)
     QJsonArray guides;
     for (int id = 1; id <= 12; ++id)
         guides.append(guideJson(id, 1000 + id));
-    // An answer without "status" reaches neither callback, but still ends the refresh.
+    // An answer without "status" is a failure, which ends the refresh too.
     const QByteArray answers[] = {answer(guides), R"({"status": 0})", R"({"data": []})"};
     for (const QByteArray &body : answers) {
         SCOPED_TRACE(body.left(40).toStdString());
