@@ -26,6 +26,8 @@ namespace {
 // Room left on the disk for everything else the program stores once a guide
 // is unpacked (the download list, reader states, thumbnails).
 constexpr quint64 kFreeSpaceMarginBytes = 256ull << 20;
+// The most a setting may allow one unpacking to write: 1 TiB.
+constexpr qint64 kMaxUnpackLimitBytes = qint64(1) << 40;
 
 QString ensuredSubfolder(const char *name)
 {
@@ -35,11 +37,11 @@ QString ensuredSubfolder(const char *name)
 }
 
 // What an unpacking into folder may write: the configured limit, and no more
-// than the disk holds beyond the margin. A limit or a free space that cannot
-// be read allows nothing.
+// than the disk holds beyond the margin. A free space that cannot be read
+// allows nothing (a limit that cannot is the default's, as every setting).
 quint64 unpackBudget(const QString &folder)
 {
-    const quint64 limit = Settings::value(QStringLiteral("UNPACK_LIMIT_BYTES")).toULongLong();
+    const quint64 limit = quint64(Settings::intValue(QStringLiteral("UNPACK_LIMIT_BYTES"), 0, kMaxUnpackLimitBytes));
     const qint64 available = QStorageInfo(folder).bytesAvailable();
     const quint64 room = available > qint64(kFreeSpaceMarginBytes) ? quint64(available) - kFreeSpaceMarginBytes : 0;
     return std::min(limit, room);

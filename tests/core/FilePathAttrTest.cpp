@@ -301,7 +301,7 @@ TEST_F(FilePathAttrTest, UnpackingIsBoundByTheLimitAndTheFreeSpace)
         {"at the limit", "2002", {{"menu.json", "[]"}, {"index.pdf", payload}}, true},
         {"past the limit", "2001", {{"menu.json", "[]"}, {"index.pdf", payload}}, false},
         {"past the free space", "18446744073709551615", entriesPastTheFreeSpace(book()), false},
-        {"unreadable limit", "lots", {{"menu.json", "[]"}}, false},
+        {"an unreadable limit gives the default's", "lots", {{"menu.json", "[]"}}, true},
     };
     for (const Case &bound : cases) {
         SCOPED_TRACE(bound.name);

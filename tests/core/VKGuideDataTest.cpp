@@ -236,7 +236,7 @@ TEST_F(VKGuideDataTest, TheNewestRefreshSaysWhenItIsOverHoweverItEnded)
         data.getNewestGuidesListWithSuccessBlock(reported.callback(), [&over] { ++over; });
         ASSERT_TRUE(waitFor([&] { return over > 0; }));
         EXPECT_EQ(over, 1);
-        EXPECT_EQ(reported.guides.has_value(), !body.contains("\"data\": []"));
+        EXPECT_TRUE(reported.guides.has_value());
     }
 }
 

@@ -143,7 +143,8 @@ void ImageCache::fetch(const QString &url, QObject *context, Success success, Fa
 // Streamed, so that a body past the bound is never held whole.
 void ImageCache::load(const QString &url)
 {
-    const qint64 maxBytes = services::Settings::value(QStringLiteral("IMAGE_MAX_BYTES")).toLongLong();
+    // A picture of over 1 GiB is no picture a screen shows.
+    const qint64 maxBytes = services::Settings::intValue(QStringLiteral("IMAGE_MAX_BYTES"), 1, qint64(1) << 30);
     auto body = std::make_shared<QByteArray>();
     HttpClient::stream(HttpRequest::get(QUrl(url)), loads_.get(),
                        {[this, url](const HttpResponse &head) {
