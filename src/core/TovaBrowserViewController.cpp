@@ -64,12 +64,6 @@ const QString &jsTools()
     return script;
 }
 
-// The scheme only: the rest of an address may carry tokens.
-void logRefused(const QUrl &url)
-{
-    qCWarning(lcCore, "browser: refused an address of scheme \"%s\"", qPrintable(url.scheme()));
-}
-
 // The address as the user reads it: percent escapes decoded as UTF-8.
 QString readableAddress(const QUrl &url)
 {
@@ -97,7 +91,8 @@ QUrl TovaBrowserViewController::webAddress(const QUrl &url)
         return {};
     const QUrl address = url.scheme().isEmpty() ? QUrl(QStringLiteral("http://") + schemelessText(url)) : url;
     if (!address.isValid() || !platform::net::isWebAddress(address) || address.host().isEmpty()) {
-        logRefused(address);
+        // Named as it came: the scheme put in front is ours.
+        platform::net::logRefused(lcCore(), "browser", url);
         return {};
     }
     return address;
@@ -233,7 +228,7 @@ bool TovaBrowserViewController::shouldStartLoadWithRequest(WebView *, const QUrl
     if (url.toString() == QStringLiteral("about:blank"))
         return false;
     if (isMainFrame && !platform::net::isWebAddress(url)) {
-        logRefused(url);
+        platform::net::logRefused(lcCore(), "browser", url);
         return false;
     }
     return true;

@@ -84,8 +84,7 @@ void HomeAdStrip::doWebRequest()
         platform::services::ExternalOpener::openURL(url);
         break;
     case TapAction::Refused:
-        // The scheme only: the rest of the address is the server's.
-        qCWarning(lcLibrary, "advertisement: refused a link of scheme \"%s\"", qPrintable(url.scheme()));
+        platform::net::logRefused(lcLibrary(), "advertisement", url);
         break;
     case TapAction::Nothing:
         break;

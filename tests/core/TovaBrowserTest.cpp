@@ -60,13 +60,26 @@ TEST(TovaBrowserAddress, SetURLTakesWebAddressesOnlyAndPutsHttpInFrontOfOneWitho
     }
 }
 
+// Logged by the scheme it was written with, not the one put in front of an
+// address without one.
 TEST(TovaBrowserAddress, ARefusalIsLoggedByItsSchemeAlone)
 {
-    testsupport::LogCapture log;
-    EXPECT_TRUE(TovaBrowserViewController::webAddress(QUrl("file:///home/secret-token")).isEmpty());
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines().front().contains("\"file\""));
-    EXPECT_FALSE(log.lines().front().contains("secret"));
+    const std::pair<QString, const char *> cases[] = {
+        {"file:///home/secret-token", "file"},
+        {" javascript:secret", " javascript"},
+        {"java\tscript:secret", "java\\u0009script"},
+        {"//secret-host/x", "no scheme"},
+    };
+    for (const auto &[given, scheme] : cases) {
+        SCOPED_TRACE(given.toStdString());
+        testsupport::LogCapture log;
+        EXPECT_TRUE(TovaBrowserViewController::webAddress(QUrl(given)).isEmpty());
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines().front().endsWith(
+            QStringLiteral("browser: refused an address of scheme \"%1\"").arg(QString::fromUtf8(scheme))))
+            << log.lines().front().toStdString();
+        EXPECT_FALSE(log.lines().front().contains("secret"));
+    }
 }
 
 TEST(TovaBrowserAddress, ChoosesTheLinkBeforeThePicture)

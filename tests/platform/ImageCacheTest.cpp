@@ -10,6 +10,7 @@
 #include "support/TempHome.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -50,6 +51,28 @@ QRgb centreOf(const QLabel &label)
 }
 
 } // namespace
+
+// Each row that shows a picture asks for it as it comes into sight: an address
+// that is refused fails every time but is logged once.
+TEST_F(ImageCacheTest, ARefusedPictureFailsForEveryRowAndIsLoggedOnce)
+{
+    testsupport::LogCapture log;
+    ImageCache cache;
+    int failures = 0;
+    for (const QString &address : {QStringLiteral("javascript:row()"), QStringLiteral("//host/x.png")}) {
+        for (int row = 0; row < 400; ++row) {
+            const int before = failures;
+            cache.fetch(address, &context, {}, [&] { ++failures; });
+            // The refusal comes on the next turn of the event loop.
+            for (int turn = 0; turn < 100 && failures == before; ++turn)
+                QCoreApplication::processEvents();
+            ASSERT_EQ(failures, before + 1);
+        }
+    }
+    EXPECT_EQ(log.countContaining(QStringLiteral("picture: refused an address of scheme \"javascript\"")), 1);
+    EXPECT_EQ(log.countContaining(QStringLiteral("picture: refused an address of scheme \"no scheme\"")), 1);
+    EXPECT_EQ(log.countContaining(QStringLiteral("refused")), 2) << "nothing else refuses them again";
+}
 
 TEST_F(ImageCacheTest, FetchedImageIsFoundInMemoryAndAfterARestartOnDisk)
 {

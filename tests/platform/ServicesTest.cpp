@@ -5,6 +5,7 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/Settings.h"
 #include "platform/services/StorePages.h"
+#include "support/LogCapture.h"
 #include "support/OpenedOutside.h"
 #include "support/TempHome.h"
 
@@ -26,6 +27,11 @@ TEST(ExternalOpener, OnlyWebAddressesLeaveTheProgram)
     EXPECT_FALSE(ExternalOpener::openURL(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(ExternalOpener::openURL(QUrl("javascript:alert(1)")));
     EXPECT_FALSE(ExternalOpener::openURL(QUrl()));
+    testsupport::LogCapture log;
+    EXPECT_FALSE(ExternalOpener::openURL(QUrl(" javascript:alert(1)")));
+    EXPECT_FALSE(ExternalOpener::openURL(QUrl("//127.0.0.1/c")));
+    EXPECT_EQ(log.countContaining("ExternalOpener: refused an address of scheme \" javascript\""), 1);
+    EXPECT_EQ(log.countContaining("ExternalOpener: refused an address of scheme \"no scheme\""), 1);
     EXPECT_EQ(opened, QList<QUrl>({QUrl("http://127.0.0.1/a"), QUrl("https://127.0.0.1/b")}));
 }
 

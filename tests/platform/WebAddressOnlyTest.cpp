@@ -1,6 +1,7 @@
 #include "platform/net/DownloadQueue.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
+#include "platform/net/WebAddress.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
@@ -78,6 +79,42 @@ protected:
 
 } // namespace
 
+// A refused address is named in the log by what stood before its first ':',
+// as written, and by nothing past it.
+TEST(WebAddress, WrittenSchemeIsTheTextBeforeTheFirstColonAsItCame)
+{
+    const std::pair<QString, const char *> texts[] = {
+        {"javascript:alert(1)", "javascript"},
+        {"JavaScript:alert(1)", "JavaScript"},
+        {" javascript:x", " javascript"},
+        {"java\tscript:x", "java\\u0009script"},
+        {"\u202Ejs:x", "\\u202ejs"},
+        {"a\"b:c", "a\\\"b"},
+        {"abcdefghijklmnopqrstuvwxyz:x", "abcdefghijklmnop..."},
+        {"//host/x", "no scheme"},
+        {"/tmp/a:b", "no scheme"},
+        {"?q=a:b", "no scheme"},
+        {":x", "no scheme"},
+        {"", "no scheme"},
+    };
+    for (const auto &[text, scheme] : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(writtenScheme(text), QString::fromUtf8(scheme));
+    }
+    // An address already read keeps what it came as.
+    const std::pair<QUrl, const char *> urls[] = {
+        {QUrl("file:///home/secret"), "file"},
+        {QUrl(" javascript:x"), " javascript"},
+        {QUrl("//host/x"), "no scheme"},
+        {QUrl("/tmp/a:b"), "no scheme"},
+        {QUrl(), "no scheme"},
+    };
+    for (const auto &[url, scheme] : urls) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_EQ(writtenScheme(url), QString::fromUtf8(scheme));
+    }
+}
+
 // Addresses in covers, pictures and archive fields come from a server or a
 // guide: nothing but the web is read, however the address is spelled or reached.
 TEST_F(WebAddressOnlyTest, OnlyHttpAndHttpsAddressesAreFetched)
@@ -99,7 +136,7 @@ TEST_F(WebAddressOnlyTest, OnlyHttpAndHttpsAddressesAreFetched)
         {"qrc:/images/background.svg", "qrc"},
         {"view-source:" + web, "view-source"},
         {"ftp://127.0.0.1:" + QString::number(server.port()) + "/files/test/p.png", "ftp"},
-        {local, ""},
+        {local, "no scheme"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address.left(60).toStdString());

@@ -216,8 +216,7 @@ constexpr qint64 kStreamReadBuffer = 4 * 1024 * 1024;
 // callbacks.
 void refuse(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &url, QObject *context)
 {
-    // The scheme only: the rest of the address is someone else's.
-    qCWarning(lcNet, "refused an address of scheme \"%s\"", qPrintable(url.scheme()));
+    logRefused(lcNet(), "fetch", url);
     foundation::onMain(context, [call] {
         const HttpCallbacks callbacks = std::exchange(call->callbacks, {});
         const HttpStreamCallbacks stream = std::exchange(call->stream, {});

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/Queues.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 
@@ -17,6 +19,9 @@ namespace {
 constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
 
 constexpr char kImageUrlProperty[] = "tujianImageUrl";
+
+// Refused addresses remembered so that each is logged once.
+constexpr qsizetype kRefusedKept = 256;
 
 // Per channel, a and b's mean rounded down and rounded up.
 constexpr QRgb meanDown(QRgb a, QRgb b)
@@ -143,6 +148,10 @@ void ImageCache::fetch(const QString &url, QObject *context, Success success, Fa
 // Streamed, so that a body past the bound is never held whole.
 void ImageCache::load(const QString &url)
 {
+    if (!isWebAddress(QUrl(url))) {
+        refuse(url);
+        return;
+    }
     // A picture of over 1 GiB is no picture a screen shows.
     const qint64 maxBytes = services::Settings::intValue(QStringLiteral("IMAGE_MAX_BYTES"), 1, qint64(1) << 30);
     auto body = std::make_shared<QByteArray>();
@@ -164,6 +173,21 @@ void ImageCache::load(const QString &url)
                         },
                         [this, url, body] { loaded(url, *body); },
                         [this, url](const TransportError &) { settle(url, {}); }});
+}
+
+// Fails as a refused fetch does, on the next turn. Every row that shows the
+// picture asks again, so an address is logged the first time only; it is
+// remembered by its hash, so a long one costs no more.
+void ImageCache::refuse(const QString &url)
+{
+    const size_t key = qHash(url);
+    if (!refused_.contains(key)) {
+        if (refused_.size() >= kRefusedKept)
+            refused_.clear();
+        refused_.insert(key);
+        logRefused(lcNet(), "picture", url);
+    }
+    foundation::onMain(loads_.get(), [this, url] { settle(url, {}); });
 }
 
 void ImageCache::loaded(const QString &url, const QByteArray &body)

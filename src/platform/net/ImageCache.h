@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -46,7 +47,8 @@ public:
     // serves every caller waiting for the same address, and goes on to keep
     // the image when they have all gone. An answer that is not
     // 2xx, not an image or longer than the setting IMAGE_MAX_BYTES is a
-    // failure. Either callback may be empty.
+    // failure, and so is an address that is not a web one (logged once per
+    // address). Either callback may be empty.
     // With a lifetime, an image kept longer ago than that is loaded again; when
     // that load fails the kept image is the answer all the same.
     void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
@@ -68,6 +70,7 @@ private:
     // Whether the key's image was kept less than lifetimeSeconds ago.
     bool isFresh(const QString &key, qint64 lifetimeSeconds) const;
     void load(const QString &url);
+    void refuse(const QString &url);
     void loaded(const QString &url, const QByteArray &body);
     // Answers everyone waiting for url: the image, else whatever is kept.
     void settle(const QString &url, const QImage &image);
@@ -76,6 +79,7 @@ private:
     DiskCache disk_;
     // The callers of each load under way, by address.
     QHash<QString, QList<Waiter>> waiting_;
+    QSet<size_t> refused_;
     // The loads' context: they stop when the cache goes.
     std::unique_ptr<QObject> loads_;
 };

@@ -19,8 +19,7 @@ ExternalOpener::Hook &testHook()
 bool ExternalOpener::openURL(const QUrl &url)
 {
     if (!url.isValid() || !net::isWebAddress(url)) {
-        // The scheme only: the rest of an address may carry tokens.
-        qCWarning(lcServices, "ExternalOpener: refused an address of scheme \"%s\"", qPrintable(url.scheme()));
+        net::logRefused(lcServices(), "ExternalOpener", url);
         return false;
     }
     if (testHook())
