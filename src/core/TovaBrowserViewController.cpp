@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"
@@ -41,6 +42,8 @@ QString schemelessText(const QUrl &url)
 }
 
 constexpr int kButtonGap = 15;
+// Room the link menu's frame and margins take beside its title.
+constexpr int kMenuTitleMargin = 80;
 
 // A header button that cannot act shows its image greyed out.
 QPixmap faded(const QPixmap &image)
@@ -302,8 +305,11 @@ void TovaBrowserViewController::showLinkMenu(const QString &address, QPoint pres
     linkMenu_ = new QMenu(webView_);
     linkMenu_->setObjectName(QStringLiteral("browserLinkMenu"));
     linkMenu_->setAttribute(Qt::WA_DeleteOnClose);
-    // The title is plain text: an ampersand is not a shortcut mark.
-    linkMenu_->addAction(readableAddress(urlToHandle_).replace(u'&', QStringLiteral("&&")))->setEnabled(false);
+    // The title is plain text: an ampersand is not a shortcut mark. A long
+    // address keeps its start and end on one line the page's width.
+    const QString title = platform::ui::Label::elided(readableAddress(urlToHandle_), linkMenu_->font(),
+                                                      webView_->width() - kMenuTitleMargin, Qt::ElideMiddle);
+    linkMenu_->addAction(QString(title).replace(u'&', QStringLiteral("&&")))->setEnabled(false);
     linkMenu_->addSeparator();
     linkMenu_->addAction(TovaBrowserLocalizedString(QStringLiteral("Open")), this,
                          &TovaBrowserViewController::openLink);

@@ -159,11 +159,12 @@ void PoiDetailBaseInfoCell::clearRow()
 
 void PoiDetailBaseInfoCell::showLink(const QString &text)
 {
-    const int width = int(std::ceil(
-        TextMeasure::sizeWithFont(text, linkFont(), kLinkWidthLimit, LineBreakMode::ByWordWrapping, kLinkHeightLimit)
-            .width()));
     // One line: a text wider than the link is cut short at its end.
-    linkButton_->setTitle(QFontMetrics(linkFont()).elidedText(text, Qt::ElideRight, width));
+    const QString shown = platform::ui::Label::elided(text, linkFont(), int(kLinkWidthLimit), Qt::ElideRight);
+    const int width = int(std::ceil(
+        TextMeasure::sizeWithFont(shown, linkFont(), kLinkWidthLimit, LineBreakMode::ByWordWrapping, kLinkHeightLimit)
+            .width()));
+    linkButton_->setTitle(QFontMetrics(linkFont()).elidedText(shown, Qt::ElideRight, width));
     const int y = index_ == kOnlyRow ? 28 + kLinkOnlyExtra : 28;
     linkButton_->setGeometry(kLeft, y, width, 20);
     linkButton_->show();

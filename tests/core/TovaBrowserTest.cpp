@@ -354,6 +354,26 @@ TEST_F(TovaBrowserTest, CopyTakesThePressedAddressAndOpenLoadsIt)
     EXPECT_TRUE(waitForPage(browser, QUrl(more)));
 }
 
+// An address without a break keeps the menu within the window: its title
+// shows the start and the end, and Copy still takes the whole address.
+TEST_F(TovaBrowserTest, ALongAddressKeepsTheLinkMenuOnScreen)
+{
+    const QString address = server->baseUrl() + QStringLiteral("/") + QString(10000, u'a') + QStringLiteral("z.html");
+    server->setAnswer("/long.html", 200,
+                      "<body style='margin:0'><a id='long' style='font-size:40px'>long</a><script>"
+                      "document.getElementById('long').href = location.origin + '/' + 'a'.repeat(10000) + 'z.html';"
+                      "</script></body>",
+                      "text/html");
+    TovaBrowserViewController *browser = openBrowser(QUrl(server->baseUrl() + "/long.html"));
+    const QString title = longPress(browser, centreOf(browser, "long"));
+    EXPECT_TRUE(title.startsWith(server->baseUrl())) << title.left(80).toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("az.html")));
+    EXPECT_TRUE(title.contains(QChar(0x2026)));
+    EXPECT_LE(browser->linkMenu()->sizeHint().width(), window.width());
+    browser->linkMenu()->actions()[3]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+}
+
 TEST_F(TovaBrowserTest, APageCannotRedefineTheLongPressHelpers)
 {
     server->setAnswer("/hostile.html", 200,

@@ -125,6 +125,7 @@ TEST_F(TextMeasureTest, WrapsByWordOrByCharacterWithinTheLimit)
         else
             EXPECT_EQ(std::round(size.height() / line), c.lines);
         EXPECT_EQ(size.height(), std::ceil(size.height()));
+        EXPECT_LE(size.width(), c.width) << "a word past the width is cut where drawn";
         if (c.lines == 0)
             EXPECT_EQ(size.width(), 0);
     }

@@ -2,6 +2,7 @@
 #include "platform/map/Annotation.h"
 #include "platform/map/MapView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -12,11 +13,14 @@
 #include "poi/PoiStarMaker.h"
 #include "support/TempHome.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using platform::foundation::Clock;
 using platform::ui::LineBreakMode;
@@ -326,6 +330,42 @@ TEST(PoiDetailBaseInfoCell, CellHeightJumpsAt25AndIsMeasuredWithoutSpaces)
     }
     EXPECT_EQ(measurer.measured.last(), QStringLiteral("开放时间"));
     EXPECT_EQ(PoiDetailBaseInfoCell::calculateLabelHeightWithString({}), 20);
+}
+
+// Addresses from a server may run on without a break: the link keeps to one
+// line inside its card, cut short with an ellipsis, as the fonts draw it.
+TEST(PoiDetailBaseInfoCell, ALinkOfAnyLengthStaysInsideItsCard)
+{
+    QWidget host;
+    host.resize(668, 200);
+    PoiDetailBaseInfoCell cell{QStringLiteral("poiDetaileInfoCell")};
+    cell.setParent(&host);
+    cell.setGeometry(0, 0, 668, 100);
+    host.show();
+    const QString site = QStringLiteral("http://example.org/");
+    const struct {
+        const char *what;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"a short address", QStringLiteral("example.org/louvre"), false},
+        {"ten thousand characters without a break", site + QString(10000, u'a'), true},
+        {"200 KB without a break", site + QString(200 * 1024, u'b'), true},
+        {"words past the row", QStringLiteral("Rue de Rivoli ").repeated(60), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        cell.setBaseInfoArray({"poi_baseinfo_poiurl.png", "网址:", c.text}, PoiDetailBaseInfoCell::kOnlyRow);
+        cell.setCard({20, 0, 629, 60});
+        auto *link = cell.findChild<platform::ui::Button *>("poiInfoLink");
+        const QRect card = cell.findChild<QWidget *>("poiInfoCard")->geometry();
+        EXPECT_LE(link->width(), 548);
+        EXPECT_LE(link->geometry().right(), card.right());
+        EXPECT_EQ(cell.findChild<QWidget *>("poiInfoUnderline")->width(), link->width());
+        EXPECT_EQ(link->title().endsWith(QChar(0x2026)), c.cut) << link->title().left(80).toStdString();
+        const QFont font = platform::ui::Fonts::fontWithName(QStringLiteral("ArialMT"), 15);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(link->title()), link->width()) << "the title fits its link";
+    }
 }
 
 class InfoCellTest : public ::testing::Test {

@@ -2,9 +2,28 @@
 
 #include "platform/ui/WrappingLabel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace platform::ui {
+
+namespace {
+
+// More characters than one line of any font in use shows.
+constexpr qsizetype kLaidOutEnd = 400;
+
+// The first count characters, not ending inside a surrogate pair.
+QString head(const QString &text, qsizetype count)
+{
+    return text.left(text.at(count - 1).isHighSurrogate() ? count - 1 : count);
+}
+
+QString tail(const QString &text, qsizetype count)
+{
+    return text.right(text.at(text.size() - count).isLowSurrogate() ? count - 1 : count);
+}
+
+} // namespace
 
 QLabel *Label::add(QWidget *parent, const char *name, const QRect &frame, const QFont &font, const QColor &color)
 {
@@ -54,6 +73,18 @@ QString Label::isolated(const QString &outsideText)
         shown += c;
     }
     return shown + QString(open + 1, popDirectionalIsolate);
+}
+
+QString Label::elided(const QString &outsideText, const QFont &font, int width, Qt::TextElideMode mode)
+{
+    QString bounded = outsideText;
+    if (outsideText.size() > 2 * kLaidOutEnd) {
+        constexpr QChar ellipsis(0x2026);
+        bounded = head(outsideText, kLaidOutEnd) + ellipsis;
+        if (mode == Qt::ElideMiddle)
+            bounded += tail(outsideText, kLaidOutEnd);
+    }
+    return QFontMetrics(font).elidedText(bounded, mode, width);
 }
 
 void Label::setTextColor(QLabel *label, const QColor &color)

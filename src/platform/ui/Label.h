@@ -27,6 +27,11 @@ public:
     // made spaces, so that a direction mark it leaves open cannot reorder
     // the text beside it (a date after a name stays a date).
     static QString isolated(const QString &outsideText);
+    // Outside text for one line of width points in font, cut with an ellipsis
+    // at its end (Qt::ElideRight) or middle (Qt::ElideMiddle). Only its first
+    // and last few hundred characters are laid out, so an address of any
+    // length costs what a short one does.
+    static QString elided(const QString &outsideText, const QFont &font, int width, Qt::TextElideMode mode);
     // Recolours a label made here, keeping its background clear.
     static void setTextColor(QLabel *label, const QColor &color);
 

@@ -21,7 +21,8 @@ QSizeF measureByMetrics(const QString &text, const QFont &font, double width, Li
     if (text.isEmpty())
         return {0, 0};
     const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), wrapFlag(mode), text);
-    return {std::ceil(needed.width()), std::min(std::ceil(needed.height()), heightLimit)};
+    // A word longer than the width is laid out whole, past it.
+    return {std::min(std::ceil(needed.width()), width), std::min(std::ceil(needed.height()), heightLimit)};
 }
 
 TextMeasure::Function &installed()

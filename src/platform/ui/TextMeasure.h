@@ -18,9 +18,11 @@ public:
     using Function = std::function<QSizeF(const QString &text, const QFont &font, double width, LineBreakMode mode,
                                           double heightLimit)>;
 
-    // The size of the text wrapped at width, its height at most heightLimit;
-    // an empty text measures 0 high. What is measured, by the font or by an
-    // installed function, is the text within TextBound, as a label shows it.
+    // The size of the text wrapped at width, its width at most width (a word
+    // longer than that is cut where it is drawn) and its height at most
+    // heightLimit; an empty text measures 0 high. What is measured, by the
+    // font or by an installed function, is the text within TextBound, as a
+    // label shows it.
     static QSizeF sizeWithFont(const QString &text, const QFont &font, double width, LineBreakMode mode,
                                double heightLimit);
     // An empty function puts back the measuring by the font's metrics.
