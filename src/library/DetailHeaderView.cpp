@@ -1,5 +1,6 @@
 #include "library/DetailHeaderView.h"
 
+#include "core/ShownCount.h"
 #include "core/VKGuide.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/ImageCache.h"
@@ -115,8 +116,8 @@ QString DetailHeaderView::sizeText(const VKGuide &guide)
 QString DetailHeaderView::leftText(const VKGuide &guide)
 {
     const auto released = QDateTime::fromSecsSinceEpoch(platform::foundation::intValue(guide.guideUpdateTime));
-    return released.toString(QStringLiteral("发布日期: yyyy-MM-dd"))
-           + QStringLiteral(" 下载次数: %1").arg(qint32(platform::foundation::intValue(guide.guideDownloadCount)));
+    return released.toString(QStringLiteral("发布日期: yyyy-MM-dd")) + QStringLiteral(" 下载次数: ")
+           + ShownCount::text(platform::foundation::intValue(guide.guideDownloadCount), ShownCount::kDownloadsMost);
 }
 
 QString DetailHeaderView::rightText(const VKGuide &guide)

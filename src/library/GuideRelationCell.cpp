@@ -1,5 +1,6 @@
 #include "library/GuideRelationCell.h"
 
+#include "core/ShownCount.h"
 #include "core/VKColorUtils.h"
 #include "core/VKGuide.h"
 #include "library/GuideCellParts.h"
@@ -104,7 +105,8 @@ void GuideRelationCell::updateWithGuide(const std::shared_ptr<VKGuide> &guide)
                                         platform::ui::Images::named(QStringLiteral("defaultbook")));
     guideNameLabel_->setText(guide->guideName);
     dowloadTimesLabel_->setText(
-        QStringLiteral("下载次数：%1").arg(platform::foundation::intValue(guide->guideDownloadCount)));
+        QStringLiteral("下载次数：")
+        + ShownCount::text(platform::foundation::intValue(guide->guideDownloadCount), ShownCount::kDownloadsMost));
     const double height = calculateLabelHeightWithString(guide->guideBriefInfo);
     GuideCellParts::setHeight(guideBriefLabel_, height);
     guideBriefLabel_->setText(

@@ -3,6 +3,7 @@
 #include "account/LoginPresenter.h"
 #include "account/LoginViewController.h"
 #include "core/CheckNetStatus.h"
+#include "core/ShownCount.h"
 #include "core/Toast.h"
 #include "core/TovaBrowserViewController.h"
 #include "core/VKAPIClient.h"
@@ -265,7 +266,8 @@ QWidget *PoiDetaileViewController::makeFooter(int commentCount)
     QLabel *label = Label::add(button, "poiAllCommentsLabel", {248, 10, 180, 20},
                                Fonts::fontWithName(QStringLiteral("ArialMT"), 16), Qt::black);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setText(QStringLiteral("查看全部%1条点评").arg(commentCount));
+    const QString count = ShownCount::text(commentCount, ShownCount::kPoiMost);
+    label->setText(count.isEmpty() ? QStringLiteral("查看全部点评") : QStringLiteral("查看全部%1条点评").arg(count));
     return footer;
 }
 

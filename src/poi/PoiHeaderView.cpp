@@ -1,6 +1,7 @@
 #include "poi/PoiHeaderView.h"
 
 #include "core/DeviceHelpers.h"
+#include "core/ShownCount.h"
 #include "platform/foundation/Clock.h"
 #include "platform/map/AnnotationView.h"
 #include "platform/map/MapView.h"
@@ -110,6 +111,9 @@ QRect PoiHeaderView::badgeFrame(int imgCount)
 
 int PoiHeaderView::countWordX(int commentCount)
 {
+    // Four digits reach past 40 in the count's bold font.
+    if (commentCount >= 1000)
+        return 50;
     if (commentCount >= 100)
         return 40;
     return commentCount >= 10 ? 30 : 25;
@@ -270,9 +274,10 @@ void PoiHeaderView::setHeaderView(const QString &imageUrl, const QPixmap &mapIma
         [cover = poiCoverImage_](const QImage &image) { cover->setPixmap(QPixmap::fromImage(produceImage(image))); },
         [cover = poiCoverImage_, placeholder] { cover->setPixmap(placeholder); });
 
-    imageCountLabel_->setText(QStringLiteral("%1张").arg(imgCount));
+    const bool photosShown = ShownCount::isShown(imgCount, ShownCount::kPoiMost);
+    imageCountLabel_->setText(photosShown ? QStringLiteral("%1张").arg(imgCount) : QString());
     photoBadge_->setGeometry(badgeFrame(imgCount));
-    photoBadge_->show();
+    photoBadge_->setVisible(photosShown);
 
     if (poiMapView_)
         poiMapView_->setPixmap(mapImage.isNull() ? PoiImages::named(QStringLiteral("poi_map_defaulte.png")) : mapImage);
@@ -284,7 +289,8 @@ void PoiHeaderView::setHeaderView(const QString &imageUrl, const QPixmap &mapIma
     starView_->makePoiStar();
     starView_->show();
 
-    poiCommentCountLabel_->setText(QString::number(commentCount));
-    lbl_->setText(QStringLiteral("条点评"));
+    const QString count = ShownCount::text(commentCount, ShownCount::kPoiMost);
+    poiCommentCountLabel_->setText(count);
+    lbl_->setText(count.isEmpty() ? QString() : QStringLiteral("条点评"));
     lbl_->move(countWordX(commentCount), 41);
 }

@@ -36,7 +36,8 @@ public:
 
     // Fills the header once the details have come: the cover of imageUrl
     // (cut to its centred square), the no-position picture (a default one
-    // without mapImage), the stars, the comment and photo counts.
+    // without mapImage), the stars, the comment and photo counts. A count
+    // past ShownCount::kPoiMost or below 0 is not shown, nor its badge or word.
     void setHeaderView(const QString &imageUrl, const QPixmap &mapImage, float grade, int commentCount, int imgCount);
 
     void setDelegate(PoiHeaderViewDelegate *delegate) { delegate_ = delegate; }

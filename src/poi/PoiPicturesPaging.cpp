@@ -1,5 +1,6 @@
 #include "poi/PoiPicturesPaging.h"
 
+#include "core/ShownCount.h"
 #include "platform/foundation/Value.h"
 
 #include <algorithm>
@@ -101,8 +102,8 @@ QString PoiPicturesPaging::title() const
 {
     if (count_ == 0)
         return {};
-    const int shownTotal = !guard_.ended() && total_ > count_ ? total_ : count_;
-    return QStringLiteral("%1/%2").arg(titlePosition_ + 1).arg(shownTotal);
+    const bool claimed = !guard_.ended() && total_ > count_ && ShownCount::isShown(total_, ShownCount::kTitleMost);
+    return QStringLiteral("%1/%2").arg(titlePosition_ + 1).arg(claimed ? total_ : count_);
 }
 
 double PoiPicturesPaging::stripContentWidth() const

@@ -56,7 +56,8 @@ public:
     int page() const { return page_; }
     int selected() const { return selected_; }
     // "position/total" over the photos held: the claimed total only while
-    // more may come and it is above them; empty while none are held.
+    // more may come, it is above them and the title holds it
+    // (ShownCount::kTitleMost); empty while none are held.
     QString title() const;
     double largeContentWidth() const { return double(kPageWidth) * count_; }
     double stripContentWidth() const;

@@ -445,6 +445,11 @@ TEST(GuideCellsTest, RelationShowsItsDownloadCountAsAWholeNumber)
         {QVariant(), "下载次数：0"},
         {QStringLiteral("3051"), "下载次数：3051"},
         {1234567, "下载次数：1234567"},
+        {99999999, "下载次数：99999999"},
+        // A count no guide can have shows nothing beside its words.
+        {-1, "下载次数："},
+        {QStringLiteral("100000000"), "下载次数："},
+        {QStringLiteral("99999999999"), "下载次数："},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -136,11 +136,9 @@ TEST_F(HeaderTest, FillingShowsStarsCountsAndTheBadgeByPhotoCount)
         int comments;
         int wordX;
     };
-    const Case cases[] = {{9, {270, 8, 40, 20}, 0, 25},
-                          {10, {271, 8, 40, 20}, 10, 30},
-                          {999, {271, 8, 50, 20}, 99, 30},
-                          {1000, {268, 8, 60, 20}, 100, 40},
-                          {0, {270, 8, 40, 20}, 9, 25}};
+    const Case cases[] = {{9, {270, 8, 40, 20}, 0, 25},       {10, {271, 8, 40, 20}, 10, 30},
+                          {999, {271, 8, 50, 20}, 99, 30},    {1000, {268, 8, 60, 20}, 100, 40},
+                          {9999, {268, 8, 60, 20}, 1000, 50}, {0, {270, 8, 40, 20}, 9, 25}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.photos);
         PoiHeaderView *view = header(std::nullopt);
@@ -163,6 +161,40 @@ TEST_F(HeaderTest, FillingShowsStarsCountsAndTheBadgeByPhotoCount)
         EXPECT_EQ(starKinds(stars).join(' '), QStringLiteral("Full Full Full Half Grey")) << "7.9 counts as 7";
         view->setHeaderView({}, {}, 10, 5, 5);
         EXPECT_EQ(view->findChildren<PoiStarMaker *>().size(), 1) << "filled once";
+        delete view;
+    }
+}
+
+// The server's counts are shown only while their places hold them: a
+// negative or ten-digit count shows nothing rather than running over its
+// word or out of its badge.
+TEST_F(HeaderTest, CountsShowOnlyWithinTheRangeTheirPlacesHold)
+{
+    const struct {
+        int count;
+        bool shown;
+    } cases[] = {{0, true},    {9, true},   {99, true},     {999, true},
+                 {9999, true}, {-1, false}, {10000, false}, {std::numeric_limits<int>::max(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        PoiHeaderView *view = header(std::nullopt);
+        view->setHeaderView({}, {}, 5, c.count, c.count);
+        auto *photos = view->findChild<QLabel *>("poiPhotoCount");
+        auto *count = view->findChild<QLabel *>("poiCommentCount");
+        auto *word = view->findChild<QLabel *>("poiCommentWord");
+        QWidget *badge = View::viewWithTag(view, PoiHeaderView::kPhotoBadgeTag);
+        EXPECT_EQ(badge->isVisible(), c.shown);
+        EXPECT_EQ(photos->text(), c.shown ? QStringLiteral("%1张").arg(c.count) : QString());
+        EXPECT_EQ(count->text(), c.shown ? QString::number(c.count) : QString());
+        EXPECT_EQ(word->text(), c.shown ? QStringLiteral("条点评") : QString());
+        if (c.shown) {
+            // As drawn in the labels' own fonts.
+            const int photosEnd = photos->x() + QFontMetrics(photos->font()).horizontalAdvance(photos->text());
+            EXPECT_LE(photosEnd, badge->geometry().right()) << "inside its badge";
+            const int countEnd = count->x() + QFontMetrics(count->font()).horizontalAdvance(count->text());
+            EXPECT_LE(countEnd, count->geometry().right() + 1) << "inside its label";
+            EXPECT_LE(countEnd, word->x()) << "before its word";
+        }
         delete view;
     }
 }

@@ -33,6 +33,17 @@ PoiPicturesPaging::Turn swipeAlong(PoiPicturesPaging &paging, std::initializer_l
     return turn;
 }
 
+// The title's total is the POI's photo count from the server: one that is no
+// count, or wider than the title holds, gives way to the photos held.
+TEST(PoiPicturesPagingTest, ATotalOutsideTheTitlesRangeGivesWayToThePhotosHeld)
+{
+    const std::pair<int, const char *> cases[] = {{999999, "1/999999"}, {1000000, "1/3"}, {-1, "1/3"}};
+    for (const auto &[total, title] : cases) {
+        SCOPED_TRACE(total);
+        EXPECT_EQ(loaded(3, total).title(), QString::fromUtf8(title));
+    }
+}
+
 TEST(PoiPicturesPagingTest, PagesAppendWithoutTheRepeatedFirstPhoto)
 {
     PoiPicturesPaging paging(450);
