@@ -45,6 +45,14 @@ VKComment::VKComment(const JsonValue &attribute)
         commentTime = RecordFields::integer32(json, "addtime"_L1);
 }
 
+VKCommentList VKComment::withWriters(const VKCommentList &comments)
+{
+    VKCommentList named = comments;
+    named.removeIf(
+        [](const std::shared_ptr<VKComment> &comment) { return comment->userId == 0 && comment->userName.isEmpty(); });
+    return named;
+}
+
 VKCommentList VKComment::parserFromData(const QByteArray &data)
 {
     return commentsOf(VKAPIClient::sharedAPIClient().responseDocument(data));

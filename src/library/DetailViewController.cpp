@@ -83,6 +83,13 @@ void placeLine(QWidget *cell, int y)
     line->show();
 }
 
+// A full page arms paging, unless none of it could be shown: the next page
+// would be asked below the same last comment again.
+bool armsPaging(qsizetype pageSize, qsizetype shown)
+{
+    return pageSize >= DetailViewController::kPageSize && shown > 0;
+}
+
 } // namespace
 
 DetailViewController::DetailViewController(QObject *parent)
@@ -224,14 +231,14 @@ void DetailViewController::reloadCommentsAfterPost()
 
 void DetailViewController::showFirstCommentPage(const VKCommentList &comments)
 {
-    guideCommentArray_ = comments;
+    guideCommentArray_ = VKComment::withWriters(comments);
     if (tableView_)
         tableView_->reloadData();
     // Only the comments tab shows what the page holds.
     if (detailTagState_ != DetailTabBar::CommentTab)
         return;
-    canAddMore_ = comments.size() >= kPageSize;
-    showBottomViewWhen(comments.isEmpty());
+    canAddMore_ = armsPaging(comments.size(), guideCommentArray_.size());
+    showBottomViewWhen(guideCommentArray_.isEmpty());
 }
 
 void DetailViewController::clickMoreCommentButton()
@@ -246,10 +253,11 @@ void DetailViewController::addCommentData()
     VKComment::getCommentListByGuideId(
         qint32(guide_->guideId.value()), -1, -1, -1, maxId,
         [this](const VKCommentList &comments) {
-            guideCommentArray_ += comments;
+            const VKCommentList shown = VKComment::withWriters(comments);
+            guideCommentArray_ += shown;
             if (tableView_)
                 tableView_->reloadData();
-            canAddMore_ = comments.size() >= kPageSize;
+            canAddMore_ = armsPaging(comments.size(), shown.size());
         },
         [](const VKAPIError &error) { qCDebug(lcLibrary) << "next comment page failed:" << error.description; }, this);
 }

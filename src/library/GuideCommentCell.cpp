@@ -1,5 +1,6 @@
 #include "library/GuideCommentCell.h"
 
+#include "core/CommentDate.h"
 #include "core/VKComment.h"
 #include "library/GuideCellParts.h"
 #include "platform/net/ImageCache.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 
-#include <QDateTime>
 #include <QLabel>
 
 using platform::ui::Fonts;
@@ -46,9 +46,9 @@ QString trimmedOfSpacesAndTabs(const QString &text)
 
 QString nameAndDate(const VKComment &comment)
 {
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(comment.commentTime.value_or(0));
-    return platform::ui::Label::isolated(comment.userName) + QStringLiteral("  ")
-           + time.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = CommentDate::text(comment.commentTime);
+    const QString name = platform::ui::Label::isolated(comment.userName);
+    return date.isEmpty() ? name : name + QStringLiteral("  ") + date;
 }
 
 } // namespace

@@ -108,12 +108,15 @@ void GetPoiComment::produceData(const JsonValue &list)
 {
     isDeleteUserCommentFlag = false;
     const QList<JsonValue> elements = list.elements();
+    pageEntryCount = int(elements.size());
     if (elements.isEmpty())
         return;
     commentDataArray.clear();
     // An own comment without a name would match every nameless entry.
     const QString ownName = userCommentDataArray.isEmpty() ? QString() : userCommentDataArray.first()->userName;
     for (const JsonValue &element : elements) {
+        if (!isComment(element))
+            continue;
         std::shared_ptr<GetPoiComment> record = fromJson(element);
         if (!ownName.isEmpty() && record->userName == ownName) {
             isDeleteUserCommentFlag = true;

@@ -35,13 +35,16 @@ public:
                                  std::function<void()> failed);
     // Stops the request in flight so that neither callback runs; nothing when idle.
     void cancle();
-    // The page's entries, without those by the own comment's author.
+    // The page's comments, without those by the own comment's author and
+    // without entries that are no comment (isComment).
     void produceData(const platform::foundation::JsonValue &list);
 
     // The comment's id as received.
     QVariant commentIdString;
     qint32 allCommentNumber = 0;
     PoiCommentList commentDataArray;
+    // The entries the page held, those left out included: paging goes by it.
+    int pageEntryCount = 0;
     PoiCommentList userCommentDataArray;
     bool hasDone = false;
     bool isDeleteUserCommentFlag = false;

@@ -3,6 +3,7 @@
 #include "account/LoginPresenter.h"
 #include "account/LoginState.h"
 #include "account/LoginViewController.h"
+#include "core/CommentDate.h"
 #include "core/KeychainKeys.h"
 #include "core/Toast.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -29,7 +30,6 @@
 #include "poi/PoiCommentCell.h"
 #include "poi/PoiRateView.h"
 
-#include <QDateTime>
 #include <QLabel>
 
 #include <algorithm>
@@ -340,9 +340,10 @@ void PoiAllCommentViewController::pageFinished(bool fresh)
             return comment->commentIdString.toString();
         });
     poiCommentDataArray_ += added;
-    const int pageSize = int(fetcher.commentDataArray.size());
-    commentId_ =
-        pageSize > 0 ? int(platform::foundation::intValue(fetcher.commentDataArray.last()->commentIdString)) - 1 : -1;
+    const bool kept = !fetcher.commentDataArray.isEmpty();
+    // A page is as long as what it held, entries that are no comment included.
+    const int pageSize = kept ? fetcher.pageEntryCount : 0;
+    commentId_ = kept ? int(platform::foundation::intValue(fetcher.commentDataArray.last()->commentIdString)) - 1 : -1;
     if (activityView_)
         activityView_->stopAnimating();
     // A page the own comment was taken out of counts as a full one.
@@ -626,8 +627,7 @@ void PoiAllCommentViewController::fillCommentCell(PoiCommentCell *cell, const Ge
     time->move(name->x() + int(countUsernameLabelHeightByString(comment.userName, 20)) + 10, time->y());
     text->setText(comment.userComment);
     Label::setTextColor(text, kTextColor);
-    const double seconds = platform::foundation::doubleValue(comment.userCommentTime);
-    time->setText(QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000)).toString(QStringLiteral("yyyy-MM-dd")));
+    time->setText(CommentDate::text(platform::foundation::doubleValue(comment.userCommentTime)));
     cell->initCommentRateViewByRate(comment.userCommentRate);
     cell->initBorderViewWithHeight(cardHeight);
 }

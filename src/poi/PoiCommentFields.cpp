@@ -2,6 +2,11 @@
 
 using namespace Qt::StringLiterals;
 
+bool PoiCommentFields::isComment(const platform::foundation::JsonValue &entry)
+{
+    return entry.isObject() && entry.member("user"_L1).isObject();
+}
+
 void PoiCommentFields::readComment(const platform::foundation::JsonValue &comment)
 {
     const platform::foundation::JsonValue user = comment.member("user"_L1);

@@ -1,5 +1,6 @@
 #include "poi/PoiDetailCommentRow.h"
 
+#include "core/CommentDate.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
@@ -10,7 +11,6 @@
 #include "poi/PoiImages.h"
 #include "poi/VKPoiComment.h"
 
-#include <QDateTime>
 #include <QLabel>
 
 #include <algorithm>
@@ -29,13 +29,6 @@ int nameWidth(const QString &name)
         platform::ui::TextMeasure::sizeWithFont(name, platform::ui::Fonts::fontWithName("HiraKakuProN-W6", 13), 1e6,
                                                 platform::ui::LineBreakMode::ByWordWrapping, 20);
     return int(std::ceil(size.width()));
-}
-
-QString dateText(const std::optional<double> &seconds)
-{
-    if (!seconds)
-        return {};
-    return QDateTime::fromSecsSinceEpoch(qint64(*seconds)).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void setHeight(QWidget *view, int height)
@@ -64,7 +57,7 @@ void PoiDetailCommentRow::fill(PoiCommentCell *cell, const PoiDetailSections &se
     platform::ui::Label::setTextColor(name, kTextGrey);
     platform::ui::Label::setTextColor(cell->userCommentLabel(), kTextGrey);
     cell->userCommentLabel()->setText(comment.poiCommentString);
-    time->setText(dateText(comment.poiCommentDate));
+    time->setText(CommentDate::text(comment.poiCommentDate));
 
     if (row == 0)
         cell->initTopBorderView();

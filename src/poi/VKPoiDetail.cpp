@@ -2,6 +2,7 @@
 
 #include "core/RecordFields.h"
 #include "platform/foundation/Value.h"
+#include "poi/PoiCommentFields.h"
 #include "poi/VKPoiComment.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ VKPoiDetail::VKPoiDetail(const JsonValue &attribute)
     if (!comments.isArray())
         return;
     for (const JsonValue &element : comments.elements())
-        if (element.isObject())
+        if (PoiCommentFields::isComment(element))
             comment_list.append(std::make_shared<VKPoiComment>(element));
 }
 

@@ -204,6 +204,17 @@ TEST_F(RecordRequestsTest, CommentRequestsLeaveOutValuesBelowOne)
     EXPECT_GT(first->at(0)->commentId, first->at(1)->commentId);
 }
 
+// A list entry that is not an object or names no writer would be a blank row.
+TEST(VKComment, AListShowsOnlyCommentsThatNameTheirWriter)
+{
+    const VKCommentList read = VKComment::parserFromData(
+        R"({"status": 1, "data": {"comments": [5, "x", null, {"id": 4, "content": "无名"},
+           {"id": 3, "uid": 7, "content": "有号"}, {"id": 2, "username": "小林", "content": "有名"},
+           {"id": 1, "username": "", "uid": 0, "content": "空名"}]}})");
+    EXPECT_EQ(read.size(), 7);
+    EXPECT_EQ(described(VKComment::withWriters(read)), QStringList({"3|7|-|-|有号|-", "2|0|小林|-|有名|-"}));
+}
+
 TEST_F(RecordRequestsTest, CommentReachesTheServerAsTypedAndComesBackStored)
 {
     const QString typed = QStringLiteral("  a&b=c+d 100%\n第二行 <b>x</b> 🗼🥐\n");

@@ -180,6 +180,24 @@ TEST_F(DetailViewControllerTest, FilledTabsShowTheirRows)
     testsupport::Screenshots::save(&window, "detail", "tab-related");
 }
 
+// What names no writer makes no row, but still counts towards a full page.
+TEST_F(DetailViewControllerTest, EntriesThatNameNoWriterMakeNoRow)
+{
+    QJsonArray page;
+    for (int i = 0; i < 10; ++i)
+        page.append(QJsonObject{{"id", 100 - i}, {"uid", 7}, {"username", "读者"}, {"content", "好"}});
+    page[3] = 5;
+    page[6] = QJsonObject{{"id", 94}, {"content", "无名"}, {"addtime", 1699963200}};
+    server.setAnswer(QStringLiteral("/api/guide_com/get_list"), 200,
+                     QJsonDocument(QJsonObject{{"status", 1}, {"data", page}}).toJson());
+    DetailViewController *panel = DetailPanelOpener::open(sized(48), nullptr);
+    press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(panel->guideCommentArray().size(), 8);
+    EXPECT_EQ(tabRows(panel), 9);
+    EXPECT_TRUE(panel->canAddMore());
+}
+
 TEST_F(DetailViewControllerTest, TheCommentTabAsksForTheFirstPageEachTime)
 {
     serveComments(3);

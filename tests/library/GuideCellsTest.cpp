@@ -22,6 +22,7 @@
 
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -310,13 +311,16 @@ TEST(GuideCellsTest, CommentNameLineCarriesTheDateInTheLocalZone)
         std::optional<qint32> time;
         QString line;
     } cases[] = {
-        {"UTC0", "小明", std::nullopt, u"\u2068小明\u2069  1970-01-01"_s},
-        {"EST5", "小明", std::nullopt, u"\u2068小明\u2069  1969-12-31"_s},
         {"CST-8", "小明", midnightInLondon, u"\u2068小明\u2069  2013-06-01"_s},
         {"EST5", "小明", midnightInLondon, u"\u2068小明\u2069  2013-05-31"_s},
-        {"CST-8", "Ann", 0, u"\u2068Ann\u2069  1970-01-01"_s},
+        {"UTC0", "Ann", std::numeric_limits<qint32>::max(), u"\u2068Ann\u2069  2038-01-19"_s},
+        // No time, or one no comment can have, shows no date.
+        {"UTC0", "小明", std::nullopt, u"\u2068小明\u2069"_s},
+        {"CST-8", "Ann", 0, u"\u2068Ann\u2069"_s},
+        {"UTC0", "Ann", -1, u"\u2068Ann\u2069"_s},
+        {"UTC0", "Ann", std::numeric_limits<qint32>::min(), u"\u2068Ann\u2069"_s},
         // No name shows nothing before the date.
-        {"UTC0", QString(), 0, "  1970-01-01"},
+        {"UTC0", QString(), midnightInLondon, "  2013-06-01"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << " " << c.line.toStdString());
@@ -353,7 +357,7 @@ TEST(GuideCellsTest, ServerTextsShowLiterallyNotAsMarkup)
     guide->authorName = markup;
     auto comment = commentWith(markup);
     comment->userName = markup;
-    comment->commentTime = 0;
+    comment->commentTime = midnightInLondon;
     PinnedZone zone("UTC0");
 
     GuideBriefCell brief("brief");
@@ -369,7 +373,7 @@ TEST(GuideCellsTest, ServerTextsShowLiterallyNotAsMarkup)
         {label(&brief, "briefLabel"), markup},
         {label(&author, "titleLabel"), u"途笺作者  |  \u2068"_s + markup + u"\u2069"_s},
         {label(&author, "authorIntroductionLable"), markup},
-        {label(&commentCell, "userNameLabel"), u"\u2068"_s + markup + u"\u2069  1970-01-01"_s},
+        {label(&commentCell, "userNameLabel"), u"\u2068"_s + markup + u"\u2069  2013-06-01"_s},
         {label(&commentCell, "commentLabel"), markup},
         {label(&relation, "guideNameLabel"), markup},
         {label(&relation, "guideBriefLabel"), markup},

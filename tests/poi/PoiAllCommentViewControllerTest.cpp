@@ -233,6 +233,36 @@ TEST_F(PoiAllCommentTest, APageWithoutTheOwnCommentKeepsLoadingOpenAndNothingLea
     expectNoCredentialsIn(log.lines());
 }
 
+// Entries that are no comment make no row but still count towards a full
+// page, and a time no comment can have shows no date.
+TEST_F(PoiAllCommentTest, EntriesThatAreNoCommentMakeNoRowAndAbsurdTimesNoDate)
+{
+    QJsonArray list;
+    for (int id = 40; id > 20; --id) {
+        // 2023-11-14 at noon UTC: the same day in any zone the tests run in.
+        QJsonObject entry{{"id", id}, {"star", 6}, {"comment", QString::number(id)}, {"datetime", 1699963200}};
+        if (id != 39)
+            entry.insert("user", QJsonObject{{"username", QStringLiteral("读者%1").arg(id)}});
+        if (id == 38)
+            entry.insert("datetime", -9223372036854.0);
+        list.append(id == 30 ? QJsonValue(7) : QJsonValue(entry));
+    }
+    const QJsonObject answer{{"status", 1}, {"data", QJsonObject{{"list", list}, {"total_number", 45}}}};
+    server.setAnswer(kPagePath, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    open(SamplePoiMostComments, QStringLiteral("45"));
+
+    EXPECT_EQ(screen->poiCommentDataArray().size(), 18);
+    EXPECT_FALSE(screen->isDownloadAllComment()) << "the page held twenty";
+    EXPECT_EQ(footerText(), QStringLiteral("加载更多"));
+    const auto dateOfRow = [&](int row) {
+        auto *cell = qobject_cast<PoiCommentCell *>(screen->tableView()->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->userCommentTimeLabel()->text() : QStringLiteral("(no row)");
+    };
+    EXPECT_EQ(screen->poiCommentDataArray()[1]->userComment, QStringLiteral("38"));
+    EXPECT_EQ(dateOfRow(0), QStringLiteral("2023-11-14"));
+    EXPECT_EQ(dateOfRow(1), QString());
+}
+
 TEST_F(PoiAllCommentTest, AFailedPageShowsAToastAndTheAddButton)
 {
     server.setFault(kPagePath, testsupport::Fault::Error500);

@@ -26,9 +26,10 @@ std::shared_ptr<VKPoiDetail> parsed(const char *json)
 
 TEST(VKPoiDetail, ReadsTheRecordWrappedOrDirectlyUnderData)
 {
-    const char *inner = R"({"id":101,"chinesename":"埃菲尔铁塔","englishname":"Eiffel Tower","cateid":"32",)"
-                        R"("grade":7.9,"commentcounts":"12","img_count":205,"address":"Champ de Mars",)"
-                        R"("site":"example.org","img":"http://x/c.jpg","lat":48.8,"comment_list":[{"id":1}]})";
+    const char *inner =
+        R"({"id":101,"chinesename":"埃菲尔铁塔","englishname":"Eiffel Tower","cateid":"32",)"
+        R"("grade":7.9,"commentcounts":"12","img_count":205,"address":"Champ de Mars",)"
+        R"("site":"example.org","img":"http://x/c.jpg","lat":48.8,"comment_list":[{"id":1,"user":{}}]})";
     const auto wrapped = parsed(QByteArray(R"({"status":1,"data":{"poiDetail":)") + inner + "}}");
     const auto direct = parsed(QByteArray(R"({"status":1,"data":)") + inner + "}");
     for (const auto &record : {wrapped, direct}) {
@@ -59,7 +60,13 @@ TEST(VKPoiDetail, ReadsEachFieldByItsKind)
         {R"({"grade":null,"commentcounts":"12abc"})", {}, 12, 0, 0},
         {R"({"grade":true,"comment_list":null})", {}, {}, 0, 0},
         {R"({"grade":-3.7,"comment_list":{"a":{"id":1}}})", -3, {}, 0, 0},
-        {R"({"comment_list":[{"id":1},5,"x",{"id":2}]})", {}, {}, 0, 2},
+        // Only objects with a "user" object are comments.
+        {R"({"comment_list":[{"id":1,"user":{}},5,"x",{"id":2},)"
+         R"({"id":3,"user":"乙"},{"id":4,"user":{"username":"丙"}}]})",
+         {},
+         {},
+         0,
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
