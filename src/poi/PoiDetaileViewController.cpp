@@ -235,20 +235,22 @@ void PoiDetaileViewController::loadPoiDataDidFail(qint32 poiId)
     Toast::replaceToast(view(), QStringLiteral("获取数据失败"), 1.0);
 }
 
+// The names are isolated, as on the map's title: a direction mark in one
+// cannot turn the bar's text to the right.
 void PoiDetaileViewController::showTitles(const QString &name, const QString &englishName)
 {
     if (name.isEmpty()) {
-        subtitleLabel_->setText(englishName);
+        subtitleLabel_->setText(Label::isolated(englishName));
         Label::setTextColor(subtitleLabel_, Qt::black);
         subtitleLabel_->setFont(Fonts::systemFont(19));
         subtitleLabel_->setGeometry(kCentredTitleFrame);
         return;
     }
-    titleLabel_->setText(name);
+    titleLabel_->setText(Label::isolated(name));
     if (englishName.isEmpty())
         titleLabel_->setGeometry(kCentredTitleFrame);
     else
-        subtitleLabel_->setText(englishName);
+        subtitleLabel_->setText(Label::isolated(englishName));
 }
 
 QWidget *PoiDetaileViewController::makeFooter(int commentCount)

@@ -7,6 +7,7 @@
 #include "library/VKGuideView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Popover.h"
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
@@ -419,12 +420,14 @@ TEST_F(DetailActionsTest, ShareMenuCarriesTheGuideTextsAndAFittedCover)
     EXPECT_EQ(menu->rowTitles(), (QStringList{"通过新浪微博分享", "通过邮件分享"}));
     EXPECT_TRUE(menu->isDetail());
     EXPECT_EQ(menu->guide(), guide);
+    // The name set apart, as on screen.
+    const QString name = platform::ui::Label::isolated(guide->guideName);
     EXPECT_EQ(menu->mailSubject(),
-              QStringLiteral("嘿！我正在用途笺 190途笺—出境旅行指南APP，对你或许有用，强烈推荐！"));
-    EXPECT_TRUE(menu->shareText().startsWith(QStringLiteral("Hi~\n\n我在#栾舟途笺#App里下载了途笺 190途笺")));
+              QStringLiteral("嘿！我正在用%1途笺—出境旅行指南APP，对你或许有用，强烈推荐！").arg(name));
+    EXPECT_TRUE(menu->shareText().startsWith(QStringLiteral("Hi~\n\n我在#栾舟途笺#App里下载了%1途笺").arg(name)));
     EXPECT_TRUE(
         menu->shareText().endsWith(QStringLiteral("下载地址是 http://product.example/tujian，快来下载看看吧！")));
-    EXPECT_TRUE(menu->sinaText().startsWith(QStringLiteral("我在@栾舟网 的#栾舟途笺#App里下载了途笺 190途笺")));
+    EXPECT_TRUE(menu->sinaText().startsWith(QStringLiteral("我在@栾舟网 的#栾舟途笺#App里下载了%1途笺").arg(name)));
     EXPECT_TRUE(menu->sinaText().endsWith(QStringLiteral("你也来看看 http://product.example/tujian")));
     EXPECT_EQ(menu->shareImage().size(), QSize(512, 384));
     EXPECT_EQ(menu->guideName(), guide->guideName);

@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -109,14 +110,15 @@ protected:
         }
         return sections.join(QLatin1Char(' '));
     }
-    static void expectText(const QString &text, const char *expected)
+    // A title shows its name set apart from the text around it.
+    static void expectTitle(const QString &text, const char *expected)
     {
         if (QLatin1String(expected) == QLatin1String("*"))
             EXPECT_FALSE(text.isEmpty());
         else if (QLatin1String(expected) == QLatin1String("-"))
             EXPECT_TRUE(text.isEmpty()) << text.toStdString();
         else
-            EXPECT_EQ(text, QString::fromUtf8(expected));
+            EXPECT_EQ(text, platform::ui::Label::isolated(QString::fromUtf8(expected)));
     }
     static QString text(QWidget *root, const char *name)
     {
@@ -219,8 +221,8 @@ TEST_F(PoiDetailPanelTest, SampleContentGivesItsSectionsTitlesAndFooter)
         PoiDetaileViewController *panel = open(c.poiId);
         EXPECT_EQ(sections(panel), QString::fromUtf8(c.sections));
         QWidget *view = panel->view();
-        expectText(text(view, "poiTitleLabel"), c.title);
-        expectText(text(view, "poiSubtitleLabel"), c.subtitle);
+        expectTitle(text(view, "poiTitleLabel"), c.title);
+        expectTitle(text(view, "poiSubtitleLabel"), c.subtitle);
         EXPECT_EQ(frame(view, "poiTitleLabel"), c.titleFrame);
         EXPECT_EQ(frame(view, "poiSubtitleLabel"), c.subtitleFrame);
         QWidget *footer = table(panel)->tableFooterView();
@@ -466,7 +468,7 @@ TEST_F(PoiDetailPanelTest, OfflineThePanelShowsItsHeaderOnlyAndItsActionsWait)
     Reachability::setOverride(NetworkStatus::ReachableViaWiFi);
     panel->loadPoiData(101);
     ASSERT_TRUE(testsupport::waitFor([panel] { return panel->isFilled(); }));
-    EXPECT_EQ(text(panel->view(), "poiTitleLabel"), QStringLiteral("埃菲尔铁塔"));
+    EXPECT_EQ(text(panel->view(), "poiTitleLabel"), platform::ui::Label::isolated(QStringLiteral("埃菲尔铁塔")));
 }
 
 TEST_F(PoiDetailPanelTest, AnyAnswerButAUsableDetailSaysTheRequestFailed)
@@ -612,6 +614,65 @@ TEST_F(PoiDetailPanelTest, ThePreviewShowsThreeCommentsAndTheFooterNeedsACover)
         QWidget *badge = View::viewWithTag(panel->view(), PoiHeaderView::kPhotoBadgeTag);
         EXPECT_EQ(badge->isVisible(), withCover) << "the header is filled only with a cover";
         PanelStack::shared().closeAll();
+    }
+}
+
+// What the server sends that is no comment makes no row, and a time no
+// comment can have shows no date.
+TEST_F(PoiDetailPanelTest, ThePreviewLeavesOutEntriesThatAreNoCommentAndAbsurdDates)
+{
+    // 2023-11-14 at noon UTC: the same day in any zone the tests run in.
+    serve(R"("comment_list":[5,"text",{"id":1,"comment":"无人","datetime":1699963200},
+          {"id":2,"comment":"名为文本","user":"小林"},
+          {"id":3,"comment":"远古","datetime":-9223372036854,"user":{"username":"甲"}},
+          {"id":4,"comment":"今天","datetime":"1699963200","user":{"username":"乙"}},
+          {"id":5,"comment":"无时","user":{"username":"丙"}}])");
+    PoiDetaileViewController *panel = open(900);
+    EXPECT_EQ(sections(panel), QStringLiteral(":1 点评:3"));
+    const std::pair<const char *, const char *> rows[] = {{"远古", ""}, {"今天", "2023-11-14"}, {"无时", ""}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        QWidget *time = cellPart(panel, {1, row}, "userCommentTimeLabel");
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(text(time->parentWidget(), "userCommentLabel"), QString::fromUtf8(rows[row].first));
+        EXPECT_EQ(qobject_cast<QLabel *>(time)->text(), QString::fromUtf8(rows[row].second));
+    }
+}
+
+TEST_F(PoiDetailPanelTest, TheFooterShowsACommentCountOnlyWithinItsRange)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"9999", "查看全部9999条点评"}, {"10000", "查看全部点评"}, {"2147483647", "查看全部点评"}};
+    for (const auto &[count, label] : cases) {
+        SCOPED_TRACE(count);
+        serve(QByteArray(R"("commentcounts":)") + count);
+        PoiDetaileViewController *panel = open(900);
+        QWidget *footer = table(panel)->tableFooterView();
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(text(footer, "poiAllCommentsLabel"), QString::fromUtf8(label));
+        PanelStack::shared().closeAll();
+    }
+}
+
+// A direction mark in a POI's name stays inside the name: the bar's titles
+// read from the left, as the map's does.
+TEST_F(PoiDetailPanelTest, ADirectionMarkInANameCannotTurnTheTitlesRight)
+{
+    serve(R"("chinesename":"\u200f巴黎圣母院","englishname":"\u202eNotre-Dame")");
+    PoiDetaileViewController *panel = open(900);
+    for (const char *name : {"poiTitleLabel", "poiSubtitleLabel"}) {
+        SCOPED_TRACE(name);
+        auto *label = panel->view()->findChild<QLabel *>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->text().isRightToLeft());
+        // Drawn: the text's ink starts at the label's left edge.
+        const QImage drawn = label->grab().toImage();
+        int left = drawn.width();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < left; ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0 && qGray(drawn.pixel(x, y)) < 200)
+                    left = x;
+        EXPECT_LT(left, 10);
     }
 }
 
