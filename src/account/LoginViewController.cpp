@@ -191,6 +191,12 @@ void LoginViewController::viewWillAppear(bool animated)
     center.addObserver(this, kThirdLoginSuccessNotification, [this](const QVariantMap &) { thirdLoginSuccess(); });
 }
 
+void LoginViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    nameField_->becomeFirstResponder();
+}
+
 void LoginViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);

@@ -57,6 +57,7 @@ public:
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     QString pageName() const override { return QStringLiteral("登录"); }
 

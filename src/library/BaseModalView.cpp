@@ -148,12 +148,8 @@ void BaseModalView::fitToPortrait()
 
 void BaseModalView::popIn()
 {
-    // The keyboard comes once the panel shows: a hidden view takes no focus.
-    Animation::popIn(panel_, {{0, 1.0, 0.3}, {0.2, 0.5, 1.1}, {0.13, 0.8, 1.1 * 0.9}, {0.13, 1.0, 1.1 * 0.9}},
-                     [text = textView_] {
-                         if (text)
-                             text->setFocus();
-                     });
+    textView_->setFocus();
+    Animation::popIn(panel_, {{0, 1.0, 0.3}, {0.2, 0.5, 1.1}, {0.13, 0.8, 1.1 * 0.9}, {0.13, 1.0, 1.1 * 0.9}});
 }
 
 void BaseModalView::textViewDidChange(platform::ui::TextView *textView)

@@ -2,10 +2,13 @@
 
 #include "account/LoginState.h"
 #include "account/RegisterView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
+
+#include <QScopeGuard>
 
 using platform::foundation::Clock;
 using platform::ui::View;
@@ -148,6 +151,31 @@ TEST_F(RegisterViewTest, ARegistrationLogsInWithTheNewAccount)
     EXPECT_EQ(server.tokenOwner(token), QStringLiteral("traveller"));
     for (const QString &secret : {QStringLiteral("secret1"), token, sent[0].form.value("account_s")})
         EXPECT_EQ(logs.countContaining(secret), 0);
+}
+
+// With the animations of the screen: the login screen pops in with its name
+// field taking the keys, and each turn hands them to the form turning in.
+TEST_F(RegisterViewTest, EachFormTakesTheKeysAsItComesIn)
+{
+    platform::ui::Animation::setEnabled(true);
+    const auto animationsOff = qScopeGuard([] { platform::ui::Animation::setEnabled(false); });
+    const auto typeAndWait = [this](const char *text, const std::function<bool()> &shown) {
+        ASSERT_TRUE(QTest::qWaitFor(shown, 5000));
+        for (const char *key = text; *key; ++key)
+            QTest::keyClick(window.windowHandle(), *key);
+    };
+    present();
+    typeAndWait("ab", [this] { return child("loginContentView")->isVisible(); });
+    EXPECT_EQ(field("loginNameField")->text(), QStringLiteral("ab"));
+
+    click("loginRegisterButton");
+    auto *form = child<RegisterView>("registerView");
+    typeAndWait("cd", [form] { return form->isVisible(); });
+    EXPECT_EQ(rowField(form, 0)->text(), QStringLiteral("cd"));
+
+    QTest::mouseClick(form->findChild<QWidget *>("registerBackButton"), Qt::LeftButton);
+    typeAndWait("e", [this] { return child("loginContentView")->isVisible(); });
+    EXPECT_EQ(field("loginNameField")->text(), QStringLiteral("abe"));
 }
 
 // Escape, typed in a row's field, goes back as "返回" does; the next one

@@ -73,7 +73,12 @@ TEST(WBSendViewPicture, KeepsItsProportions)
 
 class WBSendViewTest : public WeiboFixture {
 protected:
-    void SetUp() override { window.makeKeyAndVisible(); }
+    void SetUp() override
+    {
+        window.makeKeyAndVisible();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 
     WBSendView *shown(const QString &text, const QImage &image = {})
     {
@@ -101,7 +106,7 @@ TEST_F(WBSendViewTest, LaysOutThePanelAndCountsAsTheUserTypes)
     testsupport::Screenshots::save(&window, "account", "weibo-compose");
 
     auto *text = child<platform::ui::TextView>(view, "contentTextView");
-    text->setFocus();
+    EXPECT_TRUE(text->hasFocus()) << "the panel takes the keys as it shows";
     QTest::keyClicks(text, QString(280, u'x'));
     EXPECT_EQ(counter->text(), "-2");
     EXPECT_FALSE(child<Button>(view, "sendButton")->isEnabled());

@@ -4,8 +4,10 @@
 #include "support/LocalGuideServer.h"
 #include "support/WebLoadRecorder.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,32 @@ TEST_F(WebViewTest, GrabShowsThePage)
     ASSERT_TRUE(recorder.waitForFinish());
     EXPECT_TRUE(
         testsupport::waitFor([&] { return view.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
+}
+
+// The page's widget paints into the window as the others do: showing it
+// neither remakes the window's native surface (black until it has drawn
+// again) nor changes its kind.
+TEST_F(WebViewTest, APageInAShownWindowKeepsTheWindowsNativeSurface)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPointer<QWindow> handle = window.windowHandle();
+    const WId id = window.winId();
+    const QSurface::SurfaceType surface = handle->surfaceType();
+
+    auto *page = new WebView(&window);
+    page->setGeometry(window.rect());
+    page->setDelegate(&recorder);
+    page->show();
+    page->loadHTMLString("<body style='margin:0;background:#00ff00'></body>");
+    ASSERT_TRUE(recorder.waitForFinish());
+    EXPECT_TRUE(
+        testsupport::waitFor([&] { return window.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
+    EXPECT_EQ(window.windowHandle(), handle.data());
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(handle->surfaceType(), surface);
 }
 
 } // namespace

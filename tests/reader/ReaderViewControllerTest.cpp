@@ -2,6 +2,7 @@
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 #include "account/AccountNotifications.h"
+#include "account/LoginState.h"
 #include "account/ReaderShareTexts.h"
 #include "account/ShareKitViewController.h"
 #include "account/VKNewCommentsViewController.h"
@@ -20,7 +21,9 @@
 #include "platform/ui/ApplicationLifecycle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "poi/GetPoiListFromGuide.h"
@@ -48,6 +51,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
 #include <QWheelEvent>
@@ -684,6 +688,30 @@ TEST_F(ReaderScreen, TheShareButtonOpensTheReadersMenuInA280By152Popover)
 
     clickButton(reader, "commentButton");
     EXPECT_EQ(reader->findChildren<platform::ui::Popover *>().size(), 1) << "a new menu replaces the last";
+}
+
+// Signed in, the menu's comment row opens the composer, and what is typed
+// next reaches its text: the closing menu leaves the keyboard to it.
+TEST_F(ReaderScreen, TheCommentRowOpensAComposerThatTakesTheKeys)
+{
+    LoginState::logIn(QStringLiteral("reader"), QStringLiteral("token"));
+    const auto signOut = qScopeGuard([] { LoginState::logOut(); });
+    ReaderViewController *reader = open(true, savedState(3));
+    clickButton(reader, "commentButton");
+    auto *popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("sharePopover"));
+    ASSERT_NE(popover, nullptr);
+    auto *menu = qobject_cast<ShareKitViewController *>(popover->contentViewController());
+    // As on screen: the menu fades out while the composer pops in.
+    platform::ui::Animation::setEnabled(true);
+    const auto animationsOff = qScopeGuard([] { platform::ui::Animation::setEnabled(false); });
+    QTest::mouseClick(menu->tableView()->cellForRowAtIndexPath({0, 0}), Qt::LeftButton, {}, {5, 5});
+    ASSERT_NE(composer(), nullptr);
+    auto *text = composer()->findChild<platform::ui::TextView *>(QStringLiteral("commentTextView"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->isPopoverVisible() && text->isVisible(); }, 5000));
+
+    for (char key : {'a', 'b', 'c'})
+        QTest::keyClick(window_.windowHandle(), key);
+    EXPECT_EQ(text->text(), QStringLiteral("abc"));
 }
 
 // What the menu hands on: the guide, its texts and fitted cover, and for the

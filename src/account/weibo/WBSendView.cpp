@@ -199,6 +199,7 @@ void WBSendView::show(bool animated)
     if (!window)
         return;
     window->addSubview(this);
+    contentTextView_->setFocus(Qt::OtherFocusReason);
     if (WBSendViewDelegate *delegate = delegate_.get())
         delegate->sendViewWillAppear(this);
     const auto appeared = [self = QPointer<WBSendView>(this)] {

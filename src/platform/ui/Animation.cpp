@@ -113,6 +113,28 @@ private:
     qreal dropY_ = 0;
 };
 
+// Hides view while a snapshot stands in for it. Hiding alone would pass the
+// keyboard on to the window's next widget: a field inside keeps it, and keys
+// typed meanwhile reach that field.
+void hideKeepingFocus(QWidget *view)
+{
+    QWidget *focus = view->window()->focusWidget();
+    view->hide();
+    if (focus && view->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+// The first widget of view's tab order that takes the keyboard, if any.
+QWidget *firstField(QWidget *view)
+{
+    for (QWidget *next = view->nextInFocusChain(); next && next != view; next = next->nextInFocusChain()) {
+        if (view->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled()
+            && next->isVisibleTo(view))
+            return next;
+    }
+    return nullptr;
+}
+
 void runSteps(QPointer<QWidget> view, QPointer<Snapshot> snapshot, std::vector<Animation::Step> steps, size_t index,
               std::function<void()> completion)
 {
@@ -216,7 +238,7 @@ void Animation::popIn(QWidget *view, std::vector<Step> steps, std::function<void
         return;
     }
     QPointer<Snapshot> snapshot = new Snapshot(view, View::alpha(view));
-    view->hide();
+    hideKeepingFocus(view);
     runSteps(view, snapshot, std::move(steps), 0, std::move(completion));
 }
 
@@ -224,12 +246,19 @@ void Animation::flip(QWidget *from, QWidget *to, double seconds, std::function<v
 {
     if (to->parentWidget() != from->parentWidget())
         to->setParent(from->parentWidget());
+    // The keyboard turns with the view: taken from a field in from, and given
+    // to to's first field when nothing has taken it by the end.
+    if (QWidget *focus = from->window()->focusWidget(); focus && from->isAncestorOf(focus))
+        focus->clearFocus();
     const auto finish = [from = QPointer(from), to = QPointer(to), completion] {
         if (from)
             from->hide();
         if (to) {
             to->show();
             to->raise();
+            QWidget *field = to->window()->focusWidget() ? nullptr : firstField(to);
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
         }
         if (completion)
             completion();

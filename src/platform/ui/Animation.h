@@ -43,13 +43,15 @@ public:
         Curve curve = Curve::EaseInOut;
     };
     // Scales a snapshot of the view about its centre through the steps, one
-    // after the other from natural size, while the view itself is hidden; then
-    // shows the view at the last step's alpha.
+    // after the other from natural size, while the view itself is hidden (a
+    // field in it keeps the keyboard); then shows the view at the last step's alpha.
     static void popIn(QWidget *view, std::vector<Step> steps, std::function<void()> completion = {});
 
     // Turns from one view to another in their common parent, as a card turns
     // about its vertical axis: from narrows to nothing, then to widens to its
     // frame. Afterwards from is hidden and to shown, both kept by their owner.
+    // The keyboard turns too: a field in from gives it up, and to's first
+    // field takes it when nothing else has by the end.
     static void flip(QWidget *from, QWidget *to, double seconds, std::function<void()> completion = {});
 
     struct Track;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QNetworkCookie>
+#include <QQuickWindow>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
@@ -35,6 +36,20 @@ void quietenEngine()
         return qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     }();
     Q_UNUSED(quietened);
+}
+
+// The page's widget paints into the window's own raster store, as every other
+// widget does. A widget drawn through the GPU would make Qt remake the
+// window's native surface for GPU composition when the first page is shown,
+// the whole window black meanwhile; making the window so from the start
+// would slow every start, web page or not.
+void paintLikeOtherWidgets()
+{
+    static const bool chosen = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(chosen);
 }
 
 bool cookieBelongsTo(const QNetworkCookie &cookie, const QUrl &url)
@@ -96,7 +111,7 @@ private:
 };
 
 EngineView::EngineView(WebEngineHost *host, QWidget *parent)
-    : QWebEngineView((quietenEngine(), parent))
+    : QWebEngineView((quietenEngine(), paintLikeOtherWidgets(), parent))
 {
     setContextMenuPolicy(Qt::NoContextMenu);
     setPage(new Page(host, this));
