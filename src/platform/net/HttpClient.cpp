@@ -24,7 +24,6 @@ struct HttpHandle::Call {
     HttpStreamCallbacks stream;
     bool stopped = false;
     bool headReported = false;
-    bool redirected = false;
     // Set when this client broke the transfer off (a redirect elsewhere, an
     // answer past its bounds): reported in place of the network's error.
     std::optional<TransportError> brokenOff;
@@ -35,12 +34,11 @@ struct HttpHandle::Call {
         stopped = true;
         callbacks = {};
         stream = {};
-        // A reply with an HTTP error status fails by itself; aborting it as
-        // well makes the network layer report a second error. So does
-        // aborting a reply that followed a redirect, when the request it
-        // went on with fails: such a reply runs to its end unheard.
-        if (reply && !redirected && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
-            reply->abort();
+        // Deleting the reply ends its transfer. Aborting it would not do: the
+        // network thread may already have queued the reply's end, which then
+        // arrives at an aborted reply and makes the network layer complain.
+        if (reply)
+            reply->deleteLater();
     }
 };
 
@@ -297,7 +295,6 @@ std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *con
     call->reply = request.method == HttpRequest::Method::Get ? manager()->get(networkRequest(request))
                                                              : manager()->post(networkRequest(request), request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
-    QObject::connect(call->reply, &QNetworkReply::redirected, call->reply, [call] { call->redirected = true; });
     if (request.redirects == HttpRequest::Redirects::SameOrigin)
         verifyRedirects(call, request.url);
     return call;
