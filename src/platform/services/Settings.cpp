@@ -73,8 +73,9 @@ const Default kDefaults[] = {
     {"IMAGE_MAX_BYTES", "10485760"},
     // The longest JSON answer taken from a server: 4 MiB.
     {"API_MAX_BYTES", "4194304"},
-    // The longest a JSON answer may take in all, pauses or not.
-    {"API_DEADLINE_SECONDS", "120"},
+    // The longest a JSON answer may take in all, pauses or not: past the longest pause any
+    // request allows (a picture posted to Weibo, 180 s).
+    {"API_DEADLINE_SECONDS", "300"},
     // The map's largest zoom: the tile server's last level.
     {"MAP_MAX_ZOOM", "19"},
     // The web map page that directions open ("/?q=LAT,LNG" follows).
