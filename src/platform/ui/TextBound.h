@@ -12,7 +12,9 @@ namespace platform::ui {
 // text whole and says where it was cut.
 class TextBound {
 public:
-    static constexpr qsizetype kCharacters = 10000;
+    // As much as the longest of the screens' text cells shows (100 lines
+    // of the POI panel's), and measured and laid out within 100 ms.
+    static constexpr qsizetype kCharacters = 4000;
     static constexpr char16_t kEndingMark = u'…';
 
     // The text itself when within the bound.
