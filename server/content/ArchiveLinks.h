@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace guideserver {
@@ -13,7 +14,8 @@ namespace guideserver {
 // links to ContentBuilder::kDrawnLinkBase; a server listening elsewhere draws
 // each guide's archive again for its own address when the archive is first
 // asked for, so that starting is no slower. The content folder remembers the
-// address its archives link to, and a run cut short leaves it marked unknown.
+// address and which archives are drawn for it, so that a server started again
+// there serves those files untouched: a download cut by the restart resumes.
 class ArchiveLinks {
 public:
     ArchiveLinks(std::filesystem::path contentDir, Catalog catalog, std::string linkBase);
@@ -22,7 +24,8 @@ public:
     void beforeServing(const std::filesystem::path &file);
 
 private:
-    void markLinks(const std::string &linkBase) const;
+    // Names linkBase_ and the archives drawn for it so far.
+    void recordDrawn() const;
 
     std::filesystem::path contentDir_;
     Catalog catalog_;
@@ -30,7 +33,9 @@ private:
     std::mutex mutex_;
     // The archives still to draw again, by their canonical path.
     std::map<std::filesystem::path, const Guide *> pending_;
-    bool marked_ = false;
+    // The guides whose archives link to linkBase_, once the folder names it.
+    std::set<int> drawn_;
+    bool recorded_ = false;
 };
 
 } // namespace guideserver

@@ -15,7 +15,8 @@ class ContentBuilder {
 public:
     // The address the drawn guides link to until ArchiveLinks draws them for another.
     static constexpr const char *kDrawnLinkBase = "http://127.0.0.1:8642";
-    // Beside "files": the address the archives there link to, when not kDrawnLinkBase.
+    // Beside "files", once an archive there is drawn for another address than
+    // kDrawnLinkBase: that address and which archives are drawn for it.
     static constexpr const char *kLinkBaseFile = ".link-base";
 
     ContentBuilder(std::filesystem::path contentDir, const Catalog &catalog);

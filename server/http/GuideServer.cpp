@@ -71,6 +71,16 @@ void GuideServer::serveAll(httplib::Server &server,
                            const std::function<void(const httplib::Request &, httplib::Response &)> &handler)
 {
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // A request with neither Content-Length nor Transfer-Encoding has no body;
+    // the HTTP layer would wait for one until the connection ends and then
+    // answer 400, so such a POST or DELETE is answered at once.
+    server.set_pre_routing_handler([handler](const httplib::Request &request, httplib::Response &response) {
+        if ((request.method != "POST" && request.method != "DELETE") || request.has_header("Content-Length")
+            || request.has_header("Transfer-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        handler(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);

@@ -83,11 +83,10 @@ void placeLine(QWidget *cell, int y)
     line->show();
 }
 
-// A full page arms paging, unless none of it could be shown: the next page
-// would be asked below the same last comment again.
-bool armsPaging(qsizetype pageSize, qsizetype shown)
+// A comment's key in the paging guard; none for a comment without an id.
+QString commentKey(const std::shared_ptr<VKComment> &comment)
 {
-    return pageSize >= DetailViewController::kPageSize && shown > 0;
+    return comment->commentId > 0 ? QString::number(comment->commentId) : QString();
 }
 
 } // namespace
@@ -231,14 +230,26 @@ void DetailViewController::reloadCommentsAfterPost()
 
 void DetailViewController::showFirstCommentPage(const VKCommentList &comments)
 {
-    guideCommentArray_ = VKComment::withWriters(comments);
+    commentPages_.restart();
+    guideCommentArray_ = commentPages_.newRows(VKComment::withWriters(comments), commentKey);
     if (tableView_)
         tableView_->reloadData();
+    const bool more = commentPageCame(comments.size(), guideCommentArray_.size());
     // Only the comments tab shows what the page holds.
     if (detailTagState_ != DetailTabBar::CommentTab)
         return;
-    canAddMore_ = armsPaging(comments.size(), guideCommentArray_.size());
+    canAddMore_ = more;
     showBottomViewWhen(guideCommentArray_.isEmpty());
+}
+
+bool DetailViewController::commentPageCame(qsizetype sent, qsizetype added)
+{
+    return commentPages_.pageCame(int(sent), int(added), nextCommentMaxId());
+}
+
+int DetailViewController::nextCommentMaxId() const
+{
+    return guideCommentArray_.isEmpty() ? -1 : guideCommentArray_.last()->commentId - 1;
 }
 
 void DetailViewController::clickMoreCommentButton()
@@ -249,15 +260,14 @@ void DetailViewController::clickMoreCommentButton()
 
 void DetailViewController::addCommentData()
 {
-    const int maxId = guideCommentArray_.isEmpty() ? -1 : guideCommentArray_.last()->commentId - 1;
     VKComment::getCommentListByGuideId(
-        qint32(guide_->guideId.value()), -1, -1, -1, maxId,
+        qint32(guide_->guideId.value()), -1, -1, -1, nextCommentMaxId(),
         [this](const VKCommentList &comments) {
-            const VKCommentList shown = VKComment::withWriters(comments);
+            const VKCommentList shown = commentPages_.newRows(VKComment::withWriters(comments), commentKey);
             guideCommentArray_ += shown;
             if (tableView_)
                 tableView_->reloadData();
-            canAddMore_ = armsPaging(comments.size(), shown.size());
+            canAddMore_ = commentPageCame(comments.size(), shown.size());
         },
         [](const VKAPIError &error) { qCDebug(lcLibrary) << "next comment page failed:" << error.description; }, this);
 }

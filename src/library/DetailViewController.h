@@ -6,6 +6,7 @@
 #include "library/DetailHeaderView.h"
 #include "library/DetailTabBar.h"
 #include "library/DetailViewControllerDelegate.h"
+#include "platform/foundation/PagingGuard.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -98,6 +99,10 @@ private:
     bool enterTab(int tab, const char *event);
     void showBottomViewWhen(bool empty);
     void showFirstCommentPage(const VKCommentList &comments);
+    // Whether the page after one of sent comments, added of them new, may be asked for.
+    bool commentPageCame(qsizetype sent, qsizetype added);
+    // The next comment page lies below the last comment loaded; -1 leaves the bound out.
+    int nextCommentMaxId() const;
     void openRelatedGuide(int row);
     platform::ui::TableViewCell *headerCell(platform::ui::TableView *tableView);
     platform::ui::TableViewCell *aboutCell(platform::ui::TableView *tableView, int row);
@@ -111,6 +116,8 @@ private:
     DetailActions *actions_ = nullptr;
     int detailTagState_ = 0;
     VKCommentList guideCommentArray_;
+    // A server that repeats a page adds no comment twice and ends the paging.
+    platform::foundation::PagingGuard commentPages_{kPageSize};
     VKGuideList relationGuideArray_;
     bool canAddMore_ = false;
     bool isTimerCanLoad_ = true;

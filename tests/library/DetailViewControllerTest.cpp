@@ -3,6 +3,7 @@
 #include "platform/ui/Animation.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
+#include "support/Wheel.h"
 
 using platform::ui::NavigationController;
 using platform::ui::View;
@@ -236,6 +237,7 @@ TEST_F(DetailViewControllerTest, AFullPageArmsPagingAndAScrollPastTheMarkLoadsOl
         ASSERT_TRUE(testsupport::waitForNetworkIdle());
         EXPECT_EQ(commentRequests().size(), 1u) << "exactly at the mark nothing is asked";
 
+        serveComments(10, 90);
         scrollPastPagingMark(panel, 1);
         ASSERT_TRUE(testsupport::waitForNetworkIdle());
         const auto requests = commentRequests();
@@ -248,6 +250,45 @@ TEST_F(DetailViewControllerTest, AFullPageArmsPagingAndAScrollPastTheMarkLoadsOl
             EXPECT_TRUE(panel->canAddMore()) << "another full page";
             EXPECT_EQ(countEvents("detailCommentClickMore"), 1);
         }
+        panel->tap();
+    }
+}
+
+// An older page that repeats comments already shown adds each of them once;
+// a page that brings nothing new ends the paging.
+TEST_F(DetailViewControllerTest, AServerThatRepeatsItselfEndsThePagingWithEachCommentOnce)
+{
+    struct Case {
+        const char *name;
+        int olderPageFirstId;
+        qsizetype commentsAfterIt;
+        bool armed;
+    };
+    for (const Case c : {Case{"the same page again", 100, 10, false}, Case{"half of it again", 95, 15, true}}) {
+        SCOPED_TRACE(c.name);
+        serveComments(10);
+        server.clearRequests();
+        DetailViewController *panel = DetailPanelOpener::open(sized(51), nullptr);
+        press(panel->tabBar()->tabButton(DetailTabBar::CommentTab));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+
+        serveComments(10, c.olderPageFirstId);
+        ASSERT_TRUE(testsupport::wheelToEnd(panel->tableView()));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        ASSERT_EQ(commentRequests().size(), 2u);
+        EXPECT_EQ(panel->guideCommentArray().size(), c.commentsAfterIt);
+        EXPECT_EQ(tabRows(panel), c.commentsAfterIt + 1);
+        EXPECT_EQ(panel->canAddMore(), c.armed);
+
+        // Further down, a page of nothing new at most, and then no more asking.
+        for (int turn = 0; turn < 2; ++turn) {
+            panel->tableView()->setContentOffset({0, 0});
+            ASSERT_TRUE(testsupport::wheelToEnd(panel->tableView()));
+            ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        }
+        EXPECT_EQ(commentRequests().size(), c.armed ? 3u : 2u);
+        EXPECT_EQ(panel->guideCommentArray().size(), c.commentsAfterIt);
+        EXPECT_FALSE(panel->canAddMore());
         panel->tap();
     }
 }

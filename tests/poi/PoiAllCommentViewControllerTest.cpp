@@ -12,14 +12,13 @@
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
+#include "support/Wheel.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QWheelEvent>
 
 using platform::foundation::Clock;
 using platform::ui::Images;
@@ -88,20 +87,7 @@ protected:
         EXPECT_EQ(server.requestsTo(kPagePath).size(), pages);
     }
     // Wheel turns over the table until its last row is in sight.
-    void scrollToEnd()
-    {
-        platform::ui::TableView *table = screen->tableView();
-        const auto atEnd = [table] {
-            return table->contentOffset().y() >= table->contentSize().height() - table->height() - 0.5;
-        };
-        for (int turn = 0; turn < 100 && !atEnd(); ++turn) {
-            const QPointF at(100, 300);
-            QWheelEvent wheel(at, table->mapToGlobal(at), QPoint(0, -300), QPoint(0, -900), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(table, &wheel);
-        }
-        ASSERT_TRUE(atEnd());
-    }
+    void scrollToEnd() { ASSERT_TRUE(testsupport::wheelToEnd(screen->tableView())); }
     QString footerText() const
     {
         auto *label = qobject_cast<QLabel *>(View::viewWithTag(screen->footView(), 1));

@@ -1,6 +1,8 @@
 #include "ServerFixture.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 #include <chrono>
 #include <future>
@@ -28,6 +30,20 @@ Transfer fetch(httplib::Client client, const std::string &target, const httplib:
     });
     transfer.complete = static_cast<bool>(result);
     return transfer;
+}
+
+// The answer's status line to a request that carries no body and says
+// nothing of one (no Content-Length), as `curl -X POST` sends it.
+std::string statusWithoutBody(int port, const char *method, const char *path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(QByteArray(method) + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    while (!socket.canReadLine() && socket.waitForReadyRead(10000)) {
+    }
+    return socket.readLine().trimmed().toStdString();
 }
 
 TEST_F(ServerControl, DropCutsTheConnectionHalfWayThroughTheBody)
@@ -110,7 +126,7 @@ TEST_F(ServerControl, ResetDropsFaultsAnswersAndTheLog)
     server.setFault(kLimit, Fault::Error500);
     server.setAnswer("/api/app/exist_advanced", 500, "no");
     client().Get(kLimit);
-    ASSERT_TRUE(client().Post("/_control/reset"));
+    ASSERT_EQ(statusWithoutBody(server.port(), "POST", "/_control/reset"), "HTTP/1.1 200 OK");
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(getJson(kLimit).value("status").toInt(), 1);
     EXPECT_EQ(getJson("/api/app/exist_advanced").value("status").toInt(), 1);
@@ -138,7 +154,7 @@ TEST_F(ServerControl, TheLogRecordsQueryFormHeadersAndBodyButNotControlCalls)
               (QMap<QString, QString>{{"appid", "5"}, {"deviceID", "0:1E:C2:A4:5:FF"}, {"deviceToken", "<ab cd>"}}));
     EXPECT_EQ(requests[1].body, QByteArray::fromStdString(form));
 
-    server.clearRequests();
+    ASSERT_EQ(statusWithoutBody(server.port(), "DELETE", "/_control/requests"), "HTTP/1.1 200 OK");
     EXPECT_TRUE(server.requests().empty());
 }
 

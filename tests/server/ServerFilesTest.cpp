@@ -131,6 +131,34 @@ TEST_F(ServerFiles, IfRangeResumesOnlyTheSameVersionOfTheFile)
     EXPECT_NE(rewritten->get_header_value("ETag"), etag);
 }
 
+// A download cut by a restart of the server resumes: the archive drawn for
+// this port is served again as the same version, even before every guide's
+// archive has been asked for once.
+TEST_F(ServerFiles, ARestartOnTheSamePortKeepsTheArchivesDrawnForIt)
+{
+    const httplib::Result before = client().Get("/files/guides/1.zip");
+    ASSERT_TRUE(before && before->status == 200);
+    const std::string etag = before->get_header_value("ETag");
+    const std::string modified = before->get_header_value("Last-Modified");
+
+    server.restart();
+    const httplib::Result resumed = client().Get("/files/guides/1.zip", {{"Range", "bytes=1000-"}, {"If-Range", etag}});
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->status, 206);
+    EXPECT_EQ(resumed->get_header_value("ETag"), etag);
+    EXPECT_EQ(resumed->get_header_value("Last-Modified"), modified);
+    // Compared whole, without printing the archives.
+    EXPECT_TRUE(resumed->body == before->body.substr(1000)) << "the rest of the same bytes";
+    EXPECT_TRUE(testsupport::readFile(server.contentDir() + "/files/guides/1.zip").toStdString() == before->body);
+
+    // An archive first asked for after the restart is still drawn for the port.
+    servedFile("guides/2.zip");
+    const PdfFacts pdf = pdfFacts(zipEntry(server.contentDir() + "/files/guides/2.zip", "index.pdf"));
+    const std::string base = server.baseUrl().toStdString() + "/";
+    EXPECT_TRUE(
+        std::any_of(pdf.links.begin(), pdf.links.end(), [&](const std::string &uri) { return uri.starts_with(base); }));
+}
+
 TEST_F(ServerFiles, AnArchiveHoldsTheBookletItsCatalogueEntryDescribes)
 {
     const QJsonArray guides = getJson("/api/guide/get_all?order_type=1").value("data").toArray();

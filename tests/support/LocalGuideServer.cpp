@@ -81,14 +81,26 @@ std::string stderrText(const QString &path)
 } // namespace
 
 LocalGuideServer::LocalGuideServer(const QStringList &extraArguments)
-    : process_(std::make_unique<QProcess>())
+    : extraArguments_(extraArguments)
+    , process_(std::make_unique<QProcess>())
 {
     if (!dir_.isValid())
         throw std::runtime_error("guide server: no temporary content folder");
+    start(0);
+}
+
+void LocalGuideServer::restart()
+{
+    stop();
+    start(port_);
+}
+
+void LocalGuideServer::start(int port)
+{
     process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));
-    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),         QStringLiteral("--tls-port"),
+    const QStringList arguments{QStringLiteral("--port"), QString::number(port),       QStringLiteral("--tls-port"),
                                 QStringLiteral("0"),      QStringLiteral("--content"), contentDir()};
-    process_->setArguments(arguments + extraArguments);
+    process_->setArguments(arguments + extraArguments_);
     // A file rather than a pipe: a pipe nobody reads would hold the server up
     // once full, and the access log would crowd the tests' own output.
     process_->setStandardErrorFile(stderrFile());

@@ -85,13 +85,18 @@ public:
     // (operation/get_top); the sample has five, of open types 1, 2, 3, 4, 2.
     void setTopicCount(int count);
     void stop();
+    // Stops the server and starts it again on the same port and content
+    // folder, as after a reboot of the machine it runs on.
+    void restart();
 
 private:
+    void start(int port);
     // Requests still in flight to this server fail now, in the test that made
     // them, rather than be answered in a later one.
     void abortRequestsInFlight() const;
 
     QTemporaryDir dir_;
+    QStringList extraArguments_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
     int tlsPort_ = 0;
