@@ -12,11 +12,12 @@ QString productWebPage()
     return platform::services::Settings::value(QStringLiteral("PRODUCT_WEB_URL"));
 }
 
-// The name as the screens show it: a direction mark or override in it cannot
-// reorder the text around it.
+// A name that could reorder the text around it (a direction mark or override,
+// right-to-left letters) is set apart as the screens show it; any other goes
+// out as it is, with no invisible marks for the peer to carry.
 QString named(const QString &guideName)
 {
-    return platform::ui::Label::isolated(guideName);
+    return platform::ui::Label::needsIsolation(guideName) ? platform::ui::Label::isolated(guideName) : guideName;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/View.h"
 
 #include <QDebug>
+#include <QEasingCurve>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -89,7 +90,10 @@ QPointF getPositionFor(const QWidget *host, const QVariant &position, const QSiz
     return bottom;
 }
 
-void fadeIn(QWidget *host, QWidget *view, const QVariant &position, int tag)
+// Marks every toast, on screen or fading out: tags are taken from those that fade.
+constexpr char kToastProperty[] = "tj_toast";
+
+void place(QWidget *host, QWidget *view, const QVariant &position, int tag)
 {
     QRectF frame(QPointF(), QSizeF(view->size()));
     frame.moveCenter(getPositionFor(host, position, view->size()));
@@ -97,15 +101,31 @@ void fadeIn(QWidget *host, QWidget *view, const QVariant &position, int tag)
     View::setAlpha(view, 0);
     View::setTag(view, tag);
     View::addSubview(host, view);
+}
+
+void fadeIn(QWidget *view)
+{
     Animation(kFadeSeconds, Animation::Curve::EaseOut).alpha(view, 1).start();
+}
+
+// The fade-in of a toast that replaces another one still in sight: it stays
+// clear for the first half, while the other fades out, and comes in over the
+// second, so the two never show together and it still arrives on time.
+void fadeInAfterTheOther(QWidget *view)
+{
+    const QEasingCurve comingIn(QEasingCurve::OutQuad);
+    Animation(kFadeSeconds, Animation::Curve::Linear)
+        .track(view, "alpha",
+               [view, comingIn](qreal t) { View::setAlpha(view, t < 0.5 ? 0 : comingIn.valueForProgress(2 * t - 1)); })
+        .start();
 }
 
 // The tag goes at once, so that the next lookup finds the view that replaces
 // this one rather than this one fading out.
-void fadeOutAndRemove(QWidget *view)
+void fadeOutAndRemove(QWidget *view, double seconds = kFadeSeconds)
 {
     View::setTag(view, 0);
-    Animation(kFadeSeconds, Animation::Curve::EaseIn).alpha(view, 0).start([view = QPointer(view)] {
+    Animation(seconds, Animation::Curve::EaseIn).alpha(view, 0).start([view = QPointer(view)] {
         View::removeFromSuperview(view);
     });
 }
@@ -117,19 +137,36 @@ void fadeOutAndRemove(QWidget *host, int tag)
 }
 
 // One toast at a time in a window: a message shown over one view (a form on a
-// panel, say) goes when another view of the window shows the next.
-void hideToastsOfWindow(QWidget *host)
+// panel, say) goes when another view of the window shows the next. Those
+// still in sight, fading out or not, are gone by half the next one's fade-in.
+// Answers whether any was in sight.
+bool hideToastsOfWindow(QWidget *host)
 {
-    for (QWidget *toast : host->window()->findChildren<QWidget *>())
-        if (View::tag(toast) == Toast::kToastTag)
-            fadeOutAndRemove(toast);
+    bool inSight = false;
+    for (QWidget *toast : host->window()->findChildren<QWidget *>()) {
+        if (!toast->property(kToastProperty).toBool())
+            continue;
+        if (View::alpha(toast) > 0) {
+            inSight = true;
+            fadeOutAndRemove(toast, kFadeSeconds / 2);
+        } else {
+            // Not come in yet, or faded out already.
+            View::removeFromSuperview(toast);
+        }
+    }
+    return inSight;
 }
 
 void showToast(QWidget *host, QWidget *toast, double duration, const QVariant &position)
 {
     if (toast) {
-        hideToastsOfWindow(host);
-        fadeIn(host, toast, position, Toast::kToastTag);
+        const bool replacing = hideToastsOfWindow(host);
+        toast->setProperty(kToastProperty, true);
+        place(host, toast, position, Toast::kToastTag);
+        if (replacing)
+            fadeInAfterTheOther(toast);
+        else
+            fadeIn(toast);
     }
     platform::foundation::after(qRound(duration * 1000), host, [host] { Toast::hideToast(host); });
 }
@@ -155,7 +192,8 @@ void Toast::makeToastActivity(QWidget *host)
         new platform::ui::ActivityIndicatorView(platform::ui::ActivityIndicatorView::Style::WhiteLarge, box);
     indicator->move(box->rect().center() - indicator->rect().center());
     indicator->startAnimating();
-    fadeIn(host, box, QStringLiteral("center"), kActivityTag);
+    place(host, box, QStringLiteral("center"), kActivityTag);
+    fadeIn(box);
 }
 
 void Toast::hideToastActivity(QWidget *host)

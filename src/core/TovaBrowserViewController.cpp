@@ -166,6 +166,13 @@ void TovaBrowserViewController::viewDidLoad()
         webView_->loadRequest(urlToLoad_);
 }
 
+// The page takes the keyboard at once: End, Page Down and the arrows scroll it
+// without a click first.
+void TovaBrowserViewController::viewDidAppear(bool)
+{
+    webView_->setFocus(Qt::OtherFocusReason);
+}
+
 void TovaBrowserViewController::viewWillDisappear(bool)
 {
     webView_->stopLoading();

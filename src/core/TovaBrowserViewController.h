@@ -81,6 +81,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     QString pageName() const override { return QStringLiteral("内置WebView"); }
 

@@ -48,8 +48,9 @@ VKComment::VKComment(const JsonValue &attribute)
 VKCommentList VKComment::withWriters(const VKCommentList &comments)
 {
     VKCommentList named = comments;
-    named.removeIf(
-        [](const std::shared_ptr<VKComment> &comment) { return comment->userId == 0 && comment->userName.isEmpty(); });
+    named.removeIf([](const std::shared_ptr<VKComment> &comment) {
+        return comment->userId == 0 && comment->userName.isEmpty() && comment->content.isEmpty();
+    });
     return named;
 }
 

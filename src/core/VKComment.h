@@ -23,8 +23,9 @@ public:
     // The comments of an answer: "data" when present, then an array's
     // elements, an object's "comments" list, or the object itself.
     static VKCommentList parserFromData(const QByteArray &data);
-    // The comments a list shows: those that name their writer by id or name.
-    // Any other entry (one that was not an object included) is a blank row.
+    // The comments a list shows: those that name their writer by id or name,
+    // and those with a text, whose writer's name shows empty. Any other entry
+    // (one that was not an object included) would be a blank row.
     static VKCommentList withWriters(const VKCommentList &comments);
 
     // The newest comments of a guide (the server's first page).

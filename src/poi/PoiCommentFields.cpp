@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 bool PoiCommentFields::isComment(const platform::foundation::JsonValue &entry)
 {
-    return entry.isObject() && entry.member("user"_L1).isObject();
+    return entry.isObject() && (entry.member("user"_L1).isObject() || !entry.member("comment"_L1).toString().isEmpty());
 }
 
 void PoiCommentFields::readComment(const platform::foundation::JsonValue &comment)

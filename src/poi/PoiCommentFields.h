@@ -9,8 +9,9 @@
 // numbers are kept as received (a JSON number or a numeric text); readers take
 // their integer or floating value.
 struct PoiCommentFields {
-    // Whether an entry of a comment list is a comment: an object naming its
-    // writer in a "user" object. Anything else would be a blank row.
+    // Whether an entry of a comment list is a comment: an object with a
+    // "user" object or a text in "comment". A comment without a usable user
+    // shows with an empty name; anything else would be a blank row.
     static bool isComment(const platform::foundation::JsonValue &entry);
 
     // "user" that is not an object gives an empty avatar and name; a missing

@@ -82,15 +82,10 @@ bool ReaderPagingInput::wheel(const QWheelEvent *event)
 // A mouse wheel turns one page per notch, however quickly the notches come.
 void ReaderPagingInput::notches(int angleY)
 {
-    if ((partialNotch_ < 0) != (angleY < 0))
-        partialNotch_ = 0;
-    partialNotch_ += angleY;
-    while (std::abs(partialNotch_) >= kNotch) {
-        const bool down = partialNotch_ < 0;
-        partialNotch_ += down ? kNotch : -kNotch;
+    const int notches = notches_.turn(angleY);
+    for (int notch = 0; notch < std::abs(notches); ++notch)
         if (wheelTurns_())
-            move_(down ? Move::Next : Move::Previous);
-    }
+            move_(notches < 0 ? Move::Next : Move::Previous);
 }
 
 // A touchpad's flick is a stream of small scrolls: one turn for all of it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WheelNotches.h"
+
 #include <QObject>
 
 #include <functional>
@@ -21,8 +23,6 @@ public:
     enum class Move { Previous, Next, First, Last };
     // A burst of touchpad scrolling ends after a pause this long.
     static constexpr int kWheelPauseMs = 200;
-    // One notch of a mouse wheel, in eighths of a degree.
-    static constexpr int kNotch = 120;
 
     // Watches view; move is told what the input asks for, wheelTurns whether
     // the wheel may turn pages now.
@@ -41,6 +41,5 @@ private:
     std::function<bool()> wheelTurns_;
     qint64 lastWheelMs_ = 0;
     bool wheeled_ = false;
-    // What a wheel turned short of a notch, in the direction it last turned.
-    int partialNotch_ = 0;
+    platform::ui::WheelNotches notches_;
 };

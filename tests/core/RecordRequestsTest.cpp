@@ -204,15 +204,30 @@ TEST_F(RecordRequestsTest, CommentRequestsLeaveOutValuesBelowOne)
     EXPECT_GT(first->at(0)->commentId, first->at(1)->commentId);
 }
 
-// A list entry that is not an object or names no writer would be a blank row.
-TEST(VKComment, AListShowsOnlyCommentsThatNameTheirWriter)
+// A list entry that is not an object, or one with neither a writer nor a
+// text, would be a blank row; a text without a writer shows with no name.
+TEST(VKComment, AListShowsTheCommentsWithAWriterOrAText)
 {
-    const VKCommentList read = VKComment::parserFromData(
-        R"({"status": 1, "data": {"comments": [5, "x", null, {"id": 4, "content": "无名"},
-           {"id": 3, "uid": 7, "content": "有号"}, {"id": 2, "username": "小林", "content": "有名"},
-           {"id": 1, "username": "", "uid": 0, "content": "空名"}]}})");
-    EXPECT_EQ(read.size(), 7);
-    EXPECT_EQ(described(VKComment::withWriters(read)), QStringList({"3|7|-|-|有号|-", "2|0|小林|-|有名|-"}));
+    const struct {
+        const char *entry;
+        const char *shown; // described, or nothing
+    } cases[] = {
+        {"5", nullptr},
+        {R"("x")", nullptr},
+        {"null", nullptr},
+        {"{}", nullptr},
+        {R"({"id": 6, "username": "", "uid": 0, "content": ""})", nullptr},
+        {R"({"id": 5, "content": 5})", nullptr},
+        {R"({"id": 4, "content": "无名"})", "4|0|-|-|无名|-"},
+        {R"({"id": 3, "uid": 7, "content": "有号"})", "3|7|-|-|有号|-"},
+        {R"({"id": 2, "username": "小林"})", "2|0|小林|-|-|-"},
+        {R"({"id": 1, "username": "", "uid": 0, "content": "空名"})", "1|0||-|空名|-"},
+    };
+    for (const auto &c : cases) {
+        const VKCommentList read = VKComment::parserFromData(QByteArray(R"({"status": 1, "data": [)") + c.entry + "]}");
+        ASSERT_EQ(read.size(), 1) << c.entry;
+        EXPECT_EQ(described(VKComment::withWriters(read)), c.shown ? QStringList{c.shown} : QStringList()) << c.entry;
+    }
 }
 
 TEST_F(RecordRequestsTest, CommentReachesTheServerAsTypedAndComesBackStored)

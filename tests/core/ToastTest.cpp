@@ -6,12 +6,17 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using platform::foundation::Clock;
@@ -154,6 +159,54 @@ TEST_F(ToastTest, ToastFadingOutIsNoLongerTheOneToHide)
     Toast::makeToast(&window, "third", 1.0, "center", false);
     EXPECT_EQ(count(Toast::kToastTag), 1);
     EXPECT_EQ(toast()->findChild<QLabel *>()->text(), "third");
+}
+
+// As on screen: a toast that comes while another is in sight, fully or fading
+// out after its time, shows only once the other has gone.
+TEST_F(ToastTest, TwoToastsAreNeverInSightTogether)
+{
+    const auto inSight = [](const QPointer<QWidget> &toast) {
+        return toast && toast->isVisible() && View::alpha(toast) > 0;
+    };
+    const struct {
+        const char *what;
+        std::function<void(QWidget *form)> beforeTheSecond;
+    } cases[] = {
+        {"the first in full sight, hidden by the caller", [](QWidget *form) { Toast::hideToast(form); }},
+        {"the first fading out after its time",
+         [](QWidget *) {
+             Clock::advance(500);
+             QTest::qWait(60);
+         }},
+    };
+    Animation::setEnabled(true);
+    const auto animationsOff = qScopeGuard([] { Animation::setEnabled(false); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_unique<QWidget>(&window); // the registration form over the login screen
+        form->setGeometry(100, 100, 400, 400);
+        form->show();
+        Toast::makeToast(form.get(), "注册成功", 0.5, "center", false);
+        const QPointer<QWidget> first = View::viewWithTag(form.get(), Toast::kToastTag);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(first) == 1; }, 5000));
+        c.beforeTheSecond(form.get());
+        ASSERT_TRUE(inSight(first));
+
+        QElapsedTimer waited;
+        waited.start();
+        Toast::makeToast(&window, "登录成功", 1.5, "center", false);
+        const QPointer<QWidget> second = toast();
+        EXPECT_FALSE(inSight(second)) << "not while the first shows";
+        bool together = false;
+        while (!(View::alpha(second) == 1 && !first)) {
+            together = together || (inSight(first) && inSight(second));
+            ASSERT_LT(waited.elapsed(), 5000);
+            QTest::qWait(1);
+        }
+        EXPECT_FALSE(together);
+        Toast::hideToast(&window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !second; }, 5000));
+    }
 }
 
 TEST_F(ToastTest, EmptyMessageShowsNothingButStillHides)

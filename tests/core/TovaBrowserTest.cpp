@@ -228,6 +228,25 @@ TEST_F(TovaBrowserTest, BackAndForwardFollowTheHistory)
     EXPECT_EQ(opened, QList<QUrl>{page("bali-more.html")});
 }
 
+// Typed as a person types, the window handing the keys to its focus: the
+// page scrolls without a click on it first.
+TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    server->setAnswer("/tall.html", 200, "<body style='margin:0'><div style='height:20000px'>top</div></body>",
+                      "text/html");
+    TovaBrowserViewController *browser = openBrowser(QUrl(server->baseUrl() + "/tall.html"));
+    const auto scrollY = [&] { return evaluate(browser, "window.scrollY").toDouble(); };
+    EXPECT_EQ(scrollY(), 0);
+    QTest::keyClick(window.windowHandle(), Qt::Key_End);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() > 10000; }, 20000)) << "End";
+    QTest::keyClick(window.windowHandle(), Qt::Key_Home);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() == 0; }, 20000)) << "Home";
+    QTest::keyClick(window.windowHandle(), Qt::Key_PageDown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() > 0; }, 20000)) << "Page Down";
+}
+
 TEST_F(TovaBrowserTest, ReloadOrStopStopsAStalledPageAndReloadsAFinishedOne)
 {
     TovaBrowserViewController *browser = openBrowser();

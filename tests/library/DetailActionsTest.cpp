@@ -7,7 +7,6 @@
 #include "library/VKGuideView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Popover.h"
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
@@ -420,8 +419,8 @@ TEST_F(DetailActionsTest, ShareMenuCarriesTheGuideTextsAndAFittedCover)
     EXPECT_EQ(menu->rowTitles(), (QStringList{"通过新浪微博分享", "通过邮件分享"}));
     EXPECT_TRUE(menu->isDetail());
     EXPECT_EQ(menu->guide(), guide);
-    // The name set apart, as on screen.
-    const QString name = platform::ui::Label::isolated(guide->guideName);
+    // A plain name goes out as written.
+    const QString &name = guide->guideName;
     EXPECT_EQ(menu->mailSubject(),
               QStringLiteral("嘿！我正在用%1途笺—出境旅行指南APP，对你或许有用，强烈推荐！").arg(name));
     EXPECT_TRUE(menu->shareText().startsWith(QStringLiteral("Hi~\n\n我在#栾舟途笺#App里下载了%1途笺").arg(name)));

@@ -181,14 +181,16 @@ TEST_F(DetailViewControllerTest, FilledTabsShowTheirRows)
     testsupport::Screenshots::save(&window, "detail", "tab-related");
 }
 
-// What names no writer makes no row, but still counts towards a full page.
-TEST_F(DetailViewControllerTest, EntriesThatNameNoWriterMakeNoRow)
+// What has neither a writer nor a text makes no row, but still counts towards
+// a full page; a text without a writer makes a row.
+TEST_F(DetailViewControllerTest, EntriesWithNeitherWriterNorTextMakeNoRow)
 {
     QJsonArray page;
     for (int i = 0; i < 10; ++i)
         page.append(QJsonObject{{"id", 100 - i}, {"uid", 7}, {"username", "读者"}, {"content", "好"}});
     page[3] = 5;
-    page[6] = QJsonObject{{"id", 94}, {"content", "无名"}, {"addtime", 1699963200}};
+    page[6] = QJsonObject{{"id", 94}, {"addtime", 1699963200}};
+    page[8] = QJsonObject{{"id", 92}, {"content", "无名"}, {"addtime", 1699963200}};
     server.setAnswer(QStringLiteral("/api/guide_com/get_list"), 200,
                      QJsonDocument(QJsonObject{{"status", 1}, {"data", page}}).toJson());
     DetailViewController *panel = DetailPanelOpener::open(sized(48), nullptr);

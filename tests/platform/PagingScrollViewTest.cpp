@@ -1,7 +1,10 @@
 #include "platform/ui/PagingScrollView.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ZoomScrollView.h"
+#include "support/Wheel.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -140,6 +143,31 @@ TEST_F(PagingScrollViewTest, LeftAndRightKeysTurnOnePageAsASwipeDoes)
     seen_.clear();
     QTest::keyClick(&paging_, Qt::Key_Up);
     EXPECT_TRUE(seen_.empty());
+}
+
+// A press or a notch while a page slides ends that slide on its page at once
+// and turns on from there: each one counts, however quickly they come.
+TEST_F(PagingScrollViewTest, EachPressAndNotchTurnsOnePageHoweverQuicklyTheyCome)
+{
+    paging_.setContentSize({1000, 50});
+    platform::ui::Animation::setEnabled(true);
+    const auto animationsOff = qScopeGuard([] { platform::ui::Animation::setEnabled(false); });
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(&paging_, Qt::Key_Right);
+    EXPECT_TRUE(paging_.isAnimatingOffset());
+    EXPECT_EQ(seen_, std::vector<std::string>(2, "decelerating")) << "the first two ended on their pages";
+    EXPECT_EQ(paging_.contentOffset().x(), 200);
+
+    testsupport::turnWheel(&paging_, {-120, 0});
+    testsupport::turnWheel(&paging_, {-60, 0});
+    EXPECT_EQ(paging_.contentOffset().x(), 300) << "half a notch turns nothing";
+    testsupport::turnWheel(&paging_, {-60, 0});
+    EXPECT_EQ(paging_.contentOffset().x(), 400);
+    testsupport::turnWheel(&paging_, {120, 0});
+    EXPECT_EQ(paging_.contentOffset().x(), 500) << "the slide to 500 ended, and one back begins";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paging_.isAnimatingOffset(); }, 5000));
+    EXPECT_EQ(paging_.contentOffset().x(), 400);
+    EXPECT_EQ(seen_, std::vector<std::string>(6, "decelerating"));
 }
 
 } // namespace

@@ -220,15 +220,18 @@ TEST_F(PoiAllCommentTest, APageWithoutTheOwnCommentKeepsLoadingOpenAndNothingLea
 }
 
 // Entries that are no comment make no row but still count towards a full
-// page, and a time no comment can have shows no date.
+// page (a text without a writer is a comment), and a time no comment can have
+// shows no date.
 TEST_F(PoiAllCommentTest, EntriesThatAreNoCommentMakeNoRowAndAbsurdTimesNoDate)
 {
     QJsonArray list;
     for (int id = 40; id > 20; --id) {
         // 2023-11-14 at noon UTC: the same day in any zone the tests run in.
         QJsonObject entry{{"id", id}, {"star", 6}, {"comment", QString::number(id)}, {"datetime", 1699963200}};
-        if (id != 39)
+        if (id != 39 && id != 37)
             entry.insert("user", QJsonObject{{"username", QStringLiteral("读者%1").arg(id)}});
+        if (id == 39) // neither a writer nor a text
+            entry.remove("comment");
         if (id == 38)
             entry.insert("datetime", -9223372036854.0);
         list.append(id == 30 ? QJsonValue(7) : QJsonValue(entry));
@@ -245,6 +248,8 @@ TEST_F(PoiAllCommentTest, EntriesThatAreNoCommentMakeNoRowAndAbsurdTimesNoDate)
         return cell ? cell->userCommentTimeLabel()->text() : QStringLiteral("(no row)");
     };
     EXPECT_EQ(screen->poiCommentDataArray()[1]->userComment, QStringLiteral("38"));
+    EXPECT_EQ(screen->poiCommentDataArray()[2]->userComment, QStringLiteral("37")) << "a text without a writer";
+    EXPECT_EQ(screen->poiCommentDataArray()[2]->userName, QString());
     EXPECT_EQ(dateOfRow(0), QStringLiteral("2023-11-14"));
     EXPECT_EQ(dateOfRow(1), QString());
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/Value.h"
 #include "poi/GetMinePoiComment.h"
 #include "poi/GetPoiComment.h"
+#include "poi/PoiCommentFields.h"
 #include "poi/VKPoiComment.h"
 #include "support/LogCapture.h"
 
@@ -51,6 +52,39 @@ QStringList names(const PoiCommentList &comments)
 }
 
 } // namespace
+
+// What a list shows as a comment: a writer or a text is enough; a text
+// without a usable writer reads with an empty name.
+TEST(PoiCommentFieldsTest, AnEntryWithAWriterOrATextIsAComment)
+{
+    const struct {
+        const char *entry;
+        bool comment;
+        const char *name;
+    } cases[] = {
+        {R"({"id":1,"comment":"无名"})", true, ""},
+        {R"({"id":2,"comment":"无名","user":"乙"})", true, ""},
+        {R"({"id":3,"comment":"无名","user":null})", true, ""},
+        {R"({"id":4,"user":{"username":"丙"}})", true, "丙"},
+        {R"({"id":5,"user":{}})", true, ""},
+        {R"({"id":6})", false, ""},
+        {R"({"id":7,"comment":""})", false, ""},
+        {R"({"id":8,"comment":7,"user":"乙"})", false, ""},
+        {R"(5)", false, ""},
+        {R"("无名")", false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const JsonValue entry = json(c.entry);
+        EXPECT_EQ(PoiCommentFields::isComment(entry), c.comment);
+        if (!c.comment)
+            continue;
+        PoiCommentFields fields;
+        fields.readComment(entry);
+        EXPECT_EQ(fields.userName, QString::fromUtf8(c.name));
+        EXPECT_EQ(VKPoiComment(entry).poiCommentUsername, QString::fromUtf8(c.name));
+    }
+}
 
 TEST(VKPoiCommentTest, ReadsEachFieldByItsType)
 {

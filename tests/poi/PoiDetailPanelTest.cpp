@@ -617,19 +617,19 @@ TEST_F(PoiDetailPanelTest, ThePreviewShowsThreeCommentsAndTheFooterNeedsACover)
     }
 }
 
-// What the server sends that is no comment makes no row, and a time no
-// comment can have shows no date.
+// What the server sends that is no comment (neither a writer nor a text)
+// makes no row, a text without a writer does, and a time no comment can have
+// shows no date.
 TEST_F(PoiDetailPanelTest, ThePreviewLeavesOutEntriesThatAreNoCommentAndAbsurdDates)
 {
     // 2023-11-14 at noon UTC: the same day in any zone the tests run in.
-    serve(R"("comment_list":[5,"text",{"id":1,"comment":"无人","datetime":1699963200},
-          {"id":2,"comment":"名为文本","user":"小林"},
+    serve(R"("comment_list":[5,"text",{"id":1,"datetime":1699963200},{"id":2,"user":"小林"},
           {"id":3,"comment":"远古","datetime":-9223372036854,"user":{"username":"甲"}},
-          {"id":4,"comment":"今天","datetime":"1699963200","user":{"username":"乙"}},
+          {"id":4,"comment":"无名","datetime":"1699963200","user":"小林"},
           {"id":5,"comment":"无时","user":{"username":"丙"}}])");
     PoiDetaileViewController *panel = open(900);
     EXPECT_EQ(sections(panel), QStringLiteral(":1 点评:3"));
-    const std::pair<const char *, const char *> rows[] = {{"远古", ""}, {"今天", "2023-11-14"}, {"无时", ""}};
+    const std::pair<const char *, const char *> rows[] = {{"远古", ""}, {"无名", "2023-11-14"}, {"无时", ""}};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         QWidget *time = cellPart(panel, {1, row}, "userCommentTimeLabel");

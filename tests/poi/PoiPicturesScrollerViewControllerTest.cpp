@@ -1,5 +1,6 @@
 #include "PoiServerFixture.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/PagingScrollView.h"
 #include "platform/ui/RoundedImageLabel.h"
 #include "platform/ui/ScrollView.h"
@@ -9,11 +10,13 @@
 #include "support/Drag.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
+#include "support/Wheel.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 using testsupport::Fault;
 
@@ -171,6 +174,54 @@ TEST_F(PoiPicturesScrollerViewControllerTest, KeysTurnThePhotosAndATapShowsOneAt
     // Forward from 3 to 4 brings the strip along.
     key(Qt::Key_Right);
     EXPECT_EQ(part<platform::ui::ScrollView>("poiPicturesStrip")->contentOffset().x(), 360);
+}
+
+// As on screen, with the photos sliding: presses and wheel notches a tenth of
+// a second apart each move one photo, within the photos loaded, and a pull
+// past either end still says so.
+TEST_F(PoiPicturesScrollerViewControllerTest, EachPressAndNotchMovesOnePhotoHoweverQuicklyTheyCome)
+{
+    server.setAnswer(kPath, 200, photoPage(30, 5200));
+    open(kManyPhotos, 30);
+    platform::ui::Animation::setEnabled(true);
+    const auto animationsOff = qScopeGuard([] { platform::ui::Animation::setEnabled(false); });
+    const auto atRest = [&] { return QTest::qWaitFor([&] { return !large()->isAnimatingOffset(); }, 5000); };
+    const auto press = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(window.windowHandle(), key); // to the focus, as typed
+            QTest::qWait(100);
+        }
+    };
+    const auto notches = [&](int angleX, int times) {
+        for (int i = 0; i < times; ++i) {
+            testsupport::turnWheel(large(), {angleX, 0});
+            QTest::qWait(100);
+        }
+    };
+
+    press(Qt::Key_Right, 10);
+    ASSERT_TRUE(atRest());
+    EXPECT_EQ(title(), QStringLiteral("11/30"));
+    notches(-120, 12);
+    ASSERT_TRUE(atRest());
+    EXPECT_EQ(title(), QStringLiteral("23/30"));
+    notches(120, 3);
+    press(Qt::Key_Left, 2);
+    ASSERT_TRUE(atRest());
+    EXPECT_EQ(title(), QStringLiteral("18/30"));
+    EXPECT_EQ(large()->contentOffset().x(), 17 * 768);
+    EXPECT_EQ(largeViews(), (QList<int>{16, 17, 18}));
+
+    press(Qt::Key_Right, 15);
+    ASSERT_TRUE(atRest());
+    EXPECT_EQ(title(), QStringLiteral("30/30")) << "no further than the last photo";
+    testsupport::drag(large(), {400, 300}, {-120, 0},
+                      [&] { EXPECT_EQ(toast(browser->view()), QStringLiteral("当前已是最后一页")); });
+    notches(120, 32);
+    ASSERT_TRUE(atRest());
+    EXPECT_EQ(title(), QStringLiteral("1/30"));
+    testsupport::drag(large(), {300, 300}, {120, 0},
+                      [&] { EXPECT_EQ(toast(browser->view()), QStringLiteral("当前已是第一页")); });
 }
 
 TEST_F(PoiPicturesScrollerViewControllerTest, TheStripShowsSmallPicturesAndOnlyTheLargeAreaLargeOnes)

@@ -60,13 +60,13 @@ TEST(VKPoiDetail, ReadsEachFieldByItsKind)
         {R"({"grade":null,"commentcounts":"12abc"})", {}, 12, 0, 0},
         {R"({"grade":true,"comment_list":null})", {}, {}, 0, 0},
         {R"({"grade":-3.7,"comment_list":{"a":{"id":1}}})", -3, {}, 0, 0},
-        // Only objects with a "user" object are comments.
+        // Objects with a "user" object or a text are comments.
         {R"({"comment_list":[{"id":1,"user":{}},5,"x",{"id":2},)"
-         R"({"id":3,"user":"乙"},{"id":4,"user":{"username":"丙"}}]})",
+         R"({"id":3,"user":"乙"},{"id":4,"user":{"username":"丙"}},{"id":5,"comment":"无名"}]})",
          {},
          {},
          0,
-         2},
+         3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);

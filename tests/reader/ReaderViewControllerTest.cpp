@@ -43,6 +43,7 @@
 #include "support/ScopedSetting.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
+#include "support/Wheel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -748,17 +749,10 @@ void typeKey(platform::ui::Window &window, Qt::Key key, Qt::KeyboardModifiers mo
     QTest::keyClick(window.windowHandle(), key, modifiers);
 }
 
-// A vertical wheel turn over the middle of widget as the window system
-// delivers it: to the widget under the pointer, then up to its parents as far
-// as they leave it.
+// A vertical wheel turn over the middle of widget.
 void turnWheel(QWidget *widget, int angleY)
 {
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    // As QTest sends its input: marked as the system's, straight to notify.
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(widget, &event);
+    testsupport::turnWheel(widget, {0, angleY});
 }
 
 } // namespace

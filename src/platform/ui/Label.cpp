@@ -75,6 +75,31 @@ QString Label::isolated(const QString &outsideText)
     return shown + QString(open + 1, popDirectionalIsolate);
 }
 
+bool Label::needsIsolation(const QString &text)
+{
+    constexpr char32_t leftToRightMark = 0x200E;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            if (c == leftToRightMark)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString Label::elided(const QString &outsideText, const QFont &font, int width, Qt::TextElideMode mode)
 {
     QString bounded = outsideText;

@@ -27,6 +27,9 @@ public:
     // made spaces, so that a direction mark it leaves open cannot reorder
     // the text beside it (a date after a name stays a date).
     static QString isolated(const QString &outsideText);
+    // Whether text holds a direction mark, override, embedding or isolate, or
+    // a right-to-left letter: only such text can reorder what is beside it.
+    static bool needsIsolation(const QString &text);
     // Outside text for one line of width points in font, cut with an ellipsis
     // at its end (Qt::ElideRight) or middle (Qt::ElideMiddle). Only its first
     // and last few hundred characters are laid out, so an address of any

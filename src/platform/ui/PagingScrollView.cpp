@@ -2,9 +2,11 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::ui {
@@ -51,6 +53,14 @@ void PagingScrollView::comeToRest(int page)
     });
 }
 
+void PagingScrollView::turn(int step)
+{
+    if (width() <= 0)
+        return;
+    finishOffsetAnimation();
+    comeToRest(currentPage() + step);
+}
+
 void PagingScrollView::keyPressEvent(QKeyEvent *event)
 {
     const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
@@ -58,9 +68,22 @@ void PagingScrollView::keyPressEvent(QKeyEvent *event)
         ScrollView::keyPressEvent(event);
         return;
     }
-    // A press during the slide would measure from a page not reached yet.
-    if (!isAnimatingOffset() && width() > 0)
-        comeToRest(currentPage() + step);
+    turn(step);
+}
+
+// A mouse wheel reports its notches as angles alone; a touchpad, which
+// reports pixels, swipes.
+void PagingScrollView::wheelEvent(QWheelEvent *event)
+{
+    const int angle = event->angleDelta().x();
+    if (!event->pixelDelta().isNull() || angle == 0 || !canScroll()) {
+        ScrollView::wheelEvent(event);
+        return;
+    }
+    // Turned towards the left, the wheel goes back.
+    const int notches = notches_.turn(angle);
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        turn(notches < 0 ? 1 : -1);
 }
 
 void PagingScrollView::contentOffsetChanged()

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WheelNotches.h"
 
 namespace platform::ui {
 
@@ -22,10 +23,12 @@ public:
 };
 
 // Pages side by side, each as wide as the view. A swipe (a left-button drag,
-// or a horizontal wheel turn ended by a pause) comes to rest on a page: the
-// next or previous one once it has moved a little way, else the one it
-// started from. With the focus, the Left and Right keys turn one page as a
-// swipe does.
+// or a touchpad's horizontal scroll ended by a pause) comes to rest on a page:
+// the next or previous one once it has moved a little way, else the one it
+// started from. Each notch of a horizontal mouse wheel, and with the focus
+// each press of Left or Right, turns one page as a swipe does; one that comes
+// while a page slides ends that slide on its page at once and turns on from
+// there, so every press counts however quickly they come.
 class PagingScrollView : public ScrollView {
     Q_OBJECT
 public:
@@ -40,14 +43,18 @@ protected:
     void scrollingAnimationEnded() override;
     void contentOffsetChanged() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     int pageCount() const;
     // Slides to page and reports the end as a swipe's.
     void comeToRest(int page);
+    // One page on (step 1) or back (-1) from the page a slide under way reaches.
+    void turn(int step);
 
     foundation::WeakDelegate<PagingScrollViewDelegate> delegate_;
     QPointF reportedOffset_;
+    WheelNotches notches_;
 };
 
 } // namespace platform::ui

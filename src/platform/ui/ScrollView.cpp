@@ -47,6 +47,7 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
     }
     ++offsetGeneration_;
     animating_ = false;
+    animationDone_ = {};
     moveContent(clamped(offset));
 }
 
@@ -56,6 +57,8 @@ void ScrollView::animateOffset(const QPointF &offset, std::function<void()> done
     const QPointF to = clamped(offset);
     const quint64 generation = ++offsetGeneration_;
     animating_ = true;
+    animationTarget_ = to;
+    animationDone_ = std::move(done);
     QPointer<ScrollView> self(this);
     Animation(kOffsetSeconds)
         .track(this, "contentOffset",
@@ -63,12 +66,28 @@ void ScrollView::animateOffset(const QPointF &offset, std::function<void()> done
                    if (self && self->offsetGeneration_ == generation)
                        self->moveContent(from + (to - from) * t);
                })
-        .start([self, generation, done = std::move(done)] {
-            if (!self || self->offsetGeneration_ != generation)
-                return;
-            self->animating_ = false;
-            done();
+        .start([self, generation] {
+            if (self && self->offsetGeneration_ == generation)
+                self->endOffsetAnimation();
         });
+}
+
+void ScrollView::finishOffsetAnimation()
+{
+    if (!animating_)
+        return;
+    // The running animation no longer moves the content nor ends.
+    ++offsetGeneration_;
+    moveContent(clamped(animationTarget_));
+    endOffsetAnimation();
+}
+
+void ScrollView::endOffsetAnimation()
+{
+    animating_ = false;
+    // Taken first: what it runs may start the next animation.
+    if (const std::function<void()> done = std::exchange(animationDone_, {}))
+        done();
 }
 
 void ScrollView::moveContent(const QPointF &offset)

@@ -46,6 +46,9 @@ protected:
     // Moves the offset on the animation curve; done runs at the end unless a
     // newer offset change took over.
     void animateOffset(const QPointF &offset, std::function<void()> done);
+    // The animated offset change under way arrives at once, its done run as
+    // at its end; nothing when none is under way.
+    void finishOffsetAnimation();
 
     // Hooks for the subclasses; each does nothing by default.
     virtual void contentOffsetChanged() {}
@@ -92,6 +95,7 @@ private:
     QPointF alongAxes(const QPointF &delta) const;
     void moveContent(const QPointF &offset);
     void placeContent();
+    void endOffsetAnimation();
 
     QWidget *content_;
     Qt::Orientations axes_;
@@ -100,6 +104,8 @@ private:
     bool scrollEnabled_ = true;
     bool bounces_ = false;
     bool animating_ = false;
+    QPointF animationTarget_;
+    std::function<void()> animationDone_;
     quint64 offsetGeneration_ = 0;
     bool pressed_ = false;
     bool dragging_ = false;

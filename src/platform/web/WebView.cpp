@@ -36,6 +36,9 @@ WebView::WebView(QWidget *parent)
     longPress_->setMinimumPressDuration(kLongPressMs);
     longPress_->setAllowableMovement(kLongPressMovement);
     longPress_->setRecognizesRightClick(true);
+    // Taking the focus hands it to the page, so that keys scroll it.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(engine_->widget());
     // The page's render widget comes and goes with the page's process.
     engine_->widget()->installEventFilter(this);
     for (QObject *child : engine_->widget()->children())

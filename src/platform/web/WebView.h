@@ -25,7 +25,8 @@ namespace platform::web {
 // A page in a view, over Qt WebEngine (a library opened when the first view
 // is made): loads and their history, the loading state, scripts run
 // asynchronously, and a long press (the left button held 1.0 s within 20
-// points, or a right click). The engine's own context menu is off. Every web
+// points, or a right click). The focus it takes goes to the page, whose keys
+// then scroll it. The engine's own context menu is off. Every web
 // view of the process shares one private profile, so nothing the pages store
 // outlives the process.
 class WebView : public QWidget, private WebEngineHost {
