@@ -105,6 +105,7 @@ TEST_F(TextMeasureTest, WrapsByWordOrByCharacterWithinTheLimit)
         LineBreakMode mode;
         double limit;
         double lines; // of the font's line spacing; -1: the limit
+        int lineLimit = 0;
     };
     const Case cases[] = {
         {"empty, by word", QString(), 500, LineBreakMode::ByWordWrapping, 1000, 0},
@@ -116,10 +117,13 @@ TEST_F(TextMeasureTest, WrapsByWordOrByCharacterWithinTheLimit)
         {"a long word, by character", words, width, LineBreakMode::ByCharWrapping, 1000, 3},
         {"at the row limit", kLongChinese, 500, LineBreakMode::ByWordWrapping, 1000, -1},
         {"at a small limit", kLongChinese, 500, LineBreakMode::ByCharWrapping, 60, -1},
+        {"at a line cap", QStringLiteral("a\nb\nc\nd"), 500, LineBreakMode::ByWordWrapping, 1000, 3, 3},
+        {"under a line cap", QStringLiteral("a\nb"), 500, LineBreakMode::ByWordWrapping, 1000, 2, 3},
+        {"a cap past the limit", kLongChinese, 500, LineBreakMode::ByWordWrapping, 60, -1, 100},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QSizeF size = measure(c.text, font, c.width, c.mode, c.limit);
+        const QSizeF size = TextMeasure::sizeWithFont(c.text, font, c.width, c.mode, c.limit, c.lineLimit);
         if (c.lines < 0)
             EXPECT_EQ(size.height(), c.limit);
         else
@@ -142,7 +146,7 @@ TEST_F(TextMeasureTest, AnInjectedFunctionMeasuresEverythingUntilItIsTakenOut)
     };
     std::vector<Call> calls;
     TextMeasure::setFunction(
-        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit) {
+        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit, int) {
             calls.push_back({text, font.family(), width, mode, limit});
             return QSizeF(7, 42);
         });
@@ -233,7 +237,7 @@ TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingM
     EXPECT_EQ(size, measure(shown, font, 500, LineBreakMode::ByWordWrapping, unlimited));
     EXPECT_GT(size.height(), 1000) << "pages of it";
     QString measured;
-    TextMeasure::setFunction([&](const QString &text, const QFont &, double, LineBreakMode, double) {
+    TextMeasure::setFunction([&](const QString &text, const QFont &, double, LineBreakMode, double, int) {
         measured = text;
         return QSizeF();
     });
