@@ -1,6 +1,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerEffect.h"
 #include "platform/ui/TextBound.h"
 #include "platform/ui/WrappingLabel.h"
 
@@ -205,6 +206,32 @@ TEST_F(TextMeasureTest, AWrappingLabelOfAHugeTextDrawsOnlyWhatItShows)
     const QImage first = host.grab().toImage();
     EXPECT_EQ(host.grab().toImage(), first) << "the kept lines draw the same";
     EXPECT_GE(inkBottom(first), 380) << "the label is full";
+}
+
+TEST_F(TextMeasureTest, AWrappingLabelsShadowLooksAsAGraphicsEffectsShadowOfIt)
+{
+    const QString text =
+        QString::fromUtf8("每一条路都有故事, every lane a story 👨‍👩‍👧‍👦🇨🇳\n")
+            .repeated(30);
+    const auto drawn = [&](bool ownShadow, QRect part) {
+        QWidget host;
+        host.setAutoFillBackground(true);
+        host.setPalette(QPalette(QColor(230, 200, 120)));
+        host.resize(400, 600);
+        auto *label = Label::addWrapped(&host, "label", {10, 10, 380, 580}, Fonts::systemFont(14),
+                                        QColor(100, 100, 100), LineBreakMode::ByWordWrapping);
+        label->setNumberOfLines(20);
+        label->setText(text);
+        if (ownShadow)
+            label->setShadow(Qt::white, QPointF(0, 1));
+        else
+            platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, QPointF(0, 1)});
+        return host.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QRect part : {QRect(0, 0, 400, 600), QRect(0, 100, 400, 37)}) {
+        SCOPED_TRACE(part.y());
+        EXPECT_EQ(drawn(true, part), drawn(false, part));
+    }
 }
 
 TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingMark)

@@ -16,9 +16,9 @@ QSizeF measureByLines(const QString &text, const QFont &font, double width, Line
 {
     if (text.isEmpty())
         return {0, 0};
-    const WrappedLines lines(text, font, width, mode, {lineLimit, heightLimit});
+    const auto lines = WrappedLines::shared(text, font, width, mode, {lineLimit, heightLimit});
     // A word longer than the width is laid out whole, past it.
-    return {std::min(std::ceil(lines.naturalWidth()), width), std::min(std::ceil(lines.height()), heightLimit)};
+    return {std::min(std::ceil(lines->naturalWidth()), width), std::min(std::ceil(lines->height()), heightLimit)};
 }
 
 TextMeasure::Function &installed()

@@ -6,10 +6,15 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <deque>
 
 namespace platform::ui {
 
 namespace {
+
+// Enough for the rows a screen measures and then draws; each holds at most a
+// TextBound's worth of shaped text.
+constexpr std::size_t kSharedLayouts = 8;
 
 QString readAsDrawn(QString text)
 {
@@ -19,12 +24,19 @@ QString readAsDrawn(QString text)
 } // namespace
 
 WrappedLines::WrappedLines(const QString &text, const QFont &font, qreal width, LineBreakMode mode, Limits limits)
-    : font_(font)
+    : source_(text)
+    , font_(font)
+    , width_(width)
+    , mode_(mode)
+    , limits_(limits)
     , layout_(readAsDrawn(text), font)
 {
     QTextOption option;
     option.setWrapMode(mode == LineBreakMode::ByCharWrapping ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
     layout_.setTextOption(option);
+    // Kept shaped: otherwise each paint shapes its lines again, which for
+    // colour emoji means decoding each glyph's picture once more.
+    layout_.setCacheEnabled(true);
     const QFontMetricsF metrics(font);
     qreal top = 0;
     layout_.beginLayout();
@@ -47,6 +59,26 @@ WrappedLines::WrappedLines(const QString &text, const QFont &font, qreal width, 
         naturalWidth_ = std::max(naturalWidth_, line.naturalTextWidth());
     }
     layout_.endLayout();
+}
+
+std::shared_ptr<const WrappedLines> WrappedLines::shared(const QString &text, const QFont &font, qreal width,
+                                                         LineBreakMode mode, Limits limits)
+{
+    static std::deque<std::shared_ptr<const WrappedLines>> kept;
+    const auto found = std::find_if(kept.cbegin(), kept.cend(),
+                                    [&](const auto &lines) { return lines->isFor(text, font, width, mode, limits); });
+    if (found != kept.cend())
+        return *found;
+    kept.push_front(std::make_shared<const WrappedLines>(text, font, width, mode, limits));
+    if (kept.size() > kSharedLayouts)
+        kept.pop_back();
+    return kept.front();
+}
+
+bool WrappedLines::isFor(const QString &text, const QFont &font, qreal width, LineBreakMode mode, Limits limits) const
+{
+    return width == width_ && mode == mode_ && limits.lines == limits_.lines && limits.height == limits_.height
+           && font == font_ && text == source_;
 }
 
 QString WrappedLines::lastLine() const

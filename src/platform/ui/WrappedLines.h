@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <memory>
+
 class QPainter;
 class QPointF;
 class QRectF;
@@ -28,6 +30,12 @@ public:
 
     // The text as given: bounding it is the caller's (TextBound).
     WrappedLines(const QString &text, const QFont &font, qreal width, LineBreakMode mode, Limits limits);
+    // The same, shared with the last few asked for: a row measured for a
+    // label and the label then drawing it shape the text once, which for
+    // colour emoji (each glyph's picture decoded as it is shaped) is most of
+    // the cost.
+    static std::shared_ptr<const WrappedLines> shared(const QString &text, const QFont &font, qreal width,
+                                                      LineBreakMode mode, Limits limits);
     WrappedLines(const WrappedLines &) = delete;
     WrappedLines &operator=(const WrappedLines &) = delete;
 
@@ -42,7 +50,13 @@ public:
     void draw(QPainter *painter, const QPointF &origin, const QRectF &needed) const;
 
 private:
+    bool isFor(const QString &text, const QFont &font, qreal width, LineBreakMode mode, Limits limits) const;
+
+    QString source_;
     QFont font_;
+    qreal width_;
+    LineBreakMode mode_;
+    Limits limits_;
     QTextLayout layout_;
     int drawnLines_ = 0; // the layout's lines drawn as they are
     QString elidedLine_; // drawn after them when the text is cut short

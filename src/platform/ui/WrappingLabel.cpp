@@ -3,6 +3,8 @@
 #include "platform/ui/TextBound.h"
 #include "platform/ui/WrappedLines.h"
 
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,8 +20,6 @@ WrappingLabel::WrappingLabel(LineBreakMode mode, QWidget *parent)
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
-
-WrappingLabel::~WrappingLabel() = default;
 
 void WrappingLabel::setNumberOfLines(int lines)
 {
@@ -54,13 +54,38 @@ void WrappingLabel::paintEvent(QPaintEvent *event)
         origin.ry() += area.height() - lines_->height();
     // A tall label in a scrolled table is mostly out of sight: only the lines
     // the frame needs are drawn.
-    const QRectF needed = QRectF(event->rect()).translated(-origin);
-    if (shadowColor_.isValid()) {
-        painter.setPen(shadowColor_);
-        lines_->draw(&painter, origin + shadowOffset_, needed.translated(-shadowOffset_));
+    const QRect exposed = event->rect();
+    if (!shadowColor_.isValid()) {
+        painter.setPen(palette().color(foregroundRole()));
+        lines_->draw(&painter, origin, QRectF(exposed).translated(-origin));
+        return;
     }
+    // As a graphics effect draws a shadow, but of the exposed lines only: the
+    // text drawn on a clear layer, the layer's silhouette in the shadow's
+    // colour at its offset, the layer over it.
+    const QRect layerRect = exposed.united(exposed.translated(-shadowOffset_.toPoint()));
+    const QImage text = layer(origin, layerRect);
+    QImage silhouette = text;
+    QPainter colouring(&silhouette);
+    colouring.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    colouring.fillRect(silhouette.rect(), shadowColor_);
+    colouring.end();
+    painter.drawImage(QPointF(layerRect.topLeft()) + shadowOffset_, silhouette);
+    painter.drawImage(layerRect.topLeft(), text);
+}
+
+// The lines that reach into rect, drawn on a clear image of it.
+QImage WrappingLabel::layer(const QPointF &origin, const QRect &rect) const
+{
+    const qreal ratio = devicePixelRatio();
+    QImage image(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-rect.topLeft());
     painter.setPen(palette().color(foregroundRole()));
-    lines_->draw(&painter, origin, needed);
+    lines_->draw(&painter, origin, QRectF(rect).translated(-origin));
+    return image;
 }
 
 // Every line that starts inside the label, or up to numberOfLines_ lines.
@@ -74,9 +99,10 @@ void WrappingLabel::layOutIfChanged() const
     laidOutFont_ = font();
     laidOutSize_ = contentsRect().size();
     laidOutLimit_ = numberOfLines_;
-    const qreal height = numberOfLines_ > 0 ? std::numeric_limits<qreal>::infinity() : laidOutSize_.height();
-    lines_ = std::make_unique<WrappedLines>(TextBound::shown(shown), font(), laidOutSize_.width(), mode_,
-                                            WrappedLines::Limits{numberOfLines_, height});
+    // Capped lines do not stop at the label's height: as a row measured for them asks.
+    const qreal height = numberOfLines_ > 0 ? std::numeric_limits<qreal>::max() : laidOutSize_.height();
+    lines_ = WrappedLines::shared(TextBound::shown(shown), font(), laidOutSize_.width(), mode_,
+                                  WrappedLines::Limits{numberOfLines_, height});
 }
 
 } // namespace platform::ui

@@ -3,6 +3,7 @@
 #include "platform/ui/TextMeasure.h"
 
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPointF>
 
@@ -23,7 +24,6 @@ class WrappingLabel : public QLabel {
     Q_OBJECT
 public:
     explicit WrappingLabel(LineBreakMode mode, QWidget *parent = nullptr);
-    ~WrappingLabel() override;
 
     LineBreakMode lineBreakMode() const { return mode_; }
     // At most this many lines, the last cut short with an ellipsis when text
@@ -34,9 +34,10 @@ public:
     // The last line it shows as drawn: where a capped text is cut, it ends
     // with the ellipsis.
     QString lastLine() const;
-    // A sharp copy of the text in color, offset from it, drawn under it with
-    // the lines a paint needs; a graphics effect would render the whole
-    // label on every paint. An invalid color draws none.
+    // The text's silhouette in color, offset from it and drawn under it with
+    // the lines a paint needs, as LayerEffect's shadow of the label looks;
+    // the graphics effect would render the whole label on every paint. An
+    // invalid color draws none.
     void setShadow(const QColor &color, const QPointF &offset);
 
 protected:
@@ -44,6 +45,7 @@ protected:
 
 private:
     void layOutIfChanged() const;
+    QImage layer(const QPointF &origin, const QRect &rect) const;
 
     LineBreakMode mode_;
     int numberOfLines_ = 0;
@@ -54,7 +56,7 @@ private:
     mutable QFont laidOutFont_;
     mutable QSize laidOutSize_;
     mutable int laidOutLimit_ = -1;
-    mutable std::unique_ptr<WrappedLines> lines_;
+    mutable std::shared_ptr<const WrappedLines> lines_;
 };
 
 } // namespace platform::ui
