@@ -5,7 +5,7 @@
 // panels after a short one has opened, which loads what every first panel loads):
 // - the POI panel with a 1 MB introduction, over the local guide server;
 // - the POI panel with a 1 MB comment in its preview, likewise;
-// - the POI panel with tips of 2,000 short lines, and its resident growth;
+// - the POI panel with tips of 2,000 short lines, and the peak of its resident growth;
 // - the POI panel with an introduction of 4,000 units of joined emoji:
 //   family sequences, or flags;
 // - the all-comments screen taking a page with a 1 MB comment and a 1 MB own comment;
@@ -166,10 +166,11 @@ void openAndScrollPoiPanel(benchmark::State &state, const QByteArray &members)
     warmUp();
     for (auto _ : state) {
         const double before = residentMiB();
+        resetPeakResident();
         PoiPanel panel(members);
         state.counters["stall_ms"] = panel.open();
         state.counters["frame_ms"] = slowestFrame(panel.table(), {1, 0});
-        state.counters["growth_mib"] = residentMiB() - before;
+        state.counters["peak_growth_mib"] = peakResidentMiB() - before;
     }
 }
 
@@ -319,7 +320,8 @@ int main(int argc, char **argv)
              {"POI panel, tips of 2,000 short lines: longest stall while shown (ms)", "BM_PoiShortLines", "stall_ms",
               100},
              {"POI panel, tips of 2,000 short lines: slowest scroll frame (ms)", "BM_PoiShortLines", "frame_ms", 16},
-             {"POI panel, tips of 2,000 short lines: resident growth (MiB)", "BM_PoiShortLines", "growth_mib", 50},
+             {"POI panel, tips of 2,000 short lines: peak resident growth (MiB)", "BM_PoiShortLines", "peak_growth_mib",
+              50},
              {"POI panel, joined family emoji: longest stall while shown (ms)", "BM_PoiEmojiFamilies", "stall_ms", 100},
              {"POI panel, joined family emoji: slowest scroll frame (ms)", "BM_PoiEmojiFamilies", "frame_ms", 16},
              {"POI panel, flag emoji: longest stall while shown (ms)", "BM_PoiEmojiFlags", "stall_ms", 100},
