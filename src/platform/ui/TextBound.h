@@ -7,9 +7,11 @@ namespace platform::ui {
 // Text from outside may be of any length. What of it is measured and laid
 // out is bounded: its first kCharacters characters, never half of a pair,
 // then an ending mark when text was left out. The bound only guards the
-// layout, keeping measuring and laying out a text to a few milliseconds: a
-// label that caps its lines cuts the text where its last line ends, and a
-// label of the measured height shows the bounded text whole.
+// layout, keeping measuring and laying out a text of letters and Chinese to
+// a few milliseconds (a colour emoji costs far more: Qt decodes its picture
+// each time it shapes it): a label that caps its lines cuts the text where
+// its last line ends, and a label of the measured height shows the bounded
+// text whole.
 class TextBound {
 public:
     // Twice the Latin text the longest capped label shows (the POI panel's
