@@ -18,9 +18,10 @@ namespace platform::ui {
 // TextMeasure measures it, so that a row measured for a label holds exactly
 // what the label draws. Line breaks start new lines, returns and tabs read
 // as spaces, and each line follows the last at the font's leading. Lines are
-// laid out while they start above heightLimit, at most lineLimit of them
+// laid out while they start above limits.height, at most limits.lines of them
 // (0: no cap); the last line a cap allows takes the rest of the text, elided
-// to the width, so a capped text is cut where its shown lines end.
+// to the width, so a capped text is cut where its shown lines end. The lines
+// stay shaped for the paints that draw them.
 class WrappedLines {
 public:
     struct Limits {
