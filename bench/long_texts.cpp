@@ -5,12 +5,16 @@
 // panels after a short one has opened, which loads what every first panel loads):
 // - the POI panel with a 1 MB introduction, over the local guide server;
 // - the POI panel with a 1 MB comment in its preview, likewise;
+// - the POI panel with tips of 2,000 short lines, and the peak of its resident growth;
+// - the POI panel with an introduction of 4,000 units of joined emoji:
+//   family sequences, or flags;
 // - the all-comments screen taking a page with a 1 MB comment and a 1 MB own comment;
 // - the guide detail panel's brief row with a 1 MB brief.
 // And the time the POI panel's cleaning takes over 1 MB of unclosed "<".
 
 #include "OffscreenWidgets.h"
 #include "RatioReporter.h"
+#include "ResidentMemory.h"
 #include "StallWatch.h"
 #include "core/VKGuide.h"
 #include "library/GuideBriefCell.h"
@@ -30,6 +34,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -134,7 +140,14 @@ private:
 
 QByteArray jsonText(const QString &text)
 {
-    return '"' + text.toUtf8() + '"';
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+// A text of about 4,000 UTF-16 units made of piece repeated.
+QString repeatedTo4000Units(const QString &piece)
+{
+    return piece.repeated(4000 / int(piece.size()));
 }
 
 // The first panel of the process loads fonts, images and the network: a short
@@ -146,26 +159,46 @@ void warmUp()
         PoiPanel(R"("introduction":"短","comment_list":[{"id":1,"comment":"短评"}])").open();
 }
 
-void BM_PoiIntroduction(benchmark::State &state)
+// Opens the panel with the detail's members and scrolls over its first text row
+// (sections: the header, then the row).
+void openAndScrollPoiPanel(benchmark::State &state, const QByteArray &members)
 {
     warmUp();
     for (auto _ : state) {
-        PoiPanel panel(R"("introduction":)" + jsonText(megabyteText()));
+        const double before = residentMiB();
+        resetPeakResident();
+        PoiPanel panel(members);
         state.counters["stall_ms"] = panel.open();
-        // Sections: the header, then the summary.
         state.counters["frame_ms"] = slowestFrame(panel.table(), {1, 0});
+        state.counters["peak_growth_mib"] = peakResidentMiB() - before;
     }
+}
+
+void BM_PoiIntroduction(benchmark::State &state)
+{
+    openAndScrollPoiPanel(state, R"("introduction":)" + jsonText(megabyteText()));
 }
 
 void BM_PoiComment(benchmark::State &state)
 {
-    warmUp();
-    for (auto _ : state) {
-        PoiPanel panel(R"("comment_list":[{"id":1,"star":8,"comment":)" + jsonText(megabyteText())
-                       + R"(,"user":{"username":"旅行者"}}])");
-        state.counters["stall_ms"] = panel.open();
-        state.counters["frame_ms"] = slowestFrame(panel.table(), {1, 0});
-    }
+    openAndScrollPoiPanel(state, R"("comment_list":[{"id":1,"star":8,"comment":)" + jsonText(megabyteText())
+                                     + R"(,"user":{"username":"旅行者"}}])");
+}
+
+void BM_PoiShortLines(benchmark::State &state)
+{
+    openAndScrollPoiPanel(state, R"("tips":)" + jsonText(repeatedTo4000Units(QStringLiteral("票\n"))));
+}
+
+void BM_PoiEmojiFamilies(benchmark::State &state)
+{
+    openAndScrollPoiPanel(state, R"("introduction":)"
+                                     + jsonText(repeatedTo4000Units(QString::fromUtf8("👨‍👩‍👧‍👦"))));
+}
+
+void BM_PoiEmojiFlags(benchmark::State &state)
+{
+    openAndScrollPoiPanel(state, R"("introduction":)" + jsonText(repeatedTo4000Units(QString::fromUtf8("🇨🇳🇫🇷🇯🇵"))));
 }
 
 std::shared_ptr<GetPoiComment> comment(int id, const QString &text)
@@ -266,6 +299,9 @@ void BM_CleaningUnclosedTags(benchmark::State &state)
 
 BENCHMARK(BM_PoiIntroduction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PoiComment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PoiShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PoiEmojiFamilies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PoiEmojiFlags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_AllComments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_GuideBrief)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CleaningUnclosedTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -281,6 +317,15 @@ int main(int argc, char **argv)
              {"POI panel, 1 MB introduction: slowest scroll frame (ms)", "BM_PoiIntroduction", "frame_ms", 16},
              {"POI panel, 1 MB comment: longest stall while shown (ms)", "BM_PoiComment", "stall_ms", 100},
              {"POI panel, 1 MB comment: slowest scroll frame (ms)", "BM_PoiComment", "frame_ms", 16},
+             {"POI panel, tips of 2,000 short lines: longest stall while shown (ms)", "BM_PoiShortLines", "stall_ms",
+              100},
+             {"POI panel, tips of 2,000 short lines: slowest scroll frame (ms)", "BM_PoiShortLines", "frame_ms", 16},
+             {"POI panel, tips of 2,000 short lines: peak resident growth (MiB)", "BM_PoiShortLines", "peak_growth_mib",
+              50},
+             {"POI panel, joined family emoji: longest stall while shown (ms)", "BM_PoiEmojiFamilies", "stall_ms", 100},
+             {"POI panel, joined family emoji: slowest scroll frame (ms)", "BM_PoiEmojiFamilies", "frame_ms", 16},
+             {"POI panel, flag emoji: longest stall while shown (ms)", "BM_PoiEmojiFlags", "stall_ms", 100},
+             {"POI panel, flag emoji: slowest scroll frame (ms)", "BM_PoiEmojiFlags", "frame_ms", 16},
              {"all comments, 1 MB comments and own comment: longest stall while shown (ms)", "BM_AllComments",
               "stall_ms", 100},
              {"all comments, 1 MB comments and own comment: slowest scroll frame (ms)", "BM_AllComments", "frame_ms",

@@ -12,6 +12,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The labels' white shadow, one point below their text.
+constexpr QPointF kShadowOffset(0, 1);
+
+} // namespace
+
 QColor GuideCellParts::grey()
 {
     return {100, 100, 100};
@@ -25,18 +32,16 @@ QFont GuideCellParts::arialFont()
 QLabel *GuideCellParts::shadowedLabel(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
                                       const QColor &color)
 {
-    return withShadow(platform::ui::Label::add(parent, name, frame, font, color));
+    QLabel *label = platform::ui::Label::add(parent, name, frame, font, color);
+    platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, kShadowOffset});
+    return label;
 }
 
 QLabel *GuideCellParts::wrappingLabel(QWidget *parent, const char *name, const QRect &frame, const QFont &font,
                                       const QColor &color, platform::ui::LineBreakMode mode)
 {
-    return withShadow(platform::ui::Label::addWrapped(parent, name, frame, font, color, mode));
-}
-
-QLabel *GuideCellParts::withShadow(QLabel *label)
-{
-    platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, QPointF(0, 1)});
+    auto *label = platform::ui::Label::addWrapped(parent, name, frame, font, color, mode);
+    label->setShadow(Qt::white, kShadowOffset);
     return label;
 }
 

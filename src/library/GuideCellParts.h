@@ -39,7 +39,4 @@ public:
                                  double maximum = kHeightLimit);
     // The label keeps its x, y and width.
     static void setHeight(QLabel *label, double height);
-
-private:
-    static QLabel *withShadow(QLabel *label);
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TextMeasure.h"
 #include "poi/PoiDetailBaseInfoCell.h"
+#include "poi/PoiDetailTextCell.h"
 #include "poi/PoiRichText.h"
 #include "poi/VKPoiComment.h"
 #include "poi/VKPoiDetail.h"
@@ -17,9 +18,7 @@ using platform::ui::TextMeasure;
 
 namespace {
 
-constexpr double kTextWidth = 608;
 constexpr double kCommentTextWidth = 556;
-constexpr double kMinimumTextHeight = 20;
 constexpr double kTextRowPadding = 25;
 constexpr double kCommentRowPadding = 48;
 constexpr double kLaterCommentRowHeight = 38;
@@ -31,15 +30,6 @@ constexpr int kCardWidth = 629;
 double unlimited()
 {
     return std::numeric_limits<double>::max();
-}
-
-// The height of a tips or summary text, cleaned: at least one line.
-double labelHeight(const QString &cleanedText)
-{
-    const double height = TextMeasure::sizeWithFont(cleanedText, Fonts::fontWithName(QStringLiteral("ArialMT"), 13),
-                                                    kTextWidth, LineBreakMode::ByWordWrapping, unlimited())
-                              .height();
-    return std::max(kMinimumTextHeight, height);
 }
 
 } // namespace
@@ -156,7 +146,7 @@ std::optional<PoiDetailSections::Text> PoiDetailSections::cleanedText(const QStr
     if (serverText.isEmpty())
         return std::nullopt;
     Text text{PoiRichText::panelText(serverText)};
-    text.height = labelHeight(text.cleaned);
+    text.height = PoiDetailTextCell::labelHeight(text.cleaned);
     return text;
 }
 

@@ -10,9 +10,14 @@ class PoiDetailTextCell : public platform::ui::TableViewCell {
 public:
     using TableViewCell::TableViewCell;
 
-    // Replaces what an earlier row showed; height is the text's measured height.
+    // The label's height for the text: its lines as the label draws them, at
+    // most kMaximumLines, and at least one line's frame.
+    static double labelHeight(const QString &cleanedText);
+    // Replaces what an earlier row showed; height is labelHeight of the text.
     void setText(const QString &cleanedText, double height, const QString &backgroundImage);
 
 private:
+    static constexpr int kMaximumLines = 100;
+
     QPointer<QWidget> box_;
 };

@@ -50,7 +50,7 @@ public:
     FixedMeasurer()
     {
         TextMeasure::setFunction(
-            [this](const QString &text, const QFont &font, double width, LineBreakMode mode, double heightLimit) {
+            [this](const QString &text, const QFont &font, double width, LineBreakMode mode, double heightLimit, int) {
                 calls.push_back({text, font, width, mode, heightLimit});
                 return QSizeF(width, std::min(heights.value(text, 0), heightLimit));
             });

@@ -124,7 +124,7 @@ TEST_F(OperationViewControllerTest, PageAndTilesFollowTheTextHeightCutAt400)
 {
     QList<double> askedWidths, askedLimits;
     TextMeasure::setFunction(
-        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit) {
+        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit, int) {
             EXPECT_EQ(font.pointSizeF(), platform::ui::Fonts::systemFont(14).pointSizeF());
             EXPECT_EQ(mode, LineBreakMode::ByWordWrapping);
             askedWidths << width;

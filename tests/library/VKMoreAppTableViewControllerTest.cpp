@@ -137,7 +137,7 @@ TEST_F(VKMoreAppTableViewControllerTest, ShowsTheServersApplicationsInAPanelOver
 TEST_F(VKMoreAppTableViewControllerTest, RowsAreAsHighAsTheirDescription)
 {
     // Twenty points a line, one line per "|"-separated part.
-    platform::ui::TextMeasure::setFunction([](const QString &text, const QFont &, double, auto, double) {
+    platform::ui::TextMeasure::setFunction([](const QString &text, const QFont &, double, auto, double, int) {
         return QSizeF(430, text.isEmpty() ? 0 : 20 * (text.count('|') + 1));
     });
     const struct {

@@ -1,6 +1,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayerEffect.h"
 #include "platform/ui/TextBound.h"
 #include "platform/ui/WrappingLabel.h"
 
@@ -105,6 +106,7 @@ TEST_F(TextMeasureTest, WrapsByWordOrByCharacterWithinTheLimit)
         LineBreakMode mode;
         double limit;
         double lines; // of the font's line spacing; -1: the limit
+        int lineLimit = 0;
     };
     const Case cases[] = {
         {"empty, by word", QString(), 500, LineBreakMode::ByWordWrapping, 1000, 0},
@@ -116,10 +118,13 @@ TEST_F(TextMeasureTest, WrapsByWordOrByCharacterWithinTheLimit)
         {"a long word, by character", words, width, LineBreakMode::ByCharWrapping, 1000, 3},
         {"at the row limit", kLongChinese, 500, LineBreakMode::ByWordWrapping, 1000, -1},
         {"at a small limit", kLongChinese, 500, LineBreakMode::ByCharWrapping, 60, -1},
+        {"at a line cap", QStringLiteral("a\nb\nc\nd"), 500, LineBreakMode::ByWordWrapping, 1000, 3, 3},
+        {"under a line cap", QStringLiteral("a\nb"), 500, LineBreakMode::ByWordWrapping, 1000, 2, 3},
+        {"a cap past the limit", kLongChinese, 500, LineBreakMode::ByWordWrapping, 60, -1, 100},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QSizeF size = measure(c.text, font, c.width, c.mode, c.limit);
+        const QSizeF size = TextMeasure::sizeWithFont(c.text, font, c.width, c.mode, c.limit, c.lineLimit);
         if (c.lines < 0)
             EXPECT_EQ(size.height(), c.limit);
         else
@@ -142,7 +147,7 @@ TEST_F(TextMeasureTest, AnInjectedFunctionMeasuresEverythingUntilItIsTakenOut)
     };
     std::vector<Call> calls;
     TextMeasure::setFunction(
-        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit) {
+        [&](const QString &text, const QFont &font, double width, LineBreakMode mode, double limit, int) {
             calls.push_back({text, font.family(), width, mode, limit});
             return QSizeF(7, 42);
         });
@@ -203,6 +208,32 @@ TEST_F(TextMeasureTest, AWrappingLabelOfAHugeTextDrawsOnlyWhatItShows)
     EXPECT_GE(inkBottom(first), 380) << "the label is full";
 }
 
+TEST_F(TextMeasureTest, AWrappingLabelsShadowLooksAsAGraphicsEffectsShadowOfIt)
+{
+    const QString text =
+        QString::fromUtf8("每一条路都有故事, every lane a story 👨‍👩‍👧‍👦🇨🇳\n")
+            .repeated(30);
+    const auto drawn = [&](bool ownShadow, QRect part) {
+        QWidget host;
+        host.setAutoFillBackground(true);
+        host.setPalette(QPalette(QColor(230, 200, 120)));
+        host.resize(400, 600);
+        auto *label = Label::addWrapped(&host, "label", {10, 10, 380, 580}, Fonts::systemFont(14),
+                                        QColor(100, 100, 100), LineBreakMode::ByWordWrapping);
+        label->setNumberOfLines(20);
+        label->setText(text);
+        if (ownShadow)
+            label->setShadow(Qt::white, QPointF(0, 1));
+        else
+            platform::ui::LayerEffect::setShadow(label, {Qt::white, 1, 0, QPointF(0, 1)});
+        return host.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QRect part : {QRect(0, 0, 400, 600), QRect(0, 100, 400, 37)}) {
+        SCOPED_TRACE(part.y());
+        EXPECT_EQ(drawn(true, part), drawn(false, part));
+    }
+}
+
 TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingMark)
 {
     const QString ending(QChar(TextBound::kEndingMark));
@@ -233,7 +264,7 @@ TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingM
     EXPECT_EQ(size, measure(shown, font, 500, LineBreakMode::ByWordWrapping, unlimited));
     EXPECT_GT(size.height(), 1000) << "pages of it";
     QString measured;
-    TextMeasure::setFunction([&](const QString &text, const QFont &, double, LineBreakMode, double) {
+    TextMeasure::setFunction([&](const QString &text, const QFont &, double, LineBreakMode, double, int) {
         measured = text;
         return QSizeF();
     });

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         TextMeasure::setFunction(
-            [](const QString &text, const QFont &font, double, platform::ui::LineBreakMode, double heightLimit) {
+            [](const QString &text, const QFont &font, double, platform::ui::LineBreakMode, double heightLimit, int) {
                 return QSizeF(text.size() * (font.pixelSize() == 13 ? 0.5 : 1.0), heightLimit);
             });
     }

@@ -7,12 +7,15 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WrappingLabel.h"
 #include "poi/PoiAllCommentViewController.h"
 #include "poi/PoiCommentCell.h"
 #include "poi/PoiDetailBaseInfoCell.h"
@@ -23,6 +26,7 @@
 #include "poi/VKMapViewController.h"
 #include "poi/VKPoiData.h"
 #include "support/EventLoopWait.h"
+#include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
@@ -30,6 +34,8 @@
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -183,10 +189,19 @@ protected:
     // Serves the next detail answers with a POI of these members, and a cover.
     void serve(const QByteArray &members, bool withCover = true)
     {
+        server.setAnswer(kDetailPath, 200, detailAnswer(members, withCover));
+    }
+    // The same for an answer too long for a canned one: served as a file, by a redirect within the server.
+    void serveLong(const QByteArray &members)
+    {
+        testsupport::writeFile(server.contentDir() + "/files/test/poi.json", detailAnswer(members, true));
+        server.setRedirect(kDetailPath, 302, server.baseUrl() + "/files/test/poi.json");
+    }
+    QByteArray detailAnswer(const QByteArray &members, bool withCover) const
+    {
         const QByteArray cover = R"("img":")" + server.baseUrl().toUtf8() + R"(/none.jpg",)";
-        server.setAnswer(kDetailPath, 200,
-                         R"({"status":1,"data":{"poiDetail":{"id":900,"chinesename":"站点",)"
-                             + (withCover ? cover : QByteArray()) + members + "}}}");
+        return R"({"status":1,"data":{"poiDetail":{"id":900,"chinesename":"站点",)" + (withCover ? cover : QByteArray())
+               + members + "}}}";
     }
 
     testsupport::TempHome home;
@@ -276,6 +291,44 @@ TEST_F(PoiDetailPanelTest, RowsAndHeadersHaveTheirHeights)
     for (const auto &[offset, inset] : {std::pair{20.0, -20.0}, {100.0, -33.0}, {0.0, 0.0}}) {
         tableView->setContentOffset({0, offset});
         EXPECT_EQ(tableView->pinnedHeaderInset(), inset) << offset;
+    }
+}
+
+TEST_F(PoiDetailPanelTest, ATextRowHoldsTheLinesItsLabelShowsAndItsTextIsCutWhereTheyEnd)
+{
+    // The height of the lines of a text drawn without a cap, as the row measures it.
+    const auto linesHeight = [](const QString &text) {
+        return std::ceil(platform::ui::TextMeasure::sizeWithFont(
+                             text, platform::ui::Fonts::fontWithName(QStringLiteral("ArialMT"), 13), 608,
+                             platform::ui::LineBreakMode::ByWordWrapping, 1e9)
+                             .height());
+    };
+    const QString sentence = QStringLiteral("The old town at dawn, its bakeries and lanes. ");
+    const QString fits = sentence.repeated(109) + QStringLiteral("The end.");
+    const struct {
+        const char *name;
+        QString tips;
+        double labelHeight;
+        QString lastLineEnd;
+    } cases[] = {
+        {"2,000 short lines", QStringLiteral("票\n").repeated(2000),
+         linesHeight(QStringLiteral("票\n").repeated(100).chopped(1)), QStringLiteral("…")},
+        {"5,000 characters its lines hold", fits, linesHeight(fits), QStringLiteral("The end.")},
+        {"more than its lines hold", sentence.repeated(300),
+         linesHeight(QStringLiteral("x\n").repeated(100).chopped(1)), QStringLiteral("…")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray object = QJsonDocument(QJsonObject{{"tips", c.tips}}).toJson(QJsonDocument::Compact);
+        serveLong(object.mid(1, object.size() - 2));
+        PoiDetaileViewController *panel = open(900);
+        auto *label = qobject_cast<platform::ui::WrappingLabel *>(cellPart(panel, {1, 0}, "poiTextLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->height(), c.labelHeight);
+        EXPECT_EQ(table(panel)->rectForRowAtIndexPath({1, 0}).height(), label->height() + 25);
+        const QString lastLine = label->lastLine().trimmed();
+        EXPECT_TRUE(lastLine.endsWith(c.lastLineEnd)) << lastLine.toStdString();
+        PanelStack::shared().closeAll();
     }
 }
 

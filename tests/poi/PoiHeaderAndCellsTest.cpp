@@ -35,7 +35,7 @@ class FixedMeasurer {
 public:
     FixedMeasurer()
     {
-        TextMeasure::setFunction([this](const QString &text, const QFont &, double width, LineBreakMode, double) {
+        TextMeasure::setFunction([this](const QString &text, const QFont &, double width, LineBreakMode, double, int) {
             measured.append(text);
             return QSizeF(width, heights.value(text, 20));
         });

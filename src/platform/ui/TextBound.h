@@ -6,15 +6,18 @@ namespace platform::ui {
 
 // Text from outside may be of any length. What of it is measured and laid
 // out is bounded: its first kCharacters characters, never half of a pair,
-// then an ending mark when text was left out. That is pages of reading at
-// any of the screens' widths, and keeps measuring and laying out a text to
-// a few milliseconds, so a label of the measured height shows the bounded
-// text whole and says where it was cut.
+// then an ending mark when text was left out. The bound only guards the
+// layout, keeping measuring and laying out a text of letters and Chinese to
+// a few milliseconds (a colour emoji costs far more: Qt decodes its picture
+// each time it shapes it): a label that caps its lines cuts the text where
+// its last line ends, and a label of the measured height shows the bounded
+// text whole.
 class TextBound {
 public:
-    // As much as the longest of the screens' text cells shows (100 lines
-    // of the POI panel's), and measured and laid out within 100 ms.
-    static constexpr qsizetype kCharacters = 4000;
+    // Twice the Latin text the longest capped label shows (the POI panel's
+    // text cell: 100 lines of 608 points hold about 10,000 Latin or 4,600
+    // Chinese characters), so such a label is cut by its lines, never here.
+    static constexpr qsizetype kCharacters = 20000;
     static constexpr char16_t kEndingMark = u'…';
 
     // The text itself when within the bound.

@@ -1,8 +1,7 @@
 #include "platform/ui/TextMeasure.h"
 
 #include "platform/ui/TextBound.h"
-
-#include <QFontMetricsF>
+#include "platform/ui/WrappedLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,18 +10,15 @@ namespace platform::ui {
 
 namespace {
 
-int wrapFlag(LineBreakMode mode)
-{
-    return mode == LineBreakMode::ByCharWrapping ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
-}
-
-QSizeF measureByMetrics(const QString &text, const QFont &font, double width, LineBreakMode mode, double heightLimit)
+// Laid out as a label draws it, lines and all.
+QSizeF measureByLines(const QString &text, const QFont &font, double width, LineBreakMode mode, double heightLimit,
+                      int lineLimit)
 {
     if (text.isEmpty())
         return {0, 0};
-    const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, heightLimit), wrapFlag(mode), text);
+    const auto lines = WrappedLines::shared(text, font, width, mode, {lineLimit, heightLimit});
     // A word longer than the width is laid out whole, past it.
-    return {std::min(std::ceil(needed.width()), width), std::min(std::ceil(needed.height()), heightLimit)};
+    return {std::min(std::ceil(lines->naturalWidth()), width), std::min(std::ceil(lines->height()), heightLimit)};
 }
 
 TextMeasure::Function &installed()
@@ -34,12 +30,12 @@ TextMeasure::Function &installed()
 } // namespace
 
 QSizeF TextMeasure::sizeWithFont(const QString &text, const QFont &font, double width, LineBreakMode mode,
-                                 double heightLimit)
+                                 double heightLimit, int lineLimit)
 {
     const Function &function = installed();
     const QString shown = TextBound::shown(text);
-    return function ? function(shown, font, width, mode, heightLimit)
-                    : measureByMetrics(shown, font, width, mode, heightLimit);
+    return function ? function(shown, font, width, mode, heightLimit, lineLimit)
+                    : measureByLines(shown, font, width, mode, heightLimit, lineLimit);
 }
 
 void TextMeasure::setFunction(Function function)

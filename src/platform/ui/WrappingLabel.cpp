@@ -1,12 +1,14 @@
 #include "platform/ui/WrappingLabel.h"
 
 #include "platform/ui/TextBound.h"
+#include "platform/ui/WrappedLines.h"
 
-#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::ui {
 
@@ -25,81 +27,82 @@ void WrappingLabel::setNumberOfLines(int lines)
     update();
 }
 
+void WrappingLabel::setShadow(const QColor &color, const QPointF &offset)
+{
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    update();
+}
+
+QString WrappingLabel::lastLine() const
+{
+    layOutIfChanged();
+    return lines_->lastLine();
+}
+
 void WrappingLabel::paintEvent(QPaintEvent *event)
 {
     layOutIfChanged();
-    if (drawnLines_ == 0 && elidedLine_.isEmpty())
+    if (lines_->isEmpty())
         return;
     QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
     const QRectF area = contentsRect();
     QPointF origin = area.topLeft();
     if (numberOfLines_ > 0 && alignment() & Qt::AlignVCenter)
-        origin.ry() += (area.height() - blockHeight_) / 2;
+        origin.ry() += (area.height() - lines_->height()) / 2;
     else if (numberOfLines_ > 0 && alignment() & Qt::AlignBottom)
-        origin.ry() += area.height() - blockHeight_;
+        origin.ry() += area.height() - lines_->height();
     // A tall label in a scrolled table is mostly out of sight: only the lines
     // the frame needs are drawn.
-    const QRectF needed = QRectF(event->rect()).translated(-origin);
-    for (int i = 0; i < drawnLines_; ++i) {
-        const QTextLine line = layout_->lineAt(i);
-        if (line.rect().intersects(needed))
-            line.draw(&painter, origin);
+    const QRect exposed = event->rect();
+    if (!shadowColor_.isValid()) {
+        painter.setPen(palette().color(foregroundRole()));
+        lines_->draw(&painter, origin, QRectF(exposed).translated(-origin));
+        return;
     }
-    if (!elidedLine_.isEmpty())
-        painter.drawText(origin + QPointF(0, elidedTop_ + QFontMetricsF(font()).ascent()), elidedLine_);
+    // As a graphics effect draws a shadow, but of the exposed lines only: the
+    // text drawn on a clear layer, the layer's silhouette in the shadow's
+    // colour at its offset, the layer over it.
+    const QRect layerRect = exposed.united(exposed.translated(-shadowOffset_.toPoint()));
+    const QImage text = layer(origin, layerRect);
+    QImage silhouette = text;
+    QPainter colouring(&silhouette);
+    colouring.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    colouring.fillRect(silhouette.rect(), shadowColor_);
+    colouring.end();
+    painter.drawImage(QPointF(layerRect.topLeft()) + shadowOffset_, silhouette);
+    painter.drawImage(layerRect.topLeft(), text);
 }
 
-void WrappingLabel::layOutIfChanged()
+// The lines that reach into rect, drawn on a clear image of it.
+QImage WrappingLabel::layer(const QPointF &origin, const QRect &rect) const
+{
+    const qreal ratio = devicePixelRatio();
+    QImage image(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-rect.topLeft());
+    painter.setPen(palette().color(foregroundRole()));
+    lines_->draw(&painter, origin, QRectF(rect).translated(-origin));
+    return image;
+}
+
+// Every line that starts inside the label, or up to numberOfLines_ lines.
+void WrappingLabel::layOutIfChanged() const
 {
     const QString shown = text();
-    if (layout_ && shown == laidOutText_ && font() == laidOutFont_ && contentsRect().size() == laidOutSize_
+    if (lines_ && shown == laidOutText_ && font() == laidOutFont_ && contentsRect().size() == laidOutSize_
         && numberOfLines_ == laidOutLimit_)
         return;
     laidOutText_ = shown;
     laidOutFont_ = font();
     laidOutSize_ = contentsRect().size();
     laidOutLimit_ = numberOfLines_;
-    layOut();
-}
-
-// The text within TextBound wrapped as the measurer wraps it (line breaks,
-// returns and tabs read as it reads them), each line after the last at the
-// font's leading:
-// every line that starts inside the label, or up to numberOfLines_ lines, the
-// last of which then takes the rest of the text, elided to the width.
-void WrappingLabel::layOut()
-{
-    QString prepared = TextBound::shown(laidOutText_);
-    prepared.replace(u'\n', QChar::LineSeparator).replace(u'\r', u' ').replace(u'\t', u' ');
-    const qreal width = laidOutSize_.width();
-    const QFontMetricsF metrics(font());
-    layout_ = std::make_unique<QTextLayout>(prepared, font());
-    QTextOption option;
-    option.setWrapMode(mode_ == LineBreakMode::ByCharWrapping ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
-    layout_->setTextOption(option);
-    drawnLines_ = 0;
-    elidedLine_.clear();
-    qreal top = 0;
-    layout_->beginLayout();
-    while (numberOfLines_ > 0 || top < laidOutSize_.height()) {
-        QTextLine line = layout_->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, top));
-        if (drawnLines_ + 1 == numberOfLines_) {
-            const QString rest = prepared.mid(line.textStart()).replace(QChar::LineSeparator, u' ');
-            elidedLine_ = metrics.elidedText(rest, Qt::ElideRight, width);
-            elidedTop_ = top;
-            top += line.height();
-            break;
-        }
-        ++drawnLines_;
-        top += line.height() + metrics.leading();
-    }
-    layout_->endLayout();
-    blockHeight_ = top;
+    // Capped lines do not stop at the label's height: as a row measured for them asks.
+    const qreal height = numberOfLines_ > 0 ? std::numeric_limits<qreal>::max() : laidOutSize_.height();
+    lines_ = WrappedLines::shared(TextBound::shown(shown), font(), laidOutSize_.width(), mode_,
+                                  WrappedLines::Limits{numberOfLines_, height});
 }
 
 } // namespace platform::ui

@@ -2,12 +2,16 @@
 
 #include "platform/ui/TextMeasure.h"
 
+#include <QColor>
+#include <QImage>
 #include <QLabel>
-#include <QTextLayout>
+#include <QPointF>
 
 #include <memory>
 
 namespace platform::ui {
+
+class WrappedLines;
 
 // A plain-text label of several lines, wrapped at its width by word or by
 // character and drawn from its top-left corner. It lays its lines out as
@@ -27,26 +31,32 @@ public:
     // default) shows every line from the top.
     void setNumberOfLines(int lines);
     int numberOfLines() const { return numberOfLines_; }
+    // The last line it shows as drawn: where a capped text is cut, it ends
+    // with the ellipsis.
+    QString lastLine() const;
+    // The text's silhouette in color, offset from it and drawn under it with
+    // the lines a paint needs, as LayerEffect's shadow of the label looks;
+    // the graphics effect would render the whole label on every paint. An
+    // invalid color draws none.
+    void setShadow(const QColor &color, const QPointF &offset);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void layOutIfChanged();
-    void layOut();
+    void layOutIfChanged() const;
+    QImage layer(const QPointF &origin, const QRect &rect) const;
 
     LineBreakMode mode_;
     int numberOfLines_ = 0;
-    // What the kept lines were laid out for.
-    QString laidOutText_;
-    QFont laidOutFont_;
-    QSize laidOutSize_;
-    int laidOutLimit_ = -1;
-    std::unique_ptr<QTextLayout> layout_;
-    int drawnLines_ = 0; // the layout's lines drawn as they are
-    QString elidedLine_; // drawn after them when the text is cut short
-    qreal elidedTop_ = 0;
-    qreal blockHeight_ = 0;
+    QColor shadowColor_;
+    QPointF shadowOffset_;
+    // The kept lines, and what they were laid out for.
+    mutable QString laidOutText_;
+    mutable QFont laidOutFont_;
+    mutable QSize laidOutSize_;
+    mutable int laidOutLimit_ = -1;
+    mutable std::shared_ptr<const WrappedLines> lines_;
 };
 
 } // namespace platform::ui
