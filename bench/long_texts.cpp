@@ -179,10 +179,22 @@ void BM_PoiIntroduction(benchmark::State &state)
     openAndScrollPoiPanel(state, R"("introduction":)" + jsonText(megabyteText()));
 }
 
+void openPoiPanelWithComment(benchmark::State &state, const QString &text)
+{
+    openAndScrollPoiPanel(state, R"("comment_list":[{"id":1,"star":8,"comment":)" + jsonText(text)
+                                     + R"(,"user":{"username":"旅行者"}}])");
+}
+
 void BM_PoiComment(benchmark::State &state)
 {
-    openAndScrollPoiPanel(state, R"("comment_list":[{"id":1,"star":8,"comment":)" + jsonText(megabyteText())
-                                     + R"(,"user":{"username":"旅行者"}}])");
+    openPoiPanelWithComment(state, megabyteText());
+}
+
+// A comment row caps no lines: only the text bound keeps its shaping short.
+void BM_PoiEmojiComment(benchmark::State &state)
+{
+    const QString flags = QString::fromUtf8("🇨🇳🇫🇷🇯🇵");
+    openPoiPanelWithComment(state, flags.repeated(int(kMegabyte / flags.size())));
 }
 
 void BM_PoiShortLines(benchmark::State &state)
@@ -302,6 +314,7 @@ BENCHMARK(BM_PoiComment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_PoiShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PoiEmojiFamilies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PoiEmojiFlags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PoiEmojiComment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_AllComments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_GuideBrief)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CleaningUnclosedTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -326,6 +339,9 @@ int main(int argc, char **argv)
              {"POI panel, joined family emoji: slowest scroll frame (ms)", "BM_PoiEmojiFamilies", "frame_ms", 16},
              {"POI panel, flag emoji: longest stall while shown (ms)", "BM_PoiEmojiFlags", "stall_ms", 100},
              {"POI panel, flag emoji: slowest scroll frame (ms)", "BM_PoiEmojiFlags", "frame_ms", 16},
+             {"POI panel, 1 MB comment of flag emoji: longest stall while shown (ms)", "BM_PoiEmojiComment", "stall_ms",
+              100},
+             {"POI panel, 1 MB comment of flag emoji: slowest scroll frame (ms)", "BM_PoiEmojiComment", "frame_ms", 16},
              {"all comments, 1 MB comments and own comment: longest stall while shown (ms)", "BM_AllComments",
               "stall_ms", 100},
              {"all comments, 1 MB comments and own comment: slowest scroll frame (ms)", "BM_AllComments", "frame_ms",

@@ -239,6 +239,7 @@ TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingM
     const QString ending(QChar(TextBound::kEndingMark));
     const QString full = QString(TextBound::kCharacters, u'字');
     const QString pair = QString::fromUtf8("😀");
+    const QString emoji = pair.repeated(TextBound::kCharacters / TextBound::kAstralWeight);
     const struct {
         const char *name;
         QString text;
@@ -249,6 +250,13 @@ TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingM
         {"one past the bound", full + u'x', full + ending},
         {"a pair across the bound", full.first(TextBound::kCharacters - 1) + pair,
          full.first(TextBound::kCharacters - 1) + ending},
+        // Emoji weigh more, being far dearer to shape.
+        {"emoji at the bound", emoji, emoji},
+        {"an emoji past the bound", emoji + pair, emoji + ending},
+        {"a letter past emoji at the bound", emoji + u'x', emoji + ending},
+        {"letters and emoji", full.first(TextBound::kCharacters - TextBound::kAstralWeight) + pair + pair,
+         full.first(TextBound::kCharacters - TextBound::kAstralWeight) + pair + ending},
+        {"a lone half of a pair is one character", QString(QChar(0xD83D)) + u'x', QString(QChar(0xD83D)) + u'x'},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,16 @@ namespace platform::ui {
 
 QString TextBound::shown(const QString &text)
 {
-    if (text.size() <= kCharacters)
-        return text;
-    qsizetype end = kCharacters;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.first(end) + QChar(kEndingMark);
+    qsizetype weight = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        weight += pair ? kAstralWeight : 1;
+        if (weight > kCharacters)
+            return text.first(i) + QChar(kEndingMark);
+        if (pair)
+            ++i;
+    }
+    return text;
 }
 
 } // namespace platform::ui
