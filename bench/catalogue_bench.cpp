@@ -1,15 +1,24 @@
 // The guide catalogue with 5,000 guides, each timed in turn with a reference
 // on the same data:
-//   refresh (parse, merge, sort, archive)  vs  QJsonDocument::fromJson of the answer
-//   loading "VKguide_all"                  vs  reading the file and plist_from_bin
+//   refresh as the newest list asks for it, from the local guide server
+//   (fetch, parse, merge, sort, archive)  vs  fetching the same answer and
+//   QJsonDocument::fromJson of it
+//   loading "VKguide_all"                 vs  reading the file and plist_from_bin
+// Both fetches go through HttpClient with the program's own answer bounds, so
+// a refresh those bounds refuse stops the benchmark with an error.
 
-#include "GuideCatalogue.h"
 #include "RatioReporter.h"
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
+#include "support/GuideCatalogue.h"
+#include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -17,24 +26,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 constexpr int kGuides = 5000;
+constexpr int kAnswerWaitMs = 60000;
+
+struct Fixture;
+bool refreshNewest(Fixture &f);
 
 struct Fixture {
     testsupport::TempHome home;
-    QByteArray answer;
+    testsupport::LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
     std::unique_ptr<VKGuideData> catalogue;
     QString archivePath;
+    // The first refresh, which writes the archive.
+    bool refreshed = false;
 
     Fixture()
     {
-        answer = catalogueAnswer(kGuides);
-        // The catalogue already holds these guides: a whole-catalogue refresh replaces every one.
+        platform::net::Reachability::setOverride(platform::net::NetworkStatus::ReachableViaWiFi);
+        server.setAnswer(QStringLiteral("/api/guide/get_all"), 200,
+                         testsupport::catalogueAnswer(kGuides, server.baseUrl()));
         catalogue = std::make_unique<VKGuideData>();
-        catalogue->mergeAnswer(VKGuide::parseFromeData(answer));
-        catalogue->saveDataToCache();
         archivePath = platform::foundation::Folders::applicationSupport() + QStringLiteral("/VKguide_all");
+        refreshed = refreshNewest(*this);
     }
 };
 
@@ -44,17 +63,59 @@ Fixture &fixture()
     return f;
 }
 
+// Runs the event loop until done holds, waking as events come rather than in
+// the steps of QTest::qWaitFor, whose pauses would count in the timings.
+bool waitUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(kAnswerWaitMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// The catalogue asked for its newest guides, as the home screen does: the
+// whole catalogue comes back and replaces every guide. False when the
+// refresh did not bring it.
+bool refreshNewest(Fixture &f)
+{
+    std::optional<bool> changed;
+    f.catalogue->getNewestGuidesListWithSuccessBlock([&changed](const VKGuideList &, bool c) { changed = c; });
+    return waitUntil([&changed] { return changed.has_value(); }) && *changed
+           && f.catalogue->getGuidesListByKey({}).size() == kGuides;
+}
+
+// The same answer through the same client, read by Qt's parser.
+bool fetchAndParse(Fixture &f)
+{
+    std::optional<bool> parsed;
+    QObject context;
+    platform::net::HttpClient::send(
+        platform::net::HttpRequest::get(QUrl(f.server.baseUrl() + QStringLiteral("/api/guide/get_all"))), &context,
+        {[&parsed](const platform::net::HttpResponse &response) {
+             parsed = QJsonDocument::fromJson(response.body).isObject();
+         },
+         [&parsed](const platform::net::TransportError &) { parsed = false; }});
+    return waitUntil([&parsed] { return parsed.has_value(); }) && *parsed;
+}
+
+// Stops the benchmark with why when a run did not do its work.
+void skipUnless(benchmark::State &state, bool done, const char *why)
+{
+    if (!done)
+        state.SkipWithError(why);
+}
+
 // Goal: ratio <= 2.7 (simdjson reads the answer; Qt's parser is the reference).
 void BM_RefreshVsJsonParse(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const char *const refreshFailed = "the catalogue's refresh failed";
+    skipUnless(state, f.refreshed, refreshFailed);
+    if (!f.refreshed)
+        return;
     compareInTurn(
-        state,
-        [&f] {
-            f.catalogue->mergeAnswer(VKGuide::parseFromeData(f.answer));
-            f.catalogue->saveDataToCache();
-        },
-        [&f] { benchmark::DoNotOptimize(QJsonDocument::fromJson(f.answer)); });
+        state, [&f, &state, refreshFailed] { skipUnless(state, refreshNewest(f), refreshFailed); },
+        [&f, &state] { skipUnless(state, fetchAndParse(f), "the catalogue's answer did not come whole"); });
 }
 
 // Goal: ratio <= 2.

@@ -8,10 +8,10 @@
 // Both use the display of the environment (bench/run gives them a virtual one,
 // a session bus and a keyring when there is none), else Qt's offscreen platform.
 
-#include "GuideCatalogue.h"
 #include "RatioReporter.h"
 #include "ResidentMemory.h"
 #include "core/VKGuideData.h"
+#include "support/GuideCatalogue.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -42,7 +42,7 @@ struct Fixture {
     Fixture()
     {
         VKGuideData catalogue;
-        catalogue.mergeAnswer(VKGuide::parseFromeData(catalogueAnswer(kGuides, server.baseUrl())));
+        catalogue.mergeAnswer(VKGuide::parseFromeData(testsupport::catalogueAnswer(kGuides, server.baseUrl())));
         catalogue.saveDataToCache();
         // Warms the file cache for both programs.
         start(QStringLiteral(TUJIAN_BINARY));

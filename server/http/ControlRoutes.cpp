@@ -2,6 +2,7 @@
 
 #include "http/ControlState.h"
 #include "http/RequestLog.h"
+#include "http/RequestValues.h"
 #include "http/Responder.h"
 #include "http/Router.h"
 #include "store/LiveCatalog.h"
@@ -27,8 +28,10 @@ void setAnswer(const httplib::Request &request, Responder &responder, ControlSta
     if (path.empty() || status < 100 || status > 599)
         return badRequest(responder, "answer needs a path and an HTTP status");
     const std::string type = request.get_param_value("content_type");
-    control.setAnswer(path, {status, request.get_param_value("body"), type.empty() ? "application/json" : type,
-                             request.get_param_value("location")});
+    // A form holds at most 8 KiB, so a longer body comes as the request's own, the rest in the query.
+    const std::string body = isForm(request) ? request.get_param_value("body") : request.body;
+    control.setAnswer(path,
+                      {status, body, type.empty() ? "application/json" : type, request.get_param_value("location")});
     responder.json({{"status", "ok"}});
 }
 

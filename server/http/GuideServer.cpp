@@ -32,6 +32,22 @@ std::size_t bodyBytes(const httplib::Response &response)
     return length.empty() ? response.body.size() : std::stoull(length);
 }
 
+// The HTTP layer compresses with brotli, when a client takes it, at its
+// slowest setting: about 1 MB a second, 11 s for a catalogue of 5,000 guides.
+// Answers go gzip-compressed instead, as web servers commonly send them. The
+// request is the HTTP layer's own, handed over as const (see Responder::file).
+void offerGzipOnly(const httplib::Request &request)
+{
+    auto &headers = const_cast<httplib::Request &>(request).headers;
+    const auto accepted = headers.find("Accept-Encoding");
+    if (accepted == headers.end() || accepted->second.find("br") == std::string::npos)
+        return;
+    const bool gzip = accepted->second.find("gzip") != std::string::npos;
+    headers.erase(accepted);
+    if (gzip)
+        headers.emplace("Accept-Encoding", "gzip");
+}
+
 } // namespace
 
 GuideServer::GuideServer(LiveCatalog &catalog, const std::filesystem::path &filesRoot, ServerStores stores,
@@ -141,6 +157,7 @@ void GuideServer::answer(const httplib::Request &request, httplib::Response &res
         control_.waitWhileStalled(request.path);
         fault = control_.fault(request.path);
     }
+    offerGzipOnly(request);
     Responder responder(request, response, fault == Fault::Drop);
     if (fault == Fault::Error500)
         return responder.send(500, "Internal Server Error", "text/plain");

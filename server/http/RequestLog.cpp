@@ -1,5 +1,7 @@
 #include "http/RequestLog.h"
 
+#include "http/RequestValues.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -52,8 +54,7 @@ nlohmann::json queryOf(const httplib::Request &request)
 
 nlohmann::json formOf(const httplib::Request &request)
 {
-    const bool isForm = request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
-    return fieldsOf(isForm ? request.body : std::string());
+    return fieldsOf(isForm(request) ? request.body : std::string());
 }
 
 // The HTTP layer adds the connection's addresses as headers; the client sent none of them.

@@ -14,6 +14,11 @@ std::string baseUrlOf(const httplib::Request &request)
     return "http://" + request.local_addr + ":" + std::to_string(request.local_port);
 }
 
+bool isForm(const httplib::Request &request)
+{
+    return request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+}
+
 long long intParam(const httplib::Request &request, const char *name)
 {
     return std::strtoll(request.get_param_value(name).c_str(), nullptr, 10);

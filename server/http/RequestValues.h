@@ -12,6 +12,8 @@ namespace guideserver {
 // The server's own address as the request reached it, so that addresses in
 // an answer point back at it.
 std::string baseUrlOf(const httplib::Request &request);
+// A body of form fields (application/x-www-form-urlencoded).
+bool isForm(const httplib::Request &request);
 // The leading decimal integer of a parameter (query or form); 0 when it is
 // missing or not a number.
 long long intParam(const httplib::Request &request, const char *name);

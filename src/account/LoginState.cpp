@@ -27,7 +27,8 @@ QString LoginState::userName()
 
 bool LoginState::isPlainToken(const QString &accessToken)
 {
-    constexpr qsizetype kLongest = 512;
+    // Signed tokens (a header, claims and a signature) run to a few thousand characters.
+    constexpr qsizetype kLongest = 4096;
     if (accessToken.isEmpty() || accessToken.size() > kLongest)
         return false;
     return std::all_of(accessToken.cbegin(), accessToken.cend(), [](QChar c) {

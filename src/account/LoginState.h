@@ -8,7 +8,7 @@ class LoginState {
 public:
     static bool isLoggedIn();
     static QString userName();
-    // What a server may hand over as an access token: 1 to 512 characters of
+    // What a server may hand over as an access token: 1 to 4,096 characters of
     // letters, digits and "._~+/=-". Anything else (line breaks, "&"-joined
     // fields, a whole answer) is not a token to store and send on.
     static bool isPlainToken(const QString &accessToken);

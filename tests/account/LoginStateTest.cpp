@@ -5,7 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::services::Keychain;
+
+namespace {
+
+// A token as signing servers issue them: header, claims and signature, each
+// base64url, joined by dots; the claims fill it to about length characters.
+QString signedToken(int length)
+{
+    const auto part = [](const QByteArray &bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    const QString header = part(R"({"alg":"RS256","typ":"JWT"})");
+    const QString signature = part(QByteArray(256, '\x9c'));
+    const int claimsBytes = std::max(0, (length - int(header.size() + signature.size()) - 2) * 3 / 4);
+    return header + u'.' + part(QByteArray(claimsBytes, 'c')) + u'.' + signature;
+}
+
+} // namespace
 
 TEST(LoginState, LogOutClearsTheFlagAndTheTokenButKeepsTheName)
 {
@@ -73,8 +92,9 @@ TEST(LoginState, ATokenThatIsNotPlainIsRefusedAndNothingIsStored)
         {"hexadecimal", QStringLiteral("3f9a6c1e7b20d45e8a17"), true},
         {"every sign allowed", QStringLiteral("aZ09._~+/=-"), true},
         {"one character", QStringLiteral("t"), true},
-        {"512 characters", QString(512, u'a'), true},
-        {"513 characters", QString(513, u'a'), false},
+        {"a signed token of 1,400 characters", signedToken(1400), true},
+        {"4,096 characters", QString(4096, u'a'), true},
+        {"4,097 characters", QString(4097, u'a'), false},
         {"empty", QString(), false},
         {"a line break", QStringLiteral("token\nuid=7"), false},
         {"a carriage return at the end", QStringLiteral("token\r"), false},

@@ -42,8 +42,7 @@ public:
     {
         return QJsonDocument(QJsonObject{{"status", 1}, {"data", data}}).toJson(QJsonDocument::Compact);
     }
-    // A guide as the open API gives it, with a zip address. Kept short: the
-    // server takes canned answers as form fields of at most 8 KiB.
+    // A guide as the open API gives it, with a zip address.
     static QJsonObject guideJson(int id, qint64 updateTime, int categoryId = 1)
     {
         return {{"id", id},

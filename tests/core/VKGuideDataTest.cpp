@@ -9,6 +9,7 @@
 
 #include "StoreFixture.h"
 #include "support/DeferredDeletes.h"
+#include "support/GuideCatalogue.h"
 #include "support/JsonRecord.h"
 
 #include <QDateTime>
@@ -112,6 +113,20 @@ TEST_F(VKGuideDataTest, NewestListIsTheTwelveNewestOrNothing)
         EXPECT_FALSE(queries[0].contains(QStringLiteral("category_id")));
         EXPECT_EQ(queries[0].value(QStringLiteral("order_type")), QStringLiteral("1"));
     }
+}
+
+// A catalogue of real size, with the texts of real guides, comes through the
+// transport's default bounds.
+TEST_F(VKGuideDataTest, AFiveThousandGuideCatalogueIsRefreshedWhole)
+{
+    constexpr int kGuides = 5000;
+    server.setAnswer("/api/guide/get_all", 200, testsupport::catalogueAnswer(kGuides, server.baseUrl()));
+    VKGuideData data;
+    const Reported reported = refreshNewest(data);
+    EXPECT_TRUE(reported.changed);
+    EXPECT_EQ(reported.guides->size(), 12);
+    EXPECT_EQ(data.getGuidesListByKey({}).size(), kGuides);
+    EXPECT_EQ(VKGuide::getGuideListFromCatche().size(), kGuides);
 }
 
 TEST_F(VKGuideDataTest, AnAnswerReplacesGuidesOfItsIdsAndTheStampAdvances)

@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QTest>
 
@@ -32,9 +33,14 @@ struct Outcome {
         return {[this](const HttpResponse &r) { response = r, ++calls; },
                 [this](const TransportError &e) { error = e, ++calls; }};
     }
+    // The event loop runs all along: qWaitFor sleeps between its passes, which
+    // would slow an answer flooding in from a server on this thread to a trickle.
     bool waitForAnswer()
     {
-        return QTest::qWaitFor([this] { return calls > 0; }, 20000);
+        QDeadlineTimer deadline(20000);
+        while (calls == 0 && !deadline.hasExpired())
+            QTest::qWait(10);
+        return calls > 0;
     }
 };
 
@@ -195,6 +201,11 @@ TEST_F(HttpClientTest, AnAnswerPastItsSizeOrItsDeadlineFailsAsATransportError)
         {"one byte past the bound", Shape::Whole, QByteArray(1025, 'x'), QNetworkReply::UnknownContentError},
         {"a length past the bound", Shape::HugeLength, small, QNetworkReply::UnknownContentError},
         {"bytes without end", Shape::Endless, QByteArray(64 * 1024, 'x'), QNetworkReply::UnknownContentError},
+        {"chunks without end", Shape::EndlessChunked, QByteArray(64 * 1024, 'x'), QNetworkReply::UnknownContentError},
+        {"compressed within the bound", Shape::Gzipped, QByteArray(1024, 'x'), std::nullopt},
+        {"compressed, expanding past the bound", Shape::Gzipped, QByteArray(512 * 1024, 'x'),
+         QNetworkReply::UnknownContentError},
+        {"compressed with a wrong checksum", Shape::GzippedWrongly, small, QNetworkReply::UnknownContentError},
         {"a byte every 250 ms", Shape::Trickle, small, QNetworkReply::TimeoutError},
     };
     for (const auto &c : cases) {
@@ -215,6 +226,43 @@ TEST_F(HttpClientTest, AnAnswerPastItsSizeOrItsDeadlineFailsAsATransportError)
         }
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->code, *c.error);
+    }
+}
+
+// With a bound of real size, an answer within it comes whole however well it
+// compressed, and one past it is broken off as soon as its bytes pass the
+// bound, however it is framed or compressed: well within a deadline of a second.
+TEST_F(HttpClientTest, ABoundOfRealSizeHoldsWhateverTheFramingOrCompression)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    constexpr qint64 kBound = 64 * 1024 * 1024;
+    const struct {
+        const char *what;
+        Shape shape;
+        QByteArray body;
+        bool answered;
+    } cases[] = {
+        {"compressed a thousand times, within the bound", Shape::Gzipped, QByteArray(kBound / 2, ' '), true},
+        {"ended by closing", Shape::Endless, QByteArray(64 * 1024, 'x'), false},
+        {"chunked", Shape::EndlessChunked, QByteArray(64 * 1024, 'x'), false},
+        {"compressed, four times the bound", Shape::Gzipped, QByteArray(4 * kBound, ' '), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapedAnswerServer shaped(c.shape, c.body);
+        HttpRequest request = HttpRequest::get(shaped.url());
+        request.maxBodyBytes = kBound;
+        request.deadlineMs = 1000;
+        Outcome outcome;
+        HttpClient::send(request, &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        if (c.answered) {
+            ASSERT_TRUE(outcome.response);
+            EXPECT_EQ(outcome.response->body.size(), c.body.size());
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->code, QNetworkReply::UnknownContentError);
     }
 }
 

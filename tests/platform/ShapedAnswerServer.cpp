@@ -5,24 +5,52 @@
 
 #include <optional>
 
+#include <zlib.h>
+
 namespace {
 
-constexpr qint64 kEndlessCap = 64 * 1024 * 1024;
+// Far past any bound a client sets, so only the client ends an endless answer.
+constexpr qint64 kEndlessCap = qint64(4) * 1024 * 1024 * 1024;
+constexpr qint64 kPouredAhead = 4 * 1024 * 1024;
 
-QByteArray head(std::optional<qint64> length)
+QByteArray head(std::optional<qint64> length, const QByteArray &moreHeaders = {})
 {
-    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n" + moreHeaders;
     if (length)
         head += "Content-Length: " + QByteArray::number(*length) + "\r\n";
     return head + "\r\n";
+}
+
+QByteArray chunk(const QByteArray &bytes)
+{
+    return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+}
+
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 } // namespace
 
 ShapedAnswerServer::ShapedAnswerServer(Shape shape, QByteArray body)
     : shape_(shape)
-    , body_(std::move(body))
+    // Compressed at once, so that a request's deadline does not count it.
+    , body_(shape == Shape::Gzipped || shape == Shape::GzippedWrongly ? gzipped(body) : std::move(body))
 {
+    // The checksum of the uncompressed bytes comes 8 bytes from the end.
+    if (shape == Shape::GzippedWrongly)
+        body_[body_.size() - 8] = char(~body_[body_.size() - 8]);
     server_.listen(QHostAddress::LocalHost);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_.nextPendingConnection()) {
@@ -62,11 +90,17 @@ void ShapedAnswerServer::serve(QTcpSocket *socket)
         break;
     case Shape::Endless:
         socket->write(head(std::nullopt));
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-            if (socket->bytesToWrite() == 0)
-                pour(socket);
-        });
-        pour(socket);
+        pourEndlessly(socket, body_);
+        break;
+    case Shape::EndlessChunked:
+        socket->write(head(std::nullopt, "Transfer-Encoding: chunked\r\n"));
+        pourEndlessly(socket, chunk(body_));
+        break;
+    case Shape::Gzipped:
+    case Shape::GzippedWrongly:
+        socket->write(head(body_.size(), "Content-Encoding: gzip\r\n"));
+        send(socket, body_);
+        socket->disconnectFromHost();
         break;
     }
 }
@@ -87,13 +121,21 @@ void ShapedAnswerServer::trickle(QTcpSocket *socket, qsizetype next)
     QTimer::singleShot(250, socket, [this, socket, next] { trickle(socket, next + 1); });
 }
 
-void ShapedAnswerServer::pour(QTcpSocket *socket)
+void ShapedAnswerServer::pourEndlessly(QTcpSocket *socket, const QByteArray &piece)
 {
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    if (bytesSent_ >= kEndlessCap) {
-        socket->disconnectFromHost();
-        return;
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, piece] { pour(socket, piece); });
+    pour(socket, piece);
+}
+
+// Keeps a few megabytes waiting to go, so that the answer floods in as fast
+// as the client takes it.
+void ShapedAnswerServer::pour(QTcpSocket *socket, const QByteArray &piece)
+{
+    while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kPouredAhead) {
+        if (bytesSent_ >= kEndlessCap) {
+            socket->disconnectFromHost();
+            return;
+        }
+        send(socket, piece);
     }
-    send(socket, body_);
 }

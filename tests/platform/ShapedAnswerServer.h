@@ -15,7 +15,14 @@ public:
         Whole,      // at once, with its length
         Trickle,    // its length, then one byte every 250 ms
         HugeLength, // a length of 1 GB, then body, then nothing more
-        Endless,    // no length, body over and over (up to 64 MiB) until the client hangs up
+        // No length, ended by closing: body over and over until the client hangs up.
+        Endless,
+        // The same in chunks, body one chunk over and over.
+        EndlessChunked,
+        // body gzip-compressed, at once, with the compressed length.
+        Gzipped,
+        // The same with a wrong checksum.
+        GzippedWrongly,
     };
 
     ShapedAnswerServer(Shape shape, QByteArray body);
@@ -28,7 +35,8 @@ private:
     void serve(QTcpSocket *socket);
     void send(QTcpSocket *socket, const QByteArray &bytes);
     void trickle(QTcpSocket *socket, qsizetype next);
-    void pour(QTcpSocket *socket);
+    void pourEndlessly(QTcpSocket *socket, const QByteArray &piece);
+    void pour(QTcpSocket *socket, const QByteArray &piece);
 
     QTcpServer server_;
     Shape shape_;

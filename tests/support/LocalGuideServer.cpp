@@ -218,11 +218,11 @@ void LocalGuideServer::clearRequests()
 void LocalGuideServer::setAnswer(const QString &path, int httpStatus, const QByteArray &body,
                                  const QString &contentType)
 {
-    post(port_, "/_control/answer",
-         {{"path", path.toStdString()},
-          {"status", std::to_string(httpStatus)},
-          {"body", body.toStdString()},
-          {"content_type", contentType.toStdString()}});
+    const httplib::Params fields{{"path", path.toStdString()},
+                                 {"status", std::to_string(httpStatus)},
+                                 {"content_type", contentType.toStdString()}};
+    const std::string address = httplib::append_query_params("/_control/answer", fields);
+    check(controlClient(port_).Post(address, body.toStdString(), "application/octet-stream"), "/_control/answer");
 }
 
 void LocalGuideServer::setRedirect(const QString &path, int httpStatus, const QString &location)

@@ -119,16 +119,21 @@ void verifyRedirects(const std::shared_ptr<HttpHandle::Call> &call, const QUrl &
 }
 
 // Qt reports 4xx and 5xx answers as errors too; they are whole answers all the
-// same, unlike a connection that broke off.
+// same, unlike a connection that broke off. An error with any other status (a
+// body that would not decompress) broke the transfer off.
 bool isWholeAnswer(const QNetworkReply &reply)
 {
-    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
         return false;
     const QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::NoError)
+        return true;
     // 400 comes as ProtocolInvalidOperationError.
-    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError
-           || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return status.toInt() >= 400
+           && (error == QNetworkReply::ProtocolInvalidOperationError
+               || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+               || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
 }
 
 // With a 4xx or 5xx status Qt reports that status rather than a connection
@@ -233,12 +238,19 @@ void handOver(QNetworkReply *reply, std::function<void()> work)
     NetworkHold::whenFree(reply, std::move(work));
 }
 
-// An answer held whole must stay within its bound: the announced length is
-// checked with the head and the bytes as they come, and the reply buffers at
-// most one byte past the bound.
+// Qt's network thread stops filling a reply's read buffer some of its reads
+// short of the size set (128 KiB short was seen), so a buffer of the bound plus
+// one byte would hold an answer without a length just short of the bound, to
+// wait there for its deadline. This much more lets the bytes pass the bound.
+constexpr qint64 kReadBufferSlack = 1024 * 1024;
+
+// An answer held whole must stay within its bound, whatever its framing: the
+// announced length is checked with the head and the bytes as they come,
+// counted after decompression; the reply buffers at most kReadBufferSlack
+// past the bound.
 void boundBody(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
 {
-    reply->setReadBufferSize(maxBytes + 1);
+    reply->setReadBufferSize(maxBytes + kReadBufferSlack);
     const auto check = [call, reply, maxBytes] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (call->brokenOff
@@ -266,7 +278,7 @@ void limitDuration(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply 
 }
 
 // The bounds of an answer held whole: the request's own, else the settings'.
-constexpr qint64 kLargestAnswerBound = 256 * 1024 * 1024;
+constexpr qint64 kLargestAnswerBound = 1024 * 1024 * 1024;
 constexpr qint64 kLongestDeadlineSeconds = 3600;
 
 qint64 maxBodyBytes(const HttpRequest &request)
@@ -283,8 +295,11 @@ int deadlineMs(const HttpRequest &request)
     return int(1000 * services::Settings::intValue(QStringLiteral("API_DEADLINE_SECONDS"), 1, kLongestDeadlineSeconds));
 }
 
-// A call without a reply when the address was refused.
-std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context)
+// A call without a reply when the address was refused. An answer held whole
+// is bounded after decompression here, so Qt's own check is off for it: past
+// 10 MiB that check refuses any answer that compressed well, a catalogue's
+// among them, and reports it as an answer cut short.
+std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context, bool heldWhole)
 {
     Q_ASSERT(context);
     auto call = std::make_shared<HttpHandle::Call>();
@@ -292,8 +307,10 @@ std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *con
         refuse(call, request.url, context);
         return call;
     }
-    call->reply = request.method == HttpRequest::Method::Get ? manager()->get(networkRequest(request))
-                                                             : manager()->post(networkRequest(request), request.body);
+    QNetworkRequest out = networkRequest(request);
+    if (heldWhole)
+        out.setDecompressedSafetyCheckThreshold(-1);
+    call->reply = request.method == HttpRequest::Method::Get ? manager()->get(out) : manager()->post(out, request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
     if (request.redirects == HttpRequest::Redirects::SameOrigin)
         verifyRedirects(call, request.url);
@@ -306,7 +323,7 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
 {
     if (request.method == HttpRequest::Method::Get && request.cache)
         callbacks = ResponseCache::shared().serving(request.url, *request.cache, std::move(callbacks));
-    auto call = start(request, context);
+    auto call = start(request, context, true);
     call->callbacks = std::move(callbacks);
     QNetworkReply *reply = call->reply;
     if (!reply)
@@ -320,7 +337,7 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
 
 HttpHandle HttpClient::stream(const HttpRequest &request, QObject *context, HttpStreamCallbacks callbacks)
 {
-    auto call = start(request, context);
+    auto call = start(request, context, false);
     call->stream = std::move(callbacks);
     QNetworkReply *reply = call->reply;
     if (!reply)

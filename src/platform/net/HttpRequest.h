@@ -48,8 +48,8 @@ struct HttpRequest {
     // The longest wait without any byte moving before the request fails.
     int timeoutMs = kDefaultTimeoutMs;
     // HttpClient::send holds an answer whole, so it bounds it: an answer that
-    // says or turns out longer than maxBodyBytes, or is not whole deadlineMs
-    // after the start, fails as a transport error. Unset, the settings
+    // says or turns out longer than maxBodyBytes (decompressed), or is not
+    // whole deadlineMs after the start, fails as a transport error. Unset, the settings
     // API_MAX_BYTES and API_DEADLINE_SECONDS apply. A stream hands its body
     // on and its caller bounds it.
     std::optional<qint64> maxBodyBytes;

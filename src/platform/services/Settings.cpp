@@ -71,8 +71,10 @@ const Default kDefaults[] = {
     {"UNPACK_LIMIT_BYTES", "4294967296"},
     // The longest picture the image cache reads: 10 MiB.
     {"IMAGE_MAX_BYTES", "10485760"},
-    // The longest JSON answer taken from a server: 4 MiB.
-    {"API_MAX_BYTES", "4194304"},
+    // The longest JSON answer taken from a server: 256 MiB. The catalogue is the longest answer,
+    // about 1.7 KB a guide (2.6 KB with its Chinese texts escaped): twice a catalogue of 50,000
+    // guides even then.
+    {"API_MAX_BYTES", "268435456"},
     // The longest a JSON answer may take in all, pauses or not: past the longest pause any
     // request allows (a picture posted to Weibo, 180 s).
     {"API_DEADLINE_SECONDS", "300"},

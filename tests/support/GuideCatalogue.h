@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+namespace testsupport {
+
 // A guide as the open API gives it, with texts of a realistic length; its
 // addresses on the given server.
 inline QJsonObject guideJson(int id, const QString &server = QStringLiteral("http://127.0.0.1:8642"))
@@ -52,3 +54,5 @@ inline QByteArray catalogueAnswer(int count, const QString &server = QStringLite
         guides.append(guideJson(id, server));
     return QJsonDocument(QJsonObject{{"status", 1}, {"data", guides}}).toJson(QJsonDocument::Compact);
 }
+
+} // namespace testsupport
