@@ -131,6 +131,37 @@ TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
     provider->stopUpdatingLocation();
 }
 
+// Bytes that hold no sentence are skipped with one word in the log: Qt's
+// reader, told of them, looked for a fix again at every turn of the event
+// loop and logged each time it found none.
+TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
+{
+    QTemporaryDir folder;
+    const QString noisy = folder.filePath("noisy.nmea");
+    QFile file(noisy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("no sentence\r\n").repeated(1000) + QByteArray(5000, 'x') + "\r\n" + kNmea);
+    file.close();
+
+    const struct {
+        QByteArray path;
+        bool located;
+    } cases[] = {{"/dev/zero", false}, {noisy.toUtf8(), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + c.path);
+        testsupport::LogCapture log;
+        {
+            Reports reports;
+            const auto provider = LocationProvider::create();
+            provider->setDelegate(&reports);
+            provider->startUpdatingLocation();
+            EXPECT_EQ(testsupport::waitFor([&] { return !reports.fixes.empty(); }, 1000), c.located);
+        }
+        EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    }
+}
+
 // A positioning service that refuses the program, or that never answers.
 class FakeSource : public QGeoPositionInfoSource {
 public:
