@@ -4,6 +4,7 @@
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/ExternalOpener.h"
 #include "support/EventLoopWait.h"
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 
@@ -125,6 +126,7 @@ TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
     const QString pipe = folder.filePath("live.nmea");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
+    const testsupport::HangGuard guard("making, starting, stopping and deleting a provider on a pipe without a writer");
     const auto provider = LocationProvider::create();
     EXPECT_TRUE(provider->isHeadingAvailable());
     provider->startUpdatingLocation();
