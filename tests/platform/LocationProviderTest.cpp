@@ -1,6 +1,7 @@
 #include "platform/map/LocationProvider.h"
 #include "platform/foundation/Clock.h"
 #include "platform/map/Directions.h"
+#include "platform/map/NmeaFileDevice.h"
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/ExternalOpener.h"
 #include "support/EventLoopWait.h"
@@ -162,6 +163,22 @@ TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
         }
         EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
     }
+}
+
+// A line longer than a sentence may be is cut into pieces, each starting with
+// "$" here: none of them is a sentence.
+TEST(NmeaFileDevice, PassesOnOnlySentences)
+{
+    QTemporaryDir folder;
+    const QString log = folder.filePath("long.nmea");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2 * platform::map::NmeaFileDevice::kMaxLine + 10, '$') + "\r\nno sentence\n" + kNmea);
+    file.close();
+    testsupport::LogCapture quiet;
+    platform::map::NmeaFileDevice device(log);
+    ASSERT_TRUE(testsupport::waitFor([&] { return device.bytesAvailable() >= qstrlen(kNmea); }));
+    EXPECT_EQ(device.readAll(), QByteArray(kNmea));
 }
 
 // A positioning service that refuses the program, or that never answers.

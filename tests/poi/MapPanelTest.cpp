@@ -440,7 +440,8 @@ TEST_F(MapPanel, ANmeaPipeLetsTheMapOpenAndLocatesOnceWritten)
     const QString pipe = folder.filePath("live.nmea");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
-    // Opening the pipe waits for its reader, and the map, done wrong, for its writer.
+    // Opening the pipe to write waits for the map's reader; a map that opened it
+    // on the main thread would wait for the writer.
     const testsupport::HangGuard guard("opening the map on the pipe and writing to it");
     VKMapViewController *map = openAll(threePois());
     tap(map->view()->findChild<QWidget *>("mapLocateButton"));
