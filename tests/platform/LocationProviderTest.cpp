@@ -1,9 +1,11 @@
 #include "platform/map/LocationProvider.h"
 #include "platform/foundation/Clock.h"
 #include "platform/map/Directions.h"
+#include "platform/map/NmeaFileDevice.h"
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/ExternalOpener.h"
 #include "support/EventLoopWait.h"
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 
@@ -125,10 +127,58 @@ TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
     const QString pipe = folder.filePath("live.nmea");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
+    const testsupport::HangGuard guard("making, starting, stopping and deleting a provider on a pipe without a writer");
     const auto provider = LocationProvider::create();
     EXPECT_TRUE(provider->isHeadingAvailable());
     provider->startUpdatingLocation();
     provider->stopUpdatingLocation();
+}
+
+// Bytes that hold no sentence are skipped with one word in the log: Qt's
+// reader, told of them, looked for a fix again at every turn of the event
+// loop and logged each time it found none.
+TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
+{
+    QTemporaryDir folder;
+    const QString noisy = folder.filePath("noisy.nmea");
+    QFile file(noisy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("no sentence\r\n").repeated(1000) + QByteArray(5000, 'x') + "\r\n" + kNmea);
+    file.close();
+
+    const struct {
+        QByteArray path;
+        bool located;
+    } cases[] = {{"/dev/zero", false}, {noisy.toUtf8(), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + c.path);
+        testsupport::LogCapture log;
+        {
+            Reports reports;
+            const auto provider = LocationProvider::create();
+            provider->setDelegate(&reports);
+            provider->startUpdatingLocation();
+            EXPECT_EQ(testsupport::waitFor([&] { return !reports.fixes.empty(); }, 1000), c.located);
+        }
+        EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    }
+}
+
+// A line longer than a sentence may be is cut into pieces, each starting with
+// "$" here: none of them is a sentence.
+TEST(NmeaFileDevice, PassesOnOnlySentences)
+{
+    QTemporaryDir folder;
+    const QString log = folder.filePath("long.nmea");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2 * platform::map::NmeaFileDevice::kMaxLine + 10, '$') + "\r\nno sentence\n" + kNmea);
+    file.close();
+    testsupport::LogCapture quiet;
+    platform::map::NmeaFileDevice device(log);
+    ASSERT_TRUE(testsupport::waitFor([&] { return device.bytesAvailable() >= qstrlen(kNmea); }));
+    EXPECT_EQ(device.readAll(), QByteArray(kNmea));
 }
 
 // A positioning service that refuses the program, or that never answers.

@@ -10,8 +10,10 @@
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
 
+#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -238,10 +240,22 @@ private:
     QString base_;
 };
 
+// A map as the map panel shows it, over the guide server's tiles, none held yet.
+std::unique_ptr<MapView> guideServerMap(const testsupport::LocalGuideServer &server)
+{
+    TileCache::shared().clear();
+    auto map = std::make_unique<MapView>();
+    map->resize(768, 965);
+    map->setZoom(3);
+    map->show();
+    map->setTileSource(std::make_shared<GuideServerTiles>(server.baseUrl()));
+    return map;
+}
+
+// Missing tiles, and tiles moved to a good or to a missing one.
 TEST(MapTilesOverTheGuideServer, MissingAndRedirectedTilesLeaveNoWordInTheLog)
 {
     testsupport::LocalGuideServer server;
-    // The level-3 tiles: missing, moved to a good tile, or moved to a missing one.
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
             const QString path = GuideServerTiles::path(x, y, 3);
@@ -253,26 +267,46 @@ TEST(MapTilesOverTheGuideServer, MissingAndRedirectedTilesLeaveNoWordInTheLog)
                 server.setRedirect(path, 301, GuideServerTiles::path(0, 0, 25));
         }
     }
-    TileCache::shared().clear();
     testsupport::LogCapture log;
     {
-        MapView map;
-        map.resize(768, 965);
-        map.setZoom(3);
-        map.show();
-        map.setTileSource(std::make_shared<GuideServerTiles>(server.baseUrl()));
-        // Round the world in short steps: tiles leave the view while their
-        // redirects are being followed. Whether one leaves at the wrong moment
-        // is a matter of timing, so the rounds are several.
-        for (int round = 0; round < 4; ++round) {
-            for (int step = 0; step < 50; ++step) {
-                map.setCenterCoordinate({0, -170.0 + step * 7.0});
-                QTest::qWait(3);
-            }
-        }
-        ASSERT_TRUE(testsupport::waitFor([&] { return map.pendingTileCount() == 0; }));
+        const auto map = guideServerMap(server);
+        ASSERT_TRUE(testsupport::waitFor([&] { return map->pendingTileCount() == 0; }));
         // The tiles in view that were moved to a good one show it.
         EXPECT_GE(TileCache::shared().count(), 3);
+    }
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+}
+
+// Tiles that leave the view once their answers are in, before the main thread
+// has heard of them: the answers then reach replies already cancelled. The
+// main thread waits without turning its event loop until the server has every
+// request. Qt opens at most 6 connections to a host and sends a request on one
+// only after the answer before it there was handed on, so by then all answers
+// but the last 6 wait for the main thread.
+TEST(MapTilesOverTheGuideServer, TilesCancelledWithTheirAnswersWaitingLeaveNoWordInTheLog)
+{
+    testsupport::LocalGuideServer server;
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y)
+            server.setAnswer(GuideServerTiles::path(x, y, 3), 404, "no tile", QStringLiteral("text/plain"));
+    }
+    const auto tileRequests = [&server] {
+        const auto requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const testsupport::RecordedRequest &r) { return r.path.startsWith("/vt/"); });
+    };
+    testsupport::LogCapture log;
+    {
+        const auto map = guideServerMap(server);
+        const int asked = map->pendingTileCount();
+        ASSERT_GT(asked, 6 + 3) << "a few answers besides the last 6 are to wait";
+        // The replies hand their requests to the network thread at the first turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+        QDeadlineTimer deadline(10000);
+        while (tileRequests() < asked && !deadline.hasExpired())
+            QThread::msleep(5);
+        ASSERT_EQ(tileRequests(), asked);
     }
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();

@@ -7,6 +7,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 #include "support/Drag.h"
+#include "support/EventLoopWait.h"
 #include "support/ScopedSetting.h"
 
 #include <QApplication>
@@ -161,6 +162,30 @@ TEST(MapViewRegion, NoPlaceThatIsNotFiniteMovesTheMap)
     EXPECT_EQ(MapProjection::wholeNumber(inf), std::numeric_limits<int>::max());
     EXPECT_EQ(MapProjection::wholeNumber(-1e300), std::numeric_limits<int>::min());
     EXPECT_EQ(MapProjection::wholeNumber(-3), -3);
+}
+
+// A map closed while it pans: its pan still ends, and tells nothing then; its
+// delegate may be gone too. A second pan of the same length, started after,
+// ends no earlier.
+TEST(MapViewRegion, AMapDeletedWhileItPansTellsNothingAtThePansEnd)
+{
+    struct Animated {
+        Animated() { platform::ui::Animation::setEnabled(true); }
+        ~Animated() { platform::ui::Animation::setEnabled(false); }
+    } animated;
+    MapEventLog goneLog;
+    auto gone = std::make_unique<MapView>();
+    gone->resize(300, 300);
+    gone->setDelegate(&goneLog);
+    gone->setCenterCoordinate({48.85, 2.35}, true);
+    gone.reset();
+    MapEventLog keptLog;
+    MapView kept;
+    kept.resize(300, 300);
+    kept.setDelegate(&keptLog);
+    kept.setCenterCoordinate({48.85, 2.35}, true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return keptLog.count("region") == 1; }));
+    EXPECT_TRUE(goneLog.events.empty());
 }
 
 TEST(MapViewRegion, TheTileLevelIsTheSourcesChoice)

@@ -4,6 +4,7 @@
 #include "support/LocalGuideServer.h"
 #include "support/WebLoadRecorder.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -158,9 +159,13 @@ TEST_F(WebViewTest, GrabShowsThePage)
 
 // The page's widget paints into the window as the others do: showing it
 // neither remakes the window's native surface (black until it has drawn
-// again) nor changes its kind.
+// again) nor changes its kind. Offscreen, Qt Quick draws in software whatever
+// is chosen and no window is ever remade, so the check needs a display:
+// ctest runs it under Xvfb (platform-xvfb).
 TEST_F(WebViewTest, APageInAShownWindowKeepsTheWindowsNativeSurface)
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a windowing system that composes through the GPU";
     QWidget window;
     window.resize(400, 300);
     window.show();
@@ -177,7 +182,7 @@ TEST_F(WebViewTest, APageInAShownWindowKeepsTheWindowsNativeSurface)
     ASSERT_TRUE(recorder.waitForFinish());
     EXPECT_TRUE(
         testsupport::waitFor([&] { return window.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
-    EXPECT_EQ(window.windowHandle(), handle.data());
+    ASSERT_EQ(window.windowHandle(), handle.data());
     EXPECT_EQ(window.winId(), id);
     EXPECT_EQ(handle->surfaceType(), surface);
 }

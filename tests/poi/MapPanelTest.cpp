@@ -20,6 +20,7 @@
 #include "poi/VKMapViewController.h"
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
+#include "support/HangGuard.h"
 #include "support/LocalGuideServer.h"
 #include "support/OpenedOutside.h"
 #include "support/ScopedSetting.h"
@@ -439,6 +440,9 @@ TEST_F(MapPanel, ANmeaPipeLetsTheMapOpenAndLocatesOnceWritten)
     const QString pipe = folder.filePath("live.nmea");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
+    // Opening the pipe to write waits for the map's reader; a map that opened it
+    // on the main thread would wait for the writer.
+    const testsupport::HangGuard guard("opening the map on the pipe and writing to it");
     VKMapViewController *map = openAll(threePois());
     tap(map->view()->findChild<QWidget *>("mapLocateButton"));
     Clock::advance(0);

@@ -11,6 +11,7 @@
 #include "poi/PoiHeaderView.h"
 #include "poi/PoiRichText.h"
 #include "poi/PoiStarMaker.h"
+#include "support/HangGuard.h"
 #include "support/TempHome.h"
 
 #include <QFontMetrics>
@@ -345,6 +346,7 @@ TEST(PoiRichText, HostileTextsCleanAsTheStepsSayInOnePass)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const testsupport::HangGuard guard(std::string("cleaning ") + c.name);
         EXPECT_EQ(PoiDetaileViewController::deleteRichText(c.text), c.panel);
         EXPECT_EQ(PoiDetailBaseInfoCell::deleteRichText(c.text), c.cell);
         EXPECT_EQ(PoiRichText::measuredText(c.text), c.measured);

@@ -15,6 +15,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -219,7 +220,11 @@ void MapView::moveTo(const QPointF &center, double zoom, bool animated)
                    zoom_ = fromZoom + (zoom - fromZoom) * progress;
                    relayout();
                })
-        .start([this] { notifyRegionChange(true); });
+        // The pan runs to its end even when the map has gone meanwhile (its panel closed).
+        .start([self = QPointer(this)] {
+            if (self)
+                self->notifyRegionChange(true);
+        });
 }
 
 void MapView::notifyRegionChange(bool animated)

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace platform::map {
 
@@ -35,6 +36,12 @@ struct NmeaFileDevice::Channel {
         told = true;
         return true;
     }
+
+    bool isClosed()
+    {
+        std::lock_guard lock(mutex);
+        return closed;
+    }
 };
 
 void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device)
@@ -46,7 +53,23 @@ void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> cha
         qCWarning(lcMap, "NmeaFileDevice: the NMEA log does not open");
         return;
     }
+    // Only sentences, lines that start with '$', are passed on: Qt's reader
+    // looks for a fix in whatever it is told of and logs each time it finds
+    // none, which a source of anything else would make it do without end.
+    bool lineStart = true;
+    bool skipLogged = false;
     for (QByteArray line = file.readLine(kMaxLine); !line.isEmpty(); line = file.readLine(kMaxLine)) {
+        // A piece of kMaxLine without a line end is cut short; so is the piece after it.
+        const bool cut = line.size() >= kMaxLine - 1 && !line.endsWith('\n');
+        const bool sentence = lineStart && !cut && line.startsWith('$');
+        lineStart = !cut;
+        if (!sentence) {
+            if (!std::exchange(skipLogged, true))
+                qCWarning(lcMap, "NmeaFileDevice: the NMEA log holds more than sentences, which is skipped");
+            if (channel->isClosed())
+                return;
+            continue;
+        }
         bool tell = false;
         if (!channel->put(line, &tell))
             return;

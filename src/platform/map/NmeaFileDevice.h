@@ -10,11 +10,13 @@ namespace platform::map {
 
 // An NMEA log as a sequential, read-only device whose file a thread of its own
 // opens and reads: opening a named pipe waits for a writer, and reading may
-// wait for the next line, neither of which the main thread may do. Whole lines
-// (or kMaxLine bytes) reach the main thread, readyRead tells of them, and the
-// reader waits while kMaxHeld bytes are unread. A file that does not open is
-// logged once and stays empty. The thread ends with the file or soon after
-// the device goes; one still waiting for a writer does not hold up the exit.
+// wait for the next line, neither of which the main thread may do. Only
+// sentences (whole lines, of at most kMaxLine bytes, starting with '$') reach
+// the main thread, readyRead tells of them, and the reader waits while
+// kMaxHeld bytes are unread; anything else is skipped, logged once. A file
+// that does not open is logged once and stays empty. The thread ends with the
+// file or soon after the device goes; one still waiting for a writer does not
+// hold up the exit.
 class NmeaFileDevice : public QIODevice {
     Q_OBJECT
 public:
