@@ -68,14 +68,15 @@ void ReadingRoad::presentReader(const std::shared_ptr<ReaderDocument> &document,
     reader->setGuideID(guide->guideId);
     reader->setBookmark(options.fromBookmark);
     reader->setFirstTime(true);
+    // Every road names the edition open, so that an error report says which.
+    reader->setUpdateDate(
+        QDateTime::fromSecsSinceEpoch(guide->guideUpdateTime.toLongLong()).toString(QStringLiteral("yyyy-MM-dd")));
     auto &images = platform::net::ImageCache::shared();
     const QString coverUrl = guide->readerFullCoverUrl();
     if (options.fromBookmark) {
         // The bookmark list takes the full cover only when it is cached.
         reader->setGuideCover(images.imageFromKey(coverUrl));
     } else {
-        reader->setUpdateDate(
-            QDateTime::fromSecsSinceEpoch(guide->guideUpdateTime.toLongLong()).toString(QStringLiteral("yyyy-MM-dd")));
         images.fetch(coverUrl, reader, [reader](const QImage &image) { reader->setGuideCover(image); });
     }
     reader->setModalTransitionStyle(platform::ui::ViewController::TransitionStyle::CrossDissolve);

@@ -1,8 +1,12 @@
 #include "library/ReadingRoad.h"
+#include "account/ShareKitViewController.h"
 #include "core/FilePathAttr.h"
 #include "core/GuideFiles.h"
 #include "core/Toast.h"
 #include "core/VKGuide.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -12,8 +16,10 @@
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -98,6 +104,38 @@ TEST_F(ReadingRoadTest, ReaderComesUpOverThePresenterAtTheBookmarkOrTheSavedPage
         reader->doneButton(nullptr, nullptr);
         EXPECT_EQ(presenter->presentedViewController(), nullptr);
     }
+}
+
+// The error report names the edition that is open, whichever road opened it.
+TEST_F(ReadingRoadTest, TheErrorReportCarriesTheUpdateDateFromEveryRoad)
+{
+    platform::ui::Window window;
+    auto *presenter = new platform::ui::ViewController;
+    window.setRootViewController(presenter);
+    window.makeKeyAndVisible();
+    Dismisser dismisser;
+    dismisser.presenter = presenter;
+    QStringList updateTimes;
+    ShareKitViewController::setErrorReportOpener(
+        [&](const QString &, const QString &, const QString &updateTime) { updateTimes << updateTime; });
+    const auto noOpener = qScopeGuard([] { ShareKitViewController::setErrorReportOpener({}); });
+    downloaded(1);
+    auto record = guide(1);
+    record->guideUpdateTime = QString::number(QDateTime(QDate(2012, 5, 17), QTime(12, 0)).toSecsSinceEpoch());
+    for (const ReadingRoadOptions &options : {ReadingRoadOptions{.fromBookmark = true}, ReadingRoadOptions{}}) {
+        ReadingRoad::openGuide(record, presenter, &host, &dismisser, options);
+        auto *reader = qobject_cast<ReaderViewController *>(presenter->presentedViewController());
+        ASSERT_NE(reader, nullptr);
+        QTest::mouseClick(reader->view()->findChild<QWidget *>(QStringLiteral("commentButton")), Qt::LeftButton, {},
+                          {20, 20});
+        auto *popover = reader->findChild<platform::ui::Popover *>(QStringLiteral("sharePopover"));
+        ASSERT_NE(popover, nullptr);
+        auto *menu = qobject_cast<ShareKitViewController *>(popover->contentViewController());
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu->tableView()->cellForRowAtIndexPath({0, 1}), Qt::LeftButton, {}, {5, 5});
+        reader->doneButton(nullptr, nullptr);
+    }
+    EXPECT_EQ(updateTimes, QStringList({"2012-05-17", "2012-05-17"}));
 }
 
 TEST_F(ReadingRoadTest, DamagedArchiveSaysSoAndStays)
