@@ -76,21 +76,25 @@ TEST_F(ReadingRoadTest, FirstOpeningUnpacksRenamesAndLoadsTheState)
     EXPECT_EQ(again->pageNumber(), 3);
 }
 
-// The opener's side of the reader: dismisses it when its done button asks.
+// The opener's side of the reader, on a shown window: presents it and
+// dismisses it when its done button asks.
 struct Dismisser : ReaderViewControllerDelegate {
-    platform::ui::ViewController *presenter;
+    Dismisser()
+    {
+        window.setRootViewController(presenter);
+        window.makeKeyAndVisible();
+    }
     bool implementsDismissReaderViewController() const override { return true; }
     void dismissReaderViewController(ReaderViewController *) override { presenter->dismissViewController(false); }
+
+    platform::ui::Window window;
+    platform::ui::ViewController *presenter = new platform::ui::ViewController;
 };
 
 TEST_F(ReadingRoadTest, ReaderComesUpOverThePresenterAtTheBookmarkOrTheSavedPage)
 {
-    platform::ui::Window window;
-    auto *presenter = new platform::ui::ViewController;
-    window.setRootViewController(presenter);
-    window.makeKeyAndVisible();
     Dismisser dismisser;
-    dismisser.presenter = presenter;
+    auto *presenter = dismisser.presenter;
     downloaded(1);
     // The bookmark's page first; then, without one, the page the reader was closed on.
     const QList<ReadingRoadOptions> openings = {{.fromBookmark = true, .pageNumber = 3}, {}};
@@ -109,12 +113,8 @@ TEST_F(ReadingRoadTest, ReaderComesUpOverThePresenterAtTheBookmarkOrTheSavedPage
 // The error report names the edition that is open, whichever road opened it.
 TEST_F(ReadingRoadTest, TheErrorReportCarriesTheUpdateDateFromEveryRoad)
 {
-    platform::ui::Window window;
-    auto *presenter = new platform::ui::ViewController;
-    window.setRootViewController(presenter);
-    window.makeKeyAndVisible();
     Dismisser dismisser;
-    dismisser.presenter = presenter;
+    auto *presenter = dismisser.presenter;
     QStringList updateTimes;
     ShareKitViewController::setErrorReportOpener(
         [&](const QString &, const QString &, const QString &updateTime) { updateTimes << updateTime; });
