@@ -317,7 +317,7 @@ TEST_F(ImageCacheTest, AHugePictureKeepsThePlaceholder)
     EXPECT_FALSE(ImageCache::shared().contains(served)) << "not kept";
 }
 
-// Pictures are read from disk and decoded on the shared pool: with every pool
+// Pictures are read from disk and decoded on the decoding thread: with that
 // thread held, the main thread goes on with the placeholders shown.
 TEST_F(ImageCacheTest, PicturesAreReadAndDecodedOffTheMainThread)
 {
@@ -330,7 +330,7 @@ TEST_F(ImageCacheTest, PicturesAreReadAndDecodedOffTheMainThread)
     placeholder.fill(Qt::green);
     QLabel fromServer;
     QLabel fromDisk;
-    testsupport::BusyPool pool;
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
     ImageCache::setImage(&fromServer, served, placeholder);
     ImageCache::setImage(&fromDisk, kept, placeholder);
     ASSERT_TRUE(testsupport::waitFor(testsupport::isNetworkIdle));

@@ -4,6 +4,7 @@
 #include "platform/map/MapView.h"
 #include "platform/map/TileCache.h"
 #include "platform/map/TileLayer.h"
+#include "platform/net/PictureLoader.h"
 #include "support/BusyPool.h"
 #include "support/Drag.h"
 #include "support/EventLoopWait.h"
@@ -142,7 +143,7 @@ TEST_F(MapTilesTest, APictureLargerThanATileFailsAndIsAskedForOnceWhileInView)
 
 TEST_F(MapTilesTest, TilesAreDecodedOffTheMainThread)
 {
-    testsupport::BusyPool pool;
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
     auto map = makeMap();
     ASSERT_TRUE(testsupport::waitFor(testsupport::isNetworkIdle));
     // Every answer is in and the main thread has gone on, but with no pool

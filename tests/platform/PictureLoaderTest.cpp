@@ -9,7 +9,7 @@ using platform::net::PictureLoader;
 
 // The size comes from the header: a longer side than a screen draws is
 // refused; a box gives a scaled read that keeps the proportions and never
-// enlarges.
+// enlarges, and an empty one (a view not laid out yet) none.
 TEST(PictureLoader, DecodesWithinTheSideBoundAndFitsIntoABox)
 {
     constexpr int kMax = PictureLoader::kMaxSide;
@@ -21,7 +21,7 @@ TEST(PictureLoader, DecodesWithinTheSideBoundAndFitsIntoABox)
     } rows[] = {
         {{kMax, 10}, {}, {kMax, 10}},         {{kMax + 1, 10}, {}, refused},        {{10, kMax + 1}, {}, refused},
         {{670, 447}, {150, 150}, {150, 100}}, {{447, 670}, {150, 150}, {100, 150}}, {{100, 60}, {150, 150}, {100, 60}},
-        {{2000, 4}, {150, 150}, {150, 1}},
+        {{2000, 4}, {150, 150}, {150, 1}},    {{670, 447}, {0, 0}, {670, 447}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(testing::Message() << row.picture.width() << " x " << row.picture.height());

@@ -4,11 +4,11 @@
 
 namespace testsupport {
 
-BusyPool::BusyPool()
-    : threads_(QThreadPool::globalInstance()->maxThreadCount())
+BusyPool::BusyPool(QThreadPool &pool)
+    : threads_(pool.maxThreadCount())
 {
     for (int i = 0; i < threads_; ++i)
-        QThreadPool::globalInstance()->start([gate = gate_] { gate->acquire(); });
+        pool.start([gate = gate_] { gate->acquire(); });
 }
 
 BusyPool::~BusyPool()

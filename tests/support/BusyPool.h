@@ -2,15 +2,17 @@
 
 #include <QSemaphore>
 
+class QThreadPool;
+
 #include <memory>
 
 namespace testsupport {
 
-// Keeps every thread of the shared pool busy until released, so that work
-// handed to it waits and what the main thread does meanwhile shows.
+// Keeps every thread of a pool busy until released, so that work handed to
+// it waits and what the main thread does meanwhile shows.
 class BusyPool {
 public:
-    BusyPool();
+    explicit BusyPool(QThreadPool &pool);
     ~BusyPool();
     BusyPool(const BusyPool &) = delete;
     BusyPool &operator=(const BusyPool &) = delete;

@@ -140,7 +140,8 @@ void ImageCache::fetch(const QString &url, QObject *context, Success success, Fa
 
 void ImageCache::fetchFitted(const QString &url, const QSize &box, QObject *context, Success success, Failure failure)
 {
-    fetch({url, box}, context, std::move(success), std::move(failure), 0);
+    // A view not laid out yet gets the whole picture.
+    fetch({url, box.isEmpty() ? QSize() : box}, context, std::move(success), std::move(failure), 0);
 }
 
 void ImageCache::fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)

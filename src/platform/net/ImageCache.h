@@ -73,7 +73,7 @@ public:
     static void setImage(ui::Button *button, const QString &url, const QPixmap &placeholder = {});
 
 private:
-    // A picture: its address and, when valid, the box it is decoded to fit.
+    // A picture: its address and, when not empty, the box it is decoded to fit.
     struct Key {
         QString url;
         QSize box;

@@ -15,6 +15,10 @@ namespace {
 
 std::atomic<int> undelivered{0};
 
+struct Decoders : QThreadPool {
+    Decoders() { setMaxThreadCount(1); }
+};
+
 } // namespace
 
 HttpHandle PictureLoader::read(const QUrl &url, qint64 maxBytes, QObject *context, ReadCallbacks callbacks)
@@ -45,13 +49,19 @@ void PictureLoader::decode(std::function<QByteArray()> bytes, const Decoding &de
 {
     const QPointer<QObject> guard(context);
     ++undelivered;
-    foundation::onGlobal([guard, bytes = std::move(bytes), decoding, done = std::move(done)] {
+    decoders().start([guard, bytes = std::move(bytes), decoding, done = std::move(done)] {
         foundation::onMain([guard, done, image = decoded(bytes(), decoding)] {
             if (guard)
                 done(image);
             --undelivered;
         });
     });
+}
+
+QThreadPool &PictureLoader::decoders()
+{
+    static Decoders pool;
+    return pool;
 }
 
 int PictureLoader::decodingCount()
@@ -69,7 +79,7 @@ QImage PictureLoader::decoded(const QByteArray &bytes, const Decoding &decoding)
     if (!size.isValid() || size.width() > decoding.maxSide || size.height() > decoding.maxSide)
         return {};
     const QSize &box = decoding.box;
-    if (box.isValid() && (size.width() > box.width() || size.height() > box.height()))
+    if (!box.isEmpty() && (size.width() > box.width() || size.height() > box.height()))
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1}));
     const QImage image = reader.read();
     if (image.isNull())

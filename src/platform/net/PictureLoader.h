@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -14,7 +15,7 @@ namespace platform::net {
 
 // Pictures for the screens (map tiles, covers, photos): a body streamed up to
 // a byte bound, and a decoder that reads the picture's size from its header
-// first and decodes on the shared thread pool. A few bytes may declare
+// first and decodes on a thread of its own. A few bytes may declare
 // thousands of pixels a side, which would take hundreds of milliseconds and
 // tens of megabytes to decode, so a picture larger than any screen draws is
 // refused undecoded.
@@ -29,7 +30,7 @@ public:
     struct Decoding {
         // A picture whose header declares a longer side is not decoded.
         int maxSide = kMaxSide;
-        // When valid, a larger picture is decoded scaled down to fit it,
+        // When not empty, a larger picture is decoded scaled down to fit it,
         // keeping its proportions; a smaller one is decoded as it is.
         QSize box;
     };
@@ -46,10 +47,15 @@ public:
     static HttpHandle read(const QUrl &url, qint64 maxBytes, QObject *context, ReadCallbacks callbacks);
 
     // Runs bytes (a body at hand, or a file read) and the decoding on the
-    // shared thread pool; done gets the picture, null when it is none or too
+    // decoding thread; done gets the picture, null when it is none or too
     // large, on the main thread while context lives.
     static void decode(std::function<QByteArray()> bytes, const Decoding &decoding, QObject *context,
                        std::function<void(const QImage &)> done);
+
+    // The decoding thread, one: the memory a thread frees is kept for its own
+    // reuse (an allocator arena per thread), so decoding on many threads
+    // would hold a few pictures' worth of memory per thread.
+    static QThreadPool &decoders();
 
     // Pictures handed to decode whose answer is not back on the main thread
     // yet: those still to be shown, for whoever waits until all are in.
