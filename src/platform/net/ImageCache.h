@@ -53,10 +53,10 @@ public:
 
     // Calls success at once when memory holds the image; otherwise reads it
     // from disk or loads the address, keeps the image and reports back on a
-    // later turn while context lives. One load
-    // serves every caller waiting for the same address, and goes on to keep
-    // the image when they have all gone. An answer that is not
-    // 2xx, not an image or longer than the setting IMAGE_MAX_BYTES is a
+    // later turn while context lives. One load serves every caller waiting
+    // for the same address, and goes on to keep the image when they have all
+    // gone. An answer that is not 2xx, not an image, longer than the setting
+    // IMAGE_MAX_BYTES or larger than PictureLoader::kMaxSide a side is a
     // failure, and so is an address that is not a web one (logged once per
     // address). Either callback may be empty.
     // With a lifetime, an image kept longer ago than that is loaded again; when
