@@ -73,12 +73,12 @@ void ReadingRoad::presentReader(const std::shared_ptr<ReaderDocument> &document,
         QDateTime::fromSecsSinceEpoch(guide->guideUpdateTime.toLongLong()).toString(QStringLiteral("yyyy-MM-dd")));
     auto &images = platform::net::ImageCache::shared();
     const QString coverUrl = guide->readerFullCoverUrl();
-    if (options.fromBookmark) {
-        // The bookmark list takes the full cover only when it is cached.
-        reader->setGuideCover(images.imageFromKey(coverUrl));
-    } else {
+    // Read at once: the reader shows its opening cover only when the cover is
+    // at hand as it appears. The bookmark list takes it only when it is cached.
+    const QImage kept = images.imageFromKey(coverUrl);
+    reader->setGuideCover(kept);
+    if (!options.fromBookmark && kept.isNull())
         images.fetch(coverUrl, reader, [reader](const QImage &image) { reader->setGuideCover(image); });
-    }
     reader->setModalTransitionStyle(platform::ui::ViewController::TransitionStyle::CrossDissolve);
     presenter->presentViewController(reader, true);
 }

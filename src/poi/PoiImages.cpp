@@ -1,6 +1,5 @@
 #include "poi/PoiImages.h"
 
-#include "platform/net/ImageCache.h"
 #include "platform/net/WebAddress.h"
 #include "platform/ui/Images.h"
 
@@ -17,9 +16,10 @@ QPixmap PoiImages::named(const QString &fileName)
     return platform::ui::Images::named(baseName(fileName));
 }
 
-void PoiImages::showPhoto(QLabel *view, const QString &address)
+void PoiImages::showPhoto(QLabel *view, const QString &address, platform::net::ImageCache::Decode decode)
 {
     const bool web = platform::net::isWebAddress(QUrl(address));
     platform::net::ImageCache::setImage(view, web ? address : QString(),
-                                        platform::ui::Images::named(QStringLiteral("poi_cover_scroller_default")));
+                                        platform::ui::Images::named(QStringLiteral("poi_cover_scroller_default")),
+                                        decode);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/ImageCache.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -14,5 +16,6 @@ public:
     // A user's photo over the POI placeholder: only a web address is fetched,
     // any other keeps the placeholder, also against a fetch the view began
     // for an earlier address.
-    static void showPhoto(QLabel *view, const QString &address);
+    static void showPhoto(QLabel *view, const QString &address,
+                          platform::net::ImageCache::Decode decode = platform::net::ImageCache::Decode::Whole);
 };

@@ -87,7 +87,8 @@ void PoiThumbnailStrip::bind(RoundedImageLabel *thumbnail, int photo)
     bound_.insert(photo, thumbnail);
     thumbnail->setObjectName(QStringLiteral("poiPictureThumbnail%1").arg(photo));
     thumbnail->setGeometry(PoiPicturesPaging::thumbnailFrame(photo));
-    PoiImages::showPhoto(thumbnail, photos_.at(photo).picUrl_small);
+    // The large picture, as the large views show it, decoded to the thumbnail's size.
+    PoiImages::showPhoto(thumbnail, photos_.at(photo).picUrl_big, platform::net::ImageCache::Decode::ToFitView);
     highlight(photo, photo == selected_);
     thumbnail->show();
 }

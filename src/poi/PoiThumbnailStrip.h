@@ -10,11 +10,10 @@ namespace platform::ui {
 class RoundedImageLabel;
 }
 
-// The photo browser's strip of thumbnails, each a photo's small picture over
-// the placeholder, the selected one with the highlight border. Only the photos
-// in sight and one on each side have views: the strip rebinds them to other
-// photos as it scrolls, so its views and their pictures stay a handful
-// whatever the count.
+// The photo browser's strip of thumbnails, each a photo's large picture over
+// the placeholder, decoded to fit the thumbnail and drawn whole in it, the selected one with the highlight border. Only
+// the photos in sight and one on each side have views: the strip rebinds them to other photos as it scrolls, so its
+// views and their pictures stay a handful whatever the count.
 class PoiThumbnailStrip : public platform::ui::ScrollView {
     Q_OBJECT
 public:

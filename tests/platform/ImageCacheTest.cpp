@@ -1,7 +1,10 @@
 #include "platform/net/ImageCache.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/DiskCache.h"
+#include "platform/net/PictureLoader.h"
 #include "platform/ui/Button.h"
+#include "support/BusyPool.h"
+#include "support/EventLoopWait.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
@@ -21,6 +24,7 @@
 #include <vector>
 
 using platform::net::ImageCache;
+using platform::net::PictureLoader;
 using testsupport::Fault;
 using testsupport::LocalGuideServer;
 
@@ -192,6 +196,7 @@ TEST_F(ImageCacheTest, AScalingLabelOfHalfThePicturesSizeGetsItHalvedToBlockMean
         label.resize(2, 1);
         label.setScaledContents(row.scales);
         ImageCache::setImage(&label, url);
+        ASSERT_TRUE(testsupport::waitFor([&label] { return !label.pixmap().isNull(); }));
         const QImage shown = label.pixmap().toImage();
         ASSERT_EQ(shown.size(), row.size) << row.scales;
         if (row.scales) {
@@ -283,4 +288,83 @@ TEST_F(ImageCacheTest, AnImagePastItsLifetimeServesWhenItsLoadFails)
     server.stop();
     ImageCache restarted;
     EXPECT_EQ(fetchColour(restarted), QColor(Qt::red).rgb()) << "from disk, the server unreachable";
+}
+
+// A few kilobytes declaring 4,000 pixels a side, which would take tens of
+// megabytes and a long while to decode, whether it comes over the network or
+// was kept on disk: it is refused by its header's size, undecoded, and the
+// view keeps its placeholder.
+TEST_F(ImageCacheTest, AHugePictureKeepsThePlaceholder)
+{
+    QImage huge(4000, 4000, QImage::Format_Grayscale8);
+    huge.fill(128);
+    const QByteArray png = testsupport::pngBytes(huge);
+    ASSERT_LT(png.size(), 32 * 1024);
+    QDir().mkpath(server.contentDir() + "/files/test");
+    testsupport::writeFile(server.contentDir() + "/files/test/huge.png", png);
+    const QString served = server.baseUrl() + "/files/test/huge.png";
+    const QString kept = QStringLiteral("http://127.0.0.1:9/huge.png");
+    platform::net::DiskCache(QStringLiteral("images")).write(kept, png);
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    for (const QString &url : {served, kept}) {
+        SCOPED_TRACE(url.toStdString());
+        QLabel label;
+        ImageCache::setImage(&label, url, placeholder);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
+        EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
+    }
+    EXPECT_FALSE(ImageCache::shared().contains(served)) << "not kept";
+}
+
+// Pictures are read from disk and decoded on the decoding thread: with that
+// thread held, the main thread goes on with the placeholders shown.
+TEST_F(ImageCacheTest, PicturesAreReadAndDecodedOffTheMainThread)
+{
+    const QString served = servePicture("served.png", Qt::red);
+    const QString kept = QStringLiteral("http://127.0.0.1:9/kept.png");
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    platform::net::DiskCache(QStringLiteral("images")).write(kept, testsupport::pngBytes(red));
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    QLabel fromServer;
+    QLabel fromDisk;
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
+    ImageCache::setImage(&fromServer, served, placeholder);
+    ImageCache::setImage(&fromDisk, kept, placeholder);
+    ASSERT_TRUE(testsupport::waitFor(testsupport::isNetworkIdle));
+    EXPECT_EQ(PictureLoader::decodingCount(), 2) << "both waiting for a pool thread";
+    EXPECT_EQ(centreOf(fromServer), QColor(Qt::green).rgb());
+    EXPECT_EQ(centreOf(fromDisk), QColor(Qt::green).rgb());
+
+    pool.release();
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(centreOf(fromServer), QColor(Qt::red).rgb());
+    EXPECT_EQ(centreOf(fromDisk), QColor(Qt::red).rgb());
+}
+
+// A picture decoded to fit a box is kept apart from the whole one; one load
+// serves both, and a later fit comes from the file kept.
+TEST_F(ImageCacheTest, AFittedPictureIsKeptApartFromTheWholeOneAndBothComeFromOneLoad)
+{
+    const QString url = servePicture("fitted.png", Qt::red);
+    const QString path = QStringLiteral("/files/test/fitted.png");
+    server.setFault(path, Fault::Stall);
+    ImageCache cache;
+    QSize whole;
+    QSize fitted;
+    cache.fetch(url, &context, [&whole](const QImage &image) { whole = image.size(); });
+    cache.fetchFitted(url, {8, 8}, &context, [&fitted](const QImage &image) { fitted = image.size(); });
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(path).size() == 1; }));
+    server.setFault(path, Fault::None);
+    ASSERT_TRUE(waitFor([&] { return whole.isValid() && fitted.isValid(); }));
+    EXPECT_EQ(whole, QSize(20, 10));
+    EXPECT_EQ(fitted, QSize(8, 4));
+    EXPECT_EQ(cache.imageFromKey(url).size(), QSize(20, 10));
+
+    ImageCache restarted;
+    restarted.fetchFitted(url, {6, 30}, &context, [&fitted](const QImage &image) { fitted = image.size(); });
+    ASSERT_TRUE(waitFor([&] { return fitted == QSize(6, 3); }));
+    EXPECT_EQ(server.requestsTo(path).size(), 1u);
 }

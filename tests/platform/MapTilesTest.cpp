@@ -4,6 +4,8 @@
 #include "platform/map/MapView.h"
 #include "platform/map/TileCache.h"
 #include "platform/map/TileLayer.h"
+#include "platform/net/PictureLoader.h"
+#include "support/BusyPool.h"
 #include "support/Drag.h"
 #include "support/EventLoopWait.h"
 #include "support/LocalGuideServer.h"
@@ -25,26 +27,6 @@ using platform::map::TileLayer;
 namespace {
 
 constexpr qint64 kTileBytes = 256 * 256 * 4;
-
-// Keeps every thread of the shared pool busy until released.
-class BusyPool {
-public:
-    BusyPool()
-    {
-        for (int i = 0; i < threads_; ++i)
-            QThreadPool::globalInstance()->start([gate = gate_] { gate->acquire(); });
-    }
-    ~BusyPool() { release(); }
-    void release()
-    {
-        gate_->release(threads_);
-        threads_ = 0;
-    }
-
-private:
-    int threads_ = QThreadPool::globalInstance()->maxThreadCount();
-    std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
-};
 
 class MapTilesTest : public ::testing::Test {
 protected:
@@ -165,9 +147,9 @@ TEST_F(MapTilesTest, APictureLargerThanATileFailsAndIsAskedForOnceWhileInView)
 
 TEST_F(MapTilesTest, TilesAreDecodedOffTheMainThread)
 {
-    BusyPool pool;
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
     auto map = makeMap();
-    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    ASSERT_TRUE(testsupport::waitFor(testsupport::isNetworkIdle));
     // Every answer is in and the main thread has gone on, but with no pool
     // thread free no tile has been decoded.
     EXPECT_EQ(server.requests().size(), 4);

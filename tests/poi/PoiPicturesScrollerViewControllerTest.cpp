@@ -224,15 +224,20 @@ TEST_F(PoiPicturesScrollerViewControllerTest, EachPressAndNotchMovesOnePhotoHowe
                       [&] { EXPECT_EQ(toast(browser->view()), QStringLiteral("当前已是第一页")); });
 }
 
-TEST_F(PoiPicturesScrollerViewControllerTest, TheStripShowsSmallPicturesAndOnlyTheLargeAreaLargeOnes)
+// The strip draws the large pictures, decoded to the thumbnails' size and
+// drawn whole: sharp, in the photos' proportions.
+TEST_F(PoiPicturesScrollerViewControllerTest, TheStripShowsTheLargePicturesFittedIntoTheThumbnails)
 {
     open(kManyPhotos, 205);
     ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
     // Photo i of the newest-first list is the POI's photo 205 - i.
-    EXPECT_EQ(picturesAsked(QStringLiteral("_80")), "200 201 202 203 204 205")
-        << "the thumbnails in sight and one past them";
-    EXPECT_EQ(picturesAsked(QStringLiteral("_670")), "204 205") << "the large photos 0 and 1";
-    EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureThumbnail0")->pixmap().size(), QSize(80, 80));
+    EXPECT_EQ(picturesAsked(QStringLiteral("_670")), "200 201 202 203 204 205")
+        << "the thumbnails in sight and one past them, the large photos 0 and 1 among them";
+    EXPECT_EQ(picturesAsked(QStringLiteral("_80")), "");
+    auto *thumbnail = part<platform::ui::RoundedImageLabel>("poiPictureThumbnail0");
+    EXPECT_EQ(thumbnail->pixmap().size(), QSize(150, 100)) << "670 x 447 fitted into 150 x 150";
+    EXPECT_TRUE(thumbnail->isAspectFit());
+    EXPECT_EQ(thumbnail->pictureRect(), QRectF(0, 25, 150, 100));
 }
 
 TEST_F(PoiPicturesScrollerViewControllerTest, TheStripRebindsAFewThumbnailsAsItScrolls)

@@ -1,5 +1,6 @@
 #include "support/NetworkIdle.h"
 
+#include "platform/net/PictureLoader.h"
 #include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ bool isNetworkIdle()
 
 bool waitForNetworkIdle(int timeoutMs)
 {
-    return waitFor(isNetworkIdle, timeoutMs);
+    return waitFor([] { return isNetworkIdle() && platform::net::PictureLoader::decodingCount() == 0; }, timeoutMs);
 }
 
 } // namespace testsupport

@@ -4,9 +4,10 @@ namespace testsupport {
 
 // Whether no network reply is alive now.
 bool isNetworkIdle();
-// Waits until the program's HTTP client has no request left in flight and
-// every finished one has been delivered and deleted. Use it where a check
-// reads what an answer did or did not change. False on time-out.
+// Waits until the program's HTTP client has no request left in flight,
+// every finished one has been delivered and deleted, and every picture read
+// has been decoded and handed back. Use it where a check reads what an answer
+// did or did not change. False on time-out.
 bool waitForNetworkIdle(int timeoutMs = 5000);
 
 } // namespace testsupport

@@ -1,37 +1,13 @@
 #include "platform/map/TileLayer.h"
 
-#include "platform/foundation/Queues.h"
 #include "platform/map/TileCache.h"
 #include "platform/map/TileSource.h"
-
-#include <QBuffer>
-#include <QImageReader>
-#include <QPointer>
+#include "platform/net/PictureLoader.h"
 
 namespace platform::map {
 
-namespace {
-
-// The picture, when its header declares at most kMaxTileSide pixels a side;
-// else null, without decoding it.
-QImage decodedTile(const QByteArray &body)
-{
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > TileLayer::kMaxTileSide || size.height() > TileLayer::kMaxTileSide)
-        return {};
-    const QImage image = reader.read();
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-} // namespace
-
 struct TileLayer::Fetch {
     net::HttpHandle handle;
-    QByteArray body;
 };
 
 TileLayer::TileLayer(TileCache &cache, std::function<void(const TileKey &)> arrived, std::function<void()> settled)
@@ -94,45 +70,22 @@ void TileLayer::fetch(const TileKey &key)
     }
     auto fetch = std::make_shared<Fetch>();
     fetches_.insert(key, fetch);
-    net::HttpStreamCallbacks callbacks;
-    callbacks.started = [this, key](const net::HttpResponse &head) {
-        if (head.isSuccess())
-            return true;
-        finish(key, {});
-        return false;
-    };
     // Weak: the request holds these callbacks, and the fetch holds the request.
     std::weak_ptr<Fetch> weak = fetch;
-    callbacks.received = [this, key, weak](const QByteArray &bytes) {
-        const auto fetch = weak.lock();
-        if (!fetch)
-            return false;
-        fetch->body += bytes;
-        if (fetch->body.size() <= kMaxTileBytes)
-            return true;
-        finish(key, {});
-        return false;
-    };
-    callbacks.finished = [this, key, weak] {
-        if (const auto fetch = weak.lock())
-            decode(key, fetch);
-    };
-    callbacks.failed = [this, key](const net::TransportError &) { finish(key, {}); };
-    fetch->handle = net::HttpClient::stream(net::HttpRequest::get(url), this, std::move(callbacks));
+    fetch->handle = net::PictureLoader::read(url, kMaxTileBytes, this,
+                                             {[this, key, weak](const QByteArray &body) { decode(key, weak, body); },
+                                              [this, key](net::PictureLoader::Failure) { finish(key, {}); }});
 }
 
 // The tile stays pending meanwhile; a tile no longer wanted by the time its
 // picture is ready is dropped (only the layer holds a fetch).
-void TileLayer::decode(const TileKey &key, const std::shared_ptr<Fetch> &fetch)
+void TileLayer::decode(const TileKey &key, const std::weak_ptr<Fetch> &fetch, const QByteArray &body)
 {
-    const QPointer<TileLayer> self(this);
-    const std::weak_ptr<Fetch> weak = fetch;
-    foundation::onGlobal([self, key, weak, body = std::exchange(fetch->body, {})] {
-        foundation::onMain([self, key, weak, image = decodedTile(body)] {
-            if (self && weak.lock())
-                self->finish(key, image);
-        });
-    });
+    net::PictureLoader::decode([body] { return body; }, {kMaxTileSide, {}}, this,
+                               [this, key, fetch](const QImage &image) {
+                                   if (fetch.lock())
+                                       finish(key, image);
+                               });
 }
 
 void TileLayer::finish(const TileKey &key, const QImage &image)

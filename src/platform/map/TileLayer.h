@@ -32,7 +32,7 @@ inline size_t qHash(const TileKey &key, size_t seed = 0)
 
 // The tiles a map shows: one fetch per wanted tile through the program's HTTP
 // client, dropped as soon as the tile is no longer wanted, and decoded on the
-// shared thread pool. An answer that is not a 2xx image of at most 1 MiB and
+// picture loader's thread. An answer that is not a 2xx image of at most 1 MiB and
 // kMaxTileSide pixels a side leaves the tile empty, without a word, and is
 // not kept; the tile is asked for again once it has left the view and come
 // back. Good tiles go to the tile cache.
@@ -62,7 +62,7 @@ private:
 
     QString address(const TileKey &key) const;
     void fetch(const TileKey &key);
-    void decode(const TileKey &key, const std::shared_ptr<Fetch> &fetch);
+    void decode(const TileKey &key, const std::weak_ptr<Fetch> &fetch, const QByteArray &body);
     // A null image: the tile failed.
     void finish(const TileKey &key, const QImage &image);
 

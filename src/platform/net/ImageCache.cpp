@@ -3,7 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Queues.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/PictureLoader.h"
 #include "platform/net/WebAddress.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
@@ -74,16 +74,20 @@ QPixmap labelPixmap(const QLabel *label, const QImage &image)
 // view has been given another address by then.
 template <class View>
 void showImage(View *view, const QString &url, const QPixmap &placeholder, void (*set)(View *, const QPixmap &),
-               QPixmap (*pixmapFor)(const View *, const QImage &))
+               QPixmap (*pixmapFor)(const View *, const QImage &), ImageCache::Decode decode)
 {
     view->setProperty(kImageUrlProperty, url);
     set(view, placeholder);
     if (url.isEmpty())
         return;
-    ImageCache::shared().fetch(url, view, [view, url, set, pixmapFor](const QImage &image) {
+    auto show = [view, url, set, pixmapFor](const QImage &image) {
         if (view->property(kImageUrlProperty).toString() == url)
             set(view, pixmapFor(view, image));
-    });
+    };
+    if (decode == ImageCache::Decode::Whole)
+        return ImageCache::shared().fetch(url, view, show);
+    const QSize pixels = (QSizeF(view->contentsRect().size()) * view->devicePixelRatioF()).toSize();
+    ImageCache::shared().fetchFitted(url, pixels, view, show);
 }
 
 } // namespace
@@ -103,123 +107,155 @@ ImageCache::ImageCache()
 
 ImageCache::~ImageCache() = default;
 
-void ImageCache::keep(const QString &key, const QImage &image)
+void ImageCache::keep(const Key &key, const QImage &image)
 {
     memory_.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
 }
 
 QImage ImageCache::imageFromKey(const QString &key)
 {
-    if (const QImage *image = memory_.object(key))
+    if (const QImage *image = memory_.object({key, {}}))
         return *image;
-    const std::optional<QByteArray> bytes = disk_.read(key);
-    const QImage image = bytes ? QImage::fromData(*bytes) : QImage();
+    const QImage image = PictureLoader::decoded(disk_.read(key).value_or(QByteArray()), {});
     if (!image.isNull())
-        keep(key, image);
+        keep({key, {}}, image);
     return image;
 }
 
 bool ImageCache::contains(const QString &key) const
 {
-    return memory_.contains(key) || disk_.contains(key);
+    return memory_.contains({key, {}}) || disk_.contains(key);
 }
 
-bool ImageCache::isFresh(const QString &key, qint64 lifetimeSeconds) const
+bool ImageCache::isFresh(const QString &url, qint64 lifetimeSeconds) const
 {
-    const std::optional<qint64> writtenAt = disk_.writtenAtMs(key);
+    const std::optional<qint64> writtenAt = disk_.writtenAtMs(url);
     return writtenAt && *writtenAt + lifetimeSeconds * 1000 > foundation::Clock::nowMs();
 }
 
 void ImageCache::fetch(const QString &url, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)
 {
-    if (lifetimeSeconds <= 0 || isFresh(url, lifetimeSeconds)) {
-        if (const QImage cached = imageFromKey(url); !cached.isNull()) {
-            if (success)
-                success(cached);
-            return;
-        }
+    fetch({url, {}}, context, std::move(success), std::move(failure), lifetimeSeconds);
+}
+
+void ImageCache::fetchFitted(const QString &url, const QSize &box, QObject *context, Success success, Failure failure)
+{
+    // A view not laid out yet gets the whole picture.
+    fetch({url, box.isEmpty() ? QSize() : box}, context, std::move(success), std::move(failure), 0);
+}
+
+void ImageCache::fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)
+{
+    const bool fresh = lifetimeSeconds <= 0 || isFresh(key.url, lifetimeSeconds);
+    if (const QImage *image = fresh ? memory_.object(key) : nullptr) {
+        if (success)
+            success(*image);
+        return;
     }
-    QList<Waiter> &waiters = waiting_[url];
+    QList<Waiter> &waiters = waiting_[key];
     waiters.append({context, std::move(success), std::move(failure)});
-    if (waiters.size() == 1)
-        load(url);
+    if (waiters.size() > 1)
+        return;
+    if (!isWebAddress(QUrl(key.url)))
+        refuse(key);
+    else if (fresh)
+        readKept(key, [this, key] { download(key); });
+    else
+        download(key);
+}
+
+void ImageCache::readKept(const Key &key, std::function<void()> missed)
+{
+    PictureLoader::decode([disk = disk_, url = key.url] { return disk.read(url).value_or(QByteArray()); },
+                          {PictureLoader::kMaxSide, key.box}, loads_.get(),
+                          [this, key, missed = std::move(missed)](const QImage &image) {
+                              if (image.isNull())
+                                  return missed();
+                              keep(key, image);
+                              settle(key, image);
+                          });
 }
 
 // Streamed, so that a body past the bound is never held whole.
-void ImageCache::load(const QString &url)
+void ImageCache::download(const Key &key)
 {
-    if (!isWebAddress(QUrl(url))) {
-        refuse(url);
+    QList<QSize> &boxes = downloads_[key.url];
+    boxes.append(key.box);
+    if (boxes.size() > 1)
         return;
-    }
     // A picture of over 1 GiB is no picture a screen shows.
     const qint64 maxBytes = services::Settings::intValue(QStringLiteral("IMAGE_MAX_BYTES"), 1, qint64(1) << 30);
-    auto body = std::make_shared<QByteArray>();
-    HttpClient::stream(HttpRequest::get(QUrl(url)), loads_.get(),
-                       {[this, url](const HttpResponse &head) {
-                            if (head.isSuccess())
-                                return true;
-                            settle(url, {});
-                            return false;
-                        },
-                        [this, url, body, maxBytes](const QByteArray &bytes) {
-                            if (body->size() + bytes.size() <= maxBytes) {
-                                body->append(bytes);
-                                return true;
-                            }
-                            qCWarning(lcNet, "a picture longer than %lld bytes was not read", maxBytes);
-                            settle(url, {});
-                            return false;
-                        },
-                        [this, url, body] { loaded(url, *body); },
-                        [this, url](const TransportError &) { settle(url, {}); }});
+    const QString url = key.url;
+    PictureLoader::read(QUrl(url), maxBytes, loads_.get(),
+                        {[this, url](const QByteArray &body) { downloaded(url, body); },
+                         [this, url, maxBytes](PictureLoader::Failure failure) {
+                             if (failure == PictureLoader::Failure::TooLong)
+                                 qCWarning(lcNet, "a picture longer than %lld bytes was not read", maxBytes);
+                             for (const QSize &box : downloads_.take(url))
+                                 fallBack({url, box});
+                         }});
 }
 
 // Fails as a refused fetch does, on the next turn. Every row that shows the
 // picture asks again, so an address is logged the first time only; it is
 // remembered by its hash, so a long one costs no more.
-void ImageCache::refuse(const QString &url)
+void ImageCache::refuse(const Key &key)
 {
-    const size_t key = qHash(url);
-    if (!refused_.contains(key)) {
+    const size_t hash = qHash(key.url);
+    if (!refused_.contains(hash)) {
         if (refused_.size() >= kRefusedKept)
             refused_.clear();
-        refused_.insert(key);
-        logRefused(lcNet(), "picture", url);
+        refused_.insert(hash);
+        logRefused(lcNet(), "picture", key.url);
     }
-    foundation::onMain(loads_.get(), [this, url] { settle(url, {}); });
+    foundation::onMain(loads_.get(), [this, key] { settle(key, {}); });
 }
 
-void ImageCache::loaded(const QString &url, const QByteArray &body)
+// Each box is decoded apart; the body is kept on disk once one of them is a picture.
+void ImageCache::downloaded(const QString &url, const QByteArray &body)
 {
-    const QImage image = QImage::fromData(body);
-    if (!image.isNull()) {
-        keep(url, image);
-        disk_.write(url, body);
+    auto written = std::make_shared<bool>(false);
+    for (const QSize &box : downloads_.take(url)) {
+        const Key key{url, box};
+        PictureLoader::decode([body] { return body; }, {PictureLoader::kMaxSide, box}, loads_.get(),
+                              [this, key, body, written](const QImage &image) {
+                                  if (image.isNull())
+                                      return fallBack(key);
+                                  keep(key, image);
+                                  if (!std::exchange(*written, true))
+                                      disk_.write(key.url, body);
+                                  settle(key, image);
+                              });
     }
-    settle(url, image);
 }
 
-void ImageCache::settle(const QString &url, const QImage &image)
+void ImageCache::fallBack(const Key &key)
 {
-    // Taken out first: a caller may fetch the same address again.
-    const QList<Waiter> waiters = waiting_.take(url);
-    const QImage answer = image.isNull() ? imageFromKey(url) : image;
+    if (const QImage *image = memory_.object(key))
+        return settle(key, *image);
+    readKept(key, [this, key] { settle(key, {}); });
+}
+
+void ImageCache::settle(const Key &key, const QImage &image)
+{
+    // Taken out first: a caller may fetch the same picture again.
+    const QList<Waiter> waiters = waiting_.take(key);
     for (const Waiter &waiter : waiters) {
         // A caller that went away is dropped; an earlier caller may end a later one's context.
         if (!waiter.context)
             continue;
-        if (!answer.isNull() && waiter.success)
-            waiter.success(answer);
-        else if (answer.isNull() && waiter.failure)
+        if (!image.isNull() && waiter.success)
+            waiter.success(image);
+        else if (image.isNull() && waiter.failure)
             waiter.failure();
     }
 }
 
-void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &placeholder)
+void ImageCache::setImage(QLabel *label, const QString &url, const QPixmap &placeholder, Decode decode)
 {
     showImage<QLabel>(
-        label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); }, labelPixmap);
+        label, url, placeholder, [](QLabel *view, const QPixmap &pixmap) { view->setPixmap(pixmap); }, labelPixmap,
+        decode);
 }
 
 void ImageCache::setImage(ui::Button *button, const QString &url, const QPixmap &placeholder)
@@ -230,7 +266,7 @@ void ImageCache::setImage(ui::Button *button, const QString &url, const QPixmap 
             view->setImage(
                 pixmap.isNull() ? pixmap : pixmap.scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         },
-        [](const ui::Button *, const QImage &image) { return QPixmap::fromImage(image); });
+        [](const ui::Button *, const QImage &image) { return QPixmap::fromImage(image); }, Decode::Whole);
 }
 
 } // namespace platform::net

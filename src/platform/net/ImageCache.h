@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -24,11 +25,17 @@ class Button;
 namespace platform::net {
 
 // Downloaded images, kept in memory and under Caches, keyed by the text of
-// their address. Main thread only.
+// their address (in memory also by the box a picture was decoded to fit).
+// Called on the main thread; files are read and pictures decoded off it by
+// the picture loader, which refuses a picture larger than a screen draws.
 class ImageCache {
 public:
     using Success = std::function<void(const QImage &image)>;
     using Failure = std::function<void()>;
+
+    // Whether a view's picture is decoded whole or scaled down to fit the
+    // view's pixels, keeping its proportions.
+    enum class Decode { Whole, ToFitView };
 
     static ImageCache &shared();
     // The program uses the shared cache; a new one starts with an empty memory.
@@ -37,48 +44,73 @@ public:
     ImageCache(const ImageCache &) = delete;
     ImageCache &operator=(const ImageCache &) = delete;
 
-    // Memory, then disk; a null image when neither holds the key.
+    // Memory, then disk, read and decoded here and now: for a caller that
+    // needs the picture before it goes on (a reader opening over its cover);
+    // views fetch. A null image when neither holds the key.
     QImage imageFromKey(const QString &key);
     // Whether memory or disk holds the key, without reading the image.
     bool contains(const QString &key) const;
 
-    // Calls success at once when the image is cached; otherwise loads the
-    // address, keeps the image and reports back while context lives. One load
-    // serves every caller waiting for the same address, and goes on to keep
-    // the image when they have all gone. An answer that is not
-    // 2xx, not an image or longer than the setting IMAGE_MAX_BYTES is a
+    // Calls success at once when memory holds the image; otherwise reads it
+    // from disk or loads the address, keeps the image and reports back on a
+    // later turn while context lives. One load serves every caller waiting
+    // for the same address, and goes on to keep the image when they have all
+    // gone. An answer that is not 2xx, not an image, longer than the setting
+    // IMAGE_MAX_BYTES or larger than PictureLoader::kMaxSide a side is a
     // failure, and so is an address that is not a web one (logged once per
     // address). Either callback may be empty.
     // With a lifetime, an image kept longer ago than that is loaded again; when
     // that load fails the kept image is the answer all the same.
     void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
+    // The same, the picture decoded to fit box (in pixels) when it is larger.
+    void fetchFitted(const QString &url, const QSize &box, QObject *context, Success success, Failure failure = {});
 
     // Shows placeholder until the image of url arrives, unless the view was
     // given another address meanwhile; an empty address keeps the placeholder.
-    static void setImage(QLabel *label, const QString &url, const QPixmap &placeholder = {});
+    static void setImage(QLabel *label, const QString &url, const QPixmap &placeholder = {},
+                         Decode decode = Decode::Whole);
     // The button's normal image, fitted into the button.
     static void setImage(ui::Button *button, const QString &url, const QPixmap &placeholder = {});
 
 private:
+    // A picture: its address and, when not empty, the box it is decoded to fit.
+    struct Key {
+        QString url;
+        QSize box;
+        friend bool operator==(const Key &, const Key &) = default;
+        friend size_t qHash(const Key &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.url, key.box.width(), key.box.height());
+        }
+    };
+
     struct Waiter {
         QPointer<QObject> context;
         Success success;
         Failure failure;
     };
 
-    void keep(const QString &key, const QImage &image);
-    // Whether the key's image was kept less than lifetimeSeconds ago.
-    bool isFresh(const QString &key, qint64 lifetimeSeconds) const;
-    void load(const QString &url);
-    void refuse(const QString &url);
-    void loaded(const QString &url, const QByteArray &body);
-    // Answers everyone waiting for url: the image, else whatever is kept.
-    void settle(const QString &url, const QImage &image);
+    void fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds);
+    void keep(const Key &key, const QImage &image);
+    // Whether the address's picture was kept less than lifetimeSeconds ago.
+    bool isFresh(const QString &url, qint64 lifetimeSeconds) const;
+    // Decodes the file kept for the key's address; missed runs when there is no picture.
+    void readKept(const Key &key, std::function<void()> missed);
+    // Loads the address once for every box waiting for it.
+    void download(const Key &key);
+    void refuse(const Key &key);
+    void downloaded(const QString &url, const QByteArray &body);
+    // A load failed: the picture kept in memory or on disk, however old, else failure.
+    void fallBack(const Key &key);
+    // Answers everyone waiting for the key: the image, or a failure when null.
+    void settle(const Key &key, const QImage &image);
 
-    QCache<QString, QImage> memory_;
+    QCache<Key, QImage> memory_;
     DiskCache disk_;
-    // The callers of each load under way, by address.
-    QHash<QString, QList<Waiter>> waiting_;
+    // The callers of each picture under way.
+    QHash<Key, QList<Waiter>> waiting_;
+    // The boxes waiting for each address being loaded.
+    QHash<QString, QList<QSize>> downloads_;
     QSet<size_t> refused_;
     // The loads' context: they stop when the cache goes.
     std::unique_ptr<QObject> loads_;
