@@ -4,10 +4,13 @@
 //   (fetch, parse, merge, sort, archive)  vs  fetching the same answer and
 //   QJsonDocument::fromJson of it
 //   loading "VKguide_all"                 vs  reading the file and plist_from_bin
+// and, on its own, the longest main-thread stall while a refresh is taken in
+// and archived.
 // Both fetches go through HttpClient with the program's own answer bounds, so
 // a refresh those bounds refuse stops the benchmark with an error.
 
 #include "RatioReporter.h"
+#include "StallWatch.h"
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
 #include "platform/net/HttpClient.h"
@@ -141,15 +144,33 @@ void BM_LoadVsPlistRead(benchmark::State &state)
         });
 }
 
+// Goal: <= 100 ms, the longest the main thread may stall on anything from outside.
+void BM_RefreshStall(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        StallWatch watch;
+        if (!refreshNewest(f)) {
+            state.SkipWithError("the catalogue's refresh failed");
+            break;
+        }
+        state.counters["longest_stall_ms"] = double(watch.longestMs());
+    }
+}
+
 BENCHMARK(BM_RefreshVsJsonParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_LoadVsPlistRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_RefreshStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    static_assert(kGuides == 5000, "the summary's labels name the count");
     return runComparisons(argc, argv,
                           {{"catalogue refresh / JSON parse (in turn)", "BM_RefreshVsJsonParse", nullptr, 3},
-                           {"catalogue load / plist read (in turn)", "BM_LoadVsPlistRead", nullptr, 2}});
+                           {"catalogue load / plist read (in turn)", "BM_LoadVsPlistRead", nullptr, 2}},
+                          {{"catalogue refresh of 5000 guides, longest main-thread stall (ms)", "BM_RefreshStall",
+                            "longest_stall_ms", 100}});
 }
