@@ -6,7 +6,8 @@ namespace platform::net {
 
 // Where answers are read off the main thread: one worker, so that what they
 // come to reaches the main thread in the order the answers came. An answer
-// counts as the network's until what it came to has run.
+// counts as the network's until what it came to has run. Call it from the
+// main thread.
 class AnswerQueue {
 public:
     // What an answer came to, run on the main thread; empty for nothing.
