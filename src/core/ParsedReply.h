@@ -28,8 +28,9 @@ VKAPIClient::Answered readAnswer(std::function<void(const Value &)> success,
             const QByteArray &, const platform::foundation::JsonValue &document) -> std::function<void()> {
             return [success, value = read(document)]() mutable {
                 success(value);
-                // Let go off the main thread, where its memory came from: a
-                // catalogue's took the main thread as long again to free.
+                // Freed on the pool: its memory is the answer thread's, and
+                // freeing a catalogue's here held the main thread as long
+                // again as the merge.
                 platform::foundation::onGlobal([gone = std::move(value)] {});
             };
         });
