@@ -6,7 +6,8 @@
 #include <algorithm>
 
 // The longest gap between two turns of the main thread's event loop while it
-// lives, seen by a 5 ms timer.
+// lives, seen by a 5 ms timer; the gap still open when read counts too, so a
+// stall just before the reading is not missed.
 class StallWatch {
 public:
     StallWatch()
@@ -16,7 +17,7 @@ public:
         clock_.start();
         timer_.start();
     }
-    qint64 longestMs() const { return longest_; }
+    qint64 longestMs() const { return std::max(longest_, clock_.elapsed()); }
 
 private:
     QTimer timer_;

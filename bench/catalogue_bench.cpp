@@ -4,12 +4,18 @@
 //   (fetch, parse, merge, sort, archive)  vs  fetching the same answer and
 //   QJsonDocument::fromJson of it
 //   loading "VKguide_all"                 vs  reading the file and plist_from_bin
+// and, on its own, the longest main-thread stall while a refresh is taken in
+// and archived (the archive is written off the main thread, so that is waited
+// for too).
 // Both fetches go through HttpClient with the program's own answer bounds, so
 // a refresh those bounds refuse stops the benchmark with an error.
 
 #include "RatioReporter.h"
+#include "StallWatch.h"
+#include "core/DataManager.h"
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/Queues.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "support/GuideCatalogue.h"
@@ -27,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace {
@@ -54,6 +61,7 @@ struct Fixture {
         catalogue = std::make_unique<VKGuideData>();
         archivePath = platform::foundation::Folders::applicationSupport() + QStringLiteral("/VKguide_all");
         refreshed = refreshNewest(*this);
+        DataManager::sharedManager().waitForWrites();
     }
 };
 
@@ -82,6 +90,16 @@ bool refreshNewest(Fixture &f)
     f.catalogue->getNewestGuidesListWithSuccessBlock([&changed](const VKGuideList &, bool c) { changed = c; });
     return waitUntil([&changed] { return changed.has_value(); }) && *changed
            && f.catalogue->getGuidesListByKey({}).size() == kGuides;
+}
+
+// Runs the event loop until the archives asked for so far are written.
+bool waitForArchive()
+{
+    auto written = std::async(std::launch::async, [] {
+        DataManager::sharedManager().waitForWrites();
+        platform::foundation::onMain([] {}); // wakes the loop
+    });
+    return waitUntil([&written] { return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 }
 
 // The same answer through the same client, read by Qt's parser.
@@ -114,7 +132,7 @@ void BM_RefreshVsJsonParse(benchmark::State &state)
     if (!f.refreshed)
         return;
     compareInTurn(
-        state, [&f, &state, refreshFailed] { skipUnless(state, refreshNewest(f), refreshFailed); },
+        state, [&f, &state, refreshFailed] { skipUnless(state, refreshNewest(f) && waitForArchive(), refreshFailed); },
         [&f, &state] { skipUnless(state, fetchAndParse(f), "the catalogue's answer did not come whole"); });
 }
 
@@ -141,15 +159,33 @@ void BM_LoadVsPlistRead(benchmark::State &state)
         });
 }
 
+// Goal: <= 100 ms, the longest the main thread may stall on anything from outside.
+void BM_RefreshStall(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        StallWatch watch;
+        if (!refreshNewest(f) || !waitForArchive()) {
+            state.SkipWithError("the catalogue's refresh failed");
+            break;
+        }
+        state.counters["longest_stall_ms"] = double(watch.longestMs());
+    }
+}
+
 BENCHMARK(BM_RefreshVsJsonParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_LoadVsPlistRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_RefreshStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    static_assert(kGuides == 5000, "the summary's labels name the count");
     return runComparisons(argc, argv,
                           {{"catalogue refresh / JSON parse (in turn)", "BM_RefreshVsJsonParse", nullptr, 3},
-                           {"catalogue load / plist read (in turn)", "BM_LoadVsPlistRead", nullptr, 2}});
+                           {"catalogue load / plist read (in turn)", "BM_LoadVsPlistRead", nullptr, 2}},
+                          {{"catalogue refresh of 5000 guides, longest main-thread stall (ms)", "BM_RefreshStall",
+                            "longest_stall_ms", 100}});
 }

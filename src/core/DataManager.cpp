@@ -16,15 +16,37 @@ DataManager &DataManager::sharedManager()
     return manager;
 }
 
+DataManager::DataManager()
+    : writes_("archive-writes")
+{
+}
+
+void DataManager::write(const QVariant &data, const QString &path, const QString &name)
+{
+    if (!path.isEmpty() && !KeyedArchiver::archiveRootObject(data, path))
+        qCWarning(lcCore) << "could not write archive" << name;
+}
+
 void DataManager::archiveData(const QVariant &data, const QString &intoCache)
 {
-    const QString path = pathFor(intoCache);
-    if (!path.isEmpty() && !KeyedArchiver::archiveRootObject(data, path))
-        qCWarning(lcCore) << "could not write archive" << intoCache;
+    waitForWrites();
+    write(data, pathFor(intoCache), intoCache);
+}
+
+// The path is taken now: the folders may change before the write.
+void DataManager::archiveDataLater(const QVariant &data, const QString &intoCache)
+{
+    writes_.async([data, path = pathFor(intoCache), intoCache] { write(data, path, intoCache); });
+}
+
+void DataManager::waitForWrites() const
+{
+    writes_.drain();
 }
 
 QVariant DataManager::unarchiveDataFromCache(const QString &name, const KeyedUnarchiver::Classes &classes) const
 {
+    waitForWrites();
     const QString path = pathFor(name);
     return path.isEmpty() ? QVariant() : KeyedUnarchiver::unarchiveObjectWithFile(path, classes);
 }
@@ -33,6 +55,7 @@ QVariant DataManager::unarchiveListFromCache(const QString &name, const KeyedUna
                                              qsizetype count,
                                              const std::function<void(const QVariantList &)> &firstItems) const
 {
+    waitForWrites();
     const QString path = pathFor(name);
     if (path.isEmpty()) {
         firstItems({});

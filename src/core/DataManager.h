@@ -2,17 +2,24 @@
 
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
+#include "platform/foundation/Queues.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 // The keyed-archive store: an object graph kept as a keyed archive in a file
 // of the given name directly in the Application Support folder.
 //
 // A name must be one plain path component (no "/", not "." or ".."); any
 // other name is refused, so a name from the server cannot point elsewhere.
+//
+// Archives may also be written later, on the store's write thread, in the
+// order they were asked for; every other reading and writing of the store
+// waits for those first, so that it never sees or overwrites an older one.
 class DataManager {
 public:
     static DataManager &sharedManager();
@@ -20,6 +27,10 @@ public:
     // Writes the archive atomically: the whole new file or the old one.
     // A failed write is not reported; the caller's graph stays as it is.
     void archiveData(const QVariant &data, const QString &intoCache);
+    // The same on the write thread; data must be the caller's no longer.
+    void archiveDataLater(const QVariant &data, const QString &intoCache);
+    // Waits until every archive asked for so far is written.
+    void waitForWrites() const;
     // The graph read back; an invalid QVariant when the file is missing,
     // damaged or holds a class that `classes` does not expect.
     QVariant unarchiveDataFromCache(const QString &name,
@@ -30,6 +41,24 @@ public:
     void archiveRecords(const QList<std::shared_ptr<Record>> &records, const QString &name)
     {
         archiveData(platform::foundation::KeyedArchiver::objects(records), name);
+    }
+    // A copy of the records, taken now, written on the write thread: the
+    // caller's records stay free to change meanwhile. A record listed twice
+    // is copied once, as the archive keeps it once.
+    template <class Record>
+    void archiveRecordsLater(const QList<std::shared_ptr<Record>> &records, const QString &name)
+    {
+        QHash<const Record *, std::shared_ptr<Record>> copied;
+        copied.reserve(records.size());
+        QList<std::shared_ptr<Record>> copies;
+        copies.reserve(records.size());
+        for (const auto &record : records) {
+            auto &copy = copied[record.get()];
+            if (record && !copy)
+                copy = std::make_shared<Record>(*record);
+            copies.append(copy);
+        }
+        archiveDataLater(platform::foundation::KeyedArchiver::objects(copies), name);
     }
     template <class Record>
     QList<std::shared_ptr<Record>> unarchiveRecords(const QString &name) const
@@ -57,6 +86,9 @@ public:
     static bool isPlainFileName(const QString &name);
 
 private:
-    DataManager() = default;
+    DataManager();
     static QString pathFor(const QString &name);
+    static void write(const QVariant &data, const QString &path, const QString &name);
+
+    mutable platform::foundation::SerialQueue writes_;
 };

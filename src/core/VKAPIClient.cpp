@@ -6,6 +6,7 @@
 #include "core/ServerAnswer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/AnswerQueue.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkHold.h"
 #include "platform/net/Reachability.h"
@@ -13,6 +14,7 @@
 #include "platform/services/Settings.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QUrl>
 
 using platform::foundation::JsonValue;
@@ -60,32 +62,63 @@ JsonValue parseDocument(const QByteArray &data)
     return document;
 }
 
+using Outcome = platform::net::AnswerQueue::Outcome;
+
+Outcome failing(const VKAPIClient::Failure &failure, const char *domain, qint64 code, const QVariant &description = {})
+{
+    if (!failure)
+        return {};
+    return [failure, error = VKAPIError{QString::fromUtf8(domain), code, description}] { failure(error); };
+}
+
+Outcome succeeding(const VKAPIClient::Answered &success, const QByteArray &answer, const JsonValue &document)
+{
+    if (const auto *reading = std::get_if<VKAPIClient::Reading>(&success))
+        return *reading ? (*reading)(answer, document) : Outcome();
+    const auto &callback = std::get<VKAPIClient::Success>(success);
+    if (!callback)
+        return {};
+    return [callback, answer, document] { callback(answer, document); };
+}
+
 // An answer that is not JSON (an error page, an empty body) fails as the
 // network would, so that no caller waits for it, and so does a status 1 in an
 // answer that is not 2xx; a JSON answer without "status" reaches neither
 // callback. Only a failure needs the whole answer as values: converting a
 // catalogue answer took twice as long as parsing it.
-void handleAnswer(const platform::net::HttpResponse &response, const char *domain, const VKAPIClient::Success &success,
+Outcome outcomeOf(const platform::net::HttpResponse &response, const char *domain, const VKAPIClient::Answered &success,
                   const VKAPIClient::Failure &failure)
 {
     const JsonValue document = parseDocument(response.body);
     const JsonValue status = document.member(QLatin1StringView("status"));
     // Without a status nothing says the request did what was asked: a failure,
     // so that no screen waits on it for ever.
-    if (status.isUndefined()) {
-        fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
-        return;
-    }
+    if (status.isUndefined())
+        return failing(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
     const qint64 code = platform::foundation::intValue(status.toScalar());
-    if (ServerAnswer::succeeded(response, document)) {
-        if (success)
-            success(response.body, document);
-    } else if (code != 1) {
-        fail(failure, domain, code, document.toVariant());
-    } else {
-        qCWarning(lcCore) << "a success body in an HTTP" << response.statusCode << "answer";
-        fail(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
-    }
+    if (ServerAnswer::succeeded(response, document))
+        return succeeding(success, response.body, document);
+    if (code != 1)
+        return failing(failure, domain, code, document.toVariant());
+    qCWarning(lcCore) << "a success body in an HTTP" << response.statusCode << "answer";
+    return failing(failure, VKAPIClient::kNetworkErrorDomain, VKAPIClient::kNetworkErrorCode);
+}
+
+// Reads the answer off the main thread; its callback runs on the main thread
+// while context lives.
+void handleAnswer(platform::net::HttpResponse response, const char *domain, VKAPIClient::Answered success,
+                  VKAPIClient::Failure failure, QObject *context)
+{
+    platform::net::AnswerQueue::read([response = std::move(response), domain, success = std::move(success),
+                                      failure = std::move(failure), guard = QPointer<QObject>(context)]() -> Outcome {
+        Outcome outcome = outcomeOf(response, domain, success, failure);
+        if (!outcome)
+            return {};
+        return [outcome = std::move(outcome), guard] {
+            if (guard)
+                outcome();
+        };
+    });
 }
 
 void putWhenPositive(QVariantMap &params, const QString &key, qint64 value)
@@ -119,7 +152,7 @@ QString VKAPIClient::stringFromBaseURL(const QString &url, const QVariantMap &pa
 }
 
 void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params, const QString &method,
-                                  Success success, Failure failure, QObject *context)
+                                  Answered success, Failure failure, QObject *context)
 {
     QObject *receiver = context ? context : this;
     platform::net::NetworkHold::whenFree(
@@ -128,8 +161,8 @@ void VKAPIClient::sendRequestPath(const QString &path, const QVariantMap &params
         });
 }
 
-void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const QString &method, const Success &success,
-                          const Failure &failure, QObject *context)
+void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const QString &method,
+                          const Answered &success, const Failure &failure, QObject *context)
 {
     if (platform::net::Reachability::currentStatus() == platform::net::NetworkStatus::NotReachable) {
         fail(failure, kNetNotAvailableDomain, kNetworkErrorCode);
@@ -148,8 +181,8 @@ void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const 
               : HttpRequest::formPost(QUrl(address), requestParameters(params), redirects);
     const char *domain = isGet ? kGetDomain : kPostDomain;
     HttpClient::send(request, context,
-                     {[domain, success, failure](const platform::net::HttpResponse &response) {
-                          handleAnswer(response, domain, success, failure);
+                     {[domain, success, failure, context](const platform::net::HttpResponse &response) {
+                          handleAnswer(response, domain, success, failure, context);
                       },
                       [path, isGet, failure](const platform::net::TransportError &) {
                           if (!isGet)
@@ -159,14 +192,14 @@ void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const 
                       }});
 }
 
-void VKAPIClient::getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock, QObject *context)
+void VKAPIClient::getGuideCategoryListMobile(bool mobile, Answered successBlock, Failure failureBlock, QObject *context)
 {
     sendRequestPath(QStringLiteral("guide_clazz/get_list"), {{QStringLiteral("mobile_guide"), int(mobile)}},
                     QStringLiteral("GET"), std::move(successBlock), std::move(failureBlock), context);
 }
 
 void VKAPIClient::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified,
-                                              Success success, Failure failure, QObject *context)
+                                              Answered success, Failure failure, QObject *context)
 {
     QVariantMap params{{QStringLiteral("mobile_guide"), int(mobileGuide)},
                        {QStringLiteral("order_type"), qMax(orderType, 1)}};
@@ -176,7 +209,7 @@ void VKAPIClient::getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, in
                     std::move(failure), context);
 }
 
-void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId, Success success,
+void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId, Answered success,
                                           Failure failure, QObject *context)
 {
     QVariantMap params;
@@ -189,7 +222,7 @@ void VKAPIClient::getCommentListByGuideId(int guideId, int count, int page, int 
                     std::move(failure), context);
 }
 
-void VKAPIClient::submitCommentWithGuideId(int guideId, const QString &content, Success success, Failure failure,
+void VKAPIClient::submitCommentWithGuideId(int guideId, const QString &content, Answered success, Failure failure,
                                            QObject *context)
 {
     sendRequestPath(QStringLiteral("guide_com/add"),
@@ -197,13 +230,13 @@ void VKAPIClient::submitCommentWithGuideId(int guideId, const QString &content, 
                     QStringLiteral("POST"), std::move(success), std::move(failure), context);
 }
 
-void VKAPIClient::getAppListWithSuccess(Success success, Failure failure, QObject *context)
+void VKAPIClient::getAppListWithSuccess(Answered success, Failure failure, QObject *context)
 {
     sendRequestPath(QStringLiteral("app/out_relations"), {}, QStringLiteral("GET"), std::move(success),
                     std::move(failure), context);
 }
 
-void VKAPIClient::getOperationWithCount(unsigned count, Success success, Failure failure, QObject *context)
+void VKAPIClient::getOperationWithCount(unsigned count, Answered success, Failure failure, QObject *context)
 {
     QVariantMap params;
     putWhenPositive(params, QStringLiteral("count"), count);
@@ -211,25 +244,25 @@ void VKAPIClient::getOperationWithCount(unsigned count, Success success, Failure
                     std::move(failure), context);
 }
 
-void VKAPIClient::getPushExtendInfoWithId(unsigned id, Success success, Failure failure, QObject *context)
+void VKAPIClient::getPushExtendInfoWithId(unsigned id, Answered success, Failure failure, QObject *context)
 {
     sendRequestPath(QStringLiteral("app/get_push_extend"), {{QStringLiteral("id"), id}}, QStringLiteral("GET"),
                     std::move(success), std::move(failure), context);
 }
 
-void VKAPIClient::getMobileDownloadLimitSuccess(Success success, Failure failure, QObject *context)
+void VKAPIClient::getMobileDownloadLimitSuccess(Answered success, Failure failure, QObject *context)
 {
     sendRequestPath(QStringLiteral("guide/get_mobile_download_limit"), {}, QStringLiteral("GET"), std::move(success),
                     std::move(failure), context);
 }
 
-void VKAPIClient::newVersionCheckSuccess(Success success, Failure failure, QObject *context)
+void VKAPIClient::newVersionCheckSuccess(Answered success, Failure failure, QObject *context)
 {
     sendRequestPath(QStringLiteral("app/exist_advanced"), {}, QStringLiteral("GET"), std::move(success),
                     std::move(failure), context);
 }
 
-void VKAPIClient::getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure, QObject *context)
+void VKAPIClient::getPoiInfoWithComment(int poiId, unsigned count, Answered success, Failure failure, QObject *context)
 {
     sendRequestPath(QStringLiteral("poi/get_info_with_comment"),
                     {{QStringLiteral("poi_id"), poiId}, {QStringLiteral("count"), count}}, QStringLiteral("GET"),

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <variant>
 
 // The client of the open API, a JSON service over HTTP. Every request carries
 // the client credentials and, while one is stored, the user's access token;
@@ -17,12 +18,22 @@
 // bytes, and an answer that is not JSON, too long or too slow (see
 // HttpClient::send) the failure callback as a network error.
 // Callbacks run on the main thread, at most one per request, and only while
-// their context (the client itself unless one is given) lives.
+// their context (the client itself unless one is given) lives. Answers are
+// read as JSON on a worker thread of their own, one after another, so that a
+// long answer does not hold the main thread and callbacks keep the order in
+// which their answers came.
 class VKAPIClient : public QObject {
 public:
     // A successful answer: its bytes and the document read from them, so that
     // a caller reading its values need not parse it again.
     using Success = std::function<void(const QByteArray &answer, const platform::foundation::JsonValue &document)>;
+    // A successful answer read further on the answers' worker thread: what the
+    // reading returns (empty for nothing) runs on the main thread in place of
+    // a Success. Whatever the reading captures is let go on the main thread.
+    using Reading =
+        std::function<std::function<void()>(const QByteArray &answer, const platform::foundation::JsonValue &document)>;
+    // What a request does with a successful answer: either of the above.
+    using Answered = std::variant<Success, Reading>;
     using Failure = std::function<void(const VKAPIError &error)>;
 
     static constexpr const char *kNetNotAvailableDomain = "xpfq_shgxh net Not avilable";
@@ -40,28 +51,29 @@ public:
 
     // method is "GET" or "POST"; any other text sends nothing. While the
     // network is held (NetworkHold) the request waits, made once it is free.
-    void sendRequestPath(const QString &path, const QVariantMap &params, const QString &method, Success success,
+    void sendRequestPath(const QString &path, const QVariantMap &params, const QString &method, Answered success,
                          Failure failure, QObject *context = nullptr);
     // url + "?" + "key=value" joined by "&", head parameters first; every key
     // and value percent-encoded.
     QString stringFromBaseURL(const QString &url, const QVariantMap &params) const;
 
-    void getGuideCategoryListMobile(bool mobile, Success successBlock, Failure failureBlock,
+    void getGuideCategoryListMobile(bool mobile, Answered successBlock, Failure failureBlock,
                                     QObject *context = nullptr);
-    void getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified, Success success,
+    void getAllGuideListWithCatoryId(int catoryId, bool mobileGuide, int orderType, int modified, Answered success,
                                      Failure failure, QObject *context = nullptr);
-    void getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId, Success success,
+    void getCommentListByGuideId(int guideId, int count, int page, int sinceId, int maxId, Answered success,
                                  Failure failure, QObject *context = nullptr);
-    void submitCommentWithGuideId(int guideId, const QString &content, Success success, Failure failure,
+    void submitCommentWithGuideId(int guideId, const QString &content, Answered success, Failure failure,
                                   QObject *context = nullptr);
-    void getAppListWithSuccess(Success success, Failure failure, QObject *context = nullptr);
-    void getOperationWithCount(unsigned count, Success success, Failure failure, QObject *context = nullptr);
-    void getPushExtendInfoWithId(unsigned id, Success success, Failure failure, QObject *context = nullptr);
-    void getMobileDownloadLimitSuccess(Success success, Failure failure, QObject *context = nullptr);
-    void newVersionCheckSuccess(Success success, Failure failure, QObject *context = nullptr);
-    void getPoiInfoWithComment(int poiId, unsigned count, Success success, Failure failure, QObject *context = nullptr);
+    void getAppListWithSuccess(Answered success, Failure failure, QObject *context = nullptr);
+    void getOperationWithCount(unsigned count, Answered success, Failure failure, QObject *context = nullptr);
+    void getPushExtendInfoWithId(unsigned id, Answered success, Failure failure, QObject *context = nullptr);
+    void getMobileDownloadLimitSuccess(Answered success, Failure failure, QObject *context = nullptr);
+    void newVersionCheckSuccess(Answered success, Failure failure, QObject *context = nullptr);
+    void getPoiInfoWithComment(int poiId, unsigned count, Answered success, Failure failure,
+                               QObject *context = nullptr);
 
 private:
-    void sendNow(const QString &path, const QVariantMap &params, const QString &method, const Success &success,
+    void sendNow(const QString &path, const QVariantMap &params, const QString &method, const Answered &success,
                  const Failure &failure, QObject *context);
 };

@@ -19,13 +19,9 @@ VKCommentList commentsOf(const JsonValue &document)
     return comments;
 }
 
-VKAPIClient::Success parsedComments(RecordsCallback<VKComment> success)
+VKAPIClient::Answered parsedComments(RecordsCallback<VKComment> success)
 {
-    if (!success)
-        return {};
-    return [success = std::move(success)](const QByteArray &, const JsonValue &document) {
-        success(commentsOf(document));
-    };
+    return readAnswer<VKCommentList>(std::move(success), commentsOf);
 }
 
 } // namespace

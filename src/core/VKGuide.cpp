@@ -103,6 +103,11 @@ void VKGuide::saveDataToCatche(const VKGuideList &guides)
     archiveList(guides, catalogueArchive);
 }
 
+void VKGuide::saveDataToCatcheLater(const VKGuideList &guides)
+{
+    DataManager::sharedManager().archiveRecordsLater(guides, catalogueArchive);
+}
+
 VKGuideList VKGuide::listFromArchive(const QString &name)
 {
     return DataManager::sharedManager().unarchiveRecords<VKGuide>(name);

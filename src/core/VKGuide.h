@@ -45,6 +45,8 @@ public:
     static VKGuideList getGuideListFromCatche(qsizetype count,
                                               const std::function<void(const VKGuideList &)> &firstGuides);
     static void saveDataToCatche(const VKGuideList &guides);
+    // The same from a copy taken now, written on the store's write thread.
+    static void saveDataToCatcheLater(const VKGuideList &guides);
     // Any list of guides kept as a keyed archive of the given name.
     static VKGuideList listFromArchive(const QString &name);
     static void archiveList(const VKGuideList &guides, const QString &name);

@@ -4,6 +4,7 @@
 #include "core/UpdateStamp.h"
 #include "core/VKDownloadData.h"
 #include "core/VKGuideCategory.h"
+#include "platform/foundation/Queues.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/NetworkHold.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -276,9 +278,17 @@ void VKGuideData::refreshDataWithArray(const VKGuideList &guides)
 {
     completeCatalogue();
     QSet<qint64> answered;
+    answered.reserve(guides.size());
     for (const auto &guide : guides)
         answered.insert(guide->guideId.value());
-    allGuideArray_.removeIf([&answered](const auto &guide) { return answered.contains(guide->guideId.value()); });
+    const auto replaced =
+        std::stable_partition(allGuideArray_.begin(), allGuideArray_.end(),
+                              [&answered](const auto &guide) { return !answered.contains(guide->guideId.value()); });
+    // Let go on the pool: freeing a whole catalogue's records took longer
+    // than the merge itself. Records still held elsewhere live on.
+    platform::foundation::onGlobal(
+        [gone = VKGuideList(std::make_move_iterator(replaced), std::make_move_iterator(allGuideArray_.end()))] {});
+    allGuideArray_.erase(replaced, allGuideArray_.end());
     allGuideArray_.append(guides);
 }
 
@@ -317,7 +327,10 @@ void VKGuideData::refresh(int orderType, int modified, std::function<VKGuideList
             const bool changed = !answer.isEmpty();
             if (changed) {
                 mergeAnswer(answer);
-                saveDataToCache();
+                // Written from a copy on the store's write thread: a catalogue
+                // of thousands of guides takes longer than the main thread may
+                // stall. Readings of the archive wait for it.
+                VKGuide::saveDataToCatcheLater(allGuideArray_);
             }
             if (callback)
                 callback(shown(), changed);

@@ -1,5 +1,6 @@
 #include "poi/VKPoiDetail.h"
 
+#include "core/ParsedReply.h"
 #include "core/RecordFields.h"
 #include "platform/foundation/Value.h"
 #include "poi/PoiCommentFields.h"
@@ -110,13 +111,10 @@ std::shared_ptr<VKPoiDetail> VKPoiDetail::parseFromeDocument(const JsonValue &do
 void VKPoiDetail::getPoiInfoWithComment(qint32 poiId, qint32 count, Success success, VKAPIClient::Failure failure,
                                         QObject *context)
 {
-    VKAPIClient::Success parsed;
-    if (success)
-        parsed = [success = std::move(success)](const QByteArray &, const JsonValue &document) {
-            success(parseFromeDocument(document));
-        };
-    VKAPIClient::sharedAPIClient().getPoiInfoWithComment(poiId, unsigned(qMax(count, 0)), std::move(parsed),
-                                                         std::move(failure), context);
+    VKAPIClient::sharedAPIClient().getPoiInfoWithComment(
+        poiId, unsigned(qMax(count, 0)),
+        readAnswer<std::shared_ptr<VKPoiDetail>>(std::move(success), &VKPoiDetail::parseFromeDocument),
+        std::move(failure), context);
 }
 
 QList<VKPoiDetail::BaseInfoRow> VKPoiDetail::getBaseInfoList() const

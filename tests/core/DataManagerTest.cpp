@@ -5,6 +5,7 @@
 #include "core/VKOperation.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "support/GuideCatalogue.h"
 #include "support/JsonRecord.h"
 #include "support/TempHome.h"
 
@@ -71,4 +72,67 @@ TEST(DataManager, ArchivesOfEveryRecordAreReadableByPlistutil)
     EXPECT_FALSE(DataManager::sharedManager()
                      .unarchiveDataFromCache(u"mixed"_qs, KeyedUnarchiver::classesOf<VKGuide>())
                      .isValid());
+}
+
+namespace {
+
+// A catalogue long enough that writing it takes a while.
+VKGuideList longCatalogue()
+{
+    VKGuideList guides;
+    for (int id = 1; id <= 3000; ++id)
+        guides.append(testsupport::recordFromJson<VKGuide>(testsupport::guideJson(id)));
+    return guides;
+}
+
+QByteArray bytesOf(const QString &name)
+{
+    QFile file(Folders::applicationSupport() + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A write on the write thread stores the records as they were when it was
+// asked for, byte for byte as a write at once would (a record listed twice
+// kept once), while the caller goes on changing them.
+TEST(DataManager, ALaterWriteKeepsTheRecordsAsTheyWereAskedFor)
+{
+    testsupport::TempHome home;
+    auto &store = DataManager::sharedManager();
+    VKGuideList guides = longCatalogue();
+    guides.append(guides.first());
+    store.archiveRecords(guides, QStringLiteral("atOnce"));
+
+    store.archiveRecordsLater(guides, QStringLiteral("later"));
+    for (const auto &guide : guides)
+        guide->guideName = QStringLiteral("changed");
+    store.waitForWrites();
+    EXPECT_EQ(bytesOf(QStringLiteral("later")), bytesOf(QStringLiteral("atOnce")));
+    const VKGuideList read = store.unarchiveRecords<VKGuide>(QStringLiteral("later"));
+    ASSERT_EQ(read.size(), guides.size());
+    EXPECT_EQ(read.first()->guideName, testsupport::guideJson(1)["name"].toString());
+    EXPECT_EQ(read.first(), read.last());
+}
+
+// Whatever reads or writes an archive after a later write waits for it: it
+// reads the newest, and what it writes is not overwritten by the older.
+TEST(DataManager, ReadingsAndWritesWaitForTheLaterWrites)
+{
+    testsupport::TempHome home;
+    auto &store = DataManager::sharedManager();
+    const VKGuideList older = longCatalogue();
+    const VKGuideList newer = older.first(2);
+
+    store.archiveRecordsLater(older, QStringLiteral("read"));
+    EXPECT_EQ(store.unarchiveRecords<VKGuide>(QStringLiteral("read")).size(), older.size());
+
+    store.archiveRecordsLater(older, QStringLiteral("written"));
+    store.archiveRecords(newer, QStringLiteral("written"));
+    store.waitForWrites();
+    EXPECT_EQ(store.unarchiveRecords<VKGuide>(QStringLiteral("written")).size(), newer.size());
+
+    store.archiveRecordsLater(older, QStringLiteral("inTurn"));
+    store.archiveRecordsLater(newer, QStringLiteral("inTurn"));
+    EXPECT_EQ(store.unarchiveRecords<VKGuide>(QStringLiteral("inTurn")).size(), newer.size());
 }

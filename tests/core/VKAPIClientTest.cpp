@@ -1,4 +1,5 @@
 #include "core/VKAPIClient.h"
+#include "platform/foundation/Queues.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkHold.h"
 #include "platform/net/Reachability.h"
@@ -6,15 +7,19 @@
 #include "platform/services/Settings.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
+#include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 using platform::net::NetworkStatus;
 using platform::net::Reachability;
@@ -417,4 +422,46 @@ TEST_F(VKAPIClientTest, ARequestAskedForWhileTheNetworkIsHeldIsMadeOnceItIsFree)
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(lastSent().head.value("oauth_token"), "stored meanwhile");
+}
+
+// A long answer is read off the main thread: a reading runs on a worker and
+// what it makes of the answer reaches the main thread, in the order the
+// answers were read. Whatever the reading holds of the caller's is let go on
+// the main thread, where the caller's objects live.
+TEST_F(VKAPIClientTest, AReadingRunsOffTheMainThreadAndHandsItsResultBackInOrder)
+{
+    // Tells on which thread it went.
+    struct Held {
+        std::shared_ptr<std::optional<bool>> goneOnMain;
+        ~Held() { *goneOnMain = platform::foundation::isMainThread(); }
+    };
+    server.setAnswer("/api/guide/get_all", 200, R"({"status": 1, "data": [1, 2]})");
+    server.setAnswer("/api/app/out_relations", 200, R"({"status": 1, "data": [3]})");
+    std::vector<QString> read;
+    std::vector<bool> readOnMain;
+    std::vector<QString> handedBack;
+    auto goneOnMain = std::make_shared<std::optional<bool>>();
+    auto reading = [&](std::shared_ptr<Held> held) {
+        return VKAPIClient::Reading([&, held](const QByteArray &, const platform::foundation::JsonValue &document) {
+            readOnMain.push_back(platform::foundation::isMainThread());
+            // A long reading: the main thread has let go of its copies by its end.
+            QThread::msleep(50);
+            const QString what = QString::number(document.member(QLatin1StringView("data")).elements().size());
+            read.push_back(what);
+            return std::function<void()>([&, what] {
+                EXPECT_TRUE(platform::foundation::isMainThread());
+                handedBack.push_back(what);
+            });
+        });
+    };
+    {
+        auto held = std::make_shared<Held>(Held{goneOnMain});
+        client.sendRequestPath("guide/get_all", {}, "GET", reading(held), nullptr);
+        client.sendRequestPath("app/out_relations", {}, "GET", reading(held), nullptr);
+    }
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(readOnMain, (std::vector<bool>{false, false}));
+    EXPECT_EQ(handedBack, read);
+    EXPECT_EQ(std::set<QString>(read.begin(), read.end()), (std::set<QString>{"1", "2"}));
+    EXPECT_EQ(*goneOnMain, true);
 }

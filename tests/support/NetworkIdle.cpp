@@ -1,5 +1,6 @@
 #include "support/NetworkIdle.h"
 
+#include "platform/net/AnswerQueue.h"
 #include "platform/net/PictureLoader.h"
 #include "support/EventLoopWait.h"
 
@@ -12,7 +13,9 @@ bool isNetworkIdle()
 {
     // Replies belong to the network manager, itself a child of the
     // application; the client deletes each one later, after its callback.
-    return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty();
+    // An answer read off the main thread is the network's until it is back.
+    return QCoreApplication::instance()->findChildren<QNetworkReply *>().isEmpty()
+           && platform::net::AnswerQueue::pending() == 0;
 }
 
 bool waitForNetworkIdle(int timeoutMs)

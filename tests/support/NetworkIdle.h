@@ -2,12 +2,12 @@
 
 namespace testsupport {
 
-// Whether no network reply is alive now.
+// Whether no network reply is alive now, nor any answer being read.
 bool isNetworkIdle();
 // Waits until the program's HTTP client has no request left in flight,
-// every finished one has been delivered and deleted, and every picture read
-// has been decoded and handed back. Use it where a check reads what an answer
-// did or did not change. False on time-out.
+// every finished one has been read, delivered and deleted, and every picture
+// read has been decoded and handed back. Use it where a check reads what an
+// answer did or did not change. False on time-out.
 bool waitForNetworkIdle(int timeoutMs = 5000);
 
 } // namespace testsupport

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace platform::net {
+
+// Where answers are read off the main thread: one worker, so that what they
+// come to reaches the main thread in the order the answers came. An answer
+// counts as the network's until what it came to has run. Call it from the
+// main thread.
+class AnswerQueue {
+public:
+    // What an answer came to, run on the main thread; empty for nothing.
+    using Outcome = std::function<void()>;
+    using Reading = std::function<Outcome()>;
+
+    // Runs reading on the worker, then its outcome on the main thread. The
+    // reading itself is let go on the main thread too, so that whatever the
+    // caller's objects it holds are never dropped on the worker.
+    static void read(Reading reading);
+    // Answers being read, or whose outcome has still to run.
+    static int pending();
+};
+
+} // namespace platform::net
