@@ -1,5 +1,7 @@
 #include "support/TempHome.h"
 
+#include "platform/net/DiskCache.h"
+
 namespace testsupport {
 
 TempHome::TempHome()
@@ -10,6 +12,8 @@ TempHome::TempHome()
 
 TempHome::~TempHome()
 {
+    // Before the folder goes: a cache write still queued would make it again.
+    platform::net::DiskCache::waitForWrites();
     if (previous_.isEmpty())
         qunsetenv("TUJIAN_HOME");
     else

@@ -8,7 +8,10 @@
 namespace platform::net {
 
 // A folder of cached files under Caches, one file per key. Files are named by
-// the SHA-1 of the key's text, so no key ever becomes part of a path.
+// the SHA-1 of the key's text, so no key ever becomes part of a path. Writes
+// and removals run on a thread of their own (a durable write waits for the
+// disk, tens of milliseconds on a busy one); until one has run, every cache
+// answers from what it was asked to do.
 class DiskCache {
 public:
     explicit DiskCache(QString folderName);
@@ -21,6 +24,9 @@ public:
     // Atomic: a reader sees the old file or the whole new one.
     void write(const QString &key, const QByteArray &bytes) const;
     void remove(const QString &key) const;
+
+    // Waits until every write and removal asked for so far is on the disk.
+    static void waitForWrites();
 
 private:
     QString folder() const;
