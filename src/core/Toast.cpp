@@ -100,6 +100,7 @@ void place(QWidget *host, QWidget *view, const QVariant &position, int tag)
     view->move(frame.topLeft().toPoint());
     View::setAlpha(view, 0);
     View::setTag(view, tag);
+    View::leaveOutOfPictures(view);
     View::addSubview(host, view);
 }
 

@@ -209,6 +209,26 @@ TEST_F(ToastTest, TwoToastsAreNeverInSightTogether)
     }
 }
 
+// A form that turns or pops away is stood in for by its picture: a toast on
+// it must not stay in sight in that picture, after the next has come.
+TEST_F(ToastTest, APictureOfTheViewBeneathLeavesTheToastsOut)
+{
+    QWidget form(&window);
+    form.setGeometry(100, 100, 400, 400);
+    View::setBackgroundColor(&form, Qt::white);
+    form.show();
+    const QColor white(Qt::white);
+    for (const auto &show : std::initializer_list<std::function<void()>>{
+             [&] { Toast::makeToast(&form, "注册成功", 0.5, "center", false); },
+             [&] { Toast::makeToastActivity(&form); }}) {
+        show();
+        const QPointer<QWidget> shown = form.findChildren<QWidget *>().last();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(shown) == 1; }, 5000));
+        EXPECT_EQ(View::picture(&form).toImage().pixelColor(200, 200), white);
+        EXPECT_TRUE(shown->isVisible()) << "still shown on the form itself";
+    }
+}
+
 TEST_F(ToastTest, EmptyMessageShowsNothingButStillHides)
 {
     Toast::makeToast(&window, "shown", 5.0, "center", false);

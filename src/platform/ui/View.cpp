@@ -13,6 +13,7 @@ constexpr const char *kTagProperty = "tj_tag";
 constexpr const char *kFadedProperty = "tj_faded";
 // Below this alpha a view takes no presses, as on the tablet.
 constexpr qreal kMinimumTouchAlpha = 0.01;
+constexpr const char *kLeftOutOfPictures = "tj_leftOutOfPictures";
 } // namespace
 
 void View::setTag(QWidget *view, int tag)
@@ -118,8 +119,22 @@ QPixmap View::picture(QWidget *view)
     QPixmap picture(view->size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
+    // Hidden while drawn: render() draws every visible subview.
+    QList<QWidget *> leftOut;
+    for (QWidget *subview : view->findChildren<QWidget *>())
+        if (subview->property(kLeftOutOfPictures).toBool() && subview->isVisibleTo(view))
+            leftOut << subview;
+    for (QWidget *subview : std::as_const(leftOut))
+        subview->setVisible(false);
     view->render(&picture, {}, {}, QWidget::DrawChildren);
+    for (QWidget *subview : std::as_const(leftOut))
+        subview->setVisible(true);
     return picture;
+}
+
+void View::leaveOutOfPictures(QWidget *view)
+{
+    view->setProperty(kLeftOutOfPictures, true);
 }
 
 } // namespace platform::ui

@@ -38,8 +38,12 @@ public:
     static void setBackgroundPattern(QWidget *view, const QPixmap &picture);
     // The view and its subviews as they show: where the view fills no
     // background of its own the picture is clear (QWidget::grab would fill it
-    // with the window's grey).
+    // with the window's grey). Subviews left out of pictures are not in it.
     static QPixmap picture(QWidget *view);
+    // A passing overlay (a message, a spinner) keeps showing live or fading:
+    // a picture that stands in for the view under it during an animation
+    // would hold it in sight after it has gone.
+    static void leaveOutOfPictures(QWidget *view);
 };
 
 } // namespace platform::ui
