@@ -1,11 +1,15 @@
 #include "platform/net/DiskCache.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Folders.h"
+#include "platform/foundation/Queues.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 #include <tuple>
 
@@ -43,6 +47,23 @@ TEST(DiskCache, ReadsAnswerTheLastChangeAskedForBeforeAndAfterItRuns)
     EXPECT_EQ(state(cache), last);
     DiskCache::waitForWrites();
     EXPECT_EQ(state(cache), last) << "from the disk";
+}
+
+// The main thread never waits for the disk: a write held up behind another
+// leaves the caller at once, its bytes read back meanwhile.
+TEST(DiskCache, AWriteLeavesTheCallerBeforeItReachesTheDisk)
+{
+    testsupport::TempHome home;
+    const DiskCache cache(QStringLiteral("pictures"));
+    std::promise<void> release;
+    DiskCache::writer().async([held = release.get_future().share()] { held.wait(); });
+    const auto releaseAtEnd = qScopeGuard([&] { release.set_value(); });
+    cache.write(QStringLiteral("k"), "bytes");
+    EXPECT_EQ(cache.read(QStringLiteral("k")), QByteArray("bytes"));
+    EXPECT_TRUE(QDir(platform::foundation::Folders::caches() + QStringLiteral("/pictures"))
+                    .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                    .isEmpty())
+        << "on the disk already";
 }
 
 } // namespace

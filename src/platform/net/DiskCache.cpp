@@ -58,7 +58,7 @@ public:
         });
     }
 
-    void drain() { queue_.drain(); }
+    foundation::SerialQueue &queue() { return queue_; }
 
 private:
     std::mutex mutex_;
@@ -140,7 +140,12 @@ void DiskCache::remove(const QString &key) const
 
 void DiskCache::waitForWrites()
 {
-    PendingChanges::shared().drain();
+    writer().drain();
+}
+
+foundation::SerialQueue &DiskCache::writer()
+{
+    return PendingChanges::shared().queue();
 }
 
 } // namespace platform::net

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace platform::foundation {
+class SerialQueue;
+}
+
 namespace platform::net {
 
 // A folder of cached files under Caches, one file per key. Files are named by
@@ -27,6 +31,8 @@ public:
 
     // Waits until every write and removal asked for so far is on the disk.
     static void waitForWrites();
+    // The thread the writes and removals run on, in order.
+    static foundation::SerialQueue &writer();
 
 private:
     QString folder() const;
