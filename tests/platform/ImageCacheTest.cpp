@@ -315,6 +315,13 @@ TEST_F(ImageCacheTest, AHugePictureKeepsThePlaceholder)
         EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
     }
     EXPECT_FALSE(ImageCache::shared().contains(served)) << "not kept";
+
+    // Shown again, as a list's rows are: not loaded again.
+    QLabel again;
+    ImageCache::setImage(&again, served, placeholder);
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(centreOf(again), QColor(Qt::green).rgb());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/huge.png")).size(), 1u);
 }
 
 // Pictures are read from disk and decoded on the decoding thread: with that

@@ -20,8 +20,22 @@ constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
 
 constexpr char kImageUrlProperty[] = "tujianImageUrl";
 
-// Refused addresses remembered so that each is logged once.
-constexpr qsizetype kRefusedKept = 256;
+// Addresses remembered by their hash (so a long one costs no more), at most
+// this many: refused ones, so that each is logged once, and those whose
+// picture is none a screen draws, so that each is loaded once.
+constexpr qsizetype kAddressesKept = 256;
+
+// Whether url was not remembered in set before.
+bool remember(QSet<size_t> &set, const QString &url)
+{
+    const size_t hash = qHash(url);
+    if (set.contains(hash))
+        return false;
+    if (set.size() >= kAddressesKept)
+        set.clear();
+    set.insert(hash);
+    return true;
+}
 
 // Per channel, a and b's mean rounded down and rounded up.
 constexpr QRgb meanDown(QRgb a, QRgb b)
@@ -158,6 +172,8 @@ void ImageCache::fetch(const Key &key, QObject *context, Success success, Failur
         return;
     if (!isWebAddress(QUrl(key.url)))
         refuse(key);
+    else if (undecodable_.contains(qHash(key.url)))
+        fallBack(key);
     else if (fresh)
         readKept(key, [this, key] { download(key); });
     else
@@ -201,13 +217,8 @@ void ImageCache::download(const Key &key)
 // remembered by its hash, so a long one costs no more.
 void ImageCache::refuse(const Key &key)
 {
-    const size_t hash = qHash(key.url);
-    if (!refused_.contains(hash)) {
-        if (refused_.size() >= kRefusedKept)
-            refused_.clear();
-        refused_.insert(hash);
+    if (remember(refused_, key.url))
         logRefused(lcNet(), "picture", key.url);
-    }
     foundation::onMain(loads_.get(), [this, key] { settle(key, {}); });
 }
 
@@ -219,8 +230,10 @@ void ImageCache::downloaded(const QString &url, const QByteArray &body)
         const Key key{url, box};
         PictureLoader::decode([body] { return body; }, {PictureLoader::kMaxSide, box}, loads_.get(),
                               [this, key, body, written](const QImage &image) {
-                                  if (image.isNull())
+                                  if (image.isNull()) {
+                                      remember(undecodable_, key.url);
                                       return fallBack(key);
+                                  }
                                   keep(key, image);
                                   if (!std::exchange(*written, true))
                                       disk_.write(key.url, body);

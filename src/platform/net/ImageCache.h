@@ -58,7 +58,8 @@ public:
     // gone. An answer that is not 2xx, not an image, longer than the setting
     // IMAGE_MAX_BYTES or larger than PictureLoader::kMaxSide a side is a
     // failure, and so is an address that is not a web one (logged once per
-    // address). Either callback may be empty.
+    // address). An address whose answer was no picture a screen draws fails
+    // without loading again. Either callback may be empty.
     // With a lifetime, an image kept longer ago than that is loaded again; when
     // that load fails the kept image is the answer all the same.
     void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
@@ -112,6 +113,9 @@ private:
     // The boxes waiting for each address being loaded.
     QHash<QString, QList<QSize>> downloads_;
     QSet<size_t> refused_;
+    // Addresses that answered with no picture a screen draws (not one, or
+    // larger than any): like a failed tile, not loaded again at every showing.
+    QSet<size_t> undecodable_;
     // The loads' context: they stop when the cache goes.
     std::unique_ptr<QObject> loads_;
 };
