@@ -2,6 +2,7 @@
 #include "core/TovaBrowserViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
+#include "platform/net/DiskCache.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PagingScrollView.h"
@@ -144,6 +145,7 @@ TEST_F(HomeAdStripTest, AFailedLoadShowsTheKeptAnswerAndNoSecretIsKept)
     EXPECT_EQ(strip->pages().size(), 5);
     EXPECT_TRUE(waitLive(*strip, 0)) << "its picture comes from the image cache";
 
+    platform::net::DiskCache::waitForWrites(); // every file on the disk, to be looked into
     int files = 0;
     for (QDirIterator it(platform::foundation::Folders::caches(), QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {

@@ -92,6 +92,7 @@ TEST_F(ImageCacheTest, FetchedImageIsFoundInMemoryAndAfterARestartOnDisk)
     EXPECT_TRUE(restarted.contains(url));
     EXPECT_EQ(restarted.imageFromKey(url).pixel(0, 0), QColor(Qt::red).rgb()) << "read from disk";
 
+    platform::net::DiskCache::waitForWrites(); // on the disk, to be removed there
     ASSERT_TRUE(QDir(home.path() + "/Caches/images").removeRecursively());
     EXPECT_FALSE(ImageCache().contains(url));
     EXPECT_EQ(cache.imageFromKey(url).size(), QSize(20, 10)) << "still held in memory";

@@ -1,5 +1,6 @@
 #include "platform/net/ResponseCache.h"
 #include "platform/foundation/Clock.h"
+#include "platform/net/DiskCache.h"
 #include "platform/net/HttpClient.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
@@ -80,6 +81,7 @@ TEST_F(ResponseCacheTest, CredentialsStayOutOfTheKeyAndTheStoredFiles)
 
     server.setAnswer("/api/app/get_ad", 200, "ads");
     ASSERT_EQ(load(query, kForGood), "ads");
+    DiskCache::waitForWrites(); // every file on the disk, to be looked into
     for (QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         QFile file(path);
