@@ -1,7 +1,10 @@
 #include "platform/foundation/Queues.h"
 #include "platform/foundation/Clock.h"
 
+#include "support/EventLoopWait.h"
+
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,49 @@ TEST(Queues, OnMainWithDeadContextIsDropped)
     onMain([&] { ++runs; });
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);
+}
+
+namespace {
+
+// Records the thread its last copy dies on.
+struct DeathWatch {
+    explicit DeathWatch(std::atomic<int> *offMain)
+        : offMain(offMain)
+    {
+    }
+    DeathWatch(const DeathWatch &) = delete;
+    ~DeathWatch()
+    {
+        if (offMain && !isMainThread())
+            ++*offMain;
+    }
+    std::atomic<int> *offMain;
+};
+
+} // namespace
+
+TEST(Queues, WhatOnMainCarriesIsRunAndDestroyedOnTheMainThread)
+{
+    // Posted from a worker while the main thread takes them as fast as it
+    // can: the race in which the worker could drop the last copy.
+    constexpr int kPosts = 2000;
+    std::atomic<int> offMain = 0;
+    std::atomic<int> ranOffMain = 0;
+    std::atomic<int> ran = 0;
+    SerialQueue worker("posting");
+    worker.async([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            onMain([watch = std::make_shared<DeathWatch>(&offMain), &ran, &ranOffMain] {
+                if (!isMainThread())
+                    ++ranOffMain;
+                ++ran;
+            });
+        }
+    });
+    EXPECT_TRUE(testsupport::waitFor([&] { return ran == kPosts; }, 60000)) << ran << " of " << kPosts << " ran";
+    worker.drain();
+    EXPECT_EQ(ranOffMain, 0);
+    EXPECT_EQ(offMain, 0);
 }
 
 TEST(Clock, ManualTimeFiresTimersInDueOrderAndCancels)

@@ -1,5 +1,7 @@
 #include "support/LogCapture.h"
 
+#include "support/ThreadAffinityWarnings.h"
+
 #include <algorithm>
 
 namespace testsupport {
@@ -33,6 +35,7 @@ qsizetype LogCapture::countContaining(const QString &text) const
 
 void LogCapture::handle(QtMsgType, const QMessageLogContext &, const QString &message)
 {
+    ThreadAffinityWarnings::check(message);
     lines().append(message);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/WidgetPainting.h"
+#include "support/ThreadAffinityWarnings.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     // As the program does.
     platform::ui::WidgetPainting::prepare();
     QApplication app(argc, argv);
+    testsupport::ThreadAffinityWarnings::install();
     // Screens finish their animations at once so that tests never wait.
     platform::ui::Animation::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);

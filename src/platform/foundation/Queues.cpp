@@ -1,6 +1,7 @@
 #include "platform/foundation/Queues.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -9,9 +10,64 @@
 
 namespace platform::foundation {
 
+namespace {
+
+// A function on its way to the main thread. The event is its only holder and
+// the main thread's loop deletes it, so the function and all it captured end
+// there whoever finishes first. (A queued invokeMethod keeps a second copy of
+// the functor, which the sender drops: the last copy could die on a worker.)
+class FunctionEvent : public QEvent {
+public:
+    explicit FunctionEvent(std::function<void()> fn)
+        : QEvent(kind())
+        , fn_(std::move(fn))
+    {
+    }
+
+    static QEvent::Type kind()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    void run()
+    {
+        const auto fn = std::move(fn_);
+        if (fn)
+            fn();
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+class MainThreadReceiver : public QObject {
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != FunctionEvent::kind())
+            return QObject::event(event);
+        static_cast<FunctionEvent *>(event)->run();
+        return true;
+    }
+};
+
+QObject *mainThreadReceiver()
+{
+    // Made by whichever thread asks first, then handed to the main thread.
+    static QObject *const receiver = [] {
+        auto *made = new MainThreadReceiver;
+        made->moveToThread(QCoreApplication::instance()->thread());
+        return made;
+    }();
+    return receiver;
+}
+
+} // namespace
+
 void onMain(std::function<void()> fn)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+    QCoreApplication::postEvent(mainThreadReceiver(), new FunctionEvent(std::move(fn)));
 }
 
 void onMain(QObject *context, std::function<void()> fn)

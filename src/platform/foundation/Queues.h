@@ -11,6 +11,8 @@
 namespace platform::foundation {
 
 // Hands fn to the main thread's event loop; runs after the current event.
+// fn, and all it holds, is run and destroyed on the main thread, whichever
+// thread calls.
 void onMain(std::function<void()> fn);
 // Hands fn to the main thread, dropped when context is gone by then.
 void onMain(QObject *context, std::function<void()> fn);
