@@ -6,11 +6,13 @@
 //   loading "VKguide_all"                 vs  reading the file and plist_from_bin
 // and, on its own, the longest main-thread stall while a refresh is taken in
 // and archived (the archive is written off the main thread, so that is waited
-// for too).
+// for too); and, for a catalogue of 50,000 guides, that stall and the peak
+// growth of resident memory against the answer's size.
 // Both fetches go through HttpClient with the program's own answer bounds, so
 // a refresh those bounds refuse stops the benchmark with an error.
 
 #include "RatioReporter.h"
+#include "ResidentMemory.h"
 #include "StallWatch.h"
 #include "core/DataManager.h"
 #include "core/VKGuideData.h"
@@ -30,15 +32,19 @@
 
 #include <plist/plist.h>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int kGuides = 5000;
+constexpr int kLargeCatalogue = 50000;
 constexpr int kAnswerWaitMs = 60000;
 
 struct Fixture;
@@ -84,12 +90,17 @@ bool waitUntil(const std::function<bool()> &done)
 // The catalogue asked for its newest guides, as the home screen does: the
 // whole catalogue comes back and replaces every guide. False when the
 // refresh did not bring it.
-bool refreshNewest(Fixture &f)
+bool refreshNewest(VKGuideData &catalogue, int guides)
 {
     std::optional<bool> changed;
-    f.catalogue->getNewestGuidesListWithSuccessBlock([&changed](const VKGuideList &, bool c) { changed = c; });
+    catalogue.getNewestGuidesListWithSuccessBlock([&changed](const VKGuideList &, bool c) { changed = c; });
     return waitUntil([&changed] { return changed.has_value(); }) && *changed
-           && f.catalogue->getGuidesListByKey({}).size() == kGuides;
+           && catalogue.getGuidesListByKey({}).size() == guides;
+}
+
+bool refreshNewest(Fixture &f)
+{
+    return refreshNewest(*f.catalogue, kGuides);
 }
 
 // Runs the event loop until the archives asked for so far are written.
@@ -173,19 +184,70 @@ void BM_RefreshStall(benchmark::State &state)
     }
 }
 
+// What one refresh of the large catalogue cost: the longest main-thread stall
+// and the peak growth of resident memory over the answer's size.
+std::optional<std::pair<double, double>> largeRefresh(VKGuideData &catalogue, qsizetype answerBytes)
+{
+    // Memory freed by an earlier run goes back first, so that the growth is not
+    // hidden in it.
+    malloc_trim(0);
+    resetPeakResident();
+    const double before = residentMiB();
+    StallWatch watch;
+    if (!refreshNewest(catalogue, kLargeCatalogue) || !waitForArchive())
+        return std::nullopt;
+    const double growth = (peakResidentMiB() - before) * 1024 * 1024 / double(answerBytes);
+    return std::pair(double(watch.longestMs()), growth);
+}
+
+// Goal: <= 100 ms stall and a peak growth of <= 4 times the answer, for a
+// refresh into an empty catalogue and one that replaces all of it. Through
+// the real client and transport, as the home screen asks.
+void BM_LargeRefresh(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString path = QStringLiteral("/api/guide/get_all");
+    const QByteArray answer = testsupport::catalogueAnswer(kLargeCatalogue, f.server.baseUrl());
+    f.server.setAnswer(path, 200, answer);
+    for (auto _ : state) {
+        // Its own archive, and a catalogue that starts empty.
+        testsupport::TempHome home;
+        VKGuideData catalogue;
+        double stall = 0, growth = 0;
+        for (int run = 0; run < 2; ++run) {
+            const auto cost = largeRefresh(catalogue, answer.size());
+            if (!cost) {
+                state.SkipWithError("the large catalogue's refresh failed");
+                break;
+            }
+            stall = std::max(stall, cost->first);
+            growth = std::max(growth, cost->second);
+        }
+        state.counters["longest_stall_ms"] = stall;
+        state.counters["peak_growth_per_answer"] = growth;
+        state.counters["answer_mib"] = double(answer.size()) / (1024 * 1024);
+    }
+    f.server.setAnswer(path, 200, testsupport::catalogueAnswer(kGuides, f.server.baseUrl()));
+}
+
 BENCHMARK(BM_RefreshVsJsonParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_LoadVsPlistRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_RefreshStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_LargeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    static_assert(kGuides == 5000, "the summary's labels name the count");
+    static_assert(kGuides == 5000 && kLargeCatalogue == 50000, "the summary's labels name the counts");
     return runComparisons(argc, argv,
                           {{"catalogue refresh / JSON parse (in turn)", "BM_RefreshVsJsonParse", nullptr, 3},
                            {"catalogue load / plist read (in turn)", "BM_LoadVsPlistRead", nullptr, 2}},
                           {{"catalogue refresh of 5000 guides, longest main-thread stall (ms)", "BM_RefreshStall",
-                            "longest_stall_ms", 100}});
+                            "longest_stall_ms", 100},
+                           {"catalogue refresh of 50000 guides, longest main-thread stall (ms)", "BM_LargeRefresh",
+                            "longest_stall_ms", 100},
+                           {"catalogue refresh of 50000 guides, peak memory growth / answer size", "BM_LargeRefresh",
+                            "peak_growth_per_answer", 4}});
 }

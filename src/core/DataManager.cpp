@@ -34,9 +34,10 @@ void DataManager::archiveData(const QVariant &data, const QString &intoCache)
 }
 
 // The path is taken now: the folders may change before the write.
-void DataManager::archiveDataLater(const QVariant &data, const QString &intoCache)
+void DataManager::archiveLater(std::function<QVariant()> graph, const QString &intoCache)
 {
-    writes_.async([data, path = pathFor(intoCache), intoCache] { write(data, path, intoCache); });
+    writes_.async(
+        [graph = std::move(graph), path = pathFor(intoCache), intoCache] { write(graph(), path, intoCache); });
 }
 
 void DataManager::waitForWrites() const

@@ -4,7 +4,6 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/Queues.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -27,8 +26,10 @@ public:
     // Writes the archive atomically: the whole new file or the old one.
     // A failed write is not reported; the caller's graph stays as it is.
     void archiveData(const QVariant &data, const QString &intoCache);
-    // The same on the write thread; data must be the caller's no longer.
-    void archiveDataLater(const QVariant &data, const QString &intoCache);
+    // The graph that graph() makes on the write thread, written there: the
+    // main thread is spared building a large one. What graph reads must stay
+    // as it is until then; what may change, the caller takes now.
+    void archiveLater(std::function<QVariant()> graph, const QString &intoCache);
     // Waits until every archive asked for so far is written.
     void waitForWrites() const;
     // The graph read back; an invalid QVariant when the file is missing,
@@ -41,24 +42,6 @@ public:
     void archiveRecords(const QList<std::shared_ptr<Record>> &records, const QString &name)
     {
         archiveData(platform::foundation::KeyedArchiver::objects(records), name);
-    }
-    // A copy of the records, taken now, written on the write thread: the
-    // caller's records stay free to change meanwhile. A record listed twice
-    // is copied once, as the archive keeps it once.
-    template <class Record>
-    void archiveRecordsLater(const QList<std::shared_ptr<Record>> &records, const QString &name)
-    {
-        QHash<const Record *, std::shared_ptr<Record>> copied;
-        copied.reserve(records.size());
-        QList<std::shared_ptr<Record>> copies;
-        copies.reserve(records.size());
-        for (const auto &record : records) {
-            auto &copy = copied[record.get()];
-            if (record && !copy)
-                copy = std::make_shared<Record>(*record);
-            copies.append(copy);
-        }
-        archiveDataLater(platform::foundation::KeyedArchiver::objects(copies), name);
     }
     template <class Record>
     QList<std::shared_ptr<Record>> unarchiveRecords(const QString &name) const

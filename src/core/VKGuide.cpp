@@ -2,6 +2,7 @@
 
 #include "core/CoreLogging.h"
 #include "core/DataManager.h"
+#include "core/GuideArchiveSnapshot.h"
 #include "core/RecordFields.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
@@ -105,7 +106,8 @@ void VKGuide::saveDataToCatche(const VKGuideList &guides)
 
 void VKGuide::saveDataToCatcheLater(const VKGuideList &guides)
 {
-    DataManager::sharedManager().archiveRecordsLater(guides, catalogueArchive);
+    DataManager::sharedManager().archiveLater([snapshot = GuideArchiveSnapshot(guides)] { return snapshot.graph(); },
+                                              catalogueArchive);
 }
 
 VKGuideList VKGuide::listFromArchive(const QString &name)
@@ -174,11 +176,16 @@ QString VKGuide::className() const
 
 void VKGuide::encode(KeyedArchiver &archiver) const
 {
+    encode(archiver, state);
+}
+
+void VKGuide::encode(KeyedArchiver &archiver, qint32 withState) const
+{
     // The id keeps its place between the texts and the numbers, so archives keep their bytes.
     RecordFields::encodeFields(*this, archiver, textFields, std::span<const RecordFields::IntegerField<VKGuide>>());
     RecordFields::encodeNumber(archiver, guideId.toVariant(), idKey);
     RecordFields::encodeFields(*this, archiver, std::span<const RecordFields::TextField<VKGuide>>(), numberFields);
-    archiver.encodeInt(state, QStringLiteral("guideState"));
+    archiver.encodeInt(withState, QStringLiteral("guideState"));
     RecordFields::encodeTextList(archiver, otherGuideArray, QStringLiteral("otherGuideArray"));
     archiver.encodeObject(padUpdateTime, QStringLiteral("padUpdateTime"));
 }

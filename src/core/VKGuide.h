@@ -28,7 +28,10 @@ using VKGuideList = QList<std::shared_ptr<VKGuide>>;
 
 // One guide of the catalogue. Shared between lists as std::shared_ptr: the
 // identity of a record matters. Optional numbers are QVariants (invalid when
-// absent); optional texts are null QStrings when absent.
+// absent); optional texts are null QStrings when absent. Once a record is in a
+// list, only its state and delete mode change, and one without a zip address
+// may be given one, all on the main thread: the catalogue's archive reads the
+// other fields on its write thread (see GuideArchiveSnapshot).
 class VKGuide : public platform::foundation::KeyedCoding {
 public:
     VKGuide() = default;
@@ -45,7 +48,7 @@ public:
     static VKGuideList getGuideListFromCatche(qsizetype count,
                                               const std::function<void(const VKGuideList &)> &firstGuides);
     static void saveDataToCatche(const VKGuideList &guides);
-    // The same from a copy taken now, written on the store's write thread.
+    // The same as the guides are now, written on the store's write thread.
     static void saveDataToCatcheLater(const VKGuideList &guides);
     // Any list of guides kept as a keyed archive of the given name.
     static VKGuideList listFromArchive(const QString &name);
@@ -69,6 +72,9 @@ public:
 
     QString className() const override;
     void encode(platform::foundation::KeyedArchiver &archiver) const override;
+    // The same with the given state in place of the record's own, which
+    // another thread may be changing.
+    void encode(platform::foundation::KeyedArchiver &archiver, qint32 withState) const;
     void decode(platform::foundation::KeyedUnarchiver &unarchiver) override;
 
     GuideId guideId;

@@ -315,33 +315,72 @@ void VKGuideData::loadWhenEmpty()
 void VKGuideData::refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
                           bool reloadOnFailure, std::function<void()> finished)
 {
+    // The last copy of this guard going tells the caller the refresh is over.
+    Asker asker{std::move(shown), std::move(callback), reloadOnFailure,
+                std::shared_ptr<void>(nullptr, [finished = std::move(finished)](void *) {
+                    if (finished)
+                        finished();
+                })};
+    // Start-up asks for the newest list again once the categories are
+    // answered: it joins the request in flight rather than pay for another.
+    if (flight_) {
+        flight_->push_back(std::move(asker));
+        return;
+    }
+    flight_ = std::make_shared<Flight>();
+    flight_->push_back(std::move(asker));
+    send(orderType, modified);
+}
+
+void VKGuideData::send(int orderType, int modified)
+{
     // The client lets go of both callbacks once the request is over, answered
-    // or not; the last copy of this guard going tells the caller.
-    const std::shared_ptr<void> over(nullptr, [finished = std::move(finished)](void *) {
-        if (finished)
-            finished();
-    });
-    VKGuide::getAllGuideListWithCatoryId(
-        kAllCategories, false, orderType, modified,
-        [this, shown, callback, over](const VKGuideList &answer) {
-            const bool changed = !answer.isEmpty();
-            if (changed) {
-                mergeAnswer(answer);
-                // Written from a copy on the store's write thread: a catalogue
-                // of thousands of guides takes longer than the main thread may
-                // stall. Readings of the archive wait for it.
-                VKGuide::saveDataToCatcheLater(allGuideArray_);
-            }
-            if (callback)
-                callback(shown(), changed);
-            lastUpdate().setNow();
-        },
-        [this, shown, callback, reloadOnFailure, over](const VKAPIError &) {
-            if (reloadOnFailure)
-                loadDataFromCatche();
-            if (callback)
-                callback(shown(), false);
+    // or not; a flight still in the air then ends, and its askers hear only
+    // that it is over.
+    const std::shared_ptr<void> landing(
+        nullptr, [this, flight = std::weak_ptr<Flight>(flight_), alive = std::weak_ptr<bool>(alive_)](void *) {
+            if (!alive.expired() && flight_ && flight_ == flight.lock())
+                land();
         });
+    VKGuide::getAllGuideListWithCatoryId(
+        kAllCategories, false, orderType, modified, [this, landing](const VKGuideList &answer) { answered(answer); },
+        [this, landing](const VKAPIError &) { failed(); });
+}
+
+VKGuideData::Flight VKGuideData::land()
+{
+    Flight askers = flight_ ? std::move(*flight_) : Flight();
+    flight_.reset();
+    return askers;
+}
+
+// The flight is over before any asker hears of it: a refresh asked from a
+// callback sends a request of its own.
+void VKGuideData::answered(const VKGuideList &answer)
+{
+    const Flight askers = land();
+    const bool changed = !answer.isEmpty();
+    if (changed) {
+        mergeAnswer(answer);
+        // Written on the store's write thread: a catalogue of thousands of
+        // guides takes longer than the main thread may stall. Readings of the
+        // archive wait for it.
+        VKGuide::saveDataToCatcheLater(allGuideArray_);
+    }
+    for (const Asker &asker : askers)
+        if (asker.callback)
+            asker.callback(asker.shown(), changed);
+    lastUpdate().setNow();
+}
+
+void VKGuideData::failed()
+{
+    const Flight askers = land();
+    if (std::any_of(askers.cbegin(), askers.cend(), [](const Asker &asker) { return asker.reloadOnFailure; }))
+        loadDataFromCatche();
+    for (const Asker &asker : askers)
+        if (asker.callback)
+            asker.callback(asker.shown(), false);
 }
 
 void VKGuideData::mergeAnswer(const VKGuideList &guides)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 class VKGuideCategory;
 
@@ -58,6 +59,8 @@ public:
     // The newest list now, and again through the callback (may be empty)
     // once a refresh has been answered. finished runs once the refresh is
     // over, however it ended: also after an answer that reaches no callback.
+    // A refresh asked while another is in flight joins it: one request, whose
+    // outcome every asker hears, each through its own list.
     VKGuideList getNewestGuidesListWithSuccessBlock(GuidesCallback successBlock, std::function<void()> finished = {});
     // The category's guides now, and again once a refresh has been answered.
     VKGuideList getGuidesListbyCategory(const VKGuideCategory &category, GuidesCallback successBlock);
@@ -82,6 +85,16 @@ public:
     void removeAllControllersArray() { getControllersArray().clear(); }
 
 private:
+    // One asker of the refresh in flight: the list it is shown, its callback,
+    // and the guard whose going tells it the refresh is over.
+    struct Asker {
+        std::function<VKGuideList()> shown;
+        GuidesCallback callback;
+        bool reloadOnFailure = false;
+        std::shared_ptr<void> over;
+    };
+    using Flight = std::vector<Asker>;
+
     void adopt(VKGuideList archived);
     void completeCatalogue();
     void refreshNewest(GuidesCallback successBlock, std::function<void()> finished);
@@ -89,6 +102,11 @@ private:
     void loadWhenEmpty();
     void refresh(int orderType, int modified, std::function<VKGuideList()> shown, GuidesCallback callback,
                  bool reloadOnFailure, std::function<void()> finished = {});
+    void send(int orderType, int modified);
+    // The askers of the refresh in flight, which is over from now on.
+    Flight land();
+    void answered(const VKGuideList &answer);
+    void failed();
     bool anyGuideLacksZip() const;
     VKGuideList newestList() const;
     VKGuideList guidesOfCategory(qint64 categoryId) const;
@@ -99,6 +117,8 @@ private:
     std::future<VKGuideList> whole_;
     std::promise<void> readWhole_;
     bool wholeAsked_ = false;
+    // The refresh in flight; none when empty.
+    std::shared_ptr<Flight> flight_;
     // Expires with the instance, for the work waiting on its whole catalogue.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -5,6 +5,7 @@
 #include "core/VKOperation.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Queues.h"
 #include "support/GuideCatalogue.h"
 #include "support/JsonRecord.h"
 #include "support/TempHome.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,11 @@ VKGuideList longCatalogue()
     return guides;
 }
 
+void archiveLater(const VKGuideList &guides, const QString &name)
+{
+    DataManager::sharedManager().archiveLater([guides] { return QVariant(KeyedArchiver::objects(guides)); }, name);
+}
+
 QByteArray bytesOf(const QString &name)
 {
     QFile file(Folders::applicationSupport() + u'/' + name);
@@ -93,26 +101,24 @@ QByteArray bytesOf(const QString &name)
 
 } // namespace
 
-// A write on the write thread stores the records as they were when it was
-// asked for, byte for byte as a write at once would (a record listed twice
-// kept once), while the caller goes on changing them.
-TEST(DataManager, ALaterWriteKeepsTheRecordsAsTheyWereAskedFor)
+// A later write makes its graph on the write thread, not the caller's.
+TEST(DataManager, ALaterWriteMakesItsGraphOnTheWriteThread)
 {
     testsupport::TempHome home;
     auto &store = DataManager::sharedManager();
-    VKGuideList guides = longCatalogue();
-    guides.append(guides.first());
+    const VKGuideList guides = longCatalogue();
     store.archiveRecords(guides, QStringLiteral("atOnce"));
 
-    store.archiveRecordsLater(guides, QStringLiteral("later"));
-    for (const auto &guide : guides)
-        guide->guideName = QStringLiteral("changed");
+    std::atomic<bool> madeOnMain = true;
+    store.archiveLater(
+        [&madeOnMain, guides] {
+            madeOnMain = platform::foundation::isMainThread();
+            return QVariant(KeyedArchiver::objects(guides));
+        },
+        QStringLiteral("later"));
     store.waitForWrites();
+    EXPECT_FALSE(madeOnMain);
     EXPECT_EQ(bytesOf(QStringLiteral("later")), bytesOf(QStringLiteral("atOnce")));
-    const VKGuideList read = store.unarchiveRecords<VKGuide>(QStringLiteral("later"));
-    ASSERT_EQ(read.size(), guides.size());
-    EXPECT_EQ(read.first()->guideName, testsupport::guideJson(1)["name"].toString());
-    EXPECT_EQ(read.first(), read.last());
 }
 
 // Whatever reads or writes an archive after a later write waits for it: it
@@ -124,15 +130,15 @@ TEST(DataManager, ReadingsAndWritesWaitForTheLaterWrites)
     const VKGuideList older = longCatalogue();
     const VKGuideList newer = older.first(2);
 
-    store.archiveRecordsLater(older, QStringLiteral("read"));
+    archiveLater(older, QStringLiteral("read"));
     EXPECT_EQ(store.unarchiveRecords<VKGuide>(QStringLiteral("read")).size(), older.size());
 
-    store.archiveRecordsLater(older, QStringLiteral("written"));
+    archiveLater(older, QStringLiteral("written"));
     store.archiveRecords(newer, QStringLiteral("written"));
     store.waitForWrites();
     EXPECT_EQ(store.unarchiveRecords<VKGuide>(QStringLiteral("written")).size(), newer.size());
 
-    store.archiveRecordsLater(older, QStringLiteral("inTurn"));
-    store.archiveRecordsLater(newer, QStringLiteral("inTurn"));
+    archiveLater(older, QStringLiteral("inTurn"));
+    archiveLater(newer, QStringLiteral("inTurn"));
     EXPECT_EQ(store.unarchiveRecords<VKGuide>(QStringLiteral("inTurn")).size(), newer.size());
 }

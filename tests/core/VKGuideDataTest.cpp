@@ -255,6 +255,52 @@ TEST_F(VKGuideDataTest, TheNewestRefreshSaysWhenItIsOverHoweverItEnded)
     }
 }
 
+// Refreshes asked while one is in flight (the newest list again, as start-up
+// asks, and a category's) join it: one request, whose outcome each asker
+// hears through its own list. A refresh asked once it has ended sends another.
+TEST_F(VKGuideDataTest, ARefreshAskedWhileOneIsInFlightJoinsIt)
+{
+    const QString path = QStringLiteral("/api/guide/get_all");
+    QJsonArray guides;
+    for (int id = 1; id <= 13; ++id)
+        guides.append(guideJson(id, 1000 + id, id % 2 + 1));
+    const struct {
+        const char *name;
+        QByteArray body;
+        bool changed;
+        qsizetype newest, ofCategory;
+    } outcomes[] = {
+        {"answered", answer(guides), true, 12, 6},
+        {"failed", R"({"status": 0})", false, 0, 0},
+    };
+    VKGuideCategory category;
+    category.categoryId = 1;
+    for (const auto &c : outcomes) {
+        SCOPED_TRACE(c.name);
+        VKGuide::saveDataToCatche({});
+        VKGuideData data;
+        server.reset();
+        server.setAnswer(path, 200, c.body);
+        server.setFault(path, testsupport::Fault::Stall);
+        int over = 0;
+        Reported first, again, byCategory;
+        data.getNewestGuidesListWithSuccessBlock(first.callback(), [&over] { ++over; });
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(path).size() == 1; }));
+        data.getNewestGuidesListWithSuccessBlock(again.callback(), [&over] { ++over; });
+        data.getGuidesListbyCategory(category, byCategory.callback());
+        server.setFault(path, testsupport::Fault::None);
+
+        ASSERT_TRUE(waitFor([&] { return over == 2 && byCategory.guides.has_value(); }));
+        for (const Reported *reported : {&first, &again})
+            EXPECT_EQ(std::pair(reported->guides->size(), reported->changed), std::pair(c.newest, c.changed));
+        EXPECT_EQ(std::pair(byCategory.guides->size(), byCategory.changed), std::pair(c.ofCategory, c.changed));
+        EXPECT_EQ(server.requestsTo(path).size(), 1u);
+
+        refreshNewest(data);
+        EXPECT_EQ(server.requestsTo(path).size(), 2u);
+    }
+}
+
 TEST_F(VKGuideDataTest, SearchMatchesNamesCountriesAndTypeInAnyCase)
 {
     VKGuideData data;

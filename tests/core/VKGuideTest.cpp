@@ -1,7 +1,9 @@
 #include "core/VKGuide.h"
 
+#include "core/DataManager.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "support/GuideCatalogue.h"
 #include "support/JsonRecord.h"
 #include "support/TempHome.h"
 
@@ -177,6 +179,43 @@ TEST(VKGuide, EarlierArchiveReadsItsIdsAndWritesTheSameBytes)
     QFile::remove(path);
     VKGuide::archiveList(read, name);
     EXPECT_EQ(fileBytes(path), stored);
+    // Written later on the write thread, as the catalogue is, the same bytes.
+    VKGuide::saveDataToCatcheLater(read);
+    DataManager::sharedManager().waitForWrites();
+    EXPECT_EQ(fileBytes(platform::foundation::Folders::applicationSupport() + u"/VKguide_all"_qs), stored);
+}
+
+// The catalogue written later keeps each guide as it was when asked for, byte
+// for byte as a write at once (a record listed twice kept once), while the
+// main thread goes on setting states and giving a guide without a zip address
+// one, as the download list does.
+TEST(VKGuide, TheCatalogueWrittenLaterKeepsTheGuidesAsTheyWereAskedFor)
+{
+    testsupport::TempHome home;
+    VKGuideList guides;
+    for (int id = 1; id <= 3000; ++id)
+        guides.append(testsupport::recordFromJson<VKGuide>(testsupport::guideJson(id)));
+    const auto unzipped = guides[1];
+    unzipped->zipFilePath.clear();
+    guides.first()->state = GuideDownloadStateDownloaded;
+    guides << guides.first() << unzipped;
+    const QString atOnce = QStringLiteral("atOnce");
+    VKGuide::archiveList(guides, atOnce);
+
+    VKGuide::saveDataToCatcheLater(guides);
+    for (const auto &guide : guides)
+        guide->state = GuideDownloadStateWaiting;
+    unzipped->zipFilePath = QStringLiteral("http://h/z/2.zip");
+    unzipped->padUpdateTime = 1;
+    DataManager::sharedManager().waitForWrites();
+    const QString folder = platform::foundation::Folders::applicationSupport();
+    EXPECT_TRUE(fileBytes(folder + u"/VKguide_all"_qs) == fileBytes(folder + u'/' + atOnce));
+    const VKGuideList read = VKGuide::getGuideListFromCatche();
+    ASSERT_EQ(read.size(), guides.size());
+    EXPECT_EQ(read.first()->state, GuideDownloadStateDownloaded);
+    EXPECT_TRUE(read[1]->zipFilePath.isEmpty());
+    EXPECT_EQ(read.first(), read[read.size() - 2]);
+    EXPECT_EQ(read[1], read.last());
 }
 
 TEST(VKGuide, MissingCatalogueReadsAsEmpty)
