@@ -6,6 +6,7 @@
 #include "platform/services/PushChannel.h"
 #include "platform/ui/FontConfigAhead.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TerminationSignal.h"
 #include "platform/ui/WidgetPainting.h"
 #include "platform/ui/Window.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     fontConfig.wait();
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
+    const platform::ui::TerminationSignal termination(delegate.window());
     FirstPaintReport::watch(
         delegate.window(), [&delegate](std::function<void()> started) { delegate.whenLaunchDone(std::move(started)); });
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,

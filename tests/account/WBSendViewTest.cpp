@@ -123,6 +123,17 @@ TEST_F(WBSendViewTest, LaysOutThePanelAndCountsAsTheUserTypes)
     view->hide(false);
 }
 
+// Opened with the text to share, the caret follows it, so what the user types goes after it.
+TEST_F(WBSendViewTest, TheCaretStandsAfterTheTextItOpensWith)
+{
+    QPointer<WBSendView> view = shown("我想要途笺");
+    auto *text = child<platform::ui::TextView>(view, "contentTextView");
+    EXPECT_EQ(text->textCursor().position(), 5);
+    QTest::keyClicks(text, "!");
+    EXPECT_EQ(text->text(), "我想要途笺!");
+    view->hide(false);
+}
+
 TEST_F(WBSendViewTest, WithoutAPictureThereIsNoSwitchOfAccount)
 {
     QPointer<WBSendView> view = shown("text");

@@ -1,4 +1,5 @@
 #include "platform/foundation/JsonValue.h"
+#include "platform/foundation/TextBound.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 using namespace std::literals;
 using platform::foundation::JsonValue;
+using platform::foundation::TextBound;
 using Kind = JsonValue::Kind;
 
 namespace {
@@ -130,6 +132,33 @@ TEST(JsonValue, ReadsStringsStructureAndRepeatedKeys)
         {R"("x")", "\"x\""},
         {"null", "null"},
     });
+}
+
+// A text is read only as far as a screen shows it (TextBound), in whole
+// characters wherever the bound falls among its bytes.
+TEST(JsonValue, ATextIsReadUpToTheTextBound)
+{
+    const qsizetype bound = TextBound::kCharacters;
+    const QString rare = QString::fromUtf8("𠀀"); // four bytes of UTF-8
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"short", QStringLiteral("东京")},
+        {"at the bound", QString(bound, u'字')},
+        {"Latin", QString(50 * bound, u'a')},
+        {"Chinese", QString(3 * bound, u'字')},
+        {"beyond the basic plane", rare.repeated(3 * bound)},
+        {"a letter, then beyond the basic plane", u'a' + rare.repeated(3 * bound)},
+        {"two letters, then Chinese", QStringLiteral("ab") + QString(3 * bound, u'字')},
+        {"emoji", QString::fromUtf8("😀").repeated(bound)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString read = JsonValue::parse("[\"" + c.text.toUtf8() + "\"]").elements().value(0).toString();
+        EXPECT_EQ(read, TextBound::shown(c.text));
+        EXPECT_LE(read.size(), 2 * bound + 1);
+    }
 }
 
 TEST(JsonValue, ValuesOutliveTheirBytesAndRoot)

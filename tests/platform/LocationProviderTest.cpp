@@ -136,20 +136,30 @@ TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
 
 // Bytes that hold no sentence are skipped with one word in the log: Qt's
 // reader, told of them, looked for a fix again at every turn of the event
-// loop and logged each time it found none.
+// loop and logged each time it found none. So are lines that look like
+// sentences but whose checksum is missing or wrong.
 TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
 {
     QTemporaryDir folder;
-    const QString noisy = folder.filePath("noisy.nmea");
-    QFile file(noisy);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("no sentence\r\n").repeated(1000) + QByteArray(5000, 'x') + "\r\n" + kNmea);
-    file.close();
-
+    const auto write = [&folder](const char *name, const QByteArray &bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path.toUtf8();
+    };
+    QByteArray sentence(kNmea);
+    sentence[sentence.indexOf('*') + 1] = '7';
+    const QByteArray junk = "$GPRMC,no checksum\r\n$GPGGA,1,2,3*00\r\n$*\r\n$GPRMC*6\r\n" + sentence;
     const struct {
         QByteArray path;
         bool located;
-    } cases[] = {{"/dev/zero", false}, {noisy.toUtf8(), true}};
+    } cases[] = {
+        {"/dev/zero", false},
+        {write("noisy.nmea", QByteArray("no sentence\r\n").repeated(1000) + QByteArray(5000, 'x') + "\r\n" + kNmea),
+         true},
+        {write("junk.nmea", junk.repeated(4000) + kNmea), true},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + c.path);
@@ -159,9 +169,10 @@ TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
             const auto provider = LocationProvider::create();
             provider->setDelegate(&reports);
             provider->startUpdatingLocation();
-            EXPECT_EQ(testsupport::waitFor([&] { return !reports.fixes.empty(); }, 1000), c.located);
+            EXPECT_EQ(testsupport::waitFor([&] { return !reports.fixes.empty(); }, c.located ? 20000 : 1000),
+                      c.located);
         }
-        EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.lines().size(), 1) << log.lines().mid(0, 5).join('\n').toStdString();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/ui/TextMeasure.h"
+#include "platform/foundation/TextBound.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerEffect.h"
-#include "platform/ui/TextBound.h"
 #include "platform/ui/WrappingLabel.h"
 
 #include <QFontMetricsF>
@@ -12,10 +12,10 @@
 
 #include <cmath>
 
+using platform::foundation::TextBound;
 using platform::ui::Fonts;
 using platform::ui::Label;
 using platform::ui::LineBreakMode;
-using platform::ui::TextBound;
 using platform::ui::TextMeasure;
 
 namespace {
@@ -234,12 +234,31 @@ TEST_F(TextMeasureTest, AWrappingLabelsShadowLooksAsAGraphicsEffectsShadowOfIt)
     }
 }
 
+// What the longest capped label shows (the POI panel's text cell: 100 lines
+// of 608 points in 13-point ArialMT) lies within the bound whatever the
+// characters, colour emoji aside: shaping them is what the bound keeps short.
+TEST_F(TextMeasureTest, TheBoundHoldsWhatTheLongestCappedLabelShows)
+{
+    const QFont font = Fonts::fontWithName(QStringLiteral("ArialMT"), 13);
+    for (const char *piece : {"a ", "字", "𠀀", "𠀀 "}) {
+        SCOPED_TRACE(piece);
+        const QString text = QString::fromUtf8(piece).repeated(TextBound::kCharacters);
+        const double hundredLines =
+            TextMeasure::sizeWithFont(text, font, 608, LineBreakMode::ByWordWrapping, 1e9, 100).height();
+        EXPECT_GT(measure(text, font, 608, LineBreakMode::ByWordWrapping, 1e9).height(), hundredLines);
+    }
+}
+
 TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingMark)
 {
     const QString ending(QChar(TextBound::kEndingMark));
     const QString full = QString(TextBound::kCharacters, u'字');
     const QString pair = QString::fromUtf8("😀");
-    const QString emoji = pair.repeated(TextBound::kCharacters / TextBound::kAstralWeight);
+    const QString emoji = pair.repeated(TextBound::kCharacters / TextBound::kEmojiWeight);
+    const QString cup = QString::fromUtf8("☕");
+    const QString sun = QString::fromUtf8("☀\uFE0F");
+    // CJK Extension B, beyond the basic plane but drawn from outlines.
+    const QString rare = QString::fromUtf8("𠀀").repeated(TextBound::kCharacters);
     const struct {
         const char *name;
         QString text;
@@ -254,8 +273,14 @@ TEST_F(TextMeasureTest, OutsideTextIsMeasuredAndLaidOutUpToTheBoundWithAnEndingM
         {"emoji at the bound", emoji, emoji},
         {"an emoji past the bound", emoji + pair, emoji + ending},
         {"a letter past emoji at the bound", emoji + u'x', emoji + ending},
-        {"letters and emoji", full.first(TextBound::kCharacters - TextBound::kAstralWeight) + pair + pair,
-         full.first(TextBound::kCharacters - TextBound::kAstralWeight) + pair + ending},
+        {"letters and emoji", full.first(TextBound::kCharacters - TextBound::kEmojiWeight) + pair + pair,
+         full.first(TextBound::kCharacters - TextBound::kEmojiWeight) + pair + ending},
+        {"emoji of the basic plane weigh as much", cup.repeated(TextBound::kCharacters / TextBound::kEmojiWeight) + cup,
+         cup.repeated(TextBound::kCharacters / TextBound::kEmojiWeight) + ending},
+        {"so does asking for an emoji's picture", sun.repeated(TextBound::kCharacters / TextBound::kEmojiWeight),
+         sun.repeated(TextBound::kCharacters / (TextBound::kEmojiWeight + 1)) + QChar(0x2600) + ending},
+        {"other characters beyond the basic plane at the bound", rare, rare},
+        {"one of them past the bound", rare + rare.first(2), rare + ending},
         {"a lone half of a pair is one character", QString(QChar(0xD83D)) + u'x', QString(QChar(0xD83D)) + u'x'},
     };
     for (const auto &c : cases) {

@@ -150,7 +150,9 @@ TEST_F(PoiRateViewTest, AnEarlierCommentEnablesSendingUntilTheFirstEdit)
     EXPECT_EQ(toast(opener.view()), QString());
     Clock::advance(500);
     EXPECT_EQ(toast(opener.view()), QStringLiteral("您之前对此地点发表过点评\n可以更新后重新发送。"));
+    EXPECT_EQ(textView()->textCursor().position(), 2) << "the caret follows the earlier comment";
     QTest::keyClicks(textView(), "x");
+    EXPECT_EQ(textView()->text(), QStringLiteral("短评x"));
     EXPECT_FALSE(sendButton()->isEnabled());
 }
 

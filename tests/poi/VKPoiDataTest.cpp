@@ -1,5 +1,6 @@
 #include "poi/VKPoiData.h"
 #include "platform/foundation/JsonValue.h"
+#include "platform/foundation/TextBound.h"
 #include "platform/net/Reachability.h"
 #include "poi/VKPoiComment.h"
 #include "poi/VKPoiDetail.h"
@@ -9,6 +10,8 @@
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -163,6 +166,28 @@ TEST_F(VKPoiDataTest, AFailureOrAnAnswerWithoutADetailIsReportedAsAFailure)
         ASSERT_TRUE(testsupport::waitFor([&] { return !failed.isEmpty(); }));
     }
     EXPECT_TRUE(finished.isEmpty());
+}
+
+// Outside texts are kept only as far as a screen shows them (the text
+// bound), the detail's fields and its comments alike.
+TEST_F(VKPoiDataTest, LongTextsAreKeptOnlyAsFarAsAScreenShowsThem)
+{
+    const QString text = QStringLiteral("塞纳河畔的清晨。The river at dawn. ").repeated(3000);
+    const QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    server.setAnswer(kDetailPath, 200,
+                     R"({"status":1,"data":{"poiDetail":{"id":7,"chinesename":"站点","introduction":)" + quoted
+                         + R"(,"tips":)" + quoted + R"(,"comment_list":[{"id":1,"comment":)" + quoted
+                         + R"(,"user":{"username":"旅行者"}}]}}})");
+    data().getPoiInfo(7, this);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }));
+    ASSERT_NE(records.first(), nullptr);
+    const VKPoiDetail &record = *records.first();
+    const QString shown = platform::foundation::TextBound::shown(text);
+    ASSERT_LT(shown.size(), text.size());
+    EXPECT_EQ(record.introduction, shown);
+    EXPECT_EQ(record.tips, shown);
+    ASSERT_EQ(record.getPoiCommentList().size(), 1);
+    EXPECT_EQ(record.getPoiCommentList().first()->poiCommentString, shown);
 }
 
 TEST_F(VKPoiDataTest, OnlyTheAskerIsToldAndNotWhenItIsGone)

@@ -1,5 +1,7 @@
 #include "platform/foundation/JsonValue.h"
 
+#include "platform/foundation/TextBound.h"
+
 #include <QByteArrayView>
 #include <QVariantMap>
 
@@ -227,7 +229,7 @@ QString JsonValue::toString() const
     std::string_view text;
     if (!document_ || elementOf(element_).get(text) != simdjson::SUCCESS)
         return {};
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return TextBound::shownFromUtf8(text.data(), qsizetype(text.size()));
 }
 
 QVariant JsonValue::toScalar() const

@@ -14,7 +14,9 @@ namespace platform::foundation {
 
 // A value of a JSON document read with simdjson. Every value shares its
 // document, so a value stays readable after the bytes and the first value are
-// gone. Texts stay in the document until a caller asks for them.
+// gone. Texts stay in the document until a caller asks for them, and what is
+// decoded of one is bounded (TextBound): a record keeps no more of a text than
+// a screen shows.
 //
 // The rules: bytes that are not JSON give an undefined value; integers read as
 // qint64 and other numbers (an integer past qint64 too) as double; a repeated
@@ -42,7 +44,8 @@ public:
     // An array's elements, or an object's member values, in order.
     QList<JsonValue> elements() const;
 
-    // A string's text; null for anything else.
+    // A string's text, bounded as TextBound bounds outside text (only that
+    // much of it is decoded); null for anything else.
     QString toString() const;
     // A boolean, number (qint64 or double) or string; invalid for anything else.
     QVariant toScalar() const;

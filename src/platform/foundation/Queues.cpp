@@ -91,9 +91,8 @@ bool isMainThread()
 }
 
 SerialQueue::SerialQueue(const char *name)
-    : worker_([this] { run(); })
+    : name_(name)
 {
-    pthread_setname_np(worker_.native_handle(), name);
 }
 
 SerialQueue::~SerialQueue()
@@ -103,7 +102,8 @@ SerialQueue::~SerialQueue()
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void SerialQueue::async(std::function<void()> job)
@@ -111,6 +111,13 @@ void SerialQueue::async(std::function<void()> job)
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        // Started with the first job: most queues have none until well after
+        // the start, which then makes no thread it does not use.
+        if (!worker_.joinable()) {
+            worker_ = std::thread([this] { run(); });
+            pthread_setname_np(worker_.native_handle(), name_);
+            workerId_ = worker_.get_id();
+        }
     }
     wake_.notify_one();
 }
@@ -144,7 +151,7 @@ void SerialQueue::drain()
 
 bool SerialQueue::isCurrent() const
 {
-    return std::this_thread::get_id() == worker_.get_id();
+    return std::this_thread::get_id() == workerId_.load();
 }
 
 void SerialQueue::run()

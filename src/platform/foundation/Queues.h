@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,7 +21,8 @@ void onMain(QObject *context, std::function<void()> fn);
 void onGlobal(std::function<void()> fn);
 bool isMainThread();
 
-// One worker thread running its jobs in the order they were queued.
+// One worker thread, started with the first job, running its jobs in the
+// order they were queued.
 class SerialQueue {
 public:
     explicit SerialQueue(const char *name);
@@ -44,7 +46,10 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
+    const char *name_;
     std::thread worker_;
+    // The worker's id, for isCurrent on any thread while async starts it.
+    std::atomic<std::thread::id> workerId_;
 };
 
 } // namespace platform::foundation

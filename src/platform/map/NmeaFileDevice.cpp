@@ -7,12 +7,26 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 namespace platform::map {
+
+namespace {
+
+// A hex digit's value; -1 for anything else.
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char upper = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
+}
+
+} // namespace
 
 // What the reading thread and the device share; it outlives whichever ends first.
 struct NmeaFileDevice::Channel {
@@ -44,6 +58,21 @@ struct NmeaFileDevice::Channel {
     }
 };
 
+bool NmeaFileDevice::isSentence(const QByteArray &line)
+{
+    if (!line.startsWith('$'))
+        return false;
+    const qsizetype star = line.indexOf('*');
+    if (star < 0 || star + 2 >= line.size())
+        return false;
+    const int high = hexValue(line.at(star + 1));
+    const int low = hexValue(line.at(star + 2));
+    char sum = 0;
+    for (qsizetype i = 1; i < star; ++i)
+        sum ^= line.at(i);
+    return high >= 0 && low >= 0 && quint8(sum) == high * 16 + low;
+}
+
 void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device)
 {
     QFile file(path);
@@ -53,15 +82,15 @@ void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> cha
         qCWarning(lcMap, "NmeaFileDevice: the NMEA log does not open");
         return;
     }
-    // Only sentences, lines that start with '$', are passed on: Qt's reader
-    // looks for a fix in whatever it is told of and logs each time it finds
-    // none, which a source of anything else would make it do without end.
+    // Only sentences are passed on: Qt's reader looks for a fix in whatever
+    // it is told of and logs each time it finds none, which a source of
+    // anything else would make it do without end.
     bool lineStart = true;
     bool skipLogged = false;
     for (QByteArray line = file.readLine(kMaxLine); !line.isEmpty(); line = file.readLine(kMaxLine)) {
         // A piece of kMaxLine without a line end is cut short; so is the piece after it.
         const bool cut = line.size() >= kMaxLine - 1 && !line.endsWith('\n');
-        const bool sentence = lineStart && !cut && line.startsWith('$');
+        const bool sentence = lineStart && !cut && isSentence(line);
         lineStart = !cut;
         if (!sentence) {
             if (!std::exchange(skipLogged, true))

@@ -11,8 +11,8 @@ namespace platform::map {
 // An NMEA log as a sequential, read-only device whose file a thread of its own
 // opens and reads: opening a named pipe waits for a writer, and reading may
 // wait for the next line, neither of which the main thread may do. Only
-// sentences (whole lines, of at most kMaxLine bytes, starting with '$') reach
-// the main thread, readyRead tells of them, and the reader waits while
+// sentences (see isSentence; whole lines of at most kMaxLine bytes) reach the
+// main thread, readyRead tells of them, and the reader waits while
 // kMaxHeld bytes are unread; anything else is skipped, logged once. A file
 // that does not open is logged once and stays empty. The thread ends with the
 // file or soon after the device goes; one still waiting for a writer does not
@@ -29,6 +29,10 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
     bool canReadLine() const override;
+
+    // A line Qt's reader can take: "$", the fields, "*" and two hex digits
+    // of the exclusive or of the bytes between, as Qt checks them.
+    static bool isSentence(const QByteArray &line);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -1,6 +1,6 @@
 #include "platform/ui/TextMeasure.h"
 
-#include "platform/ui/TextBound.h"
+#include "platform/foundation/TextBound.h"
 #include "platform/ui/WrappedLines.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ QSizeF TextMeasure::sizeWithFont(const QString &text, const QFont &font, double 
                                  double heightLimit, int lineLimit)
 {
     const Function &function = installed();
-    const QString shown = TextBound::shown(text);
+    const QString shown = foundation::TextBound::shown(text);
     return function ? function(shown, font, width, mode, heightLimit, lineLimit)
                     : measureByLines(shown, font, width, mode, heightLimit, lineLimit);
 }

@@ -26,6 +26,8 @@ void TextView::setText(const QString &text)
 {
     settingText_ = true;
     setPlainText(text);
+    // As the platform's text view does: what is typed next follows the text.
+    moveCursor(QTextCursor::End);
     settingText_ = false;
 }
 

@@ -27,6 +27,7 @@ public:
 
     void setDelegate(TextViewDelegate *delegate) { delegate_ = delegate; }
     QString text() const { return toPlainText(); }
+    // The caret goes to the end of the text.
     void setText(const QString &text);
     void setTextColor(const QColor &color);
     // Gives up the keyboard.

@@ -1,6 +1,6 @@
 #include "platform/ui/WrappingLabel.h"
 
-#include "platform/ui/TextBound.h"
+#include "platform/foundation/TextBound.h"
 #include "platform/ui/WrappedLines.h"
 
 #include <QImage>
@@ -101,7 +101,7 @@ void WrappingLabel::layOutIfChanged() const
     laidOutLimit_ = numberOfLines_;
     // Capped lines do not stop at the label's height: as a row measured for them asks.
     const qreal height = numberOfLines_ > 0 ? std::numeric_limits<qreal>::max() : laidOutSize_.height();
-    lines_ = WrappedLines::shared(TextBound::shown(shown), font(), laidOutSize_.width(), mode_,
+    lines_ = WrappedLines::shared(foundation::TextBound::shown(shown), font(), laidOutSize_.width(), mode_,
                                   WrappedLines::Limits{numberOfLines_, height});
 }
 
