@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <vector>
 
@@ -46,7 +47,12 @@ inline double mutoolMsPerPage(const Reference &reference)
     mutool.start("mutool", {"draw", "-s", "t", "-c", "rgb", "-F", "pnm", "-o", "/dev/null", "-w",
                             QString::number(reference.size.width()), "-h", QString::number(reference.size.height()),
                             "-f", reference.file, pages.join(',')});
-    mutool.waitForFinished(-1);
+    if (!mutool.waitForFinished(kBenchWaitMs)) {
+        std::fprintf(stderr, "gave up after %d ms waiting for mutool to draw the reference pages\n", kBenchWaitMs);
+        mutool.kill();
+        mutool.waitForFinished();
+        return 0;
+    }
     // One line per page: "page <file> <number> <time>ms".
     const QRegularExpression pageLine(R"(^page .* (\d+)ms$)", QRegularExpression::MultilineOption);
     std::vector<double> times;

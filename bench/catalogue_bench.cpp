@@ -14,6 +14,7 @@
 #include "RatioReporter.h"
 #include "ResidentMemory.h"
 #include "StallWatch.h"
+#include "WaitUntil.h"
 #include "core/DataManager.h"
 #include "core/VKGuideData.h"
 #include "platform/foundation/Folders.h"
@@ -26,7 +27,6 @@
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -36,16 +36,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-#include <future>
+#include <atomic>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
 
 constexpr int kGuides = 5000;
 constexpr int kLargeCatalogue = 50000;
-constexpr int kAnswerWaitMs = 60000;
 
 struct Fixture;
 bool refreshNewest(Fixture &f);
@@ -77,16 +77,6 @@ Fixture &fixture()
     return f;
 }
 
-// Runs the event loop until done holds, waking as events come rather than in
-// the steps of QTest::qWaitFor, whose pauses would count in the timings.
-bool waitUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(kAnswerWaitMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
 // The catalogue asked for its newest guides, as the home screen does: the
 // whole catalogue comes back and replaces every guide. False when the
 // refresh did not bring it.
@@ -94,7 +84,7 @@ bool refreshNewest(VKGuideData &catalogue, int guides)
 {
     std::optional<bool> changed;
     catalogue.getNewestGuidesListWithSuccessBlock([&changed](const VKGuideList &, bool c) { changed = c; });
-    return waitUntil([&changed] { return changed.has_value(); }) && *changed
+    return waitUntil("the catalogue's refresh", [&changed] { return changed.has_value(); }) && *changed
            && catalogue.getGuidesListByKey({}).size() == guides;
 }
 
@@ -106,11 +96,15 @@ bool refreshNewest(Fixture &f)
 // Runs the event loop until the archives asked for so far are written.
 bool waitForArchive()
 {
-    auto written = std::async(std::launch::async, [] {
+    // Shared with a waiter that may outlive a wait given up; set before the
+    // wake-up is posted, so that the loop sees it when it wakes.
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    std::thread([written] {
         DataManager::sharedManager().waitForWrites();
+        *written = true;
         platform::foundation::onMain([] {}); // wakes the loop
-    });
-    return waitUntil([&written] { return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }).detach();
+    return waitUntil("the catalogue's archive to be written", [&written] { return written->load(); });
 }
 
 // The same answer through the same client, read by Qt's parser.
@@ -124,7 +118,7 @@ bool fetchAndParse(Fixture &f)
              parsed = QJsonDocument::fromJson(response.body).isObject();
          },
          [&parsed](const platform::net::TransportError &) { parsed = false; }});
-    return waitUntil([&parsed] { return parsed.has_value(); }) && *parsed;
+    return waitUntil("the catalogue's answer", [&parsed] { return parsed.has_value(); }) && *parsed;
 }
 
 // Stops the benchmark with why when a run did not do its work.

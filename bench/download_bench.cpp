@@ -2,6 +2,7 @@
 // download queue, against `curl -o` on the same address, the two in turn.
 
 #include "RatioReporter.h"
+#include "WaitUntil.h"
 
 #include "core/DownloadManageQueue.h"
 #include "core/FilePathAttr.h"
@@ -11,29 +12,32 @@
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int kArchiveMegabytes = 200;
 constexpr int kBenchmarkGuideId = 99; // the server's extra guide when asked for a big archive
 
-// Ends the event loop when the download has ended.
+// Hears how the download ended.
 class Waiter : public DownloadManageQueueDelegate {
 public:
-    void requestDidFinished(const platform::net::DownloadRequestPtr &) override { end(true); }
-    void requestDidFail(const platform::net::DownloadRequestPtr &) override { end(false); }
+    void requestDidFinished(const platform::net::DownloadRequestPtr &) override { finished_ = true; }
+    void requestDidFail(const platform::net::DownloadRequestPtr &) override { finished_ = false; }
 
-    bool wait() { return loop_.exec() == 0; }
+    // Whether the download finished.
+    bool wait()
+    {
+        return waitUntil("the download to end", [this] { return finished_.has_value(); }) && *finished_;
+    }
 
 private:
-    void end(bool finished) { loop_.exit(finished ? 0 : 1); }
-    QEventLoop loop_;
+    std::optional<bool> finished_;
 };
 
 // The guide server with its big archive, for the whole run.

@@ -8,6 +8,7 @@
 
 #include "OffscreenWidgets.h"
 #include "RatioReporter.h"
+#include "WaitUntil.h"
 #include "platform/map/MapProjection.h"
 #include "platform/map/MapView.h"
 #include "platform/map/TileCache.h"
@@ -16,7 +17,6 @@
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -159,14 +159,12 @@ struct Scene {
                 });
             }
         }
-        while (waiting > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waitOrEnd("the server to draw the pan's tiles", [&waiting] { return waiting == 0; });
     }
 
     static void untilDrawn(QWidget &widget, const std::function<bool()> &loading)
     {
-        while (loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waitOrEnd("the tiles in view", [&loading] { return !loading(); });
         widget.repaint();
     }
 

@@ -10,6 +10,7 @@
 
 #include "OffscreenWidgets.h"
 #include "RatioReporter.h"
+#include "WaitUntil.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Settings.h"
@@ -21,7 +22,6 @@
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
-#include <QEventLoop>
 #include <QImage>
 #include <QTest>
 
@@ -42,10 +42,11 @@ constexpr double kFrameStep = 16;
 // One GET answered, waited for.
 void fetch(const platform::net::HttpRequest &request)
 {
-    QEventLoop loop;
-    platform::net::HttpClient::send(request, &loop,
-                                    {[&](const auto &) { loop.quit(); }, [&](const auto &) { loop.quit(); }});
-    loop.exec();
+    QObject context;
+    bool answered = false;
+    platform::net::HttpClient::send(request, &context,
+                                    {[&](const auto &) { answered = true; }, [&](const auto &) { answered = true; }});
+    waitOrEnd("a comment page's answer", [&answered] { return answered; });
 }
 
 platform::net::HttpRequest pageRequest(int maxId)

@@ -4,12 +4,15 @@
 // platform, and a way to let queued page drawing finish.
 
 #include "RatioReporter.h"
+#include "WaitUntil.h"
 #include "platform/ui/WidgetPainting.h"
 #include "reader/MuPdfEngine.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace readerbench {
 
@@ -24,13 +27,9 @@ inline void settle()
 // Runs the main thread's event loop until done(), as the program does: drawn
 // images reach the views through it, without waiting for the rest of the
 // queue's work.
-template <typename Done>
-void settleUntil(Done done)
+inline void settleUntil(const std::function<bool()> &done)
 {
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    waitOrEnd("the reader's pages to be drawn", done);
 }
 
 inline int run(int argc, char **argv, const std::vector<Comparison> &comparisons = {})

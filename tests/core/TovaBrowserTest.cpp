@@ -12,6 +12,7 @@
 #include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
+#include "support/WebElement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -228,8 +229,9 @@ TEST_F(TovaBrowserTest, BackAndForwardFollowTheHistory)
     EXPECT_EQ(opened, QList<QUrl>{page("bali-more.html")});
 }
 
-// Typed as a person types, the window handing the keys to its focus: the
-// page scrolls without a click on it first.
+// Typed as a person types, once the page shows, the window handing the keys
+// to its focus: the page scrolls without a click on it first. (The engine
+// drops a key that comes between the page's load and its first picture.)
 TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
 {
     window.activateWindow();
@@ -237,6 +239,7 @@ TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
     server->setAnswer("/tall.html", 200, "<body style='margin:0'><div style='height:20000px'>top</div></body>",
                       "text/html");
     TovaBrowserViewController *browser = openBrowser(QUrl(server->baseUrl() + "/tall.html"));
+    ASSERT_TRUE(testsupport::waitForDrawnPage(browser->webView()));
     const auto scrollY = [&] { return evaluate(browser, "window.scrollY").toDouble(); };
     EXPECT_EQ(scrollY(), 0);
     QTest::keyClick(window.windowHandle(), Qt::Key_End);

@@ -1,6 +1,8 @@
 #include "platform/net/DownloadQueue.h"
+#include "support/EventLoopWait.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
+#include "support/NetworkIdle.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -122,6 +124,22 @@ TEST_F(DownloadQueueTest, CancelKeepsThePartialFileAndTheNextRequestResumesIt)
     EXPECT_NEAR(recorder.fractions.front(), double(partial.size()) / file.size(), 1e-3);
     EXPECT_TRUE(std::is_sorted(recorder.fractions.begin(), recorder.fractions.end()));
     EXPECT_FLOAT_EQ(recorder.fractions.back(), 1.0f);
+}
+
+// Cancelled while the server still holds it before its first byte: the
+// transfer ends at once, not when the server lets go or the time-out comes.
+TEST_F(DownloadQueueTest, ACancelledStalledDownloadLetsGoOfTheNetworkAtOnce)
+{
+    serve("held.bin", 1024);
+    server.setFault(path("held.bin"), Fault::Stall);
+    const DownloadRequestPtr held = request("held.bin");
+    queue.add(held);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !server.requestsTo(path("held.bin")).empty(); }, 30000));
+    held->cancel();
+    EXPECT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(held->state(), DownloadRequest::State::Cancelled);
+    EXPECT_EQ(events, std::vector<std::string>{"started"}) << "a cancel is not reported";
+    server.setFault(path("held.bin"), Fault::None);
 }
 
 TEST_F(DownloadQueueTest, DroppedConnectionResumesToAByteIdenticalFile)

@@ -1,6 +1,7 @@
 #include "platform/foundation/Queues.h"
 #include "platform/foundation/Clock.h"
 
+#include "support/DeathWatch.h"
 #include "support/EventLoopWait.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace platform::foundation;
+using testsupport::DeathWatch;
 
 TEST(SerialQueue, RunsJobsInOrderAndDrains)
 {
@@ -45,25 +47,6 @@ TEST(Queues, OnMainWithDeadContextIsDropped)
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1);
 }
-
-namespace {
-
-// Records the thread its last copy dies on.
-struct DeathWatch {
-    explicit DeathWatch(std::atomic<int> *offMain)
-        : offMain(offMain)
-    {
-    }
-    DeathWatch(const DeathWatch &) = delete;
-    ~DeathWatch()
-    {
-        if (offMain && !isMainThread())
-            ++*offMain;
-    }
-    std::atomic<int> *offMain;
-};
-
-} // namespace
 
 TEST(Queues, WhatOnMainCarriesIsRunAndDestroyedOnTheMainThread)
 {

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Queues.h"
 
+#include <utility>
+
 namespace platform::net {
 
 namespace {
@@ -26,7 +28,9 @@ void AnswerQueue::read(Reading reading)
     ++count();
     worker().async([reading = std::move(reading)]() mutable {
         Outcome outcome = reading();
-        foundation::onMain([outcome = std::move(outcome), reading = std::move(reading)] {
+        // Taken out, not copied: the job, dropped here on the worker, keeps
+        // nothing of the caller's.
+        foundation::onMain([outcome = std::move(outcome), reading = std::exchange(reading, nullptr)] {
             --count();
             if (outcome)
                 outcome();
