@@ -291,38 +291,100 @@ TEST_F(ImageCacheTest, AnImagePastItsLifetimeServesWhenItsLoadFails)
     EXPECT_EQ(fetchColour(restarted), QColor(Qt::red).rgb()) << "from disk, the server unreachable";
 }
 
-// A few kilobytes declaring 4,000 pixels a side, which would take tens of
-// megabytes and a long while to decode, whether it comes over the network or
-// was kept on disk: it is refused by its header's size, undecoded, and the
-// view keeps its placeholder.
-TEST_F(ImageCacheTest, AHugePictureKeepsThePlaceholder)
+// A camera photo (4032 x 3024) is shown: decoded whole to the largest a
+// screen draws, or to a view's box, and kept for both.
+TEST_F(ImageCacheTest, ACameraPhotoIsDecodedToTheBoxItIsDrawnIn)
 {
-    QImage huge(4000, 4000, QImage::Format_Grayscale8);
-    huge.fill(128);
-    const QByteArray png = testsupport::pngBytes(huge);
-    ASSERT_LT(png.size(), 32 * 1024);
+    QImage photo(4032, 3024, QImage::Format_RGB32);
+    photo.fill(Qt::red);
     QDir().mkpath(server.contentDir() + "/files/test");
-    testsupport::writeFile(server.contentDir() + "/files/test/huge.png", png);
-    const QString served = server.baseUrl() + "/files/test/huge.png";
-    const QString kept = QStringLiteral("http://127.0.0.1:9/huge.png");
-    platform::net::DiskCache(QStringLiteral("images")).write(kept, png);
+    ASSERT_TRUE(photo.save(server.contentDir() + "/files/test/photo.jpg", "JPG"));
+    const QString url = server.baseUrl() + "/files/test/photo.jpg";
+    testsupport::LogCapture log;
+    ImageCache cache;
+    QSize whole;
+    QSize fitted;
+    cache.fetch(url, &context, [&whole](const QImage &image) { whole = image.size(); });
+    cache.fetchFitted(url, {150, 150}, &context, [&fitted](const QImage &image) { fitted = image.size(); });
+    ASSERT_TRUE(waitFor([&] { return whole.isValid() && fitted.isValid(); }));
+    EXPECT_EQ(whole, QSize(2048, 1536));
+    EXPECT_EQ(fitted, QSize(150, 112));
+    EXPECT_TRUE(cache.contains(url));
+    EXPECT_EQ(log.countContaining(QStringLiteral("picture")), 0);
+}
+
+// A few bytes declaring 40,000 pixels a side, which would take seconds and
+// gigabytes to read even scaled, whether it comes over the network or was
+// kept on disk: it is refused by its header's size, undecoded, logged once
+// per address, and the view keeps its placeholder.
+TEST_F(ImageCacheTest, APictureDeclaringMorePixelsThanAnyPhotoKeepsThePlaceholder)
+{
+    const QByteArray bomb = testsupport::jpegDeclaring({40000, 40000});
+    testsupport::writeFile(server.contentDir() + "/files/test/bomb.jpg", bomb);
+    const QString served = server.baseUrl() + "/files/test/bomb.jpg";
+    const QString kept = QStringLiteral("http://127.0.0.1:9/bomb.jpg");
+    platform::net::DiskCache(QStringLiteral("images")).write(kept, bomb);
     QPixmap placeholder(4, 4);
     placeholder.fill(Qt::green);
+    testsupport::LogCapture log;
     for (const QString &url : {served, kept}) {
         SCOPED_TRACE(url.toStdString());
-        QLabel label;
-        ImageCache::setImage(&label, url, placeholder);
-        ASSERT_TRUE(testsupport::waitForNetworkIdle());
-        EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
+        for (const ImageCache::Decode decode : {ImageCache::Decode::Whole, ImageCache::Decode::ToFitView}) {
+            QLabel label;
+            label.resize(150, 150);
+            ImageCache::setImage(&label, url, placeholder, decode);
+            ASSERT_TRUE(testsupport::waitForNetworkIdle());
+            EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
+        }
     }
     EXPECT_FALSE(ImageCache::shared().contains(served)) << "not kept";
+    EXPECT_EQ(log.countContaining(QStringLiteral("picture: refused one declaring 40000 x 40000 pixels")), 2);
 
     // Shown again, as a list's rows are: not loaded again.
     QLabel again;
     ImageCache::setImage(&again, served, placeholder);
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(centreOf(again), QColor(Qt::green).rgb());
-    EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/huge.png")).size(), 1u);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/bomb.jpg")).size(), 1u);
+}
+
+// Rows flicked past leave their pictures queued for the decoding thread; by
+// their turn no one waits for them, so they are neither decoded nor kept,
+// and the pictures still in sight come sooner.
+TEST_F(ImageCacheTest, APictureWhoseViewsHaveAllGoneIsNotDecoded)
+{
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    const QString first = servePicture("first.png", Qt::red);
+    const QString last = servePicture("last.png", Qt::red);
+    QStringList flicked;
+    for (int i = 0; i < 5; ++i)
+        flicked << servePicture(QStringLiteral("flicked%1.png").arg(i), Qt::blue);
+
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
+    QLabel shownFirst;
+    ImageCache::setImage(&shownFirst, first, placeholder);
+    ASSERT_TRUE(testsupport::waitFor([] { return PictureLoader::decodingCount() == 1; }));
+    {
+        std::vector<std::unique_ptr<QLabel>> rows;
+        for (const QString &url : flicked) {
+            rows.push_back(std::make_unique<QLabel>());
+            ImageCache::setImage(rows.back().get(), url, placeholder);
+        }
+        ASSERT_TRUE(testsupport::waitFor([] { return PictureLoader::decodingCount() == 6; }));
+    }
+    QLabel shownLast;
+    ImageCache::setImage(&shownLast, last, placeholder);
+    ASSERT_TRUE(testsupport::waitFor(testsupport::isNetworkIdle));
+
+    pool.release();
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(centreOf(shownFirst), QColor(Qt::red).rgb());
+    EXPECT_EQ(centreOf(shownLast), QColor(Qt::red).rgb());
+    platform::net::DiskCache::waitForWrites();
+    for (const QString &url : flicked)
+        EXPECT_FALSE(ImageCache::shared().contains(url)) << url.toStdString() << " was decoded";
+    EXPECT_TRUE(ImageCache::shared().contains(last));
 }
 
 // Pictures are read from disk and decoded on the decoding thread: with that
