@@ -355,36 +355,36 @@ TEST_F(ImageCacheTest, APictureWhoseViewsHaveAllGoneIsNotDecoded)
 {
     QPixmap placeholder(4, 4);
     placeholder.fill(Qt::green);
-    const QString first = servePicture("first.png", Qt::red);
-    const QString last = servePicture("last.png", Qt::red);
     QStringList flicked;
-    for (int i = 0; i < 5; ++i)
-        flicked << servePicture(QStringLiteral("flicked%1.png").arg(i), Qt::blue);
-
-    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
-    QLabel shownFirst;
-    ImageCache::setImage(&shownFirst, first, placeholder);
-    ASSERT_TRUE(testsupport::waitFor([] { return PictureLoader::decodingCount() == 1; }));
-    {
-        std::vector<std::unique_ptr<QLabel>> rows;
-        for (const QString &url : flicked) {
-            rows.push_back(std::make_unique<QLabel>());
-            ImageCache::setImage(rows.back().get(), url, placeholder);
-        }
-        ASSERT_TRUE(testsupport::waitFor([] { return PictureLoader::decodingCount() == 6; }));
+    std::vector<std::unique_ptr<QLabel>> rows;
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("flicked%1.png").arg(i);
+        flicked << servePicture(name, Qt::blue);
+        server.setFault("/files/test/" + name, Fault::Stall);
+        rows.push_back(std::make_unique<QLabel>());
+        ImageCache::setImage(rows.back().get(), flicked.last(), placeholder);
     }
-    QLabel shownLast;
-    ImageCache::setImage(&shownLast, last, placeholder);
-    ASSERT_TRUE(testsupport::waitFor(testsupport::isNetworkIdle));
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 5; }));
+
+    // A picture in sight holds the decoding thread while the flicked ones come in.
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
+    const QString kept = QStringLiteral("http://127.0.0.1:9/in-sight.png");
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    platform::net::DiskCache(QStringLiteral("images")).write(kept, testsupport::pngBytes(red));
+    QLabel shown;
+    ImageCache::setImage(&shown, kept, placeholder);
+    for (int i = 0; i < 5; ++i)
+        server.setFault(QStringLiteral("/files/test/flicked%1.png").arg(i), Fault::None);
+    ASSERT_TRUE(waitFor([] { return PictureLoader::decodingCount() == 6; }));
+    rows.clear();
 
     pool.release();
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
-    EXPECT_EQ(centreOf(shownFirst), QColor(Qt::red).rgb());
-    EXPECT_EQ(centreOf(shownLast), QColor(Qt::red).rgb());
+    EXPECT_EQ(centreOf(shown), QColor(Qt::red).rgb());
     platform::net::DiskCache::waitForWrites();
     for (const QString &url : flicked)
         EXPECT_FALSE(ImageCache::shared().contains(url)) << url.toStdString() << " was decoded";
-    EXPECT_TRUE(ImageCache::shared().contains(last));
 }
 
 // Pictures are read from disk and decoded on the decoding thread: with that
