@@ -146,15 +146,17 @@ TEST_F(ImageCacheTest, ViewShowsPlaceholderThenOnlyTheImageOfItsLastAddress)
     QPixmap placeholder(4, 4);
     placeholder.fill(Qt::green);
     QLabel label;
+    QLabel other; // still showing the first address when it comes
 
     ImageCache::setImage(&label, slow, placeholder);
+    ImageCache::setImage(&other, slow, placeholder);
     EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
     ImageCache::setImage(&label, fast, placeholder);
     ASSERT_TRUE(waitFor([&label] { return centreOf(label) == QColor(Qt::blue).rgb(); }));
 
     // The first address arriving late must not replace the second one's image.
     server.setFault("/files/test/slow.png", Fault::None);
-    ASSERT_TRUE(waitFor([&slow] { return ImageCache::shared().contains(slow); }));
+    ASSERT_TRUE(waitFor([&other] { return centreOf(other) == QColor(Qt::red).rgb(); }));
     EXPECT_EQ(centreOf(label), QColor(Qt::blue).rgb());
 }
 
@@ -349,8 +351,9 @@ TEST_F(ImageCacheTest, APictureDeclaringMorePixelsThanAnyPhotoKeepsThePlaceholde
 }
 
 // Rows flicked past leave their pictures queued for the decoding thread; by
-// their turn no one waits for them, so they are neither decoded nor kept,
-// and the pictures still in sight come sooner.
+// their turn no one waits for them (the rows are gone, or show other
+// addresses), so they are neither decoded nor kept, and the pictures still
+// in sight come sooner.
 TEST_F(ImageCacheTest, APictureWhoseViewsHaveAllGoneIsNotDecoded)
 {
     QPixmap placeholder(4, 4);
@@ -377,7 +380,12 @@ TEST_F(ImageCacheTest, APictureWhoseViewsHaveAllGoneIsNotDecoded)
     for (int i = 0; i < 5; ++i)
         server.setFault(QStringLiteral("/files/test/flicked%1.png").arg(i), Fault::None);
     ASSERT_TRUE(waitFor([] { return PictureLoader::decodingCount() == 6; }));
-    rows.clear();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (row % 2)
+            ImageCache::setImage(rows[row].get(), QString(), placeholder);
+        else
+            rows[row].reset();
+    }
 
     pool.release();
     ASSERT_TRUE(testsupport::waitForNetworkIdle());

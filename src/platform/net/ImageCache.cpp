@@ -91,11 +91,12 @@ QPixmap labelPixmap(const QLabel *label, const QImage &image)
     return half;
 }
 
-// Sets the view's image now and, once loaded, the image of url, unless the
-// view has been given another address by then.
+} // namespace
+
 template <class View>
-void showImage(View *view, const QString &url, const QPixmap &placeholder, void (*set)(View *, const QPixmap &),
-               QPixmap (*pixmapFor)(const View *, const QImage &), ImageCache::Decode decode)
+void ImageCache::showImage(View *view, const QString &url, const QPixmap &placeholder,
+                           void (*set)(View *, const QPixmap &), QPixmap (*pixmapFor)(const View *, const QImage &),
+                           Decode decode)
 {
     view->setProperty(kImageUrlProperty, url);
     set(view, placeholder);
@@ -105,13 +106,11 @@ void showImage(View *view, const QString &url, const QPixmap &placeholder, void 
         if (view->property(kImageUrlProperty).toString() == url)
             set(view, pixmapFor(view, image));
     };
-    if (decode == ImageCache::Decode::Whole)
-        return ImageCache::shared().fetch(url, view, show);
+    // A view not laid out yet gets the whole picture, as with fetchFitted.
     const QSize pixels = (QSizeF(view->contentsRect().size()) * view->devicePixelRatioF()).toSize();
-    ImageCache::shared().fetchFitted(url, pixels, view, show);
+    const QSize box = decode == Decode::Whole || pixels.isEmpty() ? QSize() : pixels;
+    shared().fetch({url, box}, view, show, {}, 0, true);
 }
-
-} // namespace
 
 ImageCache &ImageCache::shared()
 {
@@ -165,7 +164,8 @@ void ImageCache::fetchFitted(const QString &url, const QSize &box, QObject *cont
     fetch({url, box.isEmpty() ? QSize() : box}, context, std::move(success), std::move(failure), 0);
 }
 
-void ImageCache::fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)
+void ImageCache::fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds,
+                       bool isView)
 {
     const bool fresh = lifetimeSeconds <= 0 || isFresh(key.url, lifetimeSeconds);
     if (const QImage *image = fresh ? memory_.object(key) : nullptr) {
@@ -174,7 +174,7 @@ void ImageCache::fetch(const Key &key, QObject *context, Success success, Failur
         return;
     }
     QList<Waiter> &waiters = waiting_[key];
-    waiters.append({context, std::move(success), std::move(failure)});
+    waiters.append({context, std::move(success), std::move(failure), isView});
     if (waiters.size() > 1)
         return;
     if (!isWebAddress(QUrl(key.url)))
@@ -190,7 +190,9 @@ void ImageCache::fetch(const Key &key, QObject *context, Success success, Failur
 bool ImageCache::isAwaited(const Key &key) const
 {
     const QList<Waiter> waiters = waiting_.value(key);
-    return std::any_of(waiters.begin(), waiters.end(), [](const Waiter &waiter) { return !waiter.context.isNull(); });
+    return std::any_of(waiters.begin(), waiters.end(), [&key](const Waiter &waiter) {
+        return waiter.context && (!waiter.isView || waiter.context->property(kImageUrlProperty).toString() == key.url);
+    });
 }
 
 void ImageCache::decode(const Key &key, std::function<QByteArray()> bytes,

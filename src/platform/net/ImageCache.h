@@ -58,8 +58,9 @@ public:
     // from disk or loads the address, keeps the image and reports back on a
     // later turn while context lives. The picture is decoded to fit a square
     // of PictureLoader::kLargestDrawn. One load serves every caller waiting
-    // for the same address; a picture whose callers have all gone by its turn
-    // to be read or decoded is neither, nor kept. An answer that is not 2xx,
+    // for the same address; a picture whose callers have all gone (or, views,
+    // been given other addresses) by its turn to be read or decoded is
+    // neither, nor kept. An answer that is not 2xx,
     // not an image, longer than the setting IMAGE_MAX_BYTES or declaring more
     // than PictureLoader::kMaxPixels pixels is a failure, and so is an
     // address that is not a web one (either refusal logged once per address).
@@ -94,11 +95,21 @@ private:
         QPointer<QObject> context;
         Success success;
         Failure failure;
+        // A view bound by setImage, which waits only while it still shows the address.
+        bool isView = false;
     };
 
-    void fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds);
+    // Sets the view's image now and, once loaded, the image of url, unless the
+    // view has been given another address by then.
+    template <class View>
+    static void showImage(View *view, const QString &url, const QPixmap &placeholder,
+                          void (*set)(View *, const QPixmap &), QPixmap (*pixmapFor)(const View *, const QImage &),
+                          Decode decode);
+    void fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds,
+               bool isView = false);
     void keep(const Key &key, const QImage &image);
-    // Whether a caller still waits for the key's picture.
+    // Whether a caller still waits for the key's picture: its context lives
+    // and, for a view, it still shows the address.
     bool isAwaited(const Key &key) const;
     // Reads and decodes bytes for the key while a caller waits for it; done
     // runs unless the picture is none and no one waits any more.
