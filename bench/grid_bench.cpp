@@ -5,17 +5,16 @@
 //   scroll: from top to bottom a row at a time, painting each step offscreen
 // The covers are drawn here and lie in the image cache, so no network is involved.
 
+#include "CoveredGuides.h"
 #include "OffscreenWidgets.h"
 #include "RatioReporter.h"
 #include "core/VKGuide.h"
-#include "core/VKGuideData.h"
 #include "library/GridView.h"
-#include "platform/net/DiskCache.h"
 #include "platform/net/ImageCache.h"
+#include "support/Files.h"
 #include "support/TempHome.h"
 
 #include <QAbstractListModel>
-#include <QBuffer>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
@@ -44,11 +43,7 @@ QByteArray drawCover(int style)
     painter.setFont(QFont(QStringLiteral("sans"), 28));
     painter.drawText(QRect(0, 250, 260, 90), Qt::AlignCenter, QStringLiteral("城市 %1").arg(style));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    cover.save(&buffer, "JPG", 85);
-    return bytes;
+    return testsupport::imageBytes(cover, "JPG", 85);
 }
 
 struct Fixture {
@@ -60,19 +55,7 @@ struct Fixture {
         std::vector<QByteArray> covers;
         for (int style = 0; style < kCoverStyles; ++style)
             covers.push_back(drawCover(style));
-        const platform::net::DiskCache images(QStringLiteral("images"));
-        for (int id = 1; id <= kGuides; ++id) {
-            auto guide = std::make_shared<VKGuide>();
-            guide->guideId = id;
-            guide->guideName = QStringLiteral("途笺城市%1").arg(id);
-            guide->guideCoverImage = QStringLiteral("http://127.0.0.1:9/covers/%1").arg(id);
-            guide->guideCoverUpdateTime = 3;
-            guide->guideSize = 12.5;
-            guide->guideUpdateTime = 1370000000;
-            images.write(guide->tileCoverUrl(), covers[size_t(id % kCoverStyles)]);
-            guides << guide;
-        }
-        VKGuideData::sharedInstance().refreshDataWithArray(guides);
+        guides = listCoveredGuides(kGuides, [&covers](int id) { return covers[size_t(id % kCoverStyles)]; });
     }
 };
 

@@ -102,7 +102,8 @@ void GuideRelationCell::updateWithGuide(const std::shared_ptr<VKGuide> &guide)
         return;
     guide_ = guide;
     platform::net::ImageCache::setImage(guideIconView_, guide->tileCoverUrl(),
-                                        platform::ui::Images::named(QStringLiteral("defaultbook")));
+                                        platform::ui::Images::named(QStringLiteral("defaultbook")),
+                                        platform::net::ImageCache::Decode::ToFitView);
     guideNameLabel_->setText(guide->guideName);
     dowloadTimesLabel_->setText(
         QStringLiteral("下载次数：")

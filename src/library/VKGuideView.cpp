@@ -247,8 +247,10 @@ void VKGuideView::setGuide(std::shared_ptr<VKGuide> guide)
 void VKGuideView::render()
 {
     setPressShade(0);
+    // Decoded to the tile's pixels: a cover may come larger than the tile draws.
     platform::net::ImageCache::setImage(coverImageView_, guide_->tileCoverUrl(),
-                                        Images::named(QStringLiteral("defaultbook")));
+                                        Images::named(QStringLiteral("defaultbook")),
+                                        platform::net::ImageCache::Decode::ToFitView);
     if (guide_->deleteMode || deleteButton_)
         deleteButton()->setVisible(guide_->deleteMode);
     longPressEnable_ = !guide_->deleteMode;

@@ -128,10 +128,11 @@ void PoiPicturesScrollerViewController::pageArrived()
         return;
     imagesArray_ += added;
     smallPicShowScrollView_->setContentSize({paging_.stripContentWidth(), 160});
-    bigPicShowScrollView_->setContentSize({paging_.largeContentWidth(), double(PoiPicturesPaging::kPageHeight)});
+    smallPicShowScrollView_->setPhotos(imagesArray_);
     if (first)
         buildLargeViews(paging_.initialLargeViews());
-    smallPicShowScrollView_->setPhotos(imagesArray_);
+    // Last: a press that came while the page loaded turns on to its photos now.
+    bigPicShowScrollView_->setContentSize({paging_.largeContentWidth(), double(PoiPicturesPaging::kPageHeight)});
 }
 
 void PoiPicturesScrollerViewController::showTitle()
@@ -183,6 +184,11 @@ void PoiPicturesScrollerViewController::scrollViewDidEndDecelerating(platform::u
         smallPicShowScrollView_->setContentOffset({*turn.stripOffset, 0}, true);
     if (turn.askNextPage)
         getAllPoiImagesFromServer(qint32(platform::foundation::intValue(imagesArray_.constLast().imageIdStr)));
+}
+
+bool PoiPicturesScrollerViewController::scrollViewHasPagesComing(platform::ui::PagingScrollView *)
+{
+    return getAllPoiImages_ && getAllPoiImages_->isLoading();
 }
 
 void PoiPicturesScrollerViewController::tap(const QPointF &contentPoint)

@@ -39,6 +39,7 @@ public:
 
     void scrollViewDidScroll(platform::ui::PagingScrollView *scrollView) override;
     void scrollViewDidEndDecelerating(platform::ui::PagingScrollView *scrollView) override;
+    bool scrollViewHasPagesComing(platform::ui::PagingScrollView *scrollView) override;
 
 protected:
     void loadView() override;

@@ -404,8 +404,11 @@ TEST_F(VKGuideViewTest, ScreenshotsOfEachState)
     host.setStyleSheet(QStringLiteral("background: black;"));
     auto &images = platform::net::ImageCache::shared();
     const QString cover = listedGuide(GuideDownloadStateNone)->tileCoverUrl();
-    images.fetch(cover, &host, {});
-    ASSERT_TRUE(waitFor([&] { return images.contains(cover); }));
+    // Decoded to the tile's cover, as the tile asks for it.
+    bool fetched = false;
+    images.fetchFitted(cover, {VKGuideView::kCoverWidth, VKGuideView::kCoverHeight}, &host,
+                       [&fetched](const QImage &) { fetched = true; });
+    ASSERT_TRUE(waitFor([&] { return fetched; }));
     // Taken before the event loop runs again: the queue would start the waiting download.
     for (int state : {0, 1, 2, 3, 4, 5}) {
         VKDownloadData::sharedInstance().getDownloadGuideList().clear();

@@ -146,15 +146,17 @@ TEST_F(ImageCacheTest, ViewShowsPlaceholderThenOnlyTheImageOfItsLastAddress)
     QPixmap placeholder(4, 4);
     placeholder.fill(Qt::green);
     QLabel label;
+    QLabel other; // still showing the first address when it comes
 
     ImageCache::setImage(&label, slow, placeholder);
+    ImageCache::setImage(&other, slow, placeholder);
     EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
     ImageCache::setImage(&label, fast, placeholder);
     ASSERT_TRUE(waitFor([&label] { return centreOf(label) == QColor(Qt::blue).rgb(); }));
 
     // The first address arriving late must not replace the second one's image.
     server.setFault("/files/test/slow.png", Fault::None);
-    ASSERT_TRUE(waitFor([&slow] { return ImageCache::shared().contains(slow); }));
+    ASSERT_TRUE(waitFor([&other] { return centreOf(other) == QColor(Qt::red).rgb(); }));
     EXPECT_EQ(centreOf(label), QColor(Qt::blue).rgb());
 }
 
@@ -291,38 +293,106 @@ TEST_F(ImageCacheTest, AnImagePastItsLifetimeServesWhenItsLoadFails)
     EXPECT_EQ(fetchColour(restarted), QColor(Qt::red).rgb()) << "from disk, the server unreachable";
 }
 
-// A few kilobytes declaring 4,000 pixels a side, which would take tens of
-// megabytes and a long while to decode, whether it comes over the network or
-// was kept on disk: it is refused by its header's size, undecoded, and the
-// view keeps its placeholder.
-TEST_F(ImageCacheTest, AHugePictureKeepsThePlaceholder)
+// A camera photo (4032 x 3024) is shown: decoded whole to the largest a
+// screen draws, or to a view's box, and kept for both.
+TEST_F(ImageCacheTest, ACameraPhotoIsDecodedToTheBoxItIsDrawnIn)
 {
-    QImage huge(4000, 4000, QImage::Format_Grayscale8);
-    huge.fill(128);
-    const QByteArray png = testsupport::pngBytes(huge);
-    ASSERT_LT(png.size(), 32 * 1024);
+    QImage photo(4032, 3024, QImage::Format_RGB32);
+    photo.fill(Qt::red);
     QDir().mkpath(server.contentDir() + "/files/test");
-    testsupport::writeFile(server.contentDir() + "/files/test/huge.png", png);
-    const QString served = server.baseUrl() + "/files/test/huge.png";
-    const QString kept = QStringLiteral("http://127.0.0.1:9/huge.png");
-    platform::net::DiskCache(QStringLiteral("images")).write(kept, png);
+    ASSERT_TRUE(photo.save(server.contentDir() + "/files/test/photo.jpg", "JPG"));
+    const QString url = server.baseUrl() + "/files/test/photo.jpg";
+    testsupport::LogCapture log;
+    ImageCache cache;
+    QSize whole;
+    QSize fitted;
+    cache.fetch(url, &context, [&whole](const QImage &image) { whole = image.size(); });
+    cache.fetchFitted(url, {150, 150}, &context, [&fitted](const QImage &image) { fitted = image.size(); });
+    ASSERT_TRUE(waitFor([&] { return whole.isValid() && fitted.isValid(); }));
+    EXPECT_EQ(whole, QSize(2048, 1536));
+    EXPECT_EQ(fitted, QSize(150, 112));
+    EXPECT_TRUE(cache.contains(url));
+    EXPECT_EQ(log.countContaining(QStringLiteral("picture")), 0);
+}
+
+// A few bytes declaring 40,000 pixels a side, which would take seconds and
+// gigabytes to read even scaled, whether it comes over the network or was
+// kept on disk: it is refused by its header's size, undecoded, logged once
+// per address, and the view keeps its placeholder.
+TEST_F(ImageCacheTest, APictureDeclaringMorePixelsThanAnyPhotoKeepsThePlaceholder)
+{
+    const QByteArray bomb = testsupport::jpegDeclaring({40000, 40000});
+    testsupport::writeFile(server.contentDir() + "/files/test/bomb.jpg", bomb);
+    const QString served = server.baseUrl() + "/files/test/bomb.jpg";
+    const QString kept = QStringLiteral("http://127.0.0.1:9/bomb.jpg");
+    platform::net::DiskCache(QStringLiteral("images")).write(kept, bomb);
     QPixmap placeholder(4, 4);
     placeholder.fill(Qt::green);
+    testsupport::LogCapture log;
     for (const QString &url : {served, kept}) {
         SCOPED_TRACE(url.toStdString());
-        QLabel label;
-        ImageCache::setImage(&label, url, placeholder);
-        ASSERT_TRUE(testsupport::waitForNetworkIdle());
-        EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
+        for (const ImageCache::Decode decode : {ImageCache::Decode::Whole, ImageCache::Decode::ToFitView}) {
+            QLabel label;
+            label.resize(150, 150);
+            ImageCache::setImage(&label, url, placeholder, decode);
+            ASSERT_TRUE(testsupport::waitForNetworkIdle());
+            EXPECT_EQ(centreOf(label), QColor(Qt::green).rgb());
+        }
     }
     EXPECT_FALSE(ImageCache::shared().contains(served)) << "not kept";
+    EXPECT_EQ(log.countContaining(QStringLiteral("picture: refused one declaring 40000 x 40000 pixels")), 2);
 
     // Shown again, as a list's rows are: not loaded again.
     QLabel again;
     ImageCache::setImage(&again, served, placeholder);
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(centreOf(again), QColor(Qt::green).rgb());
-    EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/huge.png")).size(), 1u);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/files/test/bomb.jpg")).size(), 1u);
+}
+
+// Rows flicked past leave their pictures queued for the decoding thread; by
+// their turn no one waits for them (the rows are gone, or show other
+// addresses), so they are neither decoded nor kept, and the pictures still
+// in sight come sooner.
+TEST_F(ImageCacheTest, APictureWhoseViewsHaveAllGoneIsNotDecoded)
+{
+    QPixmap placeholder(4, 4);
+    placeholder.fill(Qt::green);
+    QStringList flicked;
+    std::vector<std::unique_ptr<QLabel>> rows;
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("flicked%1.png").arg(i);
+        flicked << servePicture(name, Qt::blue);
+        server.setFault("/files/test/" + name, Fault::Stall);
+        rows.push_back(std::make_unique<QLabel>());
+        ImageCache::setImage(rows.back().get(), flicked.last(), placeholder);
+    }
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 5; }));
+
+    // A picture in sight holds the decoding thread while the flicked ones come in.
+    testsupport::BusyPool pool(platform::net::PictureLoader::decoders());
+    const QString kept = QStringLiteral("http://127.0.0.1:9/in-sight.png");
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    platform::net::DiskCache(QStringLiteral("images")).write(kept, testsupport::pngBytes(red));
+    QLabel shown;
+    ImageCache::setImage(&shown, kept, placeholder);
+    for (int i = 0; i < 5; ++i)
+        server.setFault(QStringLiteral("/files/test/flicked%1.png").arg(i), Fault::None);
+    ASSERT_TRUE(waitFor([] { return PictureLoader::decodingCount() == 6; }));
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (row % 2)
+            ImageCache::setImage(rows[row].get(), QString(), placeholder);
+        else
+            rows[row].reset();
+    }
+
+    pool.release();
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    EXPECT_EQ(centreOf(shown), QColor(Qt::red).rgb());
+    platform::net::DiskCache::waitForWrites();
+    for (const QString &url : flicked)
+        EXPECT_FALSE(ImageCache::shared().contains(url)) << url.toStdString() << " was decoded";
 }
 
 // Pictures are read from disk and decoded on the decoding thread: with that

@@ -303,6 +303,33 @@ TEST_F(PoiPicturesScrollerViewControllerTest, TheLastPhotoLoadedAsksForTheRestOn
     EXPECT_EQ(server.requestsTo(kPath).size(), 1u) << "all loaded";
 }
 
+// Presses past the last photo loaded while the next page loads are carried
+// out when it comes, unless the browser has been turned back meanwhile.
+TEST_F(PoiPicturesScrollerViewControllerTest, APressWhileTheNextPageLoadsIsCarriedOutWhenItComes)
+{
+    const struct {
+        int back;
+        QString title;
+    } rows[] = {{0, QStringLiteral("202/205")}, {1, QStringLiteral("199/205")}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.back);
+        open(kManyPhotos, 205);
+        server.clearRequests();
+        server.setFault(kPath, Fault::Stall);
+        key(Qt::Key_Right, 199);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kPath).size() == 1; }, 20000));
+        key(Qt::Key_Right, 2);
+        key(Qt::Key_Left, row.back);
+        EXPECT_EQ(title(), row.back ? row.title : QStringLiteral("200/205"));
+        server.setFault(kPath, Fault::None);
+        ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+        ASSERT_EQ(browser->imagesArray().size(), 205);
+        EXPECT_EQ(title(), row.title);
+        EXPECT_EQ(large()->contentOffset().x(), (row.title.section('/', 0, 0).toInt() - 1) * 768);
+        opener.dismissViewController(false);
+    }
+}
+
 TEST_F(PoiPicturesScrollerViewControllerTest, AFailedPageIsAskedForAgainByTheNextSwipeThere)
 {
     open(kManyPhotos, 205);

@@ -23,13 +23,35 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QByteArray imageBytes(const QImage &image, const char *format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
 QByteArray pngBytes(const QImage &image)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return imageBytes(image, "PNG");
+}
+
+QByteArray jpegDeclaring(const QSize &size)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray jpeg = imageBytes(image, "JPG");
+    // The frame header (SOF0): marker, length, precision, then height and width.
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    EXPECT_GT(frame, 0);
+    const auto put16 = [&jpeg](qsizetype at, int value) {
+        jpeg[at] = char(value >> 8);
+        jpeg[at + 1] = char(value & 0xff);
+    };
+    put16(frame + 5, size.height());
+    put16(frame + 7, size.width());
+    return jpeg;
 }
 
 } // namespace testsupport

@@ -77,15 +77,17 @@ void TileLayer::fetch(const TileKey &key)
                                               [this, key](net::PictureLoader::Failure) { finish(key, {}); }});
 }
 
-// The tile stays pending meanwhile; a tile no longer wanted by the time its
-// picture is ready is dropped (only the layer holds a fetch).
+// The tile stays pending meanwhile; a tile no longer wanted by its turn is
+// not decoded, and one no longer wanted by the time its picture is ready is
+// dropped (only the layer holds a fetch).
 void TileLayer::decode(const TileKey &key, const std::weak_ptr<Fetch> &fetch, const QByteArray &body)
 {
-    net::PictureLoader::decode([body] { return body; }, {kMaxTileSide, {}}, this,
-                               [this, key, fetch](const QImage &image) {
-                                   if (fetch.lock())
-                                       finish(key, image);
-                               });
+    net::PictureLoader::decode([body] { return body; }, {{}, kMaxTileSide}, this,
+                               [this, key, fetch](const net::PictureLoader::Picture &picture) {
+                                   if (!fetch.expired())
+                                       finish(key, picture.image);
+                               },
+                               [fetch] { return !fetch.expired(); });
 }
 
 void TileLayer::finish(const TileKey &key, const QImage &image)

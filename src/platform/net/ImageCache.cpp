@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPixmapCache>
 
+#include <algorithm>
+
 namespace platform::net {
 
 namespace {
@@ -24,6 +26,11 @@ constexpr char kImageUrlProperty[] = "tujianImageUrl";
 // this many: refused ones, so that each is logged once, and those whose
 // picture is none a screen draws, so that each is loaded once.
 constexpr qsizetype kAddressesKept = 256;
+
+// The longest side imageFromKey decodes, on the caller's thread: a full
+// cover and a quarter more, tens of milliseconds. A larger picture is left
+// to a fetch, which decodes it off the main thread.
+constexpr int kMaxSideAtOnce = PictureLoader::kLargestDrawn * 5 / 4;
 
 // Whether url was not remembered in set before.
 bool remember(QSet<size_t> &set, const QString &url)
@@ -84,11 +91,12 @@ QPixmap labelPixmap(const QLabel *label, const QImage &image)
     return half;
 }
 
-// Sets the view's image now and, once loaded, the image of url, unless the
-// view has been given another address by then.
+} // namespace
+
 template <class View>
-void showImage(View *view, const QString &url, const QPixmap &placeholder, void (*set)(View *, const QPixmap &),
-               QPixmap (*pixmapFor)(const View *, const QImage &), ImageCache::Decode decode)
+void ImageCache::showImage(View *view, const QString &url, const QPixmap &placeholder,
+                           void (*set)(View *, const QPixmap &), QPixmap (*pixmapFor)(const View *, const QImage &),
+                           Decode decode)
 {
     view->setProperty(kImageUrlProperty, url);
     set(view, placeholder);
@@ -98,13 +106,11 @@ void showImage(View *view, const QString &url, const QPixmap &placeholder, void 
         if (view->property(kImageUrlProperty).toString() == url)
             set(view, pixmapFor(view, image));
     };
-    if (decode == ImageCache::Decode::Whole)
-        return ImageCache::shared().fetch(url, view, show);
+    // A view not laid out yet gets the whole picture, as with fetchFitted.
     const QSize pixels = (QSizeF(view->contentsRect().size()) * view->devicePixelRatioF()).toSize();
-    ImageCache::shared().fetchFitted(url, pixels, view, show);
+    const QSize box = decode == Decode::Whole || pixels.isEmpty() ? QSize() : pixels;
+    shared().fetch({url, box}, view, show, {}, 0, true);
 }
-
-} // namespace
 
 ImageCache &ImageCache::shared()
 {
@@ -130,7 +136,7 @@ QImage ImageCache::imageFromKey(const QString &key)
 {
     if (const QImage *image = memory_.object({key, {}}))
         return *image;
-    const QImage image = PictureLoader::decoded(disk_.read(key).value_or(QByteArray()), {});
+    const QImage image = PictureLoader::decoded(disk_.read(key).value_or(QByteArray()), {{}, kMaxSideAtOnce}).image;
     if (!image.isNull())
         keep({key, {}}, image);
     return image;
@@ -158,7 +164,8 @@ void ImageCache::fetchFitted(const QString &url, const QSize &box, QObject *cont
     fetch({url, box.isEmpty() ? QSize() : box}, context, std::move(success), std::move(failure), 0);
 }
 
-void ImageCache::fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds)
+void ImageCache::fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds,
+                       bool isView)
 {
     const bool fresh = lifetimeSeconds <= 0 || isFresh(key.url, lifetimeSeconds);
     if (const QImage *image = fresh ? memory_.object(key) : nullptr) {
@@ -167,7 +174,7 @@ void ImageCache::fetch(const Key &key, QObject *context, Success success, Failur
         return;
     }
     QList<Waiter> &waiters = waiting_[key];
-    waiters.append({context, std::move(success), std::move(failure)});
+    waiters.append({context, std::move(success), std::move(failure), isView});
     if (waiters.size() > 1)
         return;
     if (!isWebAddress(QUrl(key.url)))
@@ -180,16 +187,41 @@ void ImageCache::fetch(const Key &key, QObject *context, Success success, Failur
         download(key);
 }
 
+bool ImageCache::isAwaited(const Key &key) const
+{
+    const QList<Waiter> waiters = waiting_.value(key);
+    return std::any_of(waiters.begin(), waiters.end(), [&key](const Waiter &waiter) {
+        return waiter.context && (!waiter.isView || waiter.context->property(kImageUrlProperty).toString() == key.url);
+    });
+}
+
+void ImageCache::decode(const Key &key, std::function<QByteArray()> bytes,
+                        std::function<void(const PictureLoader::Picture &)> done)
+{
+    PictureLoader::decode(
+        std::move(bytes), {key.box}, loads_.get(),
+        [this, key, done = std::move(done)](const PictureLoader::Picture &picture) {
+            if (!picture.refused.isEmpty() && remember(refused_, key.url))
+                qCWarning(lcNet, "picture: refused one declaring %d x %d pixels", picture.refused.width(),
+                          picture.refused.height());
+            // Not decoded, or no one left to go on for.
+            if (picture.image.isNull() && !isAwaited(key))
+                return settle(key, {});
+            done(picture);
+        },
+        [this, key] { return isAwaited(key); });
+}
+
 void ImageCache::readKept(const Key &key, std::function<void()> missed)
 {
-    PictureLoader::decode([disk = disk_, url = key.url] { return disk.read(url).value_or(QByteArray()); },
-                          {PictureLoader::kMaxSide, key.box}, loads_.get(),
-                          [this, key, missed = std::move(missed)](const QImage &image) {
-                              if (image.isNull())
-                                  return missed();
-                              keep(key, image);
-                              settle(key, image);
-                          });
+    decode(
+        key, [disk = disk_, url = key.url] { return disk.read(url).value_or(QByteArray()); },
+        [this, key, missed = std::move(missed)](const PictureLoader::Picture &picture) {
+            if (picture.image.isNull())
+                return missed();
+            keep(key, picture.image);
+            settle(key, picture.image);
+        });
 }
 
 // Streamed, so that a body past the bound is never held whole.
@@ -222,23 +254,25 @@ void ImageCache::refuse(const Key &key)
     foundation::onMain(loads_.get(), [this, key] { settle(key, {}); });
 }
 
-// Each box is decoded apart; the body is kept on disk once one of them is a picture.
+// Each box is decoded apart; the body is kept on disk once one of them is a
+// picture. A box no one waits for any more is not decoded.
 void ImageCache::downloaded(const QString &url, const QByteArray &body)
 {
     auto written = std::make_shared<bool>(false);
     for (const QSize &box : downloads_.take(url)) {
         const Key key{url, box};
-        PictureLoader::decode([body] { return body; }, {PictureLoader::kMaxSide, box}, loads_.get(),
-                              [this, key, body, written](const QImage &image) {
-                                  if (image.isNull()) {
-                                      remember(undecodable_, key.url);
-                                      return fallBack(key);
-                                  }
-                                  keep(key, image);
-                                  if (!std::exchange(*written, true))
-                                      disk_.write(key.url, body);
-                                  settle(key, image);
-                              });
+        decode(
+            key, [body] { return body; },
+            [this, key, body, written](const PictureLoader::Picture &picture) {
+                if (picture.image.isNull()) {
+                    remember(undecodable_, key.url);
+                    return fallBack(key);
+                }
+                keep(key, picture.image);
+                if (!std::exchange(*written, true))
+                    disk_.write(key.url, body);
+                settle(key, picture.image);
+            });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/DiskCache.h"
+#include "platform/net/PictureLoader.h"
 
 #include <QCache>
 #include <QHash>
@@ -27,7 +28,8 @@ namespace platform::net {
 // Downloaded images, kept in memory and under Caches, keyed by the text of
 // their address (in memory also by the box a picture was decoded to fit).
 // Called on the main thread; files are read and pictures decoded off it by
-// the picture loader, which refuses a picture larger than a screen draws.
+// the picture loader, which decodes a picture scaled down to the box it is
+// drawn in and refuses one declaring more pixels than any photo has.
 class ImageCache {
 public:
     using Success = std::function<void(const QImage &image)>;
@@ -46,20 +48,24 @@ public:
 
     // Memory, then disk, read and decoded here and now: for a caller that
     // needs the picture before it goes on (a reader opening over its cover);
-    // views fetch. A null image when neither holds the key.
+    // views fetch. A null image when neither holds the key, or the disk holds
+    // a picture too large to decode at once (a fetch decodes it).
     QImage imageFromKey(const QString &key);
     // Whether memory or disk holds the key, without reading the image.
     bool contains(const QString &key) const;
 
     // Calls success at once when memory holds the image; otherwise reads it
     // from disk or loads the address, keeps the image and reports back on a
-    // later turn while context lives. One load serves every caller waiting
-    // for the same address, and goes on to keep the image when they have all
-    // gone. An answer that is not 2xx, not an image, longer than the setting
-    // IMAGE_MAX_BYTES or larger than PictureLoader::kMaxSide a side is a
-    // failure, and so is an address that is not a web one (logged once per
-    // address). An address whose answer was no picture a screen draws fails
-    // without loading again. Either callback may be empty.
+    // later turn while context lives. The picture is decoded to fit a square
+    // of PictureLoader::kLargestDrawn. One load serves every caller waiting
+    // for the same address; a picture whose callers have all gone (or, views,
+    // been given other addresses) by its turn to be read or decoded is
+    // neither, nor kept. An answer that is not 2xx,
+    // not an image, longer than the setting IMAGE_MAX_BYTES or declaring more
+    // than PictureLoader::kMaxPixels pixels is a failure, and so is an
+    // address that is not a web one (either refusal logged once per address).
+    // An address whose answer was no picture a screen draws fails without
+    // loading again. Either callback may be empty.
     // With a lifetime, an image kept longer ago than that is loaded again; when
     // that load fails the kept image is the answer all the same.
     void fetch(const QString &url, QObject *context, Success success, Failure failure = {}, qint64 lifetimeSeconds = 0);
@@ -89,10 +95,26 @@ private:
         QPointer<QObject> context;
         Success success;
         Failure failure;
+        // A view bound by setImage, which waits only while it still shows the address.
+        bool isView = false;
     };
 
-    void fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds);
+    // Sets the view's image now and, once loaded, the image of url, unless the
+    // view has been given another address by then.
+    template <class View>
+    static void showImage(View *view, const QString &url, const QPixmap &placeholder,
+                          void (*set)(View *, const QPixmap &), QPixmap (*pixmapFor)(const View *, const QImage &),
+                          Decode decode);
+    void fetch(const Key &key, QObject *context, Success success, Failure failure, qint64 lifetimeSeconds,
+               bool isView = false);
     void keep(const Key &key, const QImage &image);
+    // Whether a caller still waits for the key's picture: its context lives
+    // and, for a view, it still shows the address.
+    bool isAwaited(const Key &key) const;
+    // Reads and decodes bytes for the key while a caller waits for it; done
+    // runs unless the picture is none and no one waits any more.
+    void decode(const Key &key, std::function<QByteArray()> bytes,
+                std::function<void(const PictureLoader::Picture &)> done);
     // Whether the address's picture was kept less than lifetimeSeconds ago.
     bool isFresh(const QString &url, qint64 lifetimeSeconds) const;
     // Decodes the file kept for the key's address; missed runs when there is no picture.
@@ -112,9 +134,11 @@ private:
     QHash<Key, QList<Waiter>> waiting_;
     // The boxes waiting for each address being loaded.
     QHash<QString, QList<QSize>> downloads_;
+    // Addresses refused (not web ones, or declaring too many pixels).
     QSet<size_t> refused_;
     // Addresses that answered with no picture a screen draws (not one, or
-    // larger than any): like a failed tile, not loaded again at every showing.
+    // declaring too many pixels): like a failed tile, not loaded again at
+    // every showing.
     QSet<size_t> undecodable_;
     // The loads' context: they stop when the cache goes.
     std::unique_ptr<QObject> loads_;

@@ -35,6 +35,7 @@ int PagingScrollView::currentPage() const
 
 void PagingScrollView::scrollGestureEnded(Gesture, const QPointF &startOffset)
 {
+    heldTurns_ = 0;
     if (width() <= 0)
         return;
     const int start = int(std::lround(startOffset.x() / width()));
@@ -58,7 +59,19 @@ void PagingScrollView::turn(int step)
     if (width() <= 0)
         return;
     finishOffsetAnimation();
-    comeToRest(currentPage() + step);
+    const int from = currentPage();
+    const bool held =
+        from + step >= pageCount() && step > 0 && delegate_.get() && delegate_.get()->scrollViewHasPagesComing(this);
+    heldTurns_ = held ? (heldOn_ == from ? heldTurns_ : 0) + step : 0;
+    heldOn_ = from;
+    comeToRest(from + step);
+}
+
+void PagingScrollView::contentSizeChanged()
+{
+    const int held = std::exchange(heldTurns_, 0);
+    if (held > 0 && currentPage() == heldOn_)
+        turn(held);
 }
 
 void PagingScrollView::keyPressEvent(QKeyEvent *event)

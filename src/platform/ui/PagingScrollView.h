@@ -17,6 +17,13 @@ public:
     virtual void scrollViewDidEndDecelerating(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
     // An animated setContentOffset has arrived.
     virtual void scrollViewDidEndScrollingAnimation(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
+    // Whether pages past the last one are on their way (a next page of a list
+    // being loaded).
+    virtual bool scrollViewHasPagesComing(PagingScrollView *scrollView)
+    {
+        Q_UNUSED(scrollView);
+        return false;
+    }
     // The content offset moved (a drag, the wheel, an animation or code), to
     // a point past either end too while a drag of a bouncing view pulls there.
     virtual void scrollViewDidScroll(PagingScrollView *scrollView) { Q_UNUSED(scrollView); }
@@ -28,7 +35,9 @@ public:
 // started from. Each notch of a horizontal mouse wheel, and with the focus
 // each press of Left or Right, turns one page as a swipe does; one that comes
 // while a page slides ends that slide on its page at once and turns on from
-// there, so every press counts however quickly they come.
+// there, so every press counts however quickly they come. A press past the
+// last page while more are on their way is carried out when they come,
+// unless the view has left that page meanwhile.
 class PagingScrollView : public ScrollView {
     Q_OBJECT
 public:
@@ -42,6 +51,7 @@ protected:
     void scrollGestureEnded(Gesture gesture, const QPointF &startOffset) override;
     void scrollingAnimationEnded() override;
     void contentOffsetChanged() override;
+    void contentSizeChanged() override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
@@ -49,11 +59,14 @@ private:
     int pageCount() const;
     // Slides to page and reports the end as a swipe's.
     void comeToRest(int page);
-    // One page on (step 1) or back (-1) from the page a slide under way reaches.
+    // Pages on (step > 0) or back (< 0) from the page a slide under way reaches.
     void turn(int step);
 
     foundation::WeakDelegate<PagingScrollViewDelegate> delegate_;
     QPointF reportedOffset_;
+    // Presses past the last page waiting for more pages, and the page they came on.
+    int heldTurns_ = 0;
+    int heldOn_ = 0;
     WheelNotches notches_;
 };
 

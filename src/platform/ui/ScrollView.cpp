@@ -37,6 +37,7 @@ void ScrollView::setContentSize(const QSizeF &size)
 {
     contentSize_ = size;
     setContentOffset(contentOffset_);
+    contentSizeChanged();
 }
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)

@@ -52,6 +52,7 @@ protected:
 
     // Hooks for the subclasses; each does nothing by default.
     virtual void contentOffsetChanged() {}
+    virtual void contentSizeChanged() {}
     virtual void scrollingAnimationEnded() {}
     enum class Gesture { Drag, Wheel };
     // A drag or a wheel turn is about to move the content.
