@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Queues.h"
 
+#include <malloc.h>
+
 namespace platform::net {
 
 namespace {
@@ -19,17 +21,28 @@ int &count()
     return pending;
 }
 
+// Past this, what an answer came to (its text, its document, the values read
+// from it) is let go in many pieces that the worker's heap would keep.
+constexpr qsizetype kLargeAnswerBytes = 16 * 1024 * 1024;
+
 } // namespace
 
-void AnswerQueue::read(Reading reading)
+void AnswerQueue::read(qsizetype answerBytes, Reading reading)
 {
     ++count();
-    worker().async([reading = std::move(reading)]() mutable {
+    worker().async([answerBytes, reading = std::move(reading)]() mutable {
         Outcome outcome = reading();
-        foundation::onMain([outcome = std::move(outcome), reading = std::move(reading)] {
+        foundation::onMain([answerBytes, outcome = std::move(outcome), reading = std::move(reading)]() mutable {
             --count();
             if (outcome)
                 outcome();
+            if (answerBytes <= kLargeAnswerBytes)
+                return;
+            outcome = {};
+            reading = {};
+            // glibc keeps freed memory with the heap it came from, here the worker's, for that
+            // thread's next use: a large answer's pages go back to the system instead.
+            worker().async([] { malloc_trim(0); });
         });
     });
 }
