@@ -159,11 +159,11 @@ TransportError transportError(const HttpHandle::Call &call, const QNetworkReply 
     return call.brokenOff.value_or(TransportError{reply.error(), reply.errorString()});
 }
 
-// An answer held whole is read as it comes, a piece at a time, so that no
-// turn of the main thread copies much of it, and its bound counts what was
-// read. The reply buffers at most this much ahead of the reading, and Qt's
-// network thread passes on little more, so an answer is broken off within
-// about this much past its bound.
+// An answer held whole is read as it comes, a piece at a time, and its bound
+// counts what was read. The reply buffers this much ahead of the reading, so
+// no turn of the main thread copies more, and Qt's network thread, which
+// holds back while the buffer is full, reads little past the bound before the
+// break reaches it.
 constexpr qint64 kReadPiece = 256 * 1024;
 
 // Takes what has come since the last piece; an answer that would pass its
@@ -214,8 +214,10 @@ void deliver(HttpHandle::Call &call, QNetworkReply &reply)
     reply.deleteLater();
     // Taken out first: a callback may cancel or end the context re-entrantly.
     const HttpCallbacks callbacks = std::exchange(call.callbacks, {});
-    if (!callbacks.finished && !callbacks.failed)
-        return; // cancelled: an aborted reply has nothing to read
+    if (!callbacks.finished && !callbacks.failed) {
+        call.body = QByteArray(); // nobody to hand it to, or cancelled
+        return;
+    }
     takePiece(call, reply);
     // Handed over, not copied; a handle the caller keeps then holds nothing.
     QByteArray body = std::exchange(call.body, {});
