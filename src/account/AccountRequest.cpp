@@ -7,6 +7,17 @@
 using platform::net::HttpRequest;
 using platform::services::Settings;
 
+namespace {
+
+// A log-in's or a registration's answer: a token or an error, a few hundred bytes.
+HttpRequest bounded(HttpRequest request)
+{
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
+    return request;
+}
+
+} // namespace
+
 HttpRequest AccountRequest::login(const QString &name, const QString &password)
 {
     const QList<HttpRequest::FormField> fields =
@@ -18,7 +29,8 @@ HttpRequest AccountRequest::login(const QString &name, const QString &password)
             {QStringLiteral("account_s"), LoginViewController::encodeAccountWithName(name, password)},
         };
     const QUrl url(Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("access_token"));
-    return HttpRequest::formPost(url, fields, HttpRequest::Redirects::SameOrigin, LoginViewController::kLoginTimeoutMs);
+    return bounded(
+        HttpRequest::formPost(url, fields, HttpRequest::Redirects::SameOrigin, LoginViewController::kLoginTimeoutMs));
 }
 
 HttpRequest AccountRequest::registration(const QString &email, const QString &name, const QString &password)
@@ -32,7 +44,7 @@ HttpRequest AccountRequest::registration(const QString &email, const QString &na
             {QStringLiteral("email"), email},
             {QStringLiteral("account_s"), LoginViewController::encodeAccountWithName(name, password)},
         };
-    return HttpRequest::formPost(QUrl(RequestURL::registerUrl()), fields, HttpRequest::Redirects::SameOrigin);
+    return bounded(HttpRequest::formPost(QUrl(RequestURL::registerUrl()), fields, HttpRequest::Redirects::SameOrigin));
 }
 
 QUrl AccountRequest::webLogin(const QString &partner)

@@ -44,8 +44,8 @@ void GetMoreApp::getMoreAppFinished(Finished finished, Failed, QObject *context)
 {
     // The address carries the client secret: only the path is logged, and
     // redirects stay on this server.
-    const HttpRequest request =
-        HttpRequest::get(QUrl(relationsAddress()), HttpRequest::Redirects::SameOrigin, kTimeoutMs);
+    HttpRequest request = HttpRequest::get(QUrl(relationsAddress()), HttpRequest::Redirects::SameOrigin, kTimeoutMs);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
     // Without a context the answer may come as long as the program runs.
     HttpClient::send(
         request, context ? context : QCoreApplication::instance(),

@@ -20,9 +20,10 @@ void post(const std::optional<QString> &address, const QList<HttpRequest::FormFi
         qCDebug(lcCore, "place request skipped: no device id");
         return;
     }
-    platform::net::HttpClient::send(
-        HttpRequest::formPost(QUrl(*address, QUrl::TolerantMode), fields, HttpRequest::Redirects::SameOrigin),
-        QCoreApplication::instance(), {});
+    HttpRequest request =
+        HttpRequest::formPost(QUrl(*address, QUrl::TolerantMode), fields, HttpRequest::Redirects::SameOrigin);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
+    platform::net::HttpClient::send(request, QCoreApplication::instance(), {});
 }
 
 } // namespace

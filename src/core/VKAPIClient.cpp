@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <optional>
+
 using platform::foundation::JsonValue;
 using platform::net::HttpClient;
 using platform::net::HttpRequest;
@@ -25,6 +27,17 @@ using platform::services::Settings;
 namespace {
 
 constexpr int kGetTimeoutMs = 30000;
+
+// The bound of a road's answers. The catalogue's hold every guide, 50,000 and
+// more: they keep the room of API_MAX_BYTES. Every other road answers with one
+// record or one page of a list.
+std::optional<qint64> answerBound(const QString &path)
+{
+    static const QStringList catalogueRoads{QStringLiteral("guide/get_all")};
+    if (catalogueRoads.contains(path))
+        return std::nullopt;
+    return HttpRequest::kPageAnswerBytes;
+}
 
 using Parameters = QList<HttpRequest::FormField>;
 
@@ -109,16 +122,18 @@ Outcome outcomeOf(const platform::net::HttpResponse &response, const char *domai
 void handleAnswer(platform::net::HttpResponse response, const char *domain, VKAPIClient::Answered success,
                   VKAPIClient::Failure failure, QObject *context)
 {
-    platform::net::AnswerQueue::read([response = std::move(response), domain, success = std::move(success),
+    const qsizetype answerBytes = response.body.size();
+    platform::net::AnswerQueue::read(answerBytes,
+                                     [response = std::move(response), domain, success = std::move(success),
                                       failure = std::move(failure), guard = QPointer<QObject>(context)]() -> Outcome {
-        Outcome outcome = outcomeOf(response, domain, success, failure);
-        if (!outcome)
-            return {};
-        return [outcome = std::move(outcome), guard] {
-            if (guard)
-                outcome();
-        };
-    });
+                                         Outcome outcome = outcomeOf(response, domain, success, failure);
+                                         if (!outcome)
+                                             return {};
+                                         return [outcome = std::move(outcome), guard] {
+                                             if (guard)
+                                                 outcome();
+                                         };
+                                     });
 }
 
 void putWhenPositive(QVariantMap &params, const QString &key, qint64 value)
@@ -176,9 +191,9 @@ void VKAPIClient::sendNow(const QString &path, const QVariantMap &params, const 
     // The address holds the client secret and the token: only the path is
     // logged, and redirects stay on this server.
     const auto redirects = HttpRequest::Redirects::SameOrigin;
-    const HttpRequest request =
-        isGet ? HttpRequest::get(QUrl(stringFromBaseURL(address, params)), redirects, kGetTimeoutMs)
-              : HttpRequest::formPost(QUrl(address), requestParameters(params), redirects);
+    HttpRequest request = isGet ? HttpRequest::get(QUrl(stringFromBaseURL(address, params)), redirects, kGetTimeoutMs)
+                                : HttpRequest::formPost(QUrl(address), requestParameters(params), redirects);
+    request.maxBodyBytes = answerBound(path);
     const char *domain = isGet ? kGetDomain : kPostDomain;
     HttpClient::send(request, context,
                      {[domain, success, failure, context](const platform::net::HttpResponse &response) {

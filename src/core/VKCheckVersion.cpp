@@ -25,7 +25,9 @@ void VKCheckVersion::checkVersion(Result result)
     const QString address = HttpRequest::withQuery(
         Settings::value(QStringLiteral("API_BASE")) + QStringLiteral("app/verify_version"),
         RequestURL::clientPair() + QList<HttpRequest::FormField>{{QStringLiteral("version"), getBundleVersion()}});
-    HttpClient::send(HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin), this,
+    HttpRequest request = HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
+    HttpClient::send(request, this,
                      {[this](const platform::net::HttpResponse &response) {
                           const JsonValue answer = JsonValue::parse(response.body);
                           const QVariantMap data = answer.member(QLatin1StringView("data")).toVariant().toMap();

@@ -20,7 +20,10 @@ HttpRequest LibraryRequest::feedback(const QString &content)
         {QStringLiteral("client_id"), Settings::value(QStringLiteral("CLIENT_ID"))},
         {QStringLiteral("device_id"), getDeviceId().value_or(QString())},
         {QStringLiteral("content"), content}};
-    return HttpRequest::formPost(QUrl(RequestURL::feedbackUrl()), fields, HttpRequest::Redirects::SameOrigin);
+    HttpRequest request =
+        HttpRequest::formPost(QUrl(RequestURL::feedbackUrl()), fields, HttpRequest::Redirects::SameOrigin);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
+    return request;
 }
 
 HttpRequest LibraryRequest::advertisements()
@@ -30,6 +33,7 @@ HttpRequest LibraryRequest::advertisements()
         RequestURL::clientPair() << HttpRequest::FormField{QStringLiteral("app_version"), getBundleVersion()}
                                  << HttpRequest::FormField{QStringLiteral("tag"), QString::fromLatin1(kAdTag)});
     HttpRequest request = HttpRequest::get(QUrl(address), HttpRequest::Redirects::SameOrigin);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
     request.cache = HttpRequest::CacheUse{};
     return request;
 }

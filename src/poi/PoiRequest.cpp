@@ -49,7 +49,9 @@ HttpRequest PoiRequest::ownComment(const QString &clientId, qint32 poiId)
 HttpRequest PoiRequest::authorisedGet(const QString &path, const QList<HttpRequest::FormField> &fields)
 {
     const QString url = HttpRequest::withQuery(address(path).toString(), fields);
-    return HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kTimeoutMs);
+    HttpRequest request = HttpRequest::get(QUrl(url, QUrl::StrictMode), HttpRequest::Redirects::SameOrigin, kTimeoutMs);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
+    return request;
 }
 
 void PoiRequest::appendStoredToken(QList<HttpRequest::FormField> &fields)
@@ -66,6 +68,8 @@ HttpRequest PoiRequest::commentPost(qint32 poiId, const QString &comment, int st
     fields += {{QStringLiteral("poi_id"), QString::number(poiId)},
                {QStringLiteral("comment"), comment},
                {QStringLiteral("star"), QString::number(star)}};
-    return HttpRequest::formPost(address(QStringLiteral("/poi_comment/post")), fields,
-                                 HttpRequest::Redirects::SameOrigin, kCommentPostTimeoutMs);
+    HttpRequest request = HttpRequest::formPost(address(QStringLiteral("/poi_comment/post")), fields,
+                                                HttpRequest::Redirects::SameOrigin, kCommentPostTimeoutMs);
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
+    return request;
 }

@@ -100,19 +100,18 @@ protected:
     VKAPIClient client;
 };
 
-} // namespace
+// Every road of the open API, as the client's methods send it.
+struct Road {
+    const char *name;
+    std::function<void(VKAPIClient &, VKAPIClient::Success, VKAPIClient::Failure)> call;
+    QString method;
+    QString path;
+    Query parameters;
+};
 
-TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
+const std::vector<Road> &roads()
 {
-    using Call = std::function<void(VKAPIClient &, VKAPIClient::Success, VKAPIClient::Failure)>;
-    struct Case {
-        const char *name;
-        Call call;
-        QString method;
-        QString path;
-        Query parameters;
-    };
-    const Case cases[] = {
+    static const std::vector<Road> all{
         {"categories",
          [](auto &c, auto s, auto f) { c.getGuideCategoryListMobile(true, s, f); },
          "GET",
@@ -179,7 +178,14 @@ TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
          "poi/get_info_with_comment",
          {{"poi_id", "12"}, {"count", "0"}}},
     };
-    for (const Case &c : cases) {
+    return all;
+}
+
+} // namespace
+
+TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
+{
+    for (const Road &c : roads()) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
         server.setAnswer("/api/" + c.path, 200, R"({"status": 1})");
@@ -194,6 +200,30 @@ TEST_F(VKAPIClientTest, EndpointsSendTheirParameters)
         const Sent sent = sentBy(requests[0]);
         EXPECT_EQ(sent.rest, c.parameters);
         EXPECT_EQ(sent.head, (Query{{"client_id", "xpfq_shgxh"}, {"client_secret", Settings::value("CLIENT_SECRET")}}));
+    }
+}
+
+// Each road is bounded by what its answers hold: the catalogue's by
+// API_MAX_BYTES, every other by the bound of a page, so an answer one byte
+// past a page is a network error there and a catalogue elsewhere.
+TEST_F(VKAPIClientTest, EachRoadIsBoundedByWhatItsAnswersHold)
+{
+    using platform::net::HttpRequest;
+    const QByteArray head = R"({"status": 1, "data": ")", tail = R"("})";
+    const QByteArray pastAPage =
+        head + QByteArray(HttpRequest::kPageAnswerBytes + 1 - head.size() - tail.size(), 'x') + tail;
+    for (const Road &road : roads()) {
+        SCOPED_TRACE(road.name);
+        server.setAnswer("/api/" + road.path, 200, pastAPage);
+        Outcome outcome;
+        road.call(client, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        const bool catalogue = road.path == "guide/get_all";
+        EXPECT_EQ(outcome.answer.has_value(), catalogue);
+        if (!catalogue) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->domain, VKAPIClient::kNetworkErrorDomain);
+        }
     }
 }
 

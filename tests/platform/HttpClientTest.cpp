@@ -1,8 +1,8 @@
 #include "platform/net/HttpClient.h"
-#include "ShapedAnswerServer.h"
 #include "platform/net/NetworkHold.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
+#include "support/ShapedAnswerServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +19,7 @@
 using namespace platform::net;
 using testsupport::LocalGuideServer;
 using testsupport::LogCapture;
+using testsupport::ShapedAnswerServer;
 
 namespace {
 
@@ -35,9 +36,9 @@ struct Outcome {
     }
     // The event loop runs all along: qWaitFor sleeps between its passes, which
     // would slow an answer flooding in from a server on this thread to a trickle.
-    bool waitForAnswer()
+    bool waitForAnswer(int timeoutMs = 20000)
     {
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(timeoutMs);
         while (calls == 0 && !deadline.hasExpired())
             QTest::qWait(10);
         return calls > 0;
@@ -230,12 +231,14 @@ TEST_F(HttpClientTest, AnAnswerPastItsSizeOrItsDeadlineFailsAsATransportError)
 }
 
 // With a bound of real size, an answer within it comes whole however well it
-// compressed, and one past it is broken off as soon as its bytes pass the
-// bound, however it is framed or compressed: well within a deadline of a second.
+// compressed, and one past it is broken off by the bound, however it is framed
+// or compressed, long before a deadline that a busy machine meets. How soon,
+// and how much is read past the bound, bench/answer_bounds shows.
 TEST_F(HttpClientTest, ABoundOfRealSizeHoldsWhateverTheFramingOrCompression)
 {
     using Shape = ShapedAnswerServer::Shape;
     constexpr qint64 kBound = 64 * 1024 * 1024;
+    constexpr int kDeadlineMs = 120000;
     const struct {
         const char *what;
         Shape shape;
@@ -243,8 +246,10 @@ TEST_F(HttpClientTest, ABoundOfRealSizeHoldsWhateverTheFramingOrCompression)
         bool answered;
     } cases[] = {
         {"compressed a thousand times, within the bound", Shape::Gzipped, QByteArray(kBound / 2, ' '), true},
+        {"exactly the bound, at once", Shape::Whole, QByteArray(kBound, 'x'), true},
         {"ended by closing", Shape::Endless, QByteArray(64 * 1024, 'x'), false},
-        {"chunked", Shape::EndlessChunked, QByteArray(64 * 1024, 'x'), false},
+        {"in chunks of 64 KiB", Shape::EndlessChunked, QByteArray(64 * 1024, 'x'), false},
+        {"in chunks of 10,007 bytes", Shape::EndlessChunked, QByteArray(10007, 'x'), false},
         {"compressed, four times the bound", Shape::Gzipped, QByteArray(4 * kBound, ' '), false},
     };
     for (const auto &c : cases) {
@@ -252,13 +257,13 @@ TEST_F(HttpClientTest, ABoundOfRealSizeHoldsWhateverTheFramingOrCompression)
         ShapedAnswerServer shaped(c.shape, c.body);
         HttpRequest request = HttpRequest::get(shaped.url());
         request.maxBodyBytes = kBound;
-        request.deadlineMs = 1000;
+        request.deadlineMs = kDeadlineMs;
         Outcome outcome;
         HttpClient::send(request, &context, outcome.callbacks());
-        ASSERT_TRUE(outcome.waitForAnswer());
+        ASSERT_TRUE(outcome.waitForAnswer(kDeadlineMs + 20000));
         if (c.answered) {
             ASSERT_TRUE(outcome.response);
-            EXPECT_EQ(outcome.response->body.size(), c.body.size());
+            EXPECT_EQ(outcome.response->body, c.body);
             continue;
         }
         ASSERT_TRUE(outcome.error);

@@ -1,10 +1,15 @@
 #include "platform/foundation/JsonValue.h"
 #include "platform/foundation/TextBound.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <string_view>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace std::literals;
 using platform::foundation::JsonValue;
@@ -12,6 +17,15 @@ using platform::foundation::TextBound;
 using Kind = JsonValue::Kind;
 
 namespace {
+
+// What this process holds in memory now, in MiB.
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
 
 // A value written out with its kinds: i for an integer, d for a double.
 std::string shape(const JsonValue &value)
@@ -200,4 +214,23 @@ TEST(JsonValue, AnswersQuestionsThatDoNotFitTheValue)
     EXPECT_FALSE(unset.toVariant().isValid());
     EXPECT_TRUE(root.member(QLatin1StringView("none")).toVariant().isNull());
     EXPECT_EQ(root.elements().size(), 4);
+}
+
+// A thread keeps the buffers of its last document for the next one, but only
+// up to a size: those a document of 40 MiB grew (its copy of the text, its
+// strings) go back to the system with it.
+TEST(JsonValue, TheBuffersOfALargeDocumentGoBackToTheSystem)
+{
+    double grownMiB = 0;
+    std::thread reader([&grownMiB] {
+        const double before = residentMiB();
+        {
+            const QByteArray text = "[\"" + QByteArray(40 * 1024 * 1024, 'x') + "\"]";
+            const JsonValue document = JsonValue::parse(text);
+            EXPECT_EQ(document.elements().size(), 1);
+        }
+        grownMiB = residentMiB() - before;
+    });
+    reader.join();
+    EXPECT_LT(grownMiB, 16);
 }

@@ -143,6 +143,8 @@ HttpRequest WBRequest::httpRequest(const QByteArray &body) const
     for (auto it = httpHeaderFields_.begin(); it != httpHeaderFields_.end(); ++it)
         request.headers.append({it.key(), it.value()});
     request.trustedCertificates = WBServer::trustedCertificates();
+    // A post, a user, a token: one record.
+    request.maxBodyBytes = HttpRequest::kPageAnswerBytes;
     return request;
 }
 

@@ -21,6 +21,12 @@ namespace {
 // Trivially destructible, so it can still be read once the spare below is gone.
 thread_local bool spareGone = false;
 
+// The longest text whose buffers a thread keeps for its next document, the
+// parser's and the document's alike: every answer a screen asks for fits (a
+// place with its comments, a page of photos), while the buffers a catalogue
+// grew, many times its size, go back to the system with it.
+constexpr size_t kKeptCapacity = 16 * 1024 * 1024;
+
 // The buffers of the last document let go on this thread. A parse reuses them
 // rather than fault in fresh pages, which took most of a catalogue parse.
 struct SpareDocument {
@@ -43,7 +49,7 @@ struct JsonValue::Document {
     }
     ~Document()
     {
-        if (!spareGone)
+        if (!spareGone && dom.capacity() <= kKeptCapacity)
             spare.document = std::move(dom);
     }
     Document(const Document &) = delete;
@@ -86,8 +92,13 @@ simdjson::error_code readInto(dom::document &document, QByteArrayView text)
     if (text.isEmpty())
         return simdjson::EMPTY;
     thread_local dom::parser parser;
-    return parser.parse_into_document(document, reinterpret_cast<const uint8_t *>(text.data()), size_t(text.size()))
-        .error();
+    const simdjson::error_code error =
+        parser.parse_into_document(document, reinterpret_cast<const uint8_t *>(text.data()), size_t(text.size()))
+            .error();
+    // The document holds what it read; the parser's buffers and its copy of the text are done with.
+    if (parser.capacity() > kKeptCapacity)
+        parser = dom::parser();
+    return error;
 }
 
 bool isNumberByte(char c)

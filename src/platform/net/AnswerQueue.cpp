@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Queues.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 namespace platform::net {
@@ -21,20 +23,32 @@ int &count()
     return pending;
 }
 
+// Past this, what an answer came to (its text, its document, the values read
+// from it) is let go in many pieces that the worker's heap would keep.
+constexpr qsizetype kLargeAnswerBytes = 16 * 1024 * 1024;
+
 } // namespace
 
-void AnswerQueue::read(Reading reading)
+void AnswerQueue::read(qsizetype answerBytes, Reading reading)
 {
     ++count();
-    worker().async([reading = std::move(reading)]() mutable {
+    worker().async([answerBytes, reading = std::move(reading)]() mutable {
         Outcome outcome = reading();
         // Taken out, not copied: the job, dropped here on the worker, keeps
         // nothing of the caller's.
-        foundation::onMain([outcome = std::move(outcome), reading = std::exchange(reading, nullptr)] {
-            --count();
-            if (outcome)
-                outcome();
-        });
+        foundation::onMain(
+            [answerBytes, outcome = std::move(outcome), reading = std::exchange(reading, nullptr)]() mutable {
+                --count();
+                if (outcome)
+                    outcome();
+                if (answerBytes <= kLargeAnswerBytes)
+                    return;
+                outcome = {};
+                reading = {};
+                // glibc keeps freed memory with the heap it came from, here the worker's, for that
+                // thread's next use: a large answer's pages go back to the system instead.
+                worker().async([] { malloc_trim(0); });
+            });
     });
 }
 

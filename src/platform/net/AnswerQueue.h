@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace platform::net {
@@ -16,8 +18,10 @@ public:
 
     // Runs reading on the worker, then its outcome on the main thread. The
     // reading itself is let go on the main thread too, so that whatever the
-    // caller's objects it holds are never dropped on the worker.
-    static void read(Reading reading);
+    // caller's objects it holds are never dropped on the worker. After a large
+    // answer (answerBytes, its length) the worker gives its memory back to the
+    // system, whatever the answer came to.
+    static void read(qsizetype answerBytes, Reading reading);
     // Answers being read, or whose outcome has still to run.
     static int pending();
 };

@@ -28,12 +28,16 @@ struct HttpHandle::Call {
     // answer past its bounds): reported in place of the network's error.
     std::optional<TransportError> brokenOff;
     QPointer<QNetworkReply> reply;
+    // An answer held whole, as far as it has come, and its bound.
+    QByteArray body;
+    qint64 maxBodyBytes = 0;
 
     void stop()
     {
         stopped = true;
         callbacks = {};
         stream = {};
+        body = QByteArray();
         // Deleting the reply ends its transfer. Aborting it would not do: the
         // network thread may already have queued the reply's end, which then
         // arrives at an aborted reply and makes the network layer complain.
@@ -98,6 +102,7 @@ QString originOf(const QUrl &url)
 void breakOff(HttpHandle::Call &call, QNetworkReply &reply, TransportError error)
 {
     call.brokenOff = std::move(error);
+    call.body = QByteArray();
     reply.abort();
 }
 
@@ -154,18 +159,71 @@ TransportError transportError(const HttpHandle::Call &call, const QNetworkReply 
     return call.brokenOff.value_or(TransportError{reply.error(), reply.errorString()});
 }
 
+// An answer held whole is read as it comes, a piece at a time, and its bound
+// counts what was read. The reply buffers this much ahead of the reading, so
+// no turn of the main thread copies more, and Qt's network thread, which
+// holds back while the buffer is full, reads little past the bound before the
+// break reaches it.
+constexpr qint64 kReadPiece = 256 * 1024;
+
+// Takes what has come since the last piece; an answer that would pass its
+// bound is broken off instead, counted after decompression.
+void takePiece(HttpHandle::Call &call, QNetworkReply &reply)
+{
+    const qint64 maxBytes = call.maxBodyBytes;
+    if (call.stopped || call.brokenOff || !reply.isOpen())
+        return;
+    const qint64 available = reply.bytesAvailable();
+    if (call.body.size() + available > maxBytes) {
+        qCWarning(lcNet, "an answer longer than %lld bytes was broken off", maxBytes);
+        breakOff(call, reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
+        return;
+    }
+    const qsizetype at = call.body.size();
+    call.body.resize(at + available);
+    call.body.resize(at + qMax<qint64>(0, reply.read(call.body.data() + at, available)));
+}
+
+// A length announced past the bound ends the answer before any of it is
+// read; one within it is room taken at once, as a body that grew would be
+// moved about as it grew. A compressed answer announces its compressed length.
+void takeHead(HttpHandle::Call &call, QNetworkReply &reply)
+{
+    const qint64 maxBytes = call.maxBodyBytes;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (call.brokenOff || !length.isValid())
+        return;
+    if (length.toLongLong() > maxBytes) {
+        qCWarning(lcNet, "an answer announced longer than %lld bytes was broken off", maxBytes);
+        breakOff(call, reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
+    } else if (!reply.hasRawHeader("Content-Encoding")) {
+        call.body.reserve(length.toLongLong());
+    }
+}
+
+void readWhole(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
+{
+    call->maxBodyBytes = maxBytes;
+    reply->setReadBufferSize(kReadPiece);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [call, reply] { takeHead(*call, *reply); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [call, reply] { takePiece(*call, *reply); });
+}
+
 void deliver(HttpHandle::Call &call, QNetworkReply &reply)
 {
     reply.deleteLater();
     // Taken out first: a callback may cancel or end the context re-entrantly.
     const HttpCallbacks callbacks = std::exchange(call.callbacks, {});
-    if (!callbacks.finished && !callbacks.failed)
-        return; // cancelled: an aborted reply has nothing to read
-    HttpResponse response = head(reply);
-    // A reply aborted by its time-out or broken off here is closed: nothing to read.
-    if (reply.isOpen())
-        response.body = reply.readAll();
-    if (!call.brokenOff && isWholeAnswer(reply) && !isCutShort(reply, response.body)) {
+    if (!callbacks.finished && !callbacks.failed) {
+        call.body = QByteArray(); // nobody to hand it to, or cancelled
+        return;
+    }
+    takePiece(call, reply);
+    // Handed over, not copied; a handle the caller keeps then holds nothing.
+    QByteArray body = std::exchange(call.body, {});
+    if (!call.brokenOff && isWholeAnswer(reply) && !isCutShort(reply, body)) {
+        HttpResponse response = head(reply);
+        response.body = std::move(body);
         if (callbacks.finished)
             callbacks.finished(response);
     } else if (callbacks.failed) {
@@ -238,31 +296,6 @@ void handOver(QNetworkReply *reply, std::function<void()> work)
     NetworkHold::whenFree(reply, std::move(work));
 }
 
-// Qt's network thread stops filling a reply's read buffer some of its reads
-// short of the size set (128 KiB short was seen), so a buffer of the bound plus
-// one byte would hold an answer without a length just short of the bound, to
-// wait there for its deadline. This much more lets the bytes pass the bound.
-constexpr qint64 kReadBufferSlack = 1024 * 1024;
-
-// An answer held whole must stay within its bound, whatever its framing: the
-// announced length is checked with the head and the bytes as they come,
-// counted after decompression; the reply buffers at most kReadBufferSlack
-// past the bound.
-void boundBody(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
-{
-    reply->setReadBufferSize(maxBytes + kReadBufferSlack);
-    const auto check = [call, reply, maxBytes] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (call->brokenOff
-            || ((!length.isValid() || length.toLongLong() <= maxBytes) && reply->bytesAvailable() <= maxBytes))
-            return;
-        qCWarning(lcNet, "an answer longer than %lld bytes was broken off", maxBytes);
-        breakOff(*call, *reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, check);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
-}
-
 // The time-out only limits pauses: a server sending a byte now and then would
 // hold the request for ever without a deadline for the whole answer.
 void limitDuration(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, int deadlineMs)
@@ -328,7 +361,7 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
     QNetworkReply *reply = call->reply;
     if (!reply)
         return HttpHandle(call);
-    boundBody(call, reply, maxBodyBytes(request));
+    readWhole(call, reply, maxBodyBytes(request));
     limitDuration(call, reply, deadlineMs(request));
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [call, reply] { handOver(reply, [call, reply] { deliver(*call, *reply); }); });

@@ -24,6 +24,13 @@ struct HttpRequest {
     using FormField = QPair<QString, QString>;
 
     static constexpr int kDefaultTimeoutMs = 60000;
+    // The bound of an answer that holds one record or one page of a list: a
+    // place with its comments, a page of comments or photos, a log-in, the
+    // version check, the advertisements, the categories or topics. Real ones
+    // are a few KiB, the longest a page of 200 photos at 23 KiB: this leaves
+    // room of over 300 times. Only the answers that hold the whole catalogue
+    // keep the room of API_MAX_BYTES.
+    static constexpr qint64 kPageAnswerBytes = 8 * 1024 * 1024;
 
     static HttpRequest get(const QUrl &url, Redirects redirects = Redirects::Follow, int timeoutMs = kDefaultTimeoutMs);
     // application/x-www-form-urlencoded body, UTF-8, every key and value escaped.
@@ -49,9 +56,11 @@ struct HttpRequest {
     int timeoutMs = kDefaultTimeoutMs;
     // HttpClient::send holds an answer whole, so it bounds it: an answer that
     // says or turns out longer than maxBodyBytes (decompressed), or is not
-    // whole deadlineMs after the start, fails as a transport error. Unset, the settings
-    // API_MAX_BYTES and API_DEADLINE_SECONDS apply. A stream hands its body
-    // on and its caller bounds it.
+    // whole deadlineMs after the start, fails as a transport error. Unset, the
+    // settings API_MAX_BYTES and API_DEADLINE_SECONDS apply. Where a request
+    // is built, its road sets the bound its answers need (kPageAnswerBytes for
+    // all but the catalogue's). A stream hands its body on and its caller
+    // bounds it.
     std::optional<qint64> maxBodyBytes;
     std::optional<int> deadlineMs;
     // Certificates trusted for this request besides the system's own (a

@@ -7,6 +7,8 @@
 
 class QTcpSocket;
 
+namespace testsupport {
+
 // A server on 127.0.0.1 for answers the guide server never gives: each
 // request is answered 200 with body in the chosen shape.
 class ShapedAnswerServer : public QObject {
@@ -43,3 +45,5 @@ private:
     QByteArray body_;
     qint64 bytesSent_ = 0;
 };
+
+} // namespace testsupport

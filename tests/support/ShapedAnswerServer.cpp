@@ -1,4 +1,4 @@
-#include "ShapedAnswerServer.h"
+#include "support/ShapedAnswerServer.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -6,6 +6,8 @@
 #include <optional>
 
 #include <zlib.h>
+
+namespace testsupport {
 
 namespace {
 
@@ -139,3 +141,5 @@ void ShapedAnswerServer::pour(QTcpSocket *socket, const QByteArray &piece)
         send(socket, piece);
     }
 }
+
+} // namespace testsupport
