@@ -25,17 +25,18 @@ TEST(AnswerQueue, WhatAReadingHoldsIsRunAndLetGoOnTheMainThread)
     int outcomes = 0;
     int outcomesOffMain = 0;
     for (int i = 0; i < kAnswers; ++i) {
-        AnswerQueue::read([held = std::make_shared<DeathWatch>(&offMain), i, &offMain, &readOnMain, &outcomes,
+        AnswerQueue::read(0,
+                          [held = std::make_shared<DeathWatch>(&offMain), i, &offMain, &readOnMain, &outcomes,
                            &outcomesOffMain]() -> AnswerQueue::Outcome {
-            if (isMainThread())
-                ++readOnMain;
-            if (i % 2)
-                return {};
-            return [comesTo = std::make_shared<DeathWatch>(&offMain), &outcomes, &outcomesOffMain] {
-                outcomesOffMain += isMainThread() ? 0 : 1;
-                ++outcomes;
-            };
-        });
+                              if (isMainThread())
+                                  ++readOnMain;
+                              if (i % 2)
+                                  return {};
+                              return [comesTo = std::make_shared<DeathWatch>(&offMain), &outcomes, &outcomesOffMain] {
+                                  outcomesOffMain += isMainThread() ? 0 : 1;
+                                  ++outcomes;
+                              };
+                          });
     }
     EXPECT_TRUE(testsupport::waitFor([] { return AnswerQueue::pending() == 0; }, 60000))
         << AnswerQueue::pending() << " of " << kAnswers << " answers still pending";
