@@ -48,7 +48,11 @@ QString TextBound::shownFromUtf8(const char *bytes, qsizetype size)
     // the cut falls: the decoded part then passes the bound wherever the text
     // does, and a character cut in two lies beyond the ending mark.
     constexpr qsizetype kDecoded = (kCharacters + 2) * kMaxUtf8Bytes;
-    return shown(QString::fromUtf8(bytes, std::min(size, kDecoded)));
+    QString decoded = QString::fromUtf8(bytes, std::min(size, kDecoded));
+    // Decoding reserves a unit per byte: three times what Chinese text needs,
+    // held for as long as the record lives.
+    decoded.squeeze();
+    return shown(decoded);
 }
 
 bool TextBound::isColourEmoji(char32_t character)

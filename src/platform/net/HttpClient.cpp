@@ -185,20 +185,23 @@ void takePiece(HttpHandle::Call &call, QNetworkReply &reply)
 }
 
 // A length announced past the bound ends the answer before any of it is
-// read; one within it is room taken at once, as a body that grew would be
-// moved about as it grew. A compressed answer announces its compressed length.
+// read. Otherwise the room is taken at once, as a body that grew would be
+// moved about as it grew, tens of MiB in one turn of the main thread. An
+// answer without a length of its own (compressed, chunked, ended by closing)
+// gets its bound: address space only, as pages never written take no memory.
 void takeHead(HttpHandle::Call &call, QNetworkReply &reply)
 {
     const qint64 maxBytes = call.maxBodyBytes;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (call.brokenOff || !length.isValid())
+    if (call.brokenOff)
         return;
-    if (length.toLongLong() > maxBytes) {
+    if (length.isValid() && length.toLongLong() > maxBytes) {
         qCWarning(lcNet, "an answer announced longer than %lld bytes was broken off", maxBytes);
         breakOff(call, reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
-    } else if (!reply.hasRawHeader("Content-Encoding")) {
-        call.body.reserve(length.toLongLong());
+        return;
     }
+    const bool exact = length.isValid() && !reply.hasRawHeader("Content-Encoding");
+    call.body.reserve(exact ? length.toLongLong() : maxBytes);
 }
 
 void readWhole(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
