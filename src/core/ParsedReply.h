@@ -23,17 +23,16 @@ VKAPIClient::Answered readAnswer(std::function<void(const Value &)> success,
 {
     if (!success)
         return {};
-    return VKAPIClient::Reading(
-        [success = std::move(success), read = std::move(read)](
-            const QByteArray &, const platform::foundation::JsonValue &document) -> std::function<void()> {
-            return [success, value = read(document)]() mutable {
-                success(value);
-                // Freed on the pool: its memory is the answer thread's, and
-                // freeing a catalogue's here held the main thread as long
-                // again as the merge.
-                platform::foundation::onGlobal([gone = std::move(value)] {});
-            };
-        });
+    return VKAPIClient::Reading([success = std::move(success), read = std::move(read)](
+                                    const platform::foundation::JsonValue &document) -> std::function<void()> {
+        return [success, value = read(document)]() mutable {
+            success(value);
+            // Freed on the pool: its memory is the answer thread's, and
+            // freeing a catalogue's here held the main thread as long
+            // again as the merge.
+            platform::foundation::onGlobal([gone = std::move(value)] {});
+        };
+    });
 }
 
 // The same for a caller that wants records (see RecordFields::parseReply).

@@ -84,10 +84,14 @@ Outcome failing(const VKAPIClient::Failure &failure, const char *domain, qint64 
     return [failure, error = VKAPIError{QString::fromUtf8(domain), code, description}] { failure(error); };
 }
 
-Outcome succeeding(const VKAPIClient::Answered &success, const QByteArray &answer, const JsonValue &document)
+Outcome succeeding(const VKAPIClient::Answered &success, QByteArray &answer, const JsonValue &document)
 {
-    if (const auto *reading = std::get_if<VKAPIClient::Reading>(&success))
-        return *reading ? (*reading)(answer, document) : Outcome();
+    if (const auto *reading = std::get_if<VKAPIClient::Reading>(&success)) {
+        // The document holds all a reading needs: the answer's bytes, tens of
+        // MiB for a catalogue, go before it makes its records.
+        answer = QByteArray();
+        return *reading ? (*reading)(document) : Outcome();
+    }
     const auto &callback = std::get<VKAPIClient::Success>(success);
     if (!callback)
         return {};
@@ -99,7 +103,7 @@ Outcome succeeding(const VKAPIClient::Answered &success, const QByteArray &answe
 // answer that is not 2xx; a JSON answer without "status" reaches neither
 // callback. Only a failure needs the whole answer as values: converting a
 // catalogue answer took twice as long as parsing it.
-Outcome outcomeOf(const platform::net::HttpResponse &response, const char *domain, const VKAPIClient::Answered &success,
+Outcome outcomeOf(platform::net::HttpResponse &response, const char *domain, const VKAPIClient::Answered &success,
                   const VKAPIClient::Failure &failure)
 {
     const JsonValue document = parseDocument(response.body);
@@ -125,7 +129,8 @@ void handleAnswer(platform::net::HttpResponse response, const char *domain, VKAP
     const qsizetype answerBytes = response.body.size();
     platform::net::AnswerQueue::read(answerBytes,
                                      [response = std::move(response), domain, success = std::move(success),
-                                      failure = std::move(failure), guard = QPointer<QObject>(context)]() -> Outcome {
+                                      failure = std::move(failure),
+                                      guard = QPointer<QObject>(context)]() mutable -> Outcome {
                                          Outcome outcome = outcomeOf(response, domain, success, failure);
                                          if (!outcome)
                                              return {};

@@ -27,11 +27,11 @@ public:
     // A successful answer: its bytes and the document read from them, so that
     // a caller reading its values need not parse it again.
     using Success = std::function<void(const QByteArray &answer, const platform::foundation::JsonValue &document)>;
-    // A successful answer read further on the answers' worker thread: what the
-    // reading returns (empty for nothing) runs on the main thread in place of
-    // a Success. Whatever the reading captures is let go on the main thread.
-    using Reading =
-        std::function<std::function<void()>(const QByteArray &answer, const platform::foundation::JsonValue &document)>;
+    // A successful answer's document read further on the answers' worker
+    // thread: what the reading returns (empty for nothing) runs on the main
+    // thread in place of a Success. The answer's bytes are let go first.
+    // Whatever the reading captures is let go on the main thread.
+    using Reading = std::function<std::function<void()>(const platform::foundation::JsonValue &document)>;
     // What a request does with a successful answer: either of the above.
     using Answered = std::variant<Success, Reading>;
     using Failure = std::function<void(const VKAPIError &error)>;

@@ -472,7 +472,7 @@ TEST_F(VKAPIClientTest, AReadingRunsOffTheMainThreadAndHandsItsResultBackInOrder
     std::vector<QString> handedBack;
     auto goneOnMain = std::make_shared<std::optional<bool>>();
     auto reading = [&](std::shared_ptr<Held> held) {
-        return VKAPIClient::Reading([&, held](const QByteArray &, const platform::foundation::JsonValue &document) {
+        return VKAPIClient::Reading([&, held](const platform::foundation::JsonValue &document) {
             readOnMain.push_back(platform::foundation::isMainThread());
             // A long reading: the main thread has let go of its copies by its end.
             QThread::msleep(50);

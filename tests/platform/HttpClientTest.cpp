@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/AnswerQueue.h"
 #include "platform/net/NetworkHold.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +46,45 @@ struct Outcome {
         return calls > 0;
     }
 };
+
+// Holds the answer worker until opened, so that what waits for it can be
+// seen waiting.
+class WorkerGate {
+public:
+    WorkerGate()
+    {
+        AnswerQueue::read(0, [opened = opened_.get_future().share()] {
+            opened.wait();
+            return AnswerQueue::Outcome();
+        });
+    }
+    ~WorkerGate() { open(); }
+    WorkerGate(const WorkerGate &) = delete;
+    WorkerGate &operator=(const WorkerGate &) = delete;
+
+    void open()
+    {
+        if (!isOpen_)
+            opened_.set_value();
+        isOpen_ = true;
+    }
+
+private:
+    std::promise<void> opened_;
+    bool isOpen_ = false;
+};
+
+// Until the client has taken in every answer from url: no reply to it is left.
+bool allTakenIn(const QUrl &url)
+{
+    return QTest::qWaitFor(
+        [url] {
+            const QList<QNetworkReply *> replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
+            return std::none_of(replies.begin(), replies.end(),
+                                [&url](const QNetworkReply *reply) { return reply->url() == url; });
+        },
+        20000);
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -330,7 +371,58 @@ TEST_F(HttpClientTest, HeldAnswersComeInOrderOnceTheLastHoldGoes)
     EXPECT_TRUE(order.empty());
 
     outer.reset();
-    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    ASSERT_TRUE(QTest::qWaitFor([&order] { return order.size() >= 2; }, 20000));
     roundTrip();
     EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
+// A compressed answer is inflated on the answer worker, off the main thread:
+// while the worker is busy it waits there, and a request cancelled, or whose
+// context went, meanwhile reaches nobody.
+TEST_F(HttpClientTest, ACompressedAnswerIsInflatedOnTheAnswerWorkerForWhoeverStillWaits)
+{
+    const QByteArray text = R"({"status":1,"data":"途笺"})";
+    ShapedAnswerServer shaped(ShapedAnswerServer::Shape::Gzipped, text);
+    WorkerGate gate;
+    Outcome kept, cancelled, orphaned;
+    auto shortLived = std::make_unique<QObject>();
+    HttpClient::send(HttpRequest::get(shaped.url()), &context, kept.callbacks());
+    HttpHandle handle = HttpClient::send(HttpRequest::get(shaped.url()), &context, cancelled.callbacks());
+    HttpClient::send(HttpRequest::get(shaped.url()), shortLived.get(), orphaned.callbacks());
+    ASSERT_TRUE(allTakenIn(shaped.url()));
+    EXPECT_EQ(kept.calls + cancelled.calls + orphaned.calls, 0);
+
+    handle.cancel();
+    shortLived.reset();
+    gate.open();
+    ASSERT_TRUE(kept.waitForAnswer());
+    ASSERT_TRUE(QTest::qWaitFor([] { return AnswerQueue::pending() == 0; }, 20000));
+    ASSERT_TRUE(kept.response);
+    EXPECT_EQ(kept.response->body, text);
+    // What the headers said of the bytes sent no longer holds.
+    EXPECT_TRUE(kept.response->header("Content-Encoding").isEmpty());
+    EXPECT_TRUE(kept.response->header("Content-Length").isEmpty());
+    EXPECT_EQ(cancelled.calls, 0);
+    EXPECT_EQ(orphaned.calls, 0);
+}
+
+// An answer not compressed that comes while a compressed one is being
+// inflated is handed over after it.
+TEST_F(HttpClientTest, AnswersAreHandedOverInTheOrderTheyCameCompressedOrNot)
+{
+    ShapedAnswerServer compressed(ShapedAnswerServer::Shape::Gzipped, "[1]");
+    ShapedAnswerServer plain(ShapedAnswerServer::Shape::Whole, "[2]");
+    std::vector<QByteArray> order;
+    const auto record = [&order] {
+        return HttpCallbacks{[&order](const HttpResponse &response) { order.push_back(response.body); },
+                             [&order](const TransportError &) { order.push_back("failed"); }};
+    };
+    WorkerGate gate;
+    HttpClient::send(HttpRequest::get(compressed.url()), &context, record());
+    ASSERT_TRUE(allTakenIn(compressed.url()));
+    HttpClient::send(HttpRequest::get(plain.url()), &context, record());
+    ASSERT_TRUE(allTakenIn(plain.url()));
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&order] { return order.size() == 2; }, 20000));
+    EXPECT_EQ(order, (std::vector<QByteArray>{"[1]", "[2]"}));
 }

@@ -70,11 +70,23 @@ struct Case {
     std::string expected; // "undefined": not JSON
 };
 
+// The text as an answer brings it, with room past its end, where the parser
+// reads it. The room holds what would mend a broken text, or break a whole
+// one, were it read as part of it.
+QByteArray withRoomPastEnd(std::string_view json)
+{
+    QByteArray bytes(json.data(), qsizetype(json.size()));
+    bytes.append(QByteArray(" ]}\"1,").repeated(20));
+    bytes.resize(qsizetype(json.size()));
+    return bytes;
+}
+
+// Each text is read twice: as it stands and with room past its end.
 void expectShapes(std::initializer_list<Case> cases)
 {
     for (const Case &c : cases) {
-        const JsonValue root = JsonValue::parse(QByteArray(c.json.data(), qsizetype(c.json.size())));
-        EXPECT_EQ(shape(root), c.expected) << c.json;
+        EXPECT_EQ(shape(JsonValue::parse(QByteArray(c.json.data(), qsizetype(c.json.size())))), c.expected) << c.json;
+        EXPECT_EQ(shape(JsonValue::parse(withRoomPastEnd(c.json))), c.expected) << "with room past its end: " << c.json;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "support/ShapedAnswerServer.h"
 
+#include "support/Compressed.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <optional>
-
-#include <zlib.h>
 
 namespace testsupport {
 
@@ -28,27 +28,12 @@ QByteArray chunk(const QByteArray &bytes)
     return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
 }
 
-QByteArray gzipped(const QByteArray &bytes)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
 } // namespace
 
 ShapedAnswerServer::ShapedAnswerServer(Shape shape, QByteArray body)
     : shape_(shape)
     // Compressed at once, so that a request's deadline does not count it.
-    , body_(shape == Shape::Gzipped || shape == Shape::GzippedWrongly ? gzipped(body) : std::move(body))
+    , body_(shape == Shape::Gzipped || shape == Shape::GzippedWrongly ? compressed(body) : std::move(body))
 {
     // The checksum of the uncompressed bytes comes 8 bytes from the end.
     if (shape == Shape::GzippedWrongly)

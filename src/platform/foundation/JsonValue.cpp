@@ -87,13 +87,24 @@ QByteArrayView withoutByteOrderMark(const QByteArray &bytes)
     return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
 }
 
-simdjson::error_code readInto(dom::document &document, QByteArrayView text)
+// Whether the parser may read the block past the end of bytes, rather than
+// copy them: an answer that came with room past its end.
+bool hasRoomPastEnd(const QByteArray &bytes)
+{
+    // Only read: Qt 6.4 offers the data pointer to non-const arrays alone.
+    return const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
+// With room past the text's end, the parser reads it where it lies.
+simdjson::error_code readInto(dom::document &document, QByteArrayView text, bool roomPastEnd)
 {
     if (text.isEmpty())
         return simdjson::EMPTY;
     thread_local dom::parser parser;
     const simdjson::error_code error =
-        parser.parse_into_document(document, reinterpret_cast<const uint8_t *>(text.data()), size_t(text.size()))
+        parser
+            .parse_into_document(document, reinterpret_cast<const uint8_t *>(text.data()), size_t(text.size()),
+                                 !roomPastEnd)
             .error();
     // The document holds what it read; the parser's buffers and its copy of the text are done with.
     if (parser.capacity() > kKeptCapacity)
@@ -164,11 +175,11 @@ JsonValue JsonValue::parse(const QByteArray &bytes, QString *error)
 {
     auto document = std::make_shared<Document>();
     const QByteArrayView text = withoutByteOrderMark(bytes);
-    simdjson::error_code code = readInto(document->dom, text);
+    simdjson::error_code code = readInto(document->dom, text, hasRoomPastEnd(bytes));
     if (code == simdjson::NUMBER_ERROR) {
         const QByteArray rewritten = withLongIntegersAsReals(text);
         if (rewritten.size() != text.size())
-            code = readInto(document->dom, rewritten);
+            code = readInto(document->dom, rewritten, hasRoomPastEnd(rewritten));
     }
     if (code != simdjson::SUCCESS) {
         if (error)

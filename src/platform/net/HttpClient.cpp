@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/Queues.h"
+#include "platform/net/AnswerInflater.h"
+#include "platform/net/AnswerQueue.h"
 #include "platform/net/NetworkHold.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/net/WebAddress.h"
@@ -28,6 +30,9 @@ struct HttpHandle::Call {
     // answer past its bounds): reported in place of the network's error.
     std::optional<TransportError> brokenOff;
     QPointer<QNetworkReply> reply;
+    // Whom the callbacks are for; the reply's link to it goes with the reply,
+    // before a compressed answer is inflated.
+    QPointer<QObject> context;
     // An answer held whole, as far as it has come, and its bound.
     QByteArray body;
     qint64 maxBodyBytes = 0;
@@ -71,11 +76,18 @@ QNetworkAccessManager *manager()
     return shared;
 }
 
-QNetworkRequest networkRequest(const HttpRequest &request)
+// Qt inflates the answers it asked to have compressed on the main thread, in
+// pieces of megabytes. Asked for here instead, they come as they were sent
+// and are inflated off the main thread (see answerInTurn).
+constexpr char kAcceptEncoding[] = "Accept-Encoding";
+
+QNetworkRequest networkRequest(const HttpRequest &request, bool heldWhole)
 {
     QNetworkRequest out(request.url);
     for (const auto &[name, value] : request.headers)
         out.setRawHeader(name, value);
+    if (heldWhole && !out.hasRawHeader(kAcceptEncoding))
+        out.setRawHeader(kAcceptEncoding, "gzip, deflate");
     out.setTransferTimeout(request.timeoutMs);
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, request.redirects == HttpRequest::Redirects::Follow
                                                                    ? QNetworkRequest::NoLessSafeRedirectPolicy
@@ -142,11 +154,12 @@ bool isWholeAnswer(const QNetworkReply &reply)
 }
 
 // With a 4xx or 5xx status Qt reports that status rather than a connection
-// that broke off in the body; the body's length tells.
+// that broke off in the body; the body's length tells. An answer held whole
+// is read as it was sent, so the length counts what was read.
 bool isCutShort(const QNetworkReply &reply, const QByteArray &body)
 {
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() && !reply.hasRawHeader("Content-Encoding") && body.size() < length.toLongLong();
+    return length.isValid() && body.size() < length.toLongLong();
 }
 
 HttpResponse head(const QNetworkReply &reply)
@@ -167,7 +180,8 @@ TransportError transportError(const HttpHandle::Call &call, const QNetworkReply 
 constexpr qint64 kReadPiece = 256 * 1024;
 
 // Takes what has come since the last piece; an answer that would pass its
-// bound is broken off instead, counted after decompression.
+// bound is broken off instead. A compressed answer is bounded here as it was
+// sent, and again as it inflates.
 void takePiece(HttpHandle::Call &call, QNetworkReply &reply)
 {
     const qint64 maxBytes = call.maxBodyBytes;
@@ -187,8 +201,9 @@ void takePiece(HttpHandle::Call &call, QNetworkReply &reply)
 // A length announced past the bound ends the answer before any of it is
 // read. Otherwise the room is taken at once, as a body that grew would be
 // moved about as it grew, tens of MiB in one turn of the main thread. An
-// answer without a length of its own (compressed, chunked, ended by closing)
-// gets its bound: address space only, as pages never written take no memory.
+// answer without a length (chunked, ended by closing) gets its bound: address
+// space only, as pages never written take no memory. Either way with room
+// past the end, so that the answer can be parsed where it lies.
 void takeHead(HttpHandle::Call &call, QNetworkReply &reply)
 {
     const qint64 maxBytes = call.maxBodyBytes;
@@ -200,8 +215,7 @@ void takeHead(HttpHandle::Call &call, QNetworkReply &reply)
         breakOff(call, reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
         return;
     }
-    const bool exact = length.isValid() && !reply.hasRawHeader("Content-Encoding");
-    call.body.reserve(exact ? length.toLongLong() : maxBytes);
+    call.body.reserve((length.isValid() ? length.toLongLong() : maxBytes) + AnswerInflater::kRoomPastEnd);
 }
 
 void readWhole(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
@@ -212,26 +226,117 @@ void readWhole(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *rep
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [call, reply] { takePiece(*call, *reply); });
 }
 
-void deliver(HttpHandle::Call &call, QNetworkReply &reply)
+// Taken out before the call: a callback may cancel or end the context
+// re-entrantly.
+void answer(HttpHandle::Call &call, const HttpResponse &response)
+{
+    const HttpCallbacks callbacks = std::exchange(call.callbacks, {});
+    if (callbacks.finished)
+        callbacks.finished(response);
+}
+
+void fail(HttpHandle::Call &call, const TransportError &error)
+{
+    const HttpCallbacks callbacks = std::exchange(call.callbacks, {});
+    if (callbacks.failed)
+        callbacks.failed(error);
+}
+
+TransportError inflateError(AnswerInflater::Failure failure, qint64 maxBytes)
+{
+    switch (failure) {
+    case AnswerInflater::Failure::TooLong:
+        qCWarning(lcNet, "an answer longer than %lld bytes was broken off", maxBytes);
+        return {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")};
+    case AnswerInflater::Failure::Malformed:
+        qCWarning(lcNet, "an answer that would not inflate was dropped");
+        return {QNetworkReply::UnknownContentError, QStringLiteral("answer damaged")};
+    case AnswerInflater::Failure::UnknownCoding:
+        break;
+    }
+    qCWarning(lcNet, "an answer in a coding not asked for was dropped");
+    return {QNetworkReply::UnknownContentError, QStringLiteral("answer in an unknown coding")};
+}
+
+// Once inflated, the body is no longer what these headers describe.
+void dropCodingHeaders(HttpResponse &response)
+{
+    response.headers.removeIf([](const QPair<QByteArray, QByteArray> &header) {
+        return header.first.compare("Content-Encoding", Qt::CaseInsensitive) == 0
+               || header.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool isCoded(const HttpResponse &response)
+{
+    return !response.body.isEmpty() && AnswerInflater::isCoded(response.header("Content-Encoding"));
+}
+
+// Turns the answer's bytes into what they stand for: inflated, within the
+// bound, when they were sent compressed, and then no longer described by
+// the headers of their coding.
+std::optional<AnswerInflater::Failure> decode(HttpResponse &response, qint64 maxBytes)
+{
+    if (!isCoded(response))
+        return std::nullopt;
+    const QByteArray coding = response.header("Content-Encoding");
+    AnswerInflater::Result inflated = AnswerInflater::inflate(std::exchange(response.body, {}), coding, maxBytes);
+    response.body = std::move(inflated.bytes);
+    dropCodingHeaders(response);
+    return inflated.failure;
+}
+
+// Answers on their way through the answer worker.
+int &inTurn()
+{
+    static int count = 0;
+    return count;
+}
+
+// A compressed answer is inflated, within its bound, on the answer worker:
+// megabytes of it would hold up the main thread. An answer that comes while
+// one is on that way takes it too, so that answers are still handed over in
+// the order they came. The callbacks wait on the main thread and are dropped
+// if the request is cancelled or its context goes meanwhile.
+void answerInTurn(const std::shared_ptr<HttpHandle::Call> &call, HttpResponse response)
+{
+    const qint64 maxBytes = call->maxBodyBytes;
+    const qsizetype sentBytes = response.body.size();
+    ++inTurn();
+    AnswerQueue::read(sentBytes, [call, response = std::move(response), maxBytes]() mutable -> AnswerQueue::Outcome {
+        const std::optional<AnswerInflater::Failure> failure = decode(response, maxBytes);
+        return [call, response = std::move(response), failure, maxBytes] {
+            --inTurn();
+            if (!call->context)
+                return;
+            if (failure)
+                fail(*call, inflateError(*failure, maxBytes));
+            else
+                answer(*call, response);
+        };
+    });
+}
+
+void deliver(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply &reply)
 {
     reply.deleteLater();
-    // Taken out first: a callback may cancel or end the context re-entrantly.
-    const HttpCallbacks callbacks = std::exchange(call.callbacks, {});
-    if (!callbacks.finished && !callbacks.failed) {
-        call.body = QByteArray(); // nobody to hand it to, or cancelled
+    if (!call->callbacks.finished && !call->callbacks.failed) {
+        call->body = QByteArray(); // nobody to hand it to, or cancelled
         return;
     }
-    takePiece(call, reply);
+    takePiece(*call, reply);
     // Handed over, not copied; a handle the caller keeps then holds nothing.
-    QByteArray body = std::exchange(call.body, {});
-    if (!call.brokenOff && isWholeAnswer(reply) && !isCutShort(reply, body)) {
-        HttpResponse response = head(reply);
-        response.body = std::move(body);
-        if (callbacks.finished)
-            callbacks.finished(response);
-    } else if (callbacks.failed) {
-        callbacks.failed(transportError(call, reply));
+    QByteArray body = std::exchange(call->body, {});
+    if (call->brokenOff || !isWholeAnswer(reply) || isCutShort(reply, body)) {
+        fail(*call, transportError(*call, reply));
+        return;
     }
+    HttpResponse response = head(reply);
+    response.body = std::move(body);
+    if (isCoded(response) || inTurn() > 0)
+        answerInTurn(call, std::move(response));
+    else
+        answer(*call, response);
 }
 
 // Hands over the head once, then whatever body bytes are waiting. False when
@@ -331,21 +436,17 @@ int deadlineMs(const HttpRequest &request)
     return int(1000 * services::Settings::intValue(QStringLiteral("API_DEADLINE_SECONDS"), 1, kLongestDeadlineSeconds));
 }
 
-// A call without a reply when the address was refused. An answer held whole
-// is bounded after decompression here, so Qt's own check is off for it: past
-// 10 MiB that check refuses any answer that compressed well, a catalogue's
-// among them, and reports it as an answer cut short.
+// A call without a reply when the address was refused.
 std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context, bool heldWhole)
 {
     Q_ASSERT(context);
     auto call = std::make_shared<HttpHandle::Call>();
+    call->context = context;
     if (!isWebAddress(request.url)) {
         refuse(call, request.url, context);
         return call;
     }
-    QNetworkRequest out = networkRequest(request);
-    if (heldWhole)
-        out.setDecompressedSafetyCheckThreshold(-1);
+    const QNetworkRequest out = networkRequest(request, heldWhole);
     call->reply = request.method == HttpRequest::Method::Get ? manager()->get(out) : manager()->post(out, request.body);
     QObject::connect(context, &QObject::destroyed, call->reply, [call] { call->stop(); });
     if (request.redirects == HttpRequest::Redirects::SameOrigin)
@@ -367,7 +468,7 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
     readWhole(call, reply, maxBodyBytes(request));
     limitDuration(call, reply, deadlineMs(request));
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [call, reply] { handOver(reply, [call, reply] { deliver(*call, *reply); }); });
+                     [call, reply] { handOver(reply, [call, reply] { deliver(call, *reply); }); });
     return HttpHandle(call);
 }
 
