@@ -79,7 +79,9 @@ private:
 class HttpClient {
 public:
     // The whole answer, held in memory: bounded in size and time (see
-    // HttpRequest::maxBodyBytes and deadlineMs).
+    // HttpRequest::maxBodyBytes and deadlineMs). A compressed answer is
+    // inflated off the main thread before it is handed over, and the answers
+    // that come after it wait their turn.
     static HttpHandle send(const HttpRequest &request, QObject *context, HttpCallbacks callbacks);
     // The same, with the body streamed; request.cache does not apply.
     static HttpHandle stream(const HttpRequest &request, QObject *context, HttpStreamCallbacks callbacks);
