@@ -2,6 +2,7 @@
 
 #include "app/AppLogging.h"
 #include "app/FirstPaintReport.h"
+#include "app/Shutdown.h"
 #include "platform/foundation/JsonValue.h"
 #include "platform/services/PushChannel.h"
 #include "platform/ui/FontConfigAhead.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     platform::ui::WidgetPainting::prepare();
     platform::ui::FontConfigAhead fontConfig;
     QApplication app(argc, argv);
+    platform::ui::TerminationSignal termination;
     QApplication::setApplicationName(QStringLiteral("tujian"));
     platform::ui::Fonts::makeSystemFamilyTheDefault();
 
@@ -59,7 +61,7 @@ int main(int argc, char **argv)
     fontConfig.wait();
     AppDelegate delegate;
     delegate.didFinishLaunchingWithOptions(launchOptions);
-    const platform::ui::TerminationSignal termination(delegate.window());
+    termination.watch(delegate.window());
     FirstPaintReport::watch(
         delegate.window(), [&delegate](std::function<void()> started) { delegate.whenLaunchDone(std::move(started)); });
     QObject::connect(delegate.pushChannel(), &PushChannel::payloadReceived, &delegate,
@@ -67,5 +69,7 @@ int main(int argc, char **argv)
     delegate.pushChannel()->listen();
     for (const QString &address : parser.positionalArguments())
         delegate.handleOpenURL(QUrl(address));
-    return app.exec();
+    const int status = app.exec();
+    Shutdown::run();
+    return status;
 }

@@ -17,7 +17,7 @@ DataManager &DataManager::sharedManager()
 }
 
 DataManager::DataManager()
-    : writes_("archive-writes")
+    : writes_("archive-writes", platform::foundation::AtEnd::Finish)
 {
 }
 

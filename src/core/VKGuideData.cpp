@@ -126,6 +126,21 @@ VKGuideData::ArchiveReading VKGuideData::readArchive()
     return reading;
 }
 
+void VKGuideData::endArchiveReading()
+{
+    if (sharedInstanceMade()) {
+        VKGuideData &data = sharedInstance();
+        if (data.whole_.valid()) {
+            data.readWholeArchive();
+            data.whole_.wait();
+        }
+        return;
+    }
+    // Let go unasked: its promise breaks first, so its thread reads on to
+    // the end, which the future's going waits for.
+    const ArchiveReading dropped = std::move(archiveReadAhead());
+}
+
 VKGuideData::VKGuideData()
 {
     adopt(VKGuide::getGuideListFromCatche());

@@ -45,6 +45,9 @@ public:
         std::promise<void> readWhole;
     };
     static ArchiveReading readArchive();
+    // The program's end: the archive's reading, ahead or the shared
+    // instance's, runs to its end and its thread is joined.
+    static void endArchiveReading();
     // Made once the newest guides are read; it holds only those until
     // something needs more of the catalogue, which then waits for the whole.
     explicit VKGuideData(ArchiveReading reading);

@@ -22,7 +22,7 @@ fz_context *MuPdfEngine::engineContext()
 platform::foundation::SerialQueue &MuPdfEngine::renderQueue()
 {
     // Never destroyed: images may still hand pixmaps back to it at exit.
-    static auto *queue = new platform::foundation::SerialQueue("mupdf-render");
+    static auto *queue = new platform::foundation::SerialQueue("mupdf-render", platform::foundation::AtEnd::Drop);
     return *queue;
 }
 

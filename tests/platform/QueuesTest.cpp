@@ -3,6 +3,7 @@
 
 #include "support/DeathWatch.h"
 #include "support/EventLoopWait.h"
+#include "support/HangGuard.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -19,7 +21,7 @@ using testsupport::DeathWatch;
 
 TEST(SerialQueue, RunsJobsInOrderAndDrains)
 {
-    SerialQueue queue("test");
+    SerialQueue queue("test", AtEnd::Drop);
     std::vector<int> seen;
     for (int i = 0; i < 100; ++i)
         queue.async([&seen, i] { seen.push_back(i); });
@@ -31,10 +33,85 @@ TEST(SerialQueue, RunsJobsInOrderAndDrains)
 
 TEST(SerialQueue, SyncFromWorkerRunsInline)
 {
-    SerialQueue queue("test");
+    SerialQueue queue("test", AtEnd::Drop);
     bool inner = false;
     queue.sync([&] { queue.sync([&] { inner = queue.isCurrent(); }); });
     EXPECT_TRUE(inner);
+}
+
+// A queue ended while its worker is held mid-job: the job under way finishes
+// before end returns, the worker is joined, and those queued and asked for
+// later are run or dropped as the queue's kind says; what is dropped is let
+// go on the thread that ends the queue.
+TEST(SerialQueue, EndFinishesTheJobUnderWayThenRunsOrDropsTheRest)
+{
+    for (const AtEnd atEnd : {AtEnd::Drop, AtEnd::Finish}) {
+        SCOPED_TRACE(atEnd == AtEnd::Drop ? "drop" : "finish");
+        SerialQueue queue("ending", atEnd);
+        std::promise<void> gate;
+        std::promise<void> held;
+        std::atomic<bool> underWayDone = false;
+        queue.async([&, opened = gate.get_future().share()] {
+            held.set_value();
+            opened.wait();
+            underWayDone = true;
+        });
+        std::atomic<int> queuedRuns = 0;
+        std::atomic<int> offMain = 0;
+        std::atomic<int> ranOffMain = 0;
+        for (int i = 0; i < 3; ++i)
+            queue.async([&, watch = std::make_shared<testsupport::DeathWatch>(&offMain)] {
+                ++queuedRuns;
+                ranOffMain += isMainThread() ? 0 : 1;
+            });
+        held.get_future().wait();
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate.set_value();
+        });
+        {
+            testsupport::HangGuard guard("ending a queue", std::chrono::seconds(60));
+            queue.end();
+        }
+        opener.join();
+        EXPECT_TRUE(underWayDone);
+        EXPECT_FALSE(queue.isCurrent());
+        bool laterRan = false;
+        queue.async([&laterRan] { laterRan = isMainThread(); });
+        bool waitedRan = false;
+        queue.sync([&waitedRan] { waitedRan = true; });
+        if (atEnd == AtEnd::Drop) {
+            EXPECT_EQ(queuedRuns, 0);
+            EXPECT_EQ(offMain, 0) << "a dropped job was let go on the worker";
+            EXPECT_FALSE(laterRan);
+            EXPECT_FALSE(waitedRan);
+        } else {
+            EXPECT_EQ(queuedRuns, 3);
+            EXPECT_EQ(ranOffMain, 3);
+            EXPECT_TRUE(laterRan) << "a write asked for after the end runs on the caller's thread";
+            EXPECT_TRUE(waitedRan);
+        }
+        queue.drain(); // an ended queue is idle
+    }
+}
+
+// A finished job is let go before the worker takes its lock again: a
+// capture whose destructor queues more work does not hold the worker up.
+TEST(SerialQueue, AJobsCaptureMayQueueWorkAsItGoes)
+{
+    SerialQueue queue("requeue", AtEnd::Drop);
+    std::promise<void> secondRan;
+    struct QueuesOnDestruction {
+        SerialQueue *queue;
+        std::promise<void> *ran;
+        ~QueuesOnDestruction()
+        {
+            queue->async([ran = ran] { ran->set_value(); });
+        }
+    };
+    queue.async([capture = std::make_shared<QueuesOnDestruction>(&queue, &secondRan)] {});
+    testsupport::HangGuard guard("a job queued from a capture's destructor", std::chrono::seconds(60));
+    secondRan.get_future().wait();
 }
 
 TEST(Queues, OnMainWithDeadContextIsDropped)
@@ -56,7 +133,7 @@ TEST(Queues, WhatOnMainCarriesIsRunAndDestroyedOnTheMainThread)
     std::atomic<int> offMain = 0;
     std::atomic<int> ranOffMain = 0;
     std::atomic<int> ran = 0;
-    SerialQueue worker("posting");
+    SerialQueue worker("posting", AtEnd::Drop);
     worker.async([&] {
         for (int i = 0; i < kPosts; ++i) {
             onMain([watch = std::make_shared<DeathWatch>(&offMain), &ran, &ranOffMain] {

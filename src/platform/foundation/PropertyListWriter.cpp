@@ -12,6 +12,11 @@ PropertyListWriter::PropertyListWriter(QString path)
 
 PropertyListWriter::~PropertyListWriter()
 {
+    end();
+}
+
+void PropertyListWriter::end()
+{
     {
         QMutexLocker lock(&mutex_);
         ending_ = true;
@@ -24,6 +29,13 @@ PropertyListWriter::~PropertyListWriter()
 void PropertyListWriter::write(const QVariantMap &values)
 {
     QMutexLocker lock(&mutex_);
+    if (ending_) {
+        // The thread takes nothing more; the newest values go to the file last.
+        while (waiting_ || writing_)
+            written_.wait(&mutex_);
+        writeFile(values);
+        return;
+    }
     waiting_ = values;
     if (!thread_.joinable())
         thread_ = std::thread([this] { run(); });
@@ -48,12 +60,17 @@ void PropertyListWriter::run()
         const QVariantMap values = *std::exchange(waiting_, std::nullopt);
         writing_ = true;
         lock.unlock();
-        if (!PropertyList::write(path_, values))
-            qCWarning(lcFoundation) << "could not write" << path_;
+        writeFile(values);
         lock.relock();
         writing_ = false;
         written_.wakeAll();
     }
+}
+
+void PropertyListWriter::writeFile(const QVariantMap &values) const
+{
+    if (!PropertyList::write(path_, values))
+        qCWarning(lcFoundation) << "could not write" << path_;
 }
 
 } // namespace platform::foundation

@@ -16,7 +16,7 @@ namespace platform::foundation {
 class PropertyListWriter {
 public:
     explicit PropertyListWriter(QString path);
-    // Writes what waits, then ends.
+    // Ends, as end does.
     ~PropertyListWriter();
     PropertyListWriter(const PropertyListWriter &) = delete;
     PropertyListWriter &operator=(const PropertyListWriter &) = delete;
@@ -25,9 +25,13 @@ public:
     void write(const QVariantMap &values);
     // Returns once everything handed over is written.
     void waitUntilWritten();
+    // Writes what waits and ends the thread. What is handed over later is
+    // written on the caller's thread, after it.
+    void end();
 
 private:
     void run();
+    void writeFile(const QVariantMap &values) const;
 
     const QString path_;
     QMutex mutex_;

@@ -97,6 +97,12 @@ void UserDefaults::synchronize()
     writer_->waitUntilWritten();
 }
 
+void UserDefaults::end()
+{
+    QMutexLocker lock(&mutex_);
+    writer_->end();
+}
+
 void UserDefaults::writeLocked()
 {
     writer_->write(values_);

@@ -42,6 +42,9 @@ public:
     void reload();
     // Returns once every change made so far is in the file.
     void synchronize();
+    // The program's end: every change made so far is written and the writing
+    // thread ends; a change made later is written at once, by its caller.
+    void end();
 
 private:
     UserDefaults();

@@ -13,7 +13,7 @@ namespace {
 foundation::SerialQueue &worker()
 {
     // Lives for the whole process, as answers may still be read at its end.
-    static auto *queue = new foundation::SerialQueue("answer-reading");
+    static auto *queue = new foundation::SerialQueue("answer-reading", foundation::AtEnd::Drop);
     return *queue;
 }
 

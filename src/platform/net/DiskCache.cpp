@@ -64,7 +64,7 @@ private:
     std::mutex mutex_;
     QHash<QString, Change> byPath_;
     quint64 asked_ = 0;
-    foundation::SerialQueue queue_{"disk cache"};
+    foundation::SerialQueue queue_{"disk cache", foundation::AtEnd::Finish};
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ProgramEnd.h"
 #include "platform/foundation/Queues.h"
 #include "platform/net/AnswerInflater.h"
 #include "platform/net/AnswerQueue.h"
@@ -18,6 +19,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform::net {
 
@@ -436,12 +438,45 @@ int deadlineMs(const HttpRequest &request)
     return int(1000 * services::Settings::intValue(QStringLiteral("API_DEADLINE_SECONDS"), 1, kLongestDeadlineSeconds));
 }
 
+// The requests made, for the program's end: those still under way then are
+// cancelled. Main thread only.
+class CallsMade {
+public:
+    static CallsMade &shared()
+    {
+        static CallsMade calls;
+        return calls;
+    }
+
+    void add(const std::shared_ptr<HttpHandle::Call> &call)
+    {
+        // Those over are weeded out as the list doubles, so it stays within
+        // twice the calls under way.
+        if (calls_.size() >= 2 * weeded_) {
+            std::erase_if(calls_, [](const auto &made) {
+                const auto call = made.lock();
+                return !call || call->stopped;
+            });
+            weeded_ = std::max<size_t>(calls_.size(), kFewest);
+        }
+        calls_.push_back(call);
+    }
+
+    std::vector<std::weak_ptr<HttpHandle::Call>> takeAll() { return std::exchange(calls_, {}); }
+
+private:
+    static constexpr size_t kFewest = 32;
+    std::vector<std::weak_ptr<HttpHandle::Call>> calls_;
+    size_t weeded_ = kFewest;
+};
+
 // A call without a reply when the address was refused.
 std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *context, bool heldWhole)
 {
     Q_ASSERT(context);
     auto call = std::make_shared<HttpHandle::Call>();
     call->context = context;
+    CallsMade::shared().add(call);
     if (!isWebAddress(request.url)) {
         refuse(call, request.url, context);
         return call;
@@ -458,6 +493,8 @@ std::shared_ptr<HttpHandle::Call> start(const HttpRequest &request, QObject *con
 
 HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCallbacks callbacks)
 {
+    if (foundation::ProgramEnd::hasBegun())
+        return {};
     if (request.method == HttpRequest::Method::Get && request.cache)
         callbacks = ResponseCache::shared().serving(request.url, *request.cache, std::move(callbacks));
     auto call = start(request, context, true);
@@ -474,6 +511,8 @@ HttpHandle HttpClient::send(const HttpRequest &request, QObject *context, HttpCa
 
 HttpHandle HttpClient::stream(const HttpRequest &request, QObject *context, HttpStreamCallbacks callbacks)
 {
+    if (foundation::ProgramEnd::hasBegun())
+        return {};
     auto call = start(request, context, false);
     call->stream = std::move(callbacks);
     QNetworkReply *reply = call->reply;
@@ -485,6 +524,15 @@ HttpHandle HttpClient::stream(const HttpRequest &request, QObject *context, Http
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [call, reply] { handOver(reply, [call, reply] { deliverStream(*call, *reply); }); });
     return HttpHandle(call);
+}
+
+void HttpClient::cancelAll()
+{
+    for (const auto &made : CallsMade::shared().takeAll())
+        if (const auto call = made.lock())
+            call->stop();
+    // The replies go now, while whatever they reach still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace platform::net

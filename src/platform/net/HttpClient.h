@@ -85,6 +85,10 @@ public:
     static HttpHandle send(const HttpRequest &request, QObject *context, HttpCallbacks callbacks);
     // The same, with the body streamed; request.cache does not apply.
     static HttpHandle stream(const HttpRequest &request, QObject *context, HttpStreamCallbacks callbacks);
+    // The program's end: every request still under way is cancelled, its
+    // callbacks let go unrun here. From the end's beginning on, send and
+    // stream make no request and drop their callbacks.
+    static void cancelAll();
 };
 
 } // namespace platform::net

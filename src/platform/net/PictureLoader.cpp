@@ -1,5 +1,6 @@
 #include "platform/net/PictureLoader.h"
 
+#include "platform/foundation/ProgramEnd.h"
 #include "platform/foundation/Queues.h"
 
 #include <QBuffer>
@@ -97,12 +98,22 @@ HttpHandle PictureLoader::read(const QUrl &url, qint64 maxBytes, QObject *contex
 void PictureLoader::decode(std::function<QByteArray()> bytes, const Decoding &decoding, QObject *context,
                            std::function<void(const Picture &)> done, std::function<bool()> wanted)
 {
+    if (foundation::ProgramEnd::hasBegun())
+        return;
     Job job{std::move(bytes), decoding, context, std::move(done), std::move(wanted)};
     // Asked for just now, so still wanted.
     if (underWay)
         queued.push_back(std::move(job));
     else
         start(std::move(job));
+}
+
+void PictureLoader::end()
+{
+    queued.clear();
+    decoders().clear();
+    decoders().waitForDone();
+    underWay.reset();
 }
 
 QThreadPool &PictureLoader::decoders()

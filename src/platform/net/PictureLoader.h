@@ -71,6 +71,10 @@ public:
     static void decode(std::function<QByteArray()> bytes, const Decoding &decoding, QObject *context,
                        std::function<void(const Picture &)> done, std::function<bool()> wanted = {});
 
+    // The program's end: pictures waiting for their turn are dropped unread,
+    // the one under way is waited for and its answer let go unshown, and the
+    // decoding thread ends. No picture is decoded after it.
+    static void end();
     // The decoding thread, one: the memory a thread frees is kept for its own
     // reuse (an allocator arena per thread), so decoding on many threads
     // would hold a few pictures' worth of memory per thread.

@@ -15,7 +15,9 @@ namespace platform::ui {
 
 namespace {
 
-// The pipe's reading and writing ends; -1 while no TerminationSignal is.
+// The pipe's reading and writing ends, made with the first TerminationSignal
+// and kept, with the handler, until the process ends: a signal during the
+// close, or after it, writes to a pipe that nobody reads.
 int ends[2] = {-1, -1};
 
 extern "C" void onTerminate(int)
@@ -27,39 +29,38 @@ extern "C" void onTerminate(int)
     errno = saved;
 }
 
-void setAction(void (*handler)(int))
+bool install()
 {
+    if (ends[0] >= 0)
+        return true;
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
+    return true;
 }
 
 } // namespace
 
-TerminationSignal::TerminationSignal(QWidget *window, QObject *parent)
+TerminationSignal::TerminationSignal(QObject *parent)
     : QObject(parent)
-    , window_(window)
 {
-    if (ends[0] >= 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!install()) {
         qCWarning(lcUi, "TerminationSignal: SIGTERM keeps its default, ending the program at once");
         return;
     }
     notifier_ = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::received);
-    setAction(onTerminate);
 }
 
-TerminationSignal::~TerminationSignal()
+TerminationSignal::~TerminationSignal() = default;
+
+void TerminationSignal::watch(QWidget *window)
 {
-    if (!notifier_)
-        return;
-    setAction(SIG_DFL);
-    delete notifier_;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    ends[0] = ends[1] = -1;
+    window_ = window;
 }
 
 void TerminationSignal::received()

@@ -10,16 +10,23 @@ namespace platform::ui {
 
 // SIGTERM, what a desktop session sends its programs as it ends, closes the
 // window as a user's close does and quits, so the program writes what it
-// writes on such a close; left alone, the signal ends it at once. The
-// signal's handler only writes a byte to a pipe, which the main thread reads.
-// One at a time; the signal's default comes back when it goes.
+// writes on such a close; left alone, the signal ends it at once. Made right
+// after the application object, it takes the signal from then until the
+// process ends: one that comes before the event loop runs is acted on once it
+// runs, and one that comes while the program closes, or after, changes
+// nothing. The signal's handler only writes a byte to a pipe, which the main
+// thread reads while its event loop runs.
 class TerminationSignal : public QObject {
     Q_OBJECT
 public:
-    explicit TerminationSignal(QWidget *window, QObject *parent = nullptr);
+    explicit TerminationSignal(QObject *parent = nullptr);
+    // Stops reading the pipe; the handler stays, and a signal then does nothing.
     ~TerminationSignal() override;
     TerminationSignal(const TerminationSignal &) = delete;
     TerminationSignal &operator=(const TerminationSignal &) = delete;
+
+    // The window a signal closes; none closes no window, but still quits.
+    void watch(QWidget *window);
 
 private:
     void received();

@@ -1,0 +1,26 @@
+#include "app/Shutdown.h"
+
+#include "core/VKGuideData.h"
+#include "platform/foundation/ProgramEnd.h"
+#include "platform/foundation/Queues.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/PictureLoader.h"
+
+#include <QThreadPool>
+
+void Shutdown::run()
+{
+    platform::foundation::ProgramEnd::begin();
+    // Their guards (a refresh's activity box among them) go while the
+    // widgets they reach still exist.
+    platform::net::HttpClient::cancelAll();
+    platform::net::PictureLoader::end();
+    // Answer readings and renders dropped; cache and catalogue writes finished.
+    platform::foundation::SerialQueue::endAll();
+    platform::foundation::UserDefaults::standard().end();
+    VKGuideData::endArchiveReading();
+    // Its jobs are short and some write (a guide's thumbnails removed).
+    QThreadPool::globalInstance()->waitForDone();
+    platform::foundation::dropMainThreadWork();
+}
