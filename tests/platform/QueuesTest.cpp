@@ -66,7 +66,7 @@ TEST(Queues, WhatOnMainCarriesIsRunAndDestroyedOnTheMainThread)
             });
         }
     });
-    EXPECT_TRUE(testsupport::waitFor([&] { return ran == kPosts; }, 60000)) << ran << " of " << kPosts << " ran";
+    EXPECT_TRUE(testsupport::waitFor([&] { return ran == kPosts; })) << ran << " of " << kPosts << " ran";
     worker.drain();
     EXPECT_EQ(ranOffMain, 0);
     EXPECT_EQ(offMain, 0);
