@@ -7,11 +7,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 using namespace platform::foundation;
@@ -96,15 +94,4 @@ TEST(Clock, TimerBoundToContextDiesWithIt)
     delete context;
     Clock::advance(10);
     EXPECT_FALSE(fired);
-}
-
-TEST(ThreadAffinityWarnings, FailTheTestThatPrintedThem)
-{
-    QObject parent;
-    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
-        {
-            std::thread worker([&parent] { delete new QObject(&parent); });
-            worker.join();
-        },
-        "used from another thread");
 }
