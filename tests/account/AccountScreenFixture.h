@@ -8,6 +8,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/Keychain.h"
 #include "platform/ui/TextField.h"
+#include "support/HangDeadline.h"
 #include "support/SignedOutScreenTest.h"
 
 #include <QPointer>
@@ -53,7 +54,7 @@ protected:
     {
         click("loginButton");
         platform::foundation::Clock::advance(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, testsupport::kHangDeadlineMs));
     }
     static bool storedLogin()
     {

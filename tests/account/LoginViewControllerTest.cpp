@@ -3,6 +3,7 @@
 #include "account/LoginState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LinkControl.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 #include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
@@ -149,7 +150,7 @@ TEST_F(LoginViewControllerTest, TheSampleAccountLogsInAndTheScreenClosesASecondL
     Clock::advance(999);
     EXPECT_FALSE(login.isNull());
     Clock::advance(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(platform::ui::View::viewWithTag(&window, LoginViewController::kDimViewTag), nullptr);
     EXPECT_TRUE(screen.isNull() || screen->parentWidget() != &window);
     EXPECT_EQ(logs.countContaining("tujian123"), 0);
@@ -221,7 +222,7 @@ TEST_F(LoginViewControllerTest, TellsTheDelegateOnlyWhatItImplements)
         logIn();
         EXPECT_EQ(events, test.heard) << test.downloadFlag << test.plain << test.download;
         login->clickCancelButton();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, testsupport::kHangDeadlineMs));
     }
 }
 
@@ -235,7 +236,7 @@ TEST_F(LoginViewControllerTest, DelayedStepsRunAfterTheScreenIsGone)
     type(kSampleName, kSamplePassword);
     logIn();
     Clock::advance(1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000)) << "closed after 1.0 s";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, testsupport::kHangDeadlineMs)) << "closed after 1.0 s";
     EXPECT_TRUE(events.isEmpty());
     Clock::advance(100);
     EXPECT_EQ(events, QStringList{"showCommentView"});
@@ -246,7 +247,7 @@ TEST_F(LoginViewControllerTest, DelayedStepsRunAfterTheScreenIsGone)
     events.clear();
     defaults.setObject("nologinwhencomment", QStringLiteral("1"));
     present()->clickCancelButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, testsupport::kHangDeadlineMs));
     Clock::advance(1999);
     EXPECT_EQ(defaults.stringForKey("nologinwhencomment"), QStringLiteral("1"));
     Clock::advance(1);
@@ -269,7 +270,7 @@ TEST_F(LoginViewControllerTest, ADoubleClickSendsOneRequestAndRegistrationWaitsF
     EXPECT_EQ(UserDefaults::standard().stringForKey("weibologin"), QStringLiteral("1"));
     EXPECT_EQ(UserDefaults::standard().stringForKey("qqlogin"), QStringLiteral("0"));
     server.setFault(kTokenPath, Fault::None);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(server.requestsTo(kTokenPath).size(), 1u);
 }
 
@@ -305,5 +306,5 @@ TEST_F(LoginViewControllerTest, ReturnKeysAndTheRecoveryLink)
     click("loginTapArea");
     EXPECT_FALSE(field("loginPasswordField")->isFirstResponder());
     Clock::advance(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, testsupport::kHangDeadlineMs));
 }

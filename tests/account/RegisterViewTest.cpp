@@ -5,6 +5,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
 
@@ -40,7 +41,7 @@ protected:
     void submit(RegisterView *form)
     {
         QTest::mouseClick(form->findChild<QWidget *>("registerSubmitButton"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isRegistering(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isRegistering(); }, testsupport::kHangDeadlineMs));
     }
 };
 
@@ -142,7 +143,7 @@ TEST_F(RegisterViewTest, ARegistrationLogsInWithTheNewAccount)
     EXPECT_EQ(events, QStringList{"REGISTER_SUCCESS"});
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(login->signFlag()) << "the automatic login is in flight";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->signFlag(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(toast(login->view()), QStringLiteral("登录成功"));
     EXPECT_EQ(events.last(), QStringLiteral("refreshMoreTableviewNotification"));
     EXPECT_TRUE(LoginState::isLoggedIn());
@@ -160,7 +161,7 @@ TEST_F(RegisterViewTest, EachFormTakesTheKeysAsItComesIn)
     platform::ui::Animation::setEnabled(true);
     const auto animationsOff = qScopeGuard([] { platform::ui::Animation::setEnabled(false); });
     const auto typeAndWait = [this](const char *text, const std::function<bool()> &shown) {
-        ASSERT_TRUE(QTest::qWaitFor(shown, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(shown, testsupport::kHangDeadlineMs));
         for (const char *key = text; *key; ++key)
             QTest::keyClick(window.windowHandle(), *key);
     };
@@ -192,5 +193,5 @@ TEST_F(RegisterViewTest, EscapeLeavesTheFormAndThenTheLoginScreen)
     EXPECT_EQ(View::alpha(login->view()), 1.0);
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, testsupport::kHangDeadlineMs));
 }

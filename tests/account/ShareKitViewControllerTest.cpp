@@ -17,6 +17,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedHardwareAddress.h"
@@ -56,7 +57,7 @@ public:
     QStringList arguments() const
     {
         const QString file = program() + ".args";
-        if (!QTest::qWaitFor([&] { return QFile::exists(file); }, 5000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(file); }, testsupport::kHangDeadlineMs))
             return {};
         QStringList arguments = QString::fromUtf8(testsupport::readFile(file)).split(QChar(0));
         arguments.removeLast();
@@ -143,7 +144,7 @@ protected:
     }
     bool waitForTracks(std::size_t count) const
     {
-        return QTest::qWaitFor([&] { return tracks().size() >= count; }, 15000);
+        return QTest::qWaitFor([&] { return tracks().size() >= count; }, testsupport::kHangDeadlineMs);
     }
     WBSendView *composePanel() const { return window.findChild<WBSendView *>(); }
 
@@ -230,7 +231,7 @@ TEST_F(ShareKitViewControllerTest, MailHandsOverThePictureAndTracksEveryEnd)
             ASSERT_TRUE(waitForTracks(++sent));
             EXPECT_EQ(tracks().back(), c.track);
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return toast() == kNoMail; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return toast() == kNoMail; }, testsupport::kHangDeadlineMs));
         }
         delete popover.data();
     }
@@ -258,7 +259,7 @@ TEST_F(ShareKitViewControllerTest, AMailWithoutAPictureGoesOverAloneAndEndsAsOne
             EXPECT_EQ(tracks().back(), c.track);
             EXPECT_EQ(toast(), QString());
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return toast() == kNoMail; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return toast() == kNoMail; }, testsupport::kHangDeadlineMs));
         }
         delete popover.data();
     }
@@ -367,7 +368,7 @@ TEST_F(ShareKitViewControllerTest, AStoredLoginOpensTheComposePanelAndTracksAtOn
     };
     const auto send = [this](WBSendView *panel) {
         QTest::mouseClick(panel->findChild<platform::ui::Button *>("sendButton"), Qt::LeftButton);
-        return QTest::qWaitFor([this] { return !toast().isEmpty(); }, 15000);
+        return QTest::qWaitFor([this] { return !toast().isEmpty(); }, testsupport::kHangDeadlineMs);
     };
     QPointer<WBSendView> panel = share();
     ASSERT_TRUE(panel);

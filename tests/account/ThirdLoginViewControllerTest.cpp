@@ -164,7 +164,7 @@ TEST_F(ThirdLoginViewControllerTest, APartnerSignInOnTheLoginSiteLogsInWithAToke
     page->evaluateJavaScript("document.getElementById('username').value = 'qq_user';"
                              "document.getElementById('password').value = '123456';"
                              "document.getElementById('signinButton').click();");
-    ASSERT_TRUE(testsupport::waitFor([] { return Keychain::get("access_token").has_value(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([] { return Keychain::get("access_token").has_value(); }));
     Clock::advance(0);
 
     const QString token = Keychain::get("access_token").value_or(QString());
@@ -216,7 +216,7 @@ TEST_F(ThirdLoginViewControllerTest, EveryFinishedPageLogsThePartnersEventBefore
     present();
     ThirdLoginViewController *web = openWebLogin("loginWeiboButton");
     // The page's element can be there before its load has finished.
-    ASSERT_TRUE(testsupport::waitFor([&] { return events("loginweibosuccess") == 1; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return events("loginweibosuccess") == 1; }))
         << "the first page counts, though nobody has logged in";
 
     web->webViewDidFinishLoad(web->webView());

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextView.h"
 #include "support/DeferredDeletes.h"
+#include "support/HangDeadline.h"
 #include "support/Screenshots.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ protected:
     void sendAndWait()
     {
         send();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return toast(&window) != kSending; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toast(&window) != kSending; }, testsupport::kHangDeadlineMs));
     }
     void logInWithAToken() { LoginState::logIn(kSampleName, server.accessToken()); }
     // The contents of the comments the server stored for the guide, newest first.
@@ -72,7 +73,7 @@ protected:
                     contents->append(comment->content);
             },
             nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return contents.has_value(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return contents.has_value(); }, testsupport::kHangDeadlineMs));
         return contents.value_or(QStringList{QStringLiteral("no answer")});
     }
     LoginViewController *loginScreen() const
@@ -150,7 +151,7 @@ TEST_F(VKNewCommentsViewControllerTest, AnswersDecideWhetherItClosesWithWhichMes
         EXPECT_EQ(toast(&window), c.message);
         EXPECT_EQ(delegate.told, c.delegateTold);
         if (c.closes) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
             EXPECT_FALSE(composerShown());
             Clock::advance(1500);
             EXPECT_EQ(toast(&window), QString()) << "the message goes 1.5 s later";
@@ -173,7 +174,7 @@ TEST_F(VKNewCommentsViewControllerTest, AnswersDecideWhetherItClosesWithWhichMes
         EXPECT_EQ(storedComments().size() - before, c.stored);
         delegate.told = 0;
         LoginState::logOut();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     }
 }
 
@@ -208,7 +209,7 @@ TEST_F(VKNewCommentsViewControllerTest, AnExpiredLoginOffersTheLoginScreenAndPos
     logIn();
 
     // The login itself sends the text again, with the new token.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(delegate.told, 1);
     const auto sent = server.requestsTo(kAddPath);
     ASSERT_EQ(sent.size(), 3u);
@@ -225,7 +226,8 @@ TEST_F(VKNewCommentsViewControllerTest, ClosedWhileSendingItClosesOnceAndStillRe
     server.setFault(kAddPath, Fault::Stall);
     send();
     send();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 2u; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 2u; }, testsupport::kHangDeadlineMs));
     QTest::mouseClick(part("commentCloseButton"), Qt::LeftButton);
     EXPECT_FALSE(composerShown());
     QCoreApplication::processEvents(); // the fade's end, however it is delivered
@@ -233,7 +235,7 @@ TEST_F(VKNewCommentsViewControllerTest, ClosedWhileSendingItClosesOnceAndStillRe
     ASSERT_FALSE(composer.isNull()) << "kept while its posts are in flight";
 
     server.setFault(kAddPath, Fault::None);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(toast(&window), kSent);
     EXPECT_EQ(delegate.told, 2);
     EXPECT_EQ(storedComments(), (QStringList{QStringLiteral("两次"), QStringLiteral("两次")}));
@@ -246,11 +248,12 @@ TEST_F(VKNewCommentsViewControllerTest, AnExpiryAnsweredAfterTheCloseIsAFailureW
     type(QStringLiteral("迟到的评论"));
     server.setFault(kAddPath, Fault::Stall);
     send();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 1u; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requestsTo(kAddPath).size() == 1u; }, testsupport::kHangDeadlineMs));
     QTest::mouseClick(part("commentCloseButton"), Qt::LeftButton);
 
     server.setFault(kAddPath, Fault::None);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(part("alertView"), nullptr) << "no login could post the closed composer's text";
     EXPECT_EQ(toast(&window), kFailed);
     EXPECT_EQ(loginScreen(), nullptr);
@@ -270,7 +273,7 @@ TEST_F(VKNewCommentsViewControllerTest, ATapOnTheMaskClosesAndOneOnThePanelDoesN
     EXPECT_TRUE(composerShown());
     tapAt({400, 730});
     EXPECT_FALSE(composerShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
 }
 
 TEST_F(VKNewCommentsViewControllerTest, EscapeTypedInTheTextClosesAsTheCloseButtonDoes)
@@ -280,6 +283,6 @@ TEST_F(VKNewCommentsViewControllerTest, EscapeTypedInTheTextClosesAsTheCloseButt
     type(QStringLiteral("草稿"));
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(composerShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_TRUE(server.requestsTo(kAddPath).empty());
 }

@@ -24,11 +24,9 @@ constexpr qint64 kStart = 1700000000000; // ms
 
 bool waitForAuthorizePage(const QPointer<WBAuthorizeWebView> &page)
 {
-    return testsupport::waitFor(
-        [&page] {
-            return page && !page->webView()->isLoading() && page->webView()->currentURL().path() == "/oauth2/authorize";
-        },
-        20000);
+    return testsupport::waitFor([&page] {
+        return page && !page->webView()->isLoading() && page->webView()->currentURL().path() == "/oauth2/authorize";
+    });
 }
 
 } // namespace
@@ -62,7 +60,7 @@ TEST_F(WBEngineTest, TokenAnswersAreReadByOneRule)
         WBAuthorize authorize(appKey(), appSecret());
         authorize.setDelegate(&engine);
         authorize.requestAccessTokenWithAuthorizeCode("code-1");
-        ASSERT_TRUE(testsupport::waitFor([&recorder] { return !recorder.events.isEmpty(); }, 15000)) << row.body;
+        ASSERT_TRUE(testsupport::waitFor([&recorder] { return !recorder.events.isEmpty(); })) << row.body;
         EXPECT_EQ(recorder.events, QStringList{row.outcome}) << row.body;
         EXPECT_EQ(recorder.error.code, row.code) << row.body;
         EXPECT_EQ(recorder.error.userInfo.value(WBError::kCodeKey).toString(), row.codeKey) << row.body;
@@ -123,7 +121,7 @@ TEST_F(WBEngineTest, StatusesGoOutAndTheStandInAnswersLikeWeibo)
     EngineRecorder recorder;
     engine.setDelegate(&recorder);
     const auto next = [&recorder](int count) {
-        return testsupport::waitFor([&recorder, count] { return recorder.events.size() >= count; }, 15000);
+        return testsupport::waitFor([&recorder, count] { return recorder.events.size() >= count; });
     };
 
     engine.sendWeiBoWithText(QString(), {});
@@ -164,14 +162,12 @@ TEST_F(WBEngineTest, ASecondSendCancelsTheFirstSilently)
     server.setFault("/2/statuses/update.json", testsupport::Fault::Stall);
     engine.sendWeiBoWithText("first", {});
     engine.sendWeiBoWithText("second", {});
-    ASSERT_TRUE(testsupport::waitFor(
-        [this] {
-            const auto sent = server.requestsTo("/2/statuses/update.json");
-            return !sent.empty() && sent.back().form.value("status") == "second";
-        },
-        15000));
+    ASSERT_TRUE(testsupport::waitFor([this] {
+        const auto sent = server.requestsTo("/2/statuses/update.json");
+        return !sent.empty() && sent.back().form.value("status") == "second";
+    }));
     server.setFault("/2/statuses/update.json", testsupport::Fault::None);
-    ASSERT_TRUE(testsupport::waitFor([&recorder] { return !recorder.events.isEmpty(); }, 15000));
+    ASSERT_TRUE(testsupport::waitFor([&recorder] { return !recorder.events.isEmpty(); }));
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(recorder.events, QStringList{"requestDidSucceed"});
     EXPECT_EQ(recorder.result.toMap().value("text").toString(), "second");
@@ -218,15 +214,15 @@ TEST_F(WBEngineTest, SignsInThroughTheAuthorisePageAndPostsAPicture)
     page->webView()->evaluateJavaScript("document.getElementById('userId').value = 'tujian_weibo';"
                                         "document.getElementById('passwd').value = 'weibo123';"
                                         "document.getElementById('allow').click();");
-    ASSERT_TRUE(testsupport::waitFor([&recorder] { return !recorder.events.isEmpty(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&recorder] { return !recorder.events.isEmpty(); }));
     EXPECT_EQ(recorder.events, QStringList{"didLogIn"});
-    EXPECT_TRUE(testsupport::waitFor([&page] { return page.isNull(); }, 5000)) << "the page left the window";
+    EXPECT_TRUE(testsupport::waitFor([&page] { return page.isNull(); })) << "the page left the window";
     EXPECT_TRUE(server.requestsTo("/oauth2/callback").empty()) << "the return never loads";
 
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     engine->sendWeiBoWithText("途笺 to Weibo", picture);
-    ASSERT_TRUE(testsupport::waitFor([&recorder] { return recorder.events.size() == 2; }, 15000));
+    ASSERT_TRUE(testsupport::waitFor([&recorder] { return recorder.events.size() == 2; }));
     EXPECT_EQ(recorder.events.last(), "requestDidSucceed");
 
     const QString token = Keychain::get(kService, "WeiBoAccessToken").value_or("");
@@ -273,7 +269,7 @@ TEST_F(WBEngineTest, ARefusalEscapeAPressOutsideOrADepartingEngineHidesThePageAn
         page = engine->authorize()->webView();
         ASSERT_TRUE(waitForAuthorizePage(page)) << closer.by;
         closer.close(page);
-        ASSERT_TRUE(testsupport::waitFor([&page] { return page.isNull(); }, 20000)) << closer.by;
+        ASSERT_TRUE(testsupport::waitFor([&page] { return page.isNull(); })) << closer.by;
     }
     EXPECT_TRUE(recorder.events.isEmpty());
     EXPECT_TRUE(server.requestsTo("/oauth2/access_token").empty());

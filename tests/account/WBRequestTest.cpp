@@ -4,6 +4,7 @@
 #include "account/weibo/WBRequest.h"
 #include "account/weibo/WBServer.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 
 #include <QImage>
 
@@ -91,7 +92,7 @@ protected:
         auto request = WBRequest::requestWithAccessToken("token", WBServer::url("2/statuses/update.json"), "POST",
                                                          params, type, {}, &recorder);
         request->connect();
-        EXPECT_TRUE(QTest::qWaitFor([&recorder] { return recorder.answers > 0; }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&recorder] { return recorder.answers > 0; }, testsupport::kHangDeadlineMs));
         return recorder;
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 #include "support/Screenshots.h"
 
 #include <QLabel>
@@ -77,7 +78,7 @@ protected:
     {
         window.makeKeyAndVisible();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangDeadlineMs));
     }
 
     WBSendView *shown(const QString &text, const QImage &image = {})
@@ -149,7 +150,8 @@ TEST_F(WBSendViewTest, OutcomesGoToTheDelegateWhichHidesThePanel)
         const qsizetype before = recorder.events.size();
         QTest::mouseClick(child<Button>(view, "sendButton"), Qt::LeftButton);
         EXPECT_EQ(platform::ui::View::alpha(view), 0.0) << "invisible while it waits";
-        return QTest::qWaitFor([this, before] { return recorder.events.size() > before; }, 15000);
+        return QTest::qWaitFor([this, before] { return recorder.events.size() > before; },
+                               testsupport::kHangDeadlineMs);
     };
     QPointer<WBSendView> view = shown("途笺 分享", picture(80, 60));
     ASSERT_TRUE(send(view));
@@ -244,7 +246,7 @@ TEST_F(WBSendViewTest, TheComposePanelAndTheAuthorisePagePopInFromNothingAtAThir
         QImage clear = drawn;
         standIn->render(&drawn, {}, {}, QWidget::RenderFlags());
         EXPECT_EQ(drawn, clear) << "and wholly transparent";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, testsupport::kHangDeadlineMs));
     }
     compose->hide(false);
     page->hide(false);
@@ -264,6 +266,6 @@ TEST_F(WBSendViewTest, EscapeClosesTheAlertAndThenThePanel)
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(recorder.events.isEmpty());
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&view] { return view.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return view.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(recorder.events, QStringList{"disappeared"});
 }

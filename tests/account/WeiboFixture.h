@@ -58,7 +58,7 @@ protected:
         authorize.setDelegate(&engine);
         authorize.setRedirectURI(platform::services::Settings::value(QStringLiteral("WEIBO_REDIRECT_URI")));
         authorize.requestAccessTokenWithAuthorizeCode(server.weiboAuthorizationCode(QStringLiteral("state")));
-        return testsupport::waitFor([&engine] { return engine.isLoggedIn(); }, 15000);
+        return testsupport::waitFor([&engine] { return engine.isLoggedIn(); });
     }
 
     testsupport::TempHome home;

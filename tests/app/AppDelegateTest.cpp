@@ -13,6 +13,7 @@
 #include "platform/services/Keychain.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/PushOverlay.h"
@@ -46,7 +47,8 @@ protected:
     {
         auto delegate = std::make_unique<AppDelegate>();
         delegate->didFinishLaunchingWithOptions({});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(awaitPath).empty(); }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !server.requestsTo(awaitPath).empty(); }, testsupport::kHangDeadlineMs));
         return delegate;
     }
 
@@ -137,7 +139,7 @@ TEST_F(AppDelegateTest, LaunchRegistersThePushToken)
                     return true;
             return false;
         },
-        5000));
+        testsupport::kHangDeadlineMs));
     for (const auto &r : server.requests()) {
         if (!r.form.contains("deviceToken"))
             continue;
@@ -204,12 +206,12 @@ TEST_F(AppDelegateTest, VersionCheckCoversAndUncoversTheWindow)
                          "warning_content": "<b>请更新</b>"}})");
     auto delegate = launch();
     delegate->applicationDidBecomeActive();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() != nullptr; }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(delegate->updateVC()->updateURL(), "http://127.0.0.1/new");
 
     server.setAnswer("/api/app/verify_version", 200, "<html>oops</html>", "text/html");
     delegate->applicationDidBecomeActive();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() == nullptr; }, testsupport::kHangDeadlineMs));
 }
 
 TEST_F(AppDelegateTest, AnOlderVersionAnswerArrivingLateIsDropped)
@@ -220,19 +222,20 @@ TEST_F(AppDelegateTest, AnOlderVersionAnswerArrivingLateIsDropped)
     };
     auto delegate = launch();
     // The window's own activation checks too; let that check end first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->lifecycle()->state() == State::Active; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return delegate->lifecycle()->state() == State::Active; }, testsupport::kHangDeadlineMs));
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     server.setAnswer(path, 200, overAt("http://127.0.0.1/old"));
     server.setFault(path, testsupport::Fault::Stall);
     delegate->applicationDidBecomeActive();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(path).empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(path).empty(); }, testsupport::kHangDeadlineMs));
     {
         // The newer check reaches the server under another spelling of the path, which does not stall.
         testsupport::ScopedSetting apiBase{"API_BASE", (server.baseUrl() + "/api//").toUtf8()};
         server.setAnswer("/api//app/verify_version", 200, overAt("http://127.0.0.1/new"));
         delegate->applicationDidBecomeActive();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->updateVC() != nullptr; }, testsupport::kHangDeadlineMs));
 
     server.setFault(path, testsupport::Fault::None);
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
@@ -245,7 +248,8 @@ TEST_F(AppDelegateTest, AnOlderVersionAnswerArrivingLateIsDropped)
 static bool catalogueLoaded()
 {
     VKGuideData::sharedInstance().getNewestGuidesListWithSuccessBlock([](const VKGuideList &, bool) {});
-    return QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; }, 20000);
+    return QTest::qWaitFor([] { return VKGuideData::sharedInstance().getGuideById(1) != nullptr; },
+                           testsupport::kHangDeadlineMs);
 }
 
 TEST_F(AppDelegateTest, APushedTopicOpensOverTheWindowFromTheAlert)
@@ -254,7 +258,8 @@ TEST_F(AppDelegateTest, APushedTopicOpensOverTheWindowFromTheAlert)
     ASSERT_TRUE(catalogueLoaded());
     platform::ui::Window *window = delegate->window();
     delegate->didReceiveRemoteNotification({{"aps", QVariantMap{{"alert", "专题"}, {"extend_id", 2}}}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QWidget *>("alertButton1") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QWidget *>("alertButton1") != nullptr; },
+                                testsupport::kHangDeadlineMs));
     QTest::mouseClick(window->findChild<QWidget *>("alertButton1"), Qt::LeftButton);
 
     const auto overlay = testsupport::PushOverlay::find(window);
@@ -267,7 +272,8 @@ TEST_F(AppDelegateTest, APushedTopicOpensOverTheWindowFromTheAlert)
     EXPECT_TRUE(VKGuideData::sharedInstance().getControllersArray().isEmpty()) << "no push screen is stacked";
     auto *picture = screen->view()->findChild<QLabel *>("operationCoverImage");
     const QImage placeholder = platform::ui::Images::named("default_operation").toImage();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picture->pixmap().toImage() != placeholder; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return picture->pixmap().toImage() != placeholder; }, testsupport::kHangDeadlineMs));
     testsupport::Screenshots::save(window, "topics", "topic-from-push");
     screen->clickBackButton();
     EXPECT_EQ(testsupport::PushOverlay::find(window).dim, nullptr) << "back takes the overlay away";

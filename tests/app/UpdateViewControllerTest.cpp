@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "support/EventLoopWait.h"
+#include "support/HangDeadline.h"
 #include "support/OpenedOutside.h"
 #include "support/Screenshots.h"
 #include "support/WebElement.h"
@@ -37,7 +38,7 @@ TEST(UpdateViewControllerTest, ShowsTheNoticeAsHtmlAndTheButtonOpensTheAddress)
     QVariant text;
     update.noticeView()->evaluateJavaScript("document.body.innerText + '|' + document.baseURI",
                                             [&](const QVariant &value) { text = value; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return text.isValid(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return text.isValid(); }));
     EXPECT_TRUE(text.toString().startsWith("新版本\n\n请更新到 2.0。|")) << text.toString().toStdString();
     EXPECT_FALSE(text.toString().contains("http")); // no base address
 
@@ -67,7 +68,7 @@ TEST(UpdateViewControllerTest, TakesAndKeepsTheKeyboardFromTheScreenItCovers)
     search->setGeometry(20, 20, 300, 30);
     window.makeKeyAndVisible();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangDeadlineMs));
     search->setFocus();
     const auto type = [&window] {
         for (Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_Tab, Qt::Key_C, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_D})
@@ -79,7 +80,8 @@ TEST(UpdateViewControllerTest, TakesAndKeepsTheKeyboardFromTheScreenItCovers)
     window.addSubview(&update);
     platform::ui::Animation::popIn(update.view(), {{0.2, 0.5, 1.1}, {0.13, 0.8, 0.9}, {0.13, 1.0, 1.0}});
     type();
-    ASSERT_TRUE(QTest::qWaitFor([&update] { return update.view()->isVisible(); }, 10000)) << "popped in";
+    ASSERT_TRUE(QTest::qWaitFor([&update] { return update.view()->isVisible(); }, testsupport::kHangDeadlineMs))
+        << "popped in";
     platform::ui::Animation::setEnabled(false);
     type();
     QWidget *focus = QApplication::focusWidget();

@@ -7,6 +7,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Queues.h"
 #include "support/GuideCatalogue.h"
+#include "support/HangDeadline.h"
 #include "support/JsonRecord.h"
 #include "support/TempHome.h"
 
@@ -61,7 +62,7 @@ TEST(DataManager, ArchivesOfEveryRecordAreReadableByPlistutil)
 
     QProcess dump;
     dump.start(QStringLiteral("plistutil"), {QStringLiteral("-i"), Folders::applicationSupport() + u"/mixed"_qs});
-    ASSERT_TRUE(dump.waitForFinished());
+    ASSERT_TRUE(dump.waitForFinished(testsupport::kHangDeadlineMs));
     ASSERT_EQ(dump.exitCode(), 0);
     const QByteArray xml = dump.readAllStandardOutput();
     for (const char *expected :

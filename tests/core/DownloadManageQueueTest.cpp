@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/ImageCache.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -70,7 +71,10 @@ protected:
     {
         return manager().addRequest(DownloadManageQueue::requestForGuide(guide), watcher);
     }
-    static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 30000); }
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(done, testsupport::kHangDeadlineMs);
+    }
 
     QByteArray served(int id) const { return readFile(server.contentDir() + archivePath(id)); }
     static QByteArray downloaded(int id)

@@ -39,7 +39,7 @@ protected:
         auto result = std::make_shared<Fetch>();
         GetMoreApp::getMoreAppFinished([result](const QList<JsonValue> &entries) { result->entries = entries; },
                                        [result] { result->failed = true; }, context);
-        EXPECT_TRUE(testsupport::waitForNetworkIdle(10000));
+        EXPECT_TRUE(testsupport::waitForNetworkIdle());
         return *result;
     }
     Fetch fetch() { return fetch(&context); }
@@ -131,6 +131,6 @@ TEST_F(GetMoreAppTest, NothingRunsOnceTheContextHasGone)
     ASSERT_TRUE(testsupport::waitFor([this] { return !server.requestsTo(kPath).empty(); }));
     context.reset();
     server.setFault(kPath, Fault::None);
-    EXPECT_TRUE(testsupport::waitForNetworkIdle(10000));
+    EXPECT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_FALSE(called);
 }

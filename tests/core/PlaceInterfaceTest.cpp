@@ -3,6 +3,7 @@
 #include "core/DeviceHelpers.h"
 #include "core/RequestURL.h"
 #include "platform/services/Settings.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedHardwareAddress.h"
 #include "support/ScopedSetting.h"
@@ -37,7 +38,7 @@ TEST_F(PlaceInterfaceTest, RequestsCarryDeviceIdAndAuthKey)
 
     PlaceInterface::addTrack("mailshare", "");
     PlaceInterface::submitDevice("0a1b2c3d 4e5f6071");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requests().size() == 2; }, testsupport::kHangDeadlineMs));
 
     const auto requests = server.requests();
     const auto byPath = [&](const QString &action) {

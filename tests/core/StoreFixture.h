@@ -4,6 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -35,7 +36,10 @@ protected:
 
 public:
     static void goOffline() { platform::net::Reachability::setOverride(platform::net::NetworkStatus::NotReachable); }
-    static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 20000); }
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(done, testsupport::kHangDeadlineMs);
+    }
 
     // The open API's envelope around a list.
     static QByteArray answer(const QJsonArray &data)

@@ -5,6 +5,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -188,7 +189,7 @@ TEST_F(ToastTest, TwoToastsAreNeverInSightTogether)
         form->show();
         Toast::makeToast(form.get(), "注册成功", 0.5, "center", false);
         const QPointer<QWidget> first = View::viewWithTag(form.get(), Toast::kToastTag);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(first) == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(first) == 1; }, testsupport::kHangDeadlineMs));
         c.beforeTheSecond(form.get());
         ASSERT_TRUE(inSight(first));
 
@@ -200,12 +201,12 @@ TEST_F(ToastTest, TwoToastsAreNeverInSightTogether)
         bool together = false;
         while (!(View::alpha(second) == 1 && !first)) {
             together = together || (inSight(first) && inSight(second));
-            ASSERT_LT(waited.elapsed(), 5000);
+            ASSERT_LT(waited.elapsed(), testsupport::kHangDeadlineMs);
             QTest::qWait(1);
         }
         EXPECT_FALSE(together);
         Toast::hideToast(&window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !second; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !second; }, testsupport::kHangDeadlineMs));
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(ToastTest, APictureOfTheViewBeneathLeavesTheToastsOut)
              [&] { Toast::makeToastActivity(&form); }}) {
         show();
         const QPointer<QWidget> shown = form.findChildren<QWidget *>().last();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(shown) == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(shown) == 1; }, testsupport::kHangDeadlineMs));
         EXPECT_EQ(View::picture(&form).toImage().pixelColor(200, 200), white);
         EXPECT_TRUE(shown->isVisible()) << "still shown on the form itself";
     }

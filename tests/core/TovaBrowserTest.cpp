@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
 #include "support/EventLoopWait.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/OpenedOutside.h"
@@ -157,7 +158,7 @@ protected:
     static bool waitForPage(TovaBrowserViewController *browser, const QUrl &url)
     {
         return testsupport::waitFor(
-            [&] { return browser->webView()->currentURL() == url && !browser->webView()->isLoading(); }, 20000);
+            [&] { return browser->webView()->currentURL() == url && !browser->webView()->isLoading(); });
     }
     static QVariant evaluate(TovaBrowserViewController *browser, const QString &script)
     {
@@ -167,7 +168,7 @@ protected:
             answer = value;
             done = true;
         });
-        EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; }));
         return answer;
     }
     // The middle of the element with this id, in web-view points.
@@ -191,7 +192,7 @@ protected:
         Clock::advance(1000);
         QTest::mouseRelease(input, Qt::LeftButton, {}, at);
         Clock::useReal();
-        if (!testsupport::waitFor([&] { return browser->linkMenu() != nullptr; }, 20000))
+        if (!testsupport::waitFor([&] { return browser->linkMenu() != nullptr; }))
             return {};
         return browser->linkMenu()->actions().front()->text();
     }
@@ -235,7 +236,7 @@ TEST_F(TovaBrowserTest, BackAndForwardFollowTheHistory)
 TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
 {
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangDeadlineMs));
     server->setAnswer("/tall.html", 200, "<body style='margin:0'><div style='height:20000px'>top</div></body>",
                       "text/html");
     TovaBrowserViewController *browser = openBrowser(QUrl(server->baseUrl() + "/tall.html"));
@@ -243,11 +244,11 @@ TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
     const auto scrollY = [&] { return evaluate(browser, "window.scrollY").toDouble(); };
     EXPECT_EQ(scrollY(), 0);
     QTest::keyClick(window.windowHandle(), Qt::Key_End);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() > 10000; }, 20000)) << "End";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() > 10000; }, testsupport::kHangDeadlineMs)) << "End";
     QTest::keyClick(window.windowHandle(), Qt::Key_Home);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() == 0; }, 20000)) << "Home";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() == 0; }, testsupport::kHangDeadlineMs)) << "Home";
     QTest::keyClick(window.windowHandle(), Qt::Key_PageDown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() > 0; }, 20000)) << "Page Down";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() > 0; }, testsupport::kHangDeadlineMs)) << "Page Down";
 }
 
 TEST_F(TovaBrowserTest, ReloadOrStopStopsAStalledPageAndReloadsAFinishedOne)
@@ -255,14 +256,14 @@ TEST_F(TovaBrowserTest, ReloadOrStopStopsAStalledPageAndReloadsAFinishedOne)
     TovaBrowserViewController *browser = openBrowser();
     server->setFault("/files/web/bali-more.html", Fault::Stall);
     browser->loadURL(page("bali-more.html"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return browser->webView()->isLoading(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return browser->webView()->isLoading(); }));
     browser->reloadOrStop();
-    EXPECT_TRUE(testsupport::waitFor([&] { return !browser->webView()->isLoading(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !browser->webView()->isLoading(); }));
     server->setFault("/files/web/bali-more.html", Fault::None);
 
     server->clearRequests();
     browser->reloadOrStop();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !server->requestsTo("/files/web/bali.html").empty(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !server->requestsTo("/files/web/bali.html").empty(); }));
 }
 
 TEST_F(TovaBrowserTest, AboutBlankIsRefused)
@@ -319,17 +320,17 @@ TEST_F(TovaBrowserTest, NothingTakesTheBrowserOffTheWeb)
         testsupport::LogCapture log;
         QTest::mouseClick(input, Qt::LeftButton, {}, input->mapFrom(browser->webView(), centreOf(browser, id)));
         const QString refusal = QStringLiteral("refused an address of scheme \"%1\"").arg(scheme);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return log.countContaining(refusal) == 1; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.countContaining(refusal) == 1; }, testsupport::kHangDeadlineMs));
         EXPECT_TRUE(stillOnTheLinks());
     }
 
     // The engine refuses a redirect off the web itself; the file never shows.
     QTest::mouseClick(input, Qt::LeftButton, {}, input->mapFrom(browser->webView(), centreOf(browser, "to-file")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->requestsTo("/to-file").empty(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->webView()->isLoading(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->requestsTo("/to-file").empty(); }, testsupport::kHangDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->webView()->isLoading(); }, testsupport::kHangDeadlineMs));
     QString shown;
     browser->webView()->pageText([&](const QString &text) { shown = text; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_FALSE(shown.contains("root:"));
     EXPECT_NE(browser->webView()->currentURL().scheme(), "file");
 }
@@ -348,7 +349,7 @@ TEST_F(TovaBrowserTest, LongPressOffersTheLinkOrThePicture)
     QWidget *input = browser->webView()->inputWidget();
     QTest::mouseClick(input, Qt::RightButton, {}, input->mapFrom(browser->webView(), centreOf(browser, "text")));
     QTest::mouseClick(input, Qt::RightButton, {}, input->mapFrom(browser->webView(), centreOf(browser, "more")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return browser->linkMenu() != nullptr; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return browser->linkMenu() != nullptr; }));
     EXPECT_EQ(browser->linkMenu()->actions().front()->text(), more);
 
     // The page on screen with its menu, for people to look at.

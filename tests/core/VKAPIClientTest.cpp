@@ -5,6 +5,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
@@ -45,7 +46,7 @@ struct Outcome {
     }
     bool wait()
     {
-        return QTest::qWaitFor([this] { return calls > 0; }, 20000);
+        return QTest::qWaitFor([this] { return calls > 0; }, testsupport::kHangDeadlineMs);
     }
 };
 
@@ -445,7 +446,7 @@ TEST_F(VKAPIClientTest, ARequestAskedForWhileTheNetworkIsHeldIsMadeOnceItIsFree)
     QObject context;
     platform::net::HttpClient::send(platform::net::HttpRequest::get(QUrl(server.baseUrl() + "/api/ping")), &context,
                                     {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("/api/ping").empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("/api/ping").empty(); }, testsupport::kHangDeadlineMs));
     EXPECT_TRUE(server.requestsTo("/api/guide/get_all").empty());
 
     hold.reset();

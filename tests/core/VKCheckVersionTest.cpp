@@ -1,4 +1,5 @@
 #include "core/VKCheckVersion.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -23,7 +24,7 @@ protected:
         (new VKCheckVersion)->checkVersion([&over](bool isOver, const QString &, const QString &, const QString &) {
             over = isOver;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&over] { return over.has_value(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&over] { return over.has_value(); }, testsupport::kHangDeadlineMs));
         return over;
     }
 

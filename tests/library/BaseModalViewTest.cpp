@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedHardwareAddress.h"
@@ -44,7 +45,7 @@ protected:
         Clock::useManual(1'000'000);
         window.makeKeyAndVisible();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangDeadlineMs));
     }
     void TearDown() override { LoginState::logOut(); }
 
@@ -68,7 +69,7 @@ protected:
     {
         form->send();
         ASSERT_EQ(toast(), kSending);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return toast() != kSending; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return toast() != kSending; }, testsupport::kHangDeadlineMs));
     }
     bool onWindow() const
     {
@@ -260,10 +261,10 @@ TEST_F(BaseModalViewTest, AnyAnswerShowsItsToastTracksAndClosesTwoSecondsLater)
         form->send();
         EXPECT_EQ(View::alpha(form->textView()), 0.0) << "the content goes while sending";
         EXPECT_EQ(form->backGroundView()->palette().color(QPalette::Window).alpha(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return toast() != kSending; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return toast() != kSending; }, testsupport::kHangDeadlineMs));
         EXPECT_EQ(toast(), test.toast);
 
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !tracks().empty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !tracks().empty(); }, testsupport::kHangDeadlineMs));
         ASSERT_EQ(tracks().size(), 1u);
         EXPECT_EQ(tracks().front().form.value("appid"), "5");
         EXPECT_EQ(tracks().front().form.value("deviceID"), *getDeviceId());
@@ -330,7 +331,8 @@ TEST_F(BaseModalViewTest, BackdropTapWhileSendingClosesAndTheLateAnswerStillTrac
     open(BaseModalView::kErrorReportTitle)->show();
     type(QStringLiteral("封面图片错了"));
     form->send();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestsTo(kFeedbackPath).empty(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !server.requestsTo(kFeedbackPath).empty(); }, testsupport::kHangDeadlineMs));
 
     QTest::mouseClick(form->backGroundView(), Qt::LeftButton, {}, {20, 20});
     EXPECT_EQ(form->backGroundView()->parentWidget(), nullptr);
@@ -339,14 +341,14 @@ TEST_F(BaseModalViewTest, BackdropTapWhileSendingClosesAndTheLateAnswerStillTrac
     EXPECT_EQ(form->panel(), nullptr);
 
     server.setFault(kFeedbackPath, Fault::None);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !tracks().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !tracks().empty(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(tracks().front().form.value("type"), "errorcheck");
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             deleteLeftovers();
             return form.isNull();
         },
-        5000));
+        testsupport::kHangDeadlineMs));
     Clock::advance(3000);
     EXPECT_EQ(window.findChild<QWidget *>("feedbackBackdrop"), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Popover.h"
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
@@ -224,7 +225,8 @@ TEST_F(DetailActionsTest, TheOpenerStartsTheDownloadOnlyWhenItShowsTheGuide)
             EXPECT_TRUE(server.requestsTo("/files/guides/1.zip").empty());
         } else {
             EXPECT_TRUE(opener.clicked.isEmpty());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return guide->state == GuideDownloadStateDownloaded; }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return guide->state == GuideDownloadStateDownloaded; },
+                                        testsupport::kHangDeadlineMs));
             EXPECT_EQ(server.requestsTo("/files/guides/1.zip").size(), 1u);
             EXPECT_TRUE(showsImage(downloadButton(panel), "btn_detail_open")) << "told of the finish";
             EXPECT_TRUE(downloadButton(panel)->isEnabled());

@@ -1,6 +1,7 @@
 #include "library/DetailPanelFixture.h"
 
 #include "platform/ui/Animation.h"
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 #include "support/Wheel.h"
@@ -365,7 +366,8 @@ TEST_F(DetailViewControllerTest, TwoQuickClicksOnARelatedGuideOpenOnePanel)
     first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
     EXPECT_FALSE(first->isTimerCanLoad());
     EXPECT_EQ(stack().size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isTimerCanLoad(); }, 10000)) << "again when the slide ends";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isTimerCanLoad(); }, testsupport::kHangDeadlineMs))
+        << "again when the slide ends";
     platform::ui::Animation::setEnabled(false);
     first->willSelectRowAtIndexPath(first->tableView(), {1, 0});
     EXPECT_EQ(stack().size(), 3);

@@ -14,6 +14,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/Drag.h"
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 
 #include <QJsonArray>
@@ -256,7 +257,7 @@ TEST_F(GridViewTest, TheNewestListsActivityBoxGoesWhateverTheAnswer)
         grid->showNewestData();
         EXPECT_NE(activityBox(), nullptr);
         ASSERT_TRUE(testsupport::waitForNetworkIdle());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return activityBox() == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activityBox() == nullptr; }, testsupport::kHangDeadlineMs));
     }
     EXPECT_EQ(grid->guideArray().size(), 12);
 }

@@ -11,6 +11,7 @@
 #include "support/Drag.h"
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/OpenedOutside.h"
@@ -50,8 +51,8 @@ protected:
         auto strip = std::make_unique<HomeAdStrip>(presenter, presenter->view());
         strip->show();
         // The pictures are asked for once the answer has been read.
-        EXPECT_TRUE(testsupport::waitFor([&strip] { return !strip->isReadingAnswer() && testsupport::isNetworkIdle(); },
-                                         20000));
+        EXPECT_TRUE(
+            testsupport::waitFor([&strip] { return !strip->isReadingAnswer() && testsupport::isNetworkIdle(); }));
         return strip;
     }
     // Scrolls the page into view and waits until it shows its picture and takes taps.
@@ -63,7 +64,7 @@ protected:
                 Button *button = strip.pageButton(page);
                 return button && !button->testAttribute(Qt::WA_TransparentForMouseEvents);
             },
-            20000);
+            testsupport::kHangDeadlineMs);
     }
     static void tapPage(HomeAdStrip &strip, int page)
     {

@@ -27,6 +27,7 @@
 
 #include "ServedGuides.h"
 
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
@@ -72,7 +73,7 @@ protected:
         home_ = new HomeViewController(*categories_, VKDownloadData::sharedInstance());
         window_.setRootViewController(new platform::ui::NavigationController(home_));
         window_.makeKeyAndVisible();
-        EXPECT_TRUE(testsupport::waitForNetworkIdle(20000));
+        EXPECT_TRUE(testsupport::waitForNetworkIdle());
         return home_;
     }
 
@@ -104,7 +105,7 @@ protected:
     void choose(int section)
     {
         QTest::mouseClick(cell(section), Qt::LeftButton, {}, QPoint(80, 30));
-        ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
     }
 
     // The child screens whose views lie on the home view.
@@ -245,7 +246,7 @@ TEST_F(HomeViewControllerTest, SidebarFramesTheServerCategoriesWithTheBuiltInOne
                 auto *page = strips.first()->pageButton(0);
                 return page && !page->testAttribute(Qt::WA_TransparentForMouseEvents);
             },
-            20000))
+            testsupport::kHangDeadlineMs))
             << "the first advertisement shows";
         testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("home-newest"));
     }
@@ -429,7 +430,7 @@ TEST_F(HomeViewControllerTest, SearchFollowsTheTextAndGivesWayWhenItIsCleared)
     EXPECT_EQ(searchKey(), std::nullopt) << "white space searches nothing";
     typeText(QStringLiteral("巴黎 "));
     EXPECT_EQ(searchKey(), QStringLiteral("巴黎"));
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("home-search"));
 
     QTest::keyClick(searchField(), Qt::Key_Backspace);

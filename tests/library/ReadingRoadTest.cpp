@@ -13,6 +13,7 @@
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderViewController.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -103,7 +104,7 @@ TEST_F(ReadingRoadTest, ReaderComesUpOverThePresenterAtTheBookmarkOrTheSavedPage
         auto *reader = qobject_cast<ReaderViewController *>(presenter->presentedViewController());
         ASSERT_NE(reader, nullptr);
         EXPECT_EQ(reader->document(), document);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->currentPage() != 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->currentPage() != 0; }, testsupport::kHangDeadlineMs));
         EXPECT_EQ(reader->currentPage(), 3);
         reader->doneButton(nullptr, nullptr);
         EXPECT_EQ(presenter->presentedViewController(), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
@@ -224,7 +225,7 @@ TEST_F(VKDownloadViewControllerTest, UpdateAllDownloadsEachPublishedGuideAgainOn
         bool answered = false;
         VKGuideData::sharedInstance().getNewestGuidesListWithSuccessBlock(
             [&answered](const VKGuideList &, bool) { answered = true; });
-        return QTest::qWaitFor([&answered] { return answered; }, 20000);
+        return QTest::qWaitFor([&answered] { return answered; }, testsupport::kHangDeadlineMs);
     };
     // The whole catalogue, answered a minute ago, so that the editions published now are newer.
     UserDefaults::standard().setObject(QStringLiteral("lastUpdateTime_Guide"), QVariant());
@@ -267,7 +268,7 @@ TEST_F(VKDownloadViewControllerTest, UpdateAllDownloadsEachPublishedGuideAgainOn
             return std::all_of(renewed.cbegin(), renewed.cend(),
                                [](const auto &guide) { return guide->state == GuideDownloadStateDownloaded; });
         },
-        60000));
+        testsupport::kHangDeadlineMs));
     EXPECT_EQ(mostAtOnce, 1);
     for (int id : ids) {
         EXPECT_TRUE(QFile::exists(book(QStringLiteral("%1.zip").arg(id))));

@@ -12,6 +12,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
@@ -92,7 +93,10 @@ protected:
         return tile;
     }
 
-    static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 30000); }
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(done, testsupport::kHangDeadlineMs);
+    }
     static QString bookArchive() { return FilePathAttr::getBookPath() + QStringLiteral("/3.zip"); }
     static QString partial() { return FilePathAttr::getTempPath() + QStringLiteral("/3.zip.tmp"); }
     std::vector<testsupport::RecordedRequest> archiveRequests() const { return server.requestsTo(kArchive); }

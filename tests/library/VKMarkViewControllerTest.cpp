@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "reader/ReaderViewController.h"
 
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/Screenshots.h"
 
@@ -59,7 +60,7 @@ protected:
     ReaderViewController *shownReader() const
     {
         auto *reader = qobject_cast<ReaderViewController *>(home_->presentedViewController());
-        if (reader && !QTest::qWaitFor([&] { return reader->currentPage() != 0; }))
+        if (reader && !QTest::qWaitFor([&] { return reader->currentPage() != 0; }, testsupport::kHangDeadlineMs))
             return nullptr;
         return reader;
     }

@@ -71,7 +71,7 @@ protected:
         list = new VKMoreAppTableViewController;
         list->show();
         if (awaitAnswer)
-            ASSERT_TRUE(testsupport::waitForNetworkIdle(10000));
+            ASSERT_TRUE(testsupport::waitForNetworkIdle());
     }
     QWidget *find(const char *name) const { return window.findChild<QWidget *>(name); }
     QWidget *panel() const { return find("moreAppPanel"); }
@@ -105,7 +105,7 @@ TEST_F(VKMoreAppTableViewControllerTest, ShowsTheServersApplicationsInAPanelOver
 {
     open(false);
     EXPECT_TRUE(showsActivity());
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(10000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_FALSE(showsActivity());
 
     EXPECT_EQ(find("moreAppMask")->geometry(), QRect(0, 0, 768, 1024));
@@ -125,11 +125,11 @@ TEST_F(VKMoreAppTableViewControllerTest, ShowsTheServersApplicationsInAPanelOver
         EXPECT_EQ(cell(row)->findChild<QLabel *>("appNameLabel")->text(), titles[row]);
         EXPECT_EQ(icon->geometry(), QRect(40, 7, 57, 57));
         if (row < 3)
-            EXPECT_TRUE(testsupport::waitFor([icon] { return !showsPlaceholder(icon); }, 10000)) << row;
+            EXPECT_TRUE(testsupport::waitFor([icon] { return !showsPlaceholder(icon); })) << row;
         else
             EXPECT_TRUE(showsPlaceholder(icon));
     }
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(10000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     const QString shot = testsupport::Screenshots::save(&window, "more", "other-apps");
     EXPECT_FALSE(shot.isEmpty());
 }
@@ -268,7 +268,7 @@ TEST_F(VKMoreAppTableViewControllerTest, AnAnswerAfterTheCloseReachesNothing)
     server.setAnswer(kPath, 200, oneApplication());
     server.setFault(kPath, Fault::Stall);
     open(false);
-    ASSERT_TRUE(testsupport::waitFor([this] { return !server.requestsTo(kPath).empty(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !server.requestsTo(kPath).empty(); }));
     // While the answer is awaited the close button does nothing; the mask closes.
     clickClose();
     ASSERT_TRUE(isOpen());
@@ -276,6 +276,6 @@ TEST_F(VKMoreAppTableViewControllerTest, AnAnswerAfterTheCloseReachesNothing)
     clickMask();
     EXPECT_TRUE(isGone());
     server.setFault(kPath, Fault::None);
-    EXPECT_TRUE(testsupport::waitForNetworkIdle(10000));
+    EXPECT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 0);
 }

@@ -119,7 +119,7 @@ protected:
     void showAndFetch()
     {
         show();
-        ASSERT_TRUE(testsupport::waitForNetworkIdle(10000));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
     }
 
     platform::ui::Window window;
@@ -196,7 +196,7 @@ TEST_F(VKMoreViewControllerTest, TheStripFollowsTheFetchedListUntilOneIsHeld)
         View::addSubview(homeScreen->view(), fresh.view());
         fresh.setOnScreen(true);
         fresh.tableView()->reloadData();
-        ASSERT_TRUE(testsupport::waitFor([&] { return fresh.moreApps().has_value(); }, 10000)) << c.entries;
+        ASSERT_TRUE(testsupport::waitFor([&] { return fresh.moreApps().has_value(); })) << c.entries;
         EXPECT_EQ(fresh.tableView()->rectForRowAtIndexPath({2, 0}).height(), c.height) << c.entries;
         fresh.setOnScreen(false);
     }
@@ -205,11 +205,11 @@ TEST_F(VKMoreViewControllerTest, TheStripFollowsTheFetchedListUntilOneIsHeld)
     server.reset();
     server.setAnswer(kRelationsPath, 200, relationsAnswer(7));
     show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return more.moreApps().has_value(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more.moreApps().has_value(); }));
     EXPECT_EQ(stripHeight(), 247);
     hide();
     show();
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(10000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(server.requestsTo(kRelationsPath).size(), 1u);
 }
 
@@ -242,7 +242,7 @@ TEST_F(VKMoreViewControllerTest, AConfirmedLogOutDropsTheLoginAndTheTokenFromReq
     bool answered = false;
     VKAPIClient::sharedAPIClient().getOperationWithCount(
         4, [&](const QByteArray &, const auto &) { answered = true; }, [&](const auto &) { answered = true; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return answered; }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return answered; }));
     const auto sent = server.requestsTo(QStringLiteral("/api/operation/get_top"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].query.contains("oauth_token"));
@@ -266,11 +266,10 @@ TEST_F(VKMoreViewControllerTest, ASignInFromTheRowTurnsItIntoLogOut)
     login->view()->findChild<platform::ui::TextField *>("loginPasswordField")->setText("tujian123");
     QTest::mouseClick(login->view()->findChild<QWidget *>("loginButton"), Qt::LeftButton);
     Clock::advance(0);
-    ASSERT_TRUE(testsupport::waitFor([] { return LoginState::isLoggedIn(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([] { return LoginState::isLoggedIn(); }));
     EXPECT_EQ(rowText(1, 0), QStringLiteral("登出"));
     Clock::advance(1000);
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return !View::viewWithTag(&window, LoginViewController::kDimViewTag); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !View::viewWithTag(&window, LoginViewController::kDimViewTag); }));
     testsupport::Screenshots::save(&window, "more", "panel-logged-in");
 
     // Off screen the panel no longer listens.
@@ -364,7 +363,7 @@ TEST_F(VKMoreViewControllerTest, OnlineTheListRowOpensTheFullListEachTime)
         EXPECT_EQ(screenchecks::countEvents("moreClickRecApp"), taps);
         EXPECT_FALSE(screenchecks::showsOfflineToast(&window));
         EXPECT_TRUE(testsupport::waitFor(
-            [&] { return int(server.requestsTo(QStringLiteral("/api/app/out_relations")).size()) == taps; }, 10000));
+            [&] { return int(server.requestsTo(QStringLiteral("/api/app/out_relations")).size()) == taps; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (auto *list : window.findChildren<QWidget *>())
             if (auto *controller = qobject_cast<VKMoreAppTableViewController *>(ViewController::owning(list)))

@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 
@@ -249,7 +250,8 @@ TEST_F(VKNewestGuideViewControllerTest, ShowsTheNewestGuidesUnderTheTopicsAndLog
 {
     VKNewestGuideViewController *screen = makeScreen();
     screen->reloadGuideData();
-    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->gridView()->guideArray().size() >= 5; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([screen] { return screen->gridView()->guideArray().size() >= 5; },
+                                testsupport::kHangDeadlineMs));
     ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(screen->gridView()->tableHeaderView(), screen->tableHeaderView());
     EXPECT_EQ(buttonTitles(screen), kServedTitles.mid(0, 4));

@@ -38,7 +38,7 @@ TEST(AnswerQueue, WhatAReadingHoldsIsRunAndLetGoOnTheMainThread)
                               };
                           });
     }
-    EXPECT_TRUE(testsupport::waitFor([] { return AnswerQueue::pending() == 0; }, 60000))
+    EXPECT_TRUE(testsupport::waitFor([] { return AnswerQueue::pending() == 0; }))
         << AnswerQueue::pending() << " of " << kAnswers << " answers still pending";
     EXPECT_EQ(readOnMain, 0);
     EXPECT_EQ(outcomes, kAnswers / 2);

@@ -1,6 +1,7 @@
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/MailHandoff.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 
@@ -99,7 +100,7 @@ TEST(DesktopProgram, AFailingOpenerIsOneWarningAndNothingOnTheTerminal)
         {
             TerminalCapture capture;
             EXPECT_TRUE(c.open());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return log.count(c.warning) == 1; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return log.count(c.warning) == 1; }, testsupport::kHangDeadlineMs));
             terminal = capture.text();
         }
         EXPECT_EQ(log.lines(), QStringList{c.warning});

@@ -1,6 +1,7 @@
 #include "platform/net/DownloadQueue.h"
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/TempHome.h"
@@ -75,7 +76,7 @@ protected:
     {
         events.clear();
         queue.add(made);
-        const bool ended = QTest::qWaitFor([this] { return events.size() > 1; }, 30000);
+        const bool ended = QTest::qWaitFor([this] { return events.size() > 1; }, testsupport::kHangDeadlineMs);
         return ended ? events.back() : "nothing";
     }
 
@@ -106,7 +107,8 @@ TEST_F(DownloadQueueTest, CancelKeepsThePartialFileAndTheNextRequestResumesIt)
             first->cancel();
     };
     queue.add(first);
-    ASSERT_TRUE(QTest::qWaitFor([&first] { return first->state() == DownloadRequest::State::Cancelled; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&first] { return first->state() == DownloadRequest::State::Cancelled; },
+                                testsupport::kHangDeadlineMs));
     EXPECT_EQ(events, std::vector<std::string>{"started"}) << "a cancel is not reported";
     EXPECT_EQ(first->delegate(), nullptr);
     const QByteArray partial = readFile(temporary());
@@ -134,7 +136,7 @@ TEST_F(DownloadQueueTest, ACancelledStalledDownloadLetsGoOfTheNetworkAtOnce)
     server.setFault(path("held.bin"), Fault::Stall);
     const DownloadRequestPtr held = request("held.bin");
     queue.add(held);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !server.requestsTo(path("held.bin")).empty(); }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !server.requestsTo(path("held.bin")).empty(); }));
     held->cancel();
     EXPECT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(held->state(), DownloadRequest::State::Cancelled);

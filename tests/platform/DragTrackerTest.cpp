@@ -8,6 +8,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/Drag.h"
+#include "support/HangDeadline.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -292,7 +293,7 @@ TEST_F(DragTrackerTest, DragsThroughTheWindowSystemToo)
     Scene button = buttonIn(view, {10, 10, 100, 50});
     (new QLabel(QStringLiteral("label"), view->contentView()))->setGeometry(10, 100, 100, 50);
     root->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get(), testsupport::kHangDeadlineMs));
     QWindow *window = root->windowHandle();
     for (const QPoint start : {QPoint(30, 30), QPoint(30, 120)}) {
         SCOPED_TRACE(start.y());

@@ -1,4 +1,5 @@
 #include "platform/ui/FirstPaint.h"
+#include "support/HangDeadline.h"
 
 #include <QTest>
 #include <QWidget>
@@ -49,7 +50,7 @@ TEST(FirstPaintTest, WorkPutOffRunsAfterThePaintPassInItsOrder)
     EXPECT_TRUE(events.empty());
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint->painted(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint->painted(); }, testsupport::kHangDeadlineMs));
     const std::vector<QString> inOrder{"cover painted", "first painted", "first work", "second work"};
     ASSERT_GE(events.size(), inOrder.size());
     EXPECT_EQ(std::vector<QString>(events.begin(), events.begin() + 4), inOrder);
@@ -58,5 +59,5 @@ TEST(FirstPaintTest, WorkPutOffRunsAfterThePaintPassInItsOrder)
     const size_t before = events.size();
     firstPaint->after(&window, [&] { events.push_back("late work"); });
     EXPECT_EQ(events.size(), before);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.back() == "late work"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.back() == "late work"; }, testsupport::kHangDeadlineMs));
 }

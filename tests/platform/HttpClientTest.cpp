@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/AnswerQueue.h"
 #include "platform/net/NetworkHold.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/ShapedAnswerServer.h"
@@ -38,7 +39,7 @@ struct Outcome {
     }
     // The event loop runs all along: qWaitFor sleeps between its passes, which
     // would slow an answer flooding in from a server on this thread to a trickle.
-    bool waitForAnswer(int timeoutMs = 20000)
+    bool waitForAnswer(int timeoutMs = testsupport::kHangDeadlineMs)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (calls == 0 && !deadline.hasExpired())
@@ -83,7 +84,7 @@ bool allTakenIn(const QUrl &url)
             return std::none_of(replies.begin(), replies.end(),
                                 [&url](const QNetworkReply *reply) { return reply->url() == url; });
         },
-        20000);
+        testsupport::kHangDeadlineMs);
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -318,7 +319,7 @@ TEST_F(HttpClientTest, ContextGoingAwayClearsAndCancels)
     Outcome outcome;
     auto shortLived = std::make_unique<QObject>();
     HttpClient::send(HttpRequest::get(url("/api/stalled")), shortLived.get(), outcome.callbacks());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests().empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests().empty(); }, testsupport::kHangDeadlineMs));
     shortLived.reset();
     server.setFault("/api/stalled", testsupport::Fault::None);
     roundTrip();
@@ -361,17 +362,17 @@ TEST_F(HttpClientTest, HeldAnswersComeInOrderOnceTheLastHoldGoes)
     };
     // The first answer is in before the others are asked, so the order they come in is known.
     HttpClient::send(HttpRequest::get(url("/api/answer")), &context, record(1));
-    ASSERT_TRUE(QTest::qWaitFor(answered(1), 20000));
+    ASSERT_TRUE(QTest::qWaitFor(answered(1), testsupport::kHangDeadlineMs));
     HttpClient::send(HttpRequest::get(url("/api/answer")), shortLived.get(), record(2));
     HttpClient::send(HttpRequest::get(url("/api/answer")), &context, record(3));
-    ASSERT_TRUE(QTest::qWaitFor(answered(3), 20000));
+    ASSERT_TRUE(QTest::qWaitFor(answered(3), testsupport::kHangDeadlineMs));
     shortLived.reset();
     inner.reset();
     QCoreApplication::processEvents();
     EXPECT_TRUE(order.empty());
 
     outer.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&order] { return order.size() >= 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&order] { return order.size() >= 2; }, testsupport::kHangDeadlineMs));
     roundTrip();
     EXPECT_EQ(order, (std::vector<int>{1, 3}));
 }
@@ -396,7 +397,7 @@ TEST_F(HttpClientTest, ACompressedAnswerIsInflatedOnTheAnswerWorkerForWhoeverSti
     shortLived.reset();
     gate.open();
     ASSERT_TRUE(kept.waitForAnswer());
-    ASSERT_TRUE(QTest::qWaitFor([] { return AnswerQueue::pending() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AnswerQueue::pending() == 0; }, testsupport::kHangDeadlineMs));
     ASSERT_TRUE(kept.response);
     EXPECT_EQ(kept.response->body, text);
     // What the headers said of the bytes sent no longer holds.
@@ -423,6 +424,6 @@ TEST_F(HttpClientTest, AnswersAreHandedOverInTheOrderTheyCameCompressedOrNot)
     HttpClient::send(HttpRequest::get(plain.url()), &context, record());
     ASSERT_TRUE(allTakenIn(plain.url()));
     gate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&order] { return order.size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&order] { return order.size() == 2; }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(order, (std::vector<QByteArray>{"[1]", "[2]"}));
 }

@@ -6,6 +6,7 @@
 #include "support/BusyPool.h"
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
@@ -41,7 +42,10 @@ protected:
         EXPECT_TRUE(image.save(server.contentDir() + "/files/test/" + name, "PNG"));
         return server.baseUrl() + "/files/test/" + name;
     }
-    static bool waitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, 20000); }
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(done, testsupport::kHangDeadlineMs);
+    }
 
     testsupport::TempHome home;
     LocalGuideServer server;

@@ -1,4 +1,5 @@
 #include "platform/services/Keychain.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 
 #pragma push_macro("signals")
@@ -193,7 +194,7 @@ TEST(Keychain, AMissingOrLockedKeyringKeepsValuesInMemory)
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start("dbus-run-session", {"--", "sh", "-c", script, QCoreApplication::applicationFilePath()});
-        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(child.waitForFinished(testsupport::kHangDeadlineMs));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

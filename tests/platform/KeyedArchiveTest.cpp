@@ -3,6 +3,7 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "support/HangDeadline.h"
 #include "support/TempHome.h"
 
 #include <QDateTime>
@@ -261,7 +262,7 @@ TEST(KeyedArchive, PlistutilReadsTheLayout)
     ASSERT_TRUE(KeyedArchiver::archiveRootObject(QVariantList{KeyedArchiver::object(fullNote())}, path));
     QProcess dump;
     dump.start(QStringLiteral("plistutil"), {QStringLiteral("-i"), path});
-    ASSERT_TRUE(dump.waitForFinished());
+    ASSERT_TRUE(dump.waitForFinished(testsupport::kHangDeadlineMs));
     ASSERT_EQ(dump.exitCode(), 0);
     const QByteArray xml = dump.readAllStandardOutput();
     for (const char *expected :

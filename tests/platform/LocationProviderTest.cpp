@@ -5,6 +5,7 @@
 #include "platform/map/PositionSourceLocationProvider.h"
 #include "platform/services/ExternalOpener.h"
 #include "support/EventLoopWait.h"
+#include "support/HangDeadline.h"
 #include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
@@ -169,7 +170,8 @@ TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
             const auto provider = LocationProvider::create();
             provider->setDelegate(&reports);
             provider->startUpdatingLocation();
-            EXPECT_EQ(testsupport::waitFor([&] { return !reports.fixes.empty(); }, c.located ? 20000 : 1000),
+            EXPECT_EQ(testsupport::waitFor([&] { return !reports.fixes.empty(); },
+                                           c.located ? testsupport::kHangDeadlineMs : 1000),
                       c.located);
         }
         EXPECT_EQ(log.lines().size(), 1) << log.lines().mid(0, 5).join('\n').toStdString();

@@ -1,6 +1,7 @@
 #include "platform/services/MailHandoff.h"
 
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/ScopedSetting.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ public:
     QStringList nextArguments()
     {
         const QString file = program() + ".args";
-        if (!QTest::qWaitFor([&] { return QFile::exists(file); }, 5000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(file); }, testsupport::kHangDeadlineMs))
             return {};
         const QByteArray recorded = testsupport::readFile(file);
         QFile::remove(file);

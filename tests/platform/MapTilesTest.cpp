@@ -8,6 +8,7 @@
 #include "support/BusyPool.h"
 #include "support/Drag.h"
 #include "support/EventLoopWait.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
@@ -285,7 +286,7 @@ TEST(MapTilesOverTheGuideServer, TilesCancelledWithTheirAnswersWaitingLeaveNoWor
         ASSERT_GT(asked, 6 + 3) << "a few answers besides the last 6 are to wait";
         // The replies hand their requests to the network thread at the first turn of the event loop.
         QCoreApplication::sendPostedEvents();
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(testsupport::kHangDeadlineMs);
         while (tileRequests() < asked && !deadline.hasExpired())
             QThread::msleep(5);
         ASSERT_EQ(tileRequests(), asked);

@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 #include "support/Drag.h"
 #include "support/EventLoopWait.h"
+#include "support/HangDeadline.h"
 #include "support/ScopedSetting.h"
 
 #include <QApplication>
@@ -231,7 +232,7 @@ protected:
         map.setZoom(10);
         map.setCenterCoordinate({31.2, 121.5});
         map.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&map, testsupport::kHangDeadlineMs));
         log.events.clear();
     }
     void wheel(QPoint at, int notches, Qt::KeyboardModifiers modifiers)
@@ -449,7 +450,7 @@ TEST_F(MapViewInputTest, RecentringDuringAnAnimatedRegionKeepsTheRegionsZoom)
     const CoordinateRegion region{{41.9, 12.49}, {0.016, 0.016}};
     map.setRegion(region, true);
     map.setCenterCoordinate({41.901, 12.491}, true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return log.count("region") >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return log.count("region") >= 1; }, testsupport::kHangDeadlineMs));
     platform::ui::Animation::setEnabled(false);
     EXPECT_DOUBLE_EQ(map.zoom(), MapView::zoomForSpan(region, map.size()));
     EXPECT_NEAR(map.centerCoordinate().latitude, 41.901, 1e-9);

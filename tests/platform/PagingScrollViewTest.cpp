@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ZoomScrollView.h"
+#include "support/HangDeadline.h"
 #include "support/Wheel.h"
 
 #include <QScopeGuard>
@@ -165,7 +166,7 @@ TEST_F(PagingScrollViewTest, EachPressAndNotchTurnsOnePageHoweverQuicklyTheyCome
     EXPECT_EQ(paging_.contentOffset().x(), 400);
     testsupport::turnWheel(&paging_, {120, 0});
     EXPECT_EQ(paging_.contentOffset().x(), 500) << "the slide to 500 ended, and one back begins";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !paging_.isAnimatingOffset(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paging_.isAnimatingOffset(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(paging_.contentOffset().x(), 400);
     EXPECT_EQ(seen_, std::vector<std::string>(6, "decelerating"));
 }

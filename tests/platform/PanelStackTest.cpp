@@ -5,6 +5,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/DeferredDeletes.h"
+#include "support/HangDeadline.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -51,7 +52,7 @@ TEST_F(PanelStackTest, APushedPanelSlidesInFromTheRightEdgeAndOutToItWithItsHook
     stack.push(map, 100, dim, [&in] { in = true; });
     EXPECT_EQ(map->view()->x(), Window::kWidth) << "starts past the right edge";
     EXPECT_TRUE(onWindow(map->view()));
-    ASSERT_TRUE(QTest::qWaitFor([&in] { return in; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&in] { return in; }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(map->view()->geometry(), QRect(100, 20, 668, 1004)) << "its y kept";
     EXPECT_DOUBLE_EQ(View::alpha(dim), PanelStack::kBackdropAlpha);
     ASSERT_EQ(stack.entries().size(), 1);
@@ -139,16 +140,18 @@ TEST_F(PanelStackTest, APanelDeletedWhileItSlidesLeavesTheStackAndTheSlideEnds)
     stack.push(sliding, 0, dim, [&slid] { ++slid; });
     delete sliding;
     EXPECT_TRUE(stack.entries().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&slid] { return slid == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&slid] { return slid == 1; }, testsupport::kHangDeadlineMs));
     stack.closeAll();
 
     QPointer<QWidget> outDim = backdrop();
     auto *leaving = panel("out");
     stack.push(leaving, 0, outDim);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(outDim) == PanelStack::kBackdropAlpha; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View::alpha(outDim) == PanelStack::kBackdropAlpha; },
+                                testsupport::kHangDeadlineMs));
     stack.slideOut(leaving);
     delete leaving;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !onWindow(outDim); }, 10000)) << "the slide still ends";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !onWindow(outDim); }, testsupport::kHangDeadlineMs))
+        << "the slide still ends";
 }
 
 // Keys go back to the screen beneath once its panels go, as Escape and then Right in the reader expect.

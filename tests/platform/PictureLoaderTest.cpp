@@ -100,7 +100,7 @@ TEST(PictureLoader, APictureNoLongerWantedByItsTurnIsNotDecoded)
     EXPECT_EQ(PictureLoader::decodingCount(), 8);
 
     pool.release();
-    ASSERT_TRUE(testsupport::waitFor([] { return PictureLoader::decodingCount() == 0; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([] { return PictureLoader::decodingCount() == 0; }));
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(unwanted, 3) << "told, with no picture";
@@ -144,6 +144,6 @@ TEST(PictureLoader, WhatTheCallbackHoldsStaysOnTheMainThread)
     for (int i = 0; i < kPictures; ++i)
         PictureLoader::decode([png] { return png; }, {}, &context,
                               [watch = ThreadWatch(&offMain), &done](const PictureLoader::Picture &) { ++done; });
-    ASSERT_TRUE(testsupport::waitFor([&done] { return done == kPictures; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&done] { return done == kPictures; }));
     EXPECT_EQ(offMain, 0);
 }

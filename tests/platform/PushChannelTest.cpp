@@ -1,5 +1,6 @@
 #include "platform/services/PushChannel.h"
 #include "platform/foundation/Folders.h"
+#include "support/HangDeadline.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
@@ -39,7 +40,7 @@ TEST_F(PushChannelTest, PayloadArrivesOverTheLocalSocket)
     QSignalSpy received(&channel, &PushChannel::payloadReceived);
 
     ASSERT_TRUE(sendFromAnotherThread(R"({"aps":{"alert":"新攻略","badge":3}})"));
-    ASSERT_TRUE(received.wait(5000));
+    ASSERT_TRUE(received.wait(testsupport::kHangDeadlineMs));
     const QVariantMap aps = received.at(0).at(0).toMap().value("aps").toMap();
     EXPECT_EQ(aps.value("alert").toString(), "新攻略");
     EXPECT_EQ(aps.value("badge").toInt(), 3);

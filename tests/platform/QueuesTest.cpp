@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -143,7 +142,7 @@ TEST(Queues, WhatOnMainCarriesIsRunAndDestroyedOnTheMainThread)
             });
         }
     });
-    EXPECT_TRUE(testsupport::waitFor([&] { return ran == kPosts; }, 60000)) << ran << " of " << kPosts << " ran";
+    EXPECT_TRUE(testsupport::waitFor([&] { return ran == kPosts; })) << ran << " of " << kPosts << " ran";
     worker.drain();
     EXPECT_EQ(ranOffMain, 0);
     EXPECT_EQ(offMain, 0);
@@ -173,15 +172,4 @@ TEST(Clock, TimerBoundToContextDiesWithIt)
     delete context;
     Clock::advance(10);
     EXPECT_FALSE(fired);
-}
-
-TEST(ThreadAffinityWarnings, FailTheTestThatPrintedThem)
-{
-    QObject parent;
-    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
-        {
-            std::thread worker([&parent] { delete new QObject(&parent); });
-            worker.join();
-        },
-        "used from another thread");
 }

@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/net/DiskCache.h"
 #include "platform/net/HttpClient.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
@@ -31,7 +32,8 @@ protected:
         HttpClient::send(request, &context,
                          {[&outcome](const HttpResponse &response) { outcome = response.body; },
                           [&outcome](const TransportError &) { outcome = "failed"; }});
-        return QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 20000) ? *outcome : "no answer";
+        return QTest::qWaitFor([&outcome] { return outcome.has_value(); }, testsupport::kHangDeadlineMs) ? *outcome
+                                                                                                         : "no answer";
     }
 
     testsupport::TempHome home;

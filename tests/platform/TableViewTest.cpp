@@ -4,6 +4,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "support/DeferredDeletes.h"
+#include "support/HangDeadline.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -280,7 +281,7 @@ TEST(TableViewTest, AnOverflowingCellPaintsOverTheNextRowWhichKeepsItsClicks)
     };
     TableView table;
     show(table, rows, {200, 100});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table, testsupport::kHangDeadlineMs));
 
     const QImage picture = table.grab().toImage();
     EXPECT_EQ(picture.pixelColor(50, 45).name(), "#ff0000") << "past its row, over the next";

@@ -3,6 +3,7 @@
 #include "platform/net/ImageCache.h"
 #include "platform/net/WebAddress.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
 #include "support/TempHome.h"
@@ -31,7 +32,7 @@ QByteArray pngBytes()
 
 bool waitFor(const std::function<bool()> &done)
 {
-    return QTest::qWaitFor(done, 20000);
+    return QTest::qWaitFor(done, testsupport::kHangDeadlineMs);
 }
 
 // How each road of the transport fared with one address: true when it got the bytes.

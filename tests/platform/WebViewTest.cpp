@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 #include "platform/foundation/Clock.h"
 #include "support/EventLoopWait.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/WebLoadRecorder.h"
 
@@ -51,7 +52,7 @@ protected:
                 done = true;
             },
             world);
-        EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; }));
         return answer;
     }
 
@@ -95,7 +96,7 @@ TEST_F(WebViewTest, ARefusedLoadLeavesThePage)
     ASSERT_TRUE(recorder.waitForFinish());
     const QUrl first = view.currentURL();
     view.loadRequest(address("/second.html"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return recorder.asked.back().first == address("/second.html"); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return recorder.asked.back().first == address("/second.html"); }));
     // A script answers only after the refused navigation has been dealt with.
     evaluate("1");
     EXPECT_EQ(view.currentURL(), first);
@@ -153,8 +154,7 @@ TEST_F(WebViewTest, GrabShowsThePage)
 {
     view.loadHTMLString("<body style='margin:0;background:#00ff00'></body>");
     ASSERT_TRUE(recorder.waitForFinish());
-    EXPECT_TRUE(
-        testsupport::waitFor([&] { return view.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return view.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }));
 }
 
 // The page's widget paints into the window as the others do: showing it
@@ -169,7 +169,7 @@ TEST_F(WebViewTest, APageInAShownWindowKeepsTheWindowsNativeSurface)
     QWidget window;
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHangDeadlineMs));
     const QPointer<QWindow> handle = window.windowHandle();
     const WId id = window.winId();
     const QSurface::SurfaceType surface = handle->surfaceType();
@@ -181,7 +181,7 @@ TEST_F(WebViewTest, APageInAShownWindowKeepsTheWindowsNativeSurface)
     page->loadHTMLString("<body style='margin:0;background:#00ff00'></body>");
     ASSERT_TRUE(recorder.waitForFinish());
     EXPECT_TRUE(
-        testsupport::waitFor([&] { return window.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }, 20000));
+        testsupport::waitFor([&] { return window.grab().toImage().pixelColor(200, 150) == QColor(0, 255, 0); }));
     ASSERT_EQ(window.windowHandle(), handle.data());
     EXPECT_EQ(window.winId(), id);
     EXPECT_EQ(handle->surfaceType(), surface);
@@ -207,6 +207,6 @@ TEST_F(WebViewTest, AServerOfItsOwnIsTrustedByItsCertificateAndRedirectsAreAsked
 
     QString text;
     view.pageText([&text](const QString &pageText) { text = pageText; });
-    EXPECT_TRUE(testsupport::waitFor([&text] { return !text.isEmpty(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&text] { return !text.isEmpty(); }));
     EXPECT_TRUE(text.startsWith("go"));
 }

@@ -1,6 +1,7 @@
 #include "PoiServerFixture.h"
 
 #include "poi/GetPoiPhotoImages.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 
 #include <QJsonArray>
@@ -37,7 +38,7 @@ protected:
         loader.getAllPoiPhotoImagesByClientid(
             platform::services::Settings::value("CLIENT_ID"), platform::services::Settings::value("CLIENT_SECRET"), 42,
             maxId, [this] { ++finished; }, [this] { ++failed; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.isLoading(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loader.isLoading(); }, testsupport::kHangDeadlineMs));
     }
 
     GetPoiPhotoImages loader;

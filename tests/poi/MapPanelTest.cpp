@@ -570,7 +570,7 @@ TEST_F(MapPanel, Screenshots)
         2, [&pois](const PoiList &list) { pois = list; }, [] {});
     ASSERT_GT(pois.size(), 1);
     const auto tilesDrawn = [](VKMapViewController *map) {
-        return testsupport::waitFor([map] { return map->mapView()->pendingTileCount() == 0; }, 20000);
+        return testsupport::waitFor([map] { return map->mapView()->pendingTileCount() == 0; });
     };
 
     VKMapViewController *map = openAll(pois);

@@ -9,6 +9,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "poi/PoiAllCommentViewController.h"
 #include "poi/PoiCommentCell.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
@@ -83,7 +84,8 @@ protected:
     void waitForPages(std::size_t pages)
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return server.requestsTo(kPagePath).size() >= pages && screen && !screen->isLoadingPage(); }, 20000));
+            [&] { return server.requestsTo(kPagePath).size() >= pages && screen && !screen->isLoadingPage(); },
+            testsupport::kHangDeadlineMs));
         EXPECT_EQ(server.requestsTo(kPagePath).size(), pages);
     }
     // Wheel turns over the table until its last row is in sight.
@@ -200,8 +202,8 @@ TEST_F(PoiAllCommentTest, APageWithoutTheOwnCommentKeepsLoadingOpenAndNothingLea
     const QImage placeholder = Images::named(QStringLiteral("comment_icon_background")).toImage();
     auto *firstOfList = qobject_cast<PoiCommentCell *>(screen->tableView()->cellForRowAtIndexPath({0, 3}));
     ASSERT_TRUE(firstOfList);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return firstOfList->userImageView()->pixmap().toImage() != placeholder; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstOfList->userImageView()->pixmap().toImage() != placeholder; },
+                                testsupport::kHangDeadlineMs));
     testsupport::Screenshots::save(&window, QStringLiteral("poi-social"), QStringLiteral("all-comments-list"));
 
     scrollToEnd();
@@ -284,7 +286,8 @@ TEST_F(PoiAllCommentTest, BackStopsAPendingLoadAndARequestInFlight)
     server.setFault(kPagePath, testsupport::Fault::Stall);
     screen = PoiAllCommentViewController::open(SamplePoiMostComments, QStringLiteral("45"), {});
     Clock::advance(300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kPagePath).size() == 2; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.requestsTo(kPagePath).size() == 2; }, testsupport::kHangDeadlineMs));
     QTest::mouseClick(screen->view()->findChild<platform::ui::Button *>("allCommentBackButton"), Qt::LeftButton);
     EXPECT_FALSE(screen->isLoadingPage());
     server.setFault(kPagePath, testsupport::Fault::None);
@@ -365,7 +368,7 @@ TEST_F(PoiAllCommentTest, AServerThatRepeatsItselfEndsTheLoadingWithEachCommentO
         for (int scroll = 0; scroll < 5; ++scroll) {
             scrollToEnd();
             Clock::advance(100);
-            ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+            ASSERT_TRUE(testsupport::waitForNetworkIdle());
         }
         EXPECT_EQ(server.requestsTo(kPagePath).size(), std::size_t(c.requests));
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.rows);

@@ -6,6 +6,7 @@
 #include "poi/GetPoiComment.h"
 #include "poi/PoiCommentFields.h"
 #include "poi/VKPoiComment.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 
 #include <QJsonArray>
@@ -145,7 +146,7 @@ protected:
             platform::services::Settings::value("CLIENT_ID"), platform::services::Settings::value("CLIENT_SECRET"), 101,
             maxId, token, [this] { ++finished; }, [this] { ++failed; });
         EXPECT_TRUE(fetcher.hasDone);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !fetcher.hasDone; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fetcher.hasDone; }, testsupport::kHangDeadlineMs));
     }
 
     GetPoiComment fetcher;
@@ -232,7 +233,7 @@ TEST_F(GetPoiCommentTest, CancleStopsARequestInFlightAndDoesNothingWhenIdle)
     server.setFault(kPagePath, Fault::Stall);
     fetcher.getPoiCommentByClientid(
         "xpfq_shgxh", "s", 101, 0, {}, [this] { ++finished; }, [this] { ++failed; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(kPagePath).empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(kPagePath).empty(); }, testsupport::kHangDeadlineMs));
     fetcher.cancle();
     EXPECT_FALSE(fetcher.hasDone);
     server.setFault(kPagePath, Fault::None);
@@ -258,7 +259,7 @@ protected:
             },
             [this] { ++failed; });
         fetcher.reset();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished + failed > 0; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished + failed > 0; }, testsupport::kHangDeadlineMs));
         return answered;
     }
     int finished = 0;

@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 #include "poi/PoiDetaileViewController.h"
 #include "poi/VKMapViewController.h"
+#include "support/HangDeadline.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
@@ -119,7 +120,7 @@ TEST_F(PoiPanelsTest, BackButtonTakesTheMapPanelAndItsBackdropAway)
     EXPECT_FALSE(stacked(map));
     EXPECT_FALSE(onWindow(backdrop));
     EXPECT_FALSE(onWindow(map->view()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000)) << "the panel is let go";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, testsupport::kHangDeadlineMs)) << "the panel is let go";
 }
 
 TEST_F(PoiPanelsTest, PoiPanelShowsItsCardWhileItsDetailsAreOnTheirWay)

@@ -8,6 +8,7 @@
 #include "poi/PoiPicturesScrollerViewController.h"
 #include "support/DeferredDeletes.h"
 #include "support/Drag.h"
+#include "support/HangDeadline.h"
 #include "support/NetworkIdle.h"
 #include "support/Screenshots.h"
 #include "support/Wheel.h"
@@ -59,7 +60,7 @@ protected:
     {
         browser = new PoiPicturesScrollerViewController(poiId, total);
         opener.presentViewController(browser, true);
-        ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
     }
     template <class Widget = QWidget>
     Widget *part(const QString &name) const
@@ -145,7 +146,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, ShowsTheFirstPageWithItsTitleAndTh
     EXPECT_EQ(borderOf(0), QColor(23, 120, 76));
     EXPECT_EQ(borderOf(1), QColor(Qt::white));
     // The drawn photos replace the placeholders.
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     auto *first = part<platform::ui::RoundedImageLabel>("poiPictureLarge0");
     EXPECT_EQ(first->pixmap().size(), QSize(670, 447));
     QCoreApplication::processEvents();
@@ -185,7 +186,9 @@ TEST_F(PoiPicturesScrollerViewControllerTest, EachPressAndNotchMovesOnePhotoHowe
     open(kManyPhotos, 30);
     platform::ui::Animation::setEnabled(true);
     const auto animationsOff = qScopeGuard([] { platform::ui::Animation::setEnabled(false); });
-    const auto atRest = [&] { return QTest::qWaitFor([&] { return !large()->isAnimatingOffset(); }, 5000); };
+    const auto atRest = [&] {
+        return QTest::qWaitFor([&] { return !large()->isAnimatingOffset(); }, testsupport::kHangDeadlineMs);
+    };
     const auto press = [&](Qt::Key key, int times) {
         for (int i = 0; i < times; ++i) {
             QTest::keyClick(window.windowHandle(), key); // to the focus, as typed
@@ -229,7 +232,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, EachPressAndNotchMovesOnePhotoHowe
 TEST_F(PoiPicturesScrollerViewControllerTest, TheStripShowsTheLargePicturesFittedIntoTheThumbnails)
 {
     open(kManyPhotos, 205);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     // Photo i of the newest-first list is the POI's photo 205 - i.
     EXPECT_EQ(picturesAsked(QStringLiteral("_670")), "200 201 202 203 204 205")
         << "the thumbnails in sight and one past them, the large photos 0 and 1 among them";
@@ -263,7 +266,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, TheStripRebindsAFewThumbnailsAsItS
     key(Qt::Key_Right, 48);
     const QPointer<QWidget> shown = part(QStringLiteral("poiPictureThumbnail198"));
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     ASSERT_EQ(browser->imagesArray().size(), 205);
     EXPECT_EQ(part(QStringLiteral("poiPictureThumbnail198")), shown.data());
     key(Qt::Key_Right, 5);
@@ -277,7 +280,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, LargePicturesAreHeldOnlyAroundTheP
     key(Qt::Key_Right, 40);
     QTest::mouseClick(part(QStringLiteral("poiPictureThumbnail39")), Qt::LeftButton);
     key(Qt::Key_Right, 2);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(largePicturesHeld(), "poiPictureLarge40 poiPictureLarge41 poiPictureLarge42");
 }
 
@@ -288,11 +291,11 @@ TEST_F(PoiPicturesScrollerViewControllerTest, TheLastPhotoLoadedAsksForTheRestOn
     server.setFault(kPath, Fault::Stall);
     key(Qt::Key_Right, 199);
     EXPECT_EQ(title(), QStringLiteral("200/205"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kPath).size() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kPath).size() == 1; }, testsupport::kHangDeadlineMs));
     key(Qt::Key_Right, 2);
     EXPECT_EQ(server.requestsTo(kPath).size(), 1u) << "no second request while one runs";
     server.setFault(kPath, Fault::None);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(server.requestsTo(kPath)[0].query.value("max_id"), QStringLiteral("101006"));
     ASSERT_EQ(browser->imagesArray().size(), 205) << "the repeated first photo of the page is left out";
     EXPECT_EQ(browser->imagesArray().last().imageIdStr, QStringLiteral("101001"));
@@ -317,12 +320,13 @@ TEST_F(PoiPicturesScrollerViewControllerTest, APressWhileTheNextPageLoadsIsCarri
         server.clearRequests();
         server.setFault(kPath, Fault::Stall);
         key(Qt::Key_Right, 199);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(kPath).size() == 1; }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.requestsTo(kPath).size() == 1; }, testsupport::kHangDeadlineMs));
         key(Qt::Key_Right, 2);
         key(Qt::Key_Left, row.back);
         EXPECT_EQ(title(), row.back ? row.title : QStringLiteral("200/205"));
         server.setFault(kPath, Fault::None);
-        ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle());
         ASSERT_EQ(browser->imagesArray().size(), 205);
         EXPECT_EQ(title(), row.title);
         EXPECT_EQ(large()->contentOffset().x(), (row.title.section('/', 0, 0).toInt() - 1) * 768);
@@ -335,11 +339,11 @@ TEST_F(PoiPicturesScrollerViewControllerTest, AFailedPageIsAskedForAgainByTheNex
     open(kManyPhotos, 205);
     server.setFault(kPath, Fault::Drop);
     key(Qt::Key_Right, 199);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(browser->imagesArray().size(), 200);
     server.setFault(kPath, Fault::None);
     key(Qt::Key_Right);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(browser->imagesArray().size(), 205);
 }
 
@@ -386,7 +390,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, OnlyWebAddressesAreFetched)
             .arg(drawn)
             .toUtf8());
     open(kManyPhotos, 2);
-    ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
     EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureLarge0")->pixmap().size(), QSize(150, 150))
         << "the placeholder stays";
     EXPECT_EQ(part<platform::ui::RoundedImageLabel>("poiPictureLarge1")->pixmap().size(), QSize(670, 447));
@@ -423,7 +427,7 @@ TEST_F(PoiPicturesScrollerViewControllerTest, ThePhotosAlreadyHeldEndThePagingAn
         EXPECT_EQ(title(), c.firstTitle);
         for (int round = 0; round < 3; ++round) {
             key(Qt::Key_Right, 100);
-            ASSERT_TRUE(testsupport::waitForNetworkIdle(20000));
+            ASSERT_TRUE(testsupport::waitForNetworkIdle());
         }
         EXPECT_EQ(server.requestsTo(kPath).size(), c.requests);
         EXPECT_EQ(browser->imagesArray().size(), c.answered);

@@ -5,6 +5,7 @@
 #include "platform/ui/ViewController.h"
 #include "poi/GetMinePoiComment.h"
 #include "poi/PoiRateView.h"
+#include "support/HangDeadline.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
 
@@ -74,7 +75,8 @@ protected:
     void sendAndWait()
     {
         send();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull() || toast(composer) != kSending; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull() || toast(composer) != kSending; },
+                                    testsupport::kHangDeadlineMs));
     }
 
     platform::ui::ViewController opener;
@@ -121,7 +123,7 @@ TEST_F(PoiRateViewTest, LaysItselfOverADimLayerWithTheStarsAndTheText)
     QTest::keyClick(textView(), Qt::Key_Backspace);
     EXPECT_DOUBLE_EQ(View::alpha(part("poiRatePlaceholder")), 1);
     QTest::mouseClick(part("poiRateCancelButton"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(window.findChild<QWidget *>("poiRateDimLayer"), nullptr);
 }
 
@@ -237,7 +239,7 @@ TEST_F(PoiRateViewTest, OnlyStatusOneClosesTheComposer)
         sendAndWait();
         EXPECT_EQ(announced, c.announced);
         if (c.closes) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
             EXPECT_EQ(window.findChild<QWidget *>("poiRateDimLayer"), nullptr);
             continue;
         }
@@ -247,7 +249,7 @@ TEST_F(PoiRateViewTest, OnlyStatusOneClosesTheComposer)
         EXPECT_EQ(stars()->rate(), 4);
         EXPECT_TRUE(sendButton()->isEnabled()) << "ready to send again";
         composer->doQuit();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     }
 }
 
@@ -263,7 +265,7 @@ TEST_F(PoiRateViewTest, OnePostAtATimeWithTheNoticeUpUntilItsAnswer)
     chooseStars(4);
     for (int press = 0; press < 3; ++press)
         send();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(kPostPath).empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo(kPostPath).empty(); }, testsupport::kHangDeadlineMs));
     // Neither the time passing nor the timer of the toast before takes the notice away.
     Clock::advance(5000);
     EXPECT_EQ(toast(composer), kSending);
@@ -273,7 +275,7 @@ TEST_F(PoiRateViewTest, OnePostAtATimeWithTheNoticeUpUntilItsAnswer)
     EXPECT_FALSE(sendButton()->isEnabled()) << "an edit while the post is on its way";
 
     server.setFault(kPostPath, Fault::None);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toast(composer) == kFailed; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast(composer) == kFailed; }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(server.requestsTo(kPostPath).size(), 1u);
     EXPECT_TRUE(sendButton()->isEnabled()) << "ready to send again";
     EXPECT_DOUBLE_EQ(View::alpha(sendButton()), 1);
@@ -288,13 +290,13 @@ TEST_F(PoiRateViewTest, ASentCommentIsTheUsersCommentOnThePoi)
     const QString typed = QStringLiteral("重新写的点评，\"引号\" 和 'DROP TABLE' 都照原样。");
     paste(typed);
     sendAndWait();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(announced, 1);
 
     auto mine = std::make_shared<GetMinePoiComment>();
     bool answered = false;
     mine->getMineCommentByClientid(QStringLiteral("xpfq_shgxh"), kPoiId, [&] { answered = true; }, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, testsupport::kHangDeadlineMs));
     EXPECT_EQ(mine->userComment, typed);
     EXPECT_EQ(mine->userCommentRate.toInt(), 10);
 }
@@ -303,7 +305,7 @@ TEST_F(PoiRateViewTest, EscapeCancels)
 {
     open();
     QTest::keyClick(textView(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer.isNull(); }, testsupport::kHangDeadlineMs));
 }
 
 TEST_F(PoiRateViewTest, NeitherTheSecretNorTheTokenIsLogged)

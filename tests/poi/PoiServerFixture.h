@@ -5,6 +5,7 @@
 #include "platform/services/Keychain.h"
 #include "platform/services/Settings.h"
 #include "poi/PoiRequest.h"
+#include "support/HangDeadline.h"
 #include "support/SignedOutScreenTest.h"
 
 #include <QTest>
@@ -22,7 +23,7 @@ protected:
         bool done = false;
         platform::net::HttpClient::send(PoiRequest::commentPost(poiId, text, star), &window,
                                         {[&](const auto &) { done = true; }, [&](const auto &) { done = true; }});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, testsupport::kHangDeadlineMs));
     }
     // Neither the client secret nor a stored token shows in lines.
     static void expectNoCredentialsIn(const QStringList &lines)

@@ -7,6 +7,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -114,7 +115,7 @@ TEST_F(ReaderDocumentTest, FirstOpenSavesAFreshStateAtOnce)
 
     QProcess dump;
     dump.start(QStringLiteral("plistutil"), {QStringLiteral("-i"), archive});
-    ASSERT_TRUE(dump.waitForFinished());
+    ASSERT_TRUE(dump.waitForFinished(testsupport::kHangDeadlineMs));
     const QByteArray xml = dump.readAllStandardOutput();
     EXPECT_TRUE(xml.contains("<string>ReaderDocument</string>"));
     EXPECT_TRUE(xml.contains("<string>/ApplicationSupport/book/1234/pdf/1234.pdf</string>"));

@@ -3,6 +3,7 @@
 #include "ReaderFixtures.h"
 #include "reader/MuPdfEngine.h"
 #include "support/DeferredDeletes.h"
+#include "support/HangDeadline.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,7 +33,7 @@ void settle()
 
 bool waitUntil(const std::function<bool()> &done)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(testsupport::kHangDeadlineMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -48,7 +49,7 @@ QImage mutoolDraw(const QString &file, int page, int width, int height)
     QProcess mutool;
     mutool.start("mutool", {"draw", "-q", "-c", "rgb", "-F", "pnm", "-o", out, "-w", QString::number(width), "-h",
                             QString::number(height), "-f", file, QString::number(page)});
-    mutool.waitForFinished(60000);
+    mutool.waitForFinished(testsupport::kHangDeadlineMs);
     return QImage(out).convertToFormat(QImage::Format_RGB888);
 }
 

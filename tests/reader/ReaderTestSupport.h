@@ -25,7 +25,7 @@ private:
 // Lets the render queue finish its work and delivers the results to the main
 // thread, until nothing more follows.
 void settle();
-// Runs the event loop until done() holds or a few seconds have passed.
+// Runs the event loop until done() holds or the hang deadline has passed.
 bool waitUntil(const std::function<bool()> &done);
 
 // The engine's own command-line drawing of a one-based page at exactly

@@ -38,6 +38,7 @@
 #include "reader/ReaderMainToolbar.h"
 #include "reader/ReaderPagingInput.h"
 #include "support/Files.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/OpenedOutside.h"
 #include "support/ScopedSetting.h"
@@ -708,7 +709,8 @@ TEST_F(ReaderScreen, TheCommentRowOpensAComposerThatTakesTheKeys)
     QTest::mouseClick(menu->tableView()->cellForRowAtIndexPath({0, 0}), Qt::LeftButton, {}, {5, 5});
     ASSERT_NE(composer(), nullptr);
     auto *text = composer()->findChild<platform::ui::TextView *>(QStringLiteral("commentTextView"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->isPopoverVisible() && text->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->isPopoverVisible() && text->isVisible(); },
+                                testsupport::kHangDeadlineMs));
 
     for (char key : {'a', 'b', 'c'})
         QTest::keyClick(window_.windowHandle(), key);
@@ -875,7 +877,7 @@ TEST_F(ReaderScreen, APressDuringATurnEndsItAtOnceAndTurnsAgain)
     EXPECT_EQ(reader->currentPage(), 4) << "the first turn ended on its page";
     turnWheel(reader->contentViews().value(4), -120);
     EXPECT_EQ(reader->currentPage(), 5);
-    const bool ended = QTest::qWaitFor([pages] { return !pages->isAnimatingOffset(); }, 10000);
+    const bool ended = QTest::qWaitFor([pages] { return !pages->isAnimatingOffset(); }, testsupport::kHangDeadlineMs);
     platform::ui::Animation::setEnabled(false);
     ASSERT_TRUE(ended);
     readertest::settle();

@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "support/HangDeadline.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ protected:
                 lines = stderrLines();
                 return lines.size() > read_;
             },
-            5000);
+            testsupport::kHangDeadlineMs);
         return written ? lines.at(read_++).toStdString() : "(no line)";
     }
 

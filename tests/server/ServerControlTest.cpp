@@ -38,10 +38,10 @@ std::string statusWithoutBody(int port, const char *method, const char *path)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(testsupport::kHangDeadlineMs))
         return {};
     socket.write(QByteArray(method) + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    while (!socket.canReadLine() && socket.waitForReadyRead(10000)) {
+    while (!socket.canReadLine() && socket.waitForReadyRead(testsupport::kHangDeadlineMs)) {
     }
     return socket.readLine().trimmed().toStdString();
 }
@@ -100,7 +100,7 @@ TEST_F(ServerControl, StallHoldsARequestUntilTheFaultIsLifted)
     server.setFault(kLimit, Fault::Stall);
     EXPECT_FALSE(client(1).Get(kLimit)) << "a stalled request outlasts a one-second time-out";
 
-    auto waiting = std::async(std::launch::async, [this] { return client(30).Get(kLimit); });
+    auto waiting = std::async(std::launch::async, [this] { return client().Get(kLimit); });
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     const auto lifted = std::chrono::steady_clock::now();
     server.setFault(kLimit, Fault::None);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 
 #include <httplib.h>
@@ -18,7 +19,7 @@
 // exactly what goes over the socket.
 class ServerTest : public ::testing::Test {
 protected:
-    httplib::Client client(int readTimeoutSeconds = 10) const
+    httplib::Client client(int readTimeoutSeconds = testsupport::kHangDeadlineMs / 1000) const
     {
         httplib::Client client("127.0.0.1", server.port());
         client.set_read_timeout(readTimeoutSeconds);

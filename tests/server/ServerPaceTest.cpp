@@ -54,7 +54,7 @@ protected:
     httplib::Client client() const
     {
         httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(30);
+        client.set_read_timeout(testsupport::kHangDeadlineMs / 1000);
         return client;
     }
     bool accessLogHas(const QString &line) const

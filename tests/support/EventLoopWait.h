@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangDeadline.h"
+
 #include <functional>
 
 namespace testsupport {
@@ -9,6 +11,6 @@ namespace testsupport {
 // QTest::qWaitFor sleeps 10 ms between rounds of events, which drags out
 // work that hops many times through the main thread, as the web engine's
 // does. Pending deferred deletes run as they do in qWaitFor. False on time-out.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+bool waitFor(const std::function<bool()> &done, int timeoutMs = kHangDeadlineMs);
 
 } // namespace testsupport

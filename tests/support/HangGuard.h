@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangDeadline.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,7 +16,7 @@ namespace testsupport {
 // tells a hang from slow work and is no speed goal.
 class HangGuard {
 public:
-    static constexpr std::chrono::seconds kDeadline{10};
+    static constexpr std::chrono::milliseconds kDeadline{kHangDeadlineMs};
 
     explicit HangGuard(std::string what, std::chrono::milliseconds deadline = kDeadline);
     ~HangGuard();

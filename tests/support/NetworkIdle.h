@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangDeadline.h"
+
 namespace testsupport {
 
 // Whether no network reply is alive now, nor any answer being read.
@@ -9,6 +11,6 @@ bool isNetworkIdle();
 // read has been decoded and handed back. Use it where a check reads what an
 // answer did or did not change. False on time-out, saying on stderr what
 // was still busy.
-bool waitForNetworkIdle(int timeoutMs = 5000);
+bool waitForNetworkIdle(int timeoutMs = kHangDeadlineMs);
 
 } // namespace testsupport

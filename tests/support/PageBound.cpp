@@ -20,7 +20,7 @@ bool refusesAnAnswerPastAPage(LocalGuideServer &server, const platform::net::Htt
     platform::net::HttpClient::send(request, &context,
                                     {[&error](const auto &) { error = QNetworkReply::NoError; },
                                      [&error](const platform::net::TransportError &e) { error = e.code; }});
-    return waitFor([&error] { return error.has_value(); }, 60000) && *error == QNetworkReply::UnknownContentError;
+    return waitFor([&error] { return error.has_value(); }) && *error == QNetworkReply::UnknownContentError;
 }
 
 } // namespace testsupport

@@ -29,5 +29,9 @@ int main(int argc, char **argv)
     platform::ui::Animation::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RealClockAfterEachTest);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The application and the static objects go after this, and threads may
+    // still run: a thread fault they show fails the run as it exits.
+    testsupport::ThreadAffinityWarnings::runEnded();
+    return result;
 }

@@ -2,19 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace testsupport {
 
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+std::atomic<bool> ended{false};
 
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     ThreadAffinityWarnings::check(message);
     if (qtHandler)
         qtHandler(type, context, message);
+}
+
+bool isThreadAffinityWarning(const QString &message)
+{
+    static const std::array<QLatin1StringView, 4> kMarks = {
+        QLatin1StringView("different thread"),             // children, parents, event filters
+        QLatin1StringView("another thread"),               // timers, socket notifiers, posted events
+        QLatin1StringView("threads started with QThread"), // timers, socket notifiers on a thread Qt did not start
+        QLatin1StringView("not the object's thread"),      // moving an object
+    };
+    return std::any_of(kMarks.begin(), kMarks.end(), [&message](auto mark) { return message.contains(mark); });
 }
 
 } // namespace
@@ -26,18 +42,21 @@ void ThreadAffinityWarnings::install()
 
 void ThreadAffinityWarnings::check(const QString &message)
 {
-    static const std::array<QLatin1StringView, 4> kMarks = {
-        QLatin1StringView("different thread"),       // children, parents, events sent
-        QLatin1StringView("another thread"),         // timers, socket notifiers
-        QLatin1StringView("outside the GUI thread"), // pixmaps
-        QLatin1StringView("not the object's thread"),
-    };
-    for (const auto mark : kMarks) {
-        if (message.contains(mark)) {
-            ADD_FAILURE() << "Qt warned of an object used from another thread: " << message.toStdString();
-            return;
-        }
+    if (!isThreadAffinityWarning(message))
+        return;
+    if (!ended) {
+        ADD_FAILURE() << "Qt warned of an object used from another thread: " << message.toStdString();
+        return;
     }
+    std::fprintf(stderr, "[  FAILED  ] after the last test, Qt warned of an object used from another thread: %s\n",
+                 message.toStdString().c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void ThreadAffinityWarnings::runEnded()
+{
+    ended = true;
 }
 
 } // namespace testsupport

@@ -12,7 +12,7 @@ bool WebLoadRecorder::shouldStartLoadWithRequest(platform::web::WebView *, const
 
 bool WebLoadRecorder::waitForFinish(int count, bool orFail) const
 {
-    return waitFor([&] { return finished + (orFail ? failed : 0) >= count; }, 20000);
+    return waitFor([&] { return finished + (orFail ? failed : 0) >= count; });
 }
 
 } // namespace testsupport
