@@ -51,6 +51,8 @@ TEST(AnswerInflater, InflatesWithinTheBoundOrSaysWhyNot)
     const QByteArray atBound = answerText(kBound);
     const QByteArray pastBound = answerText(kBound + 1);
     const QByteArray gzip = compressed(text);
+    const QByteArray raw = compressed(text, Framing::Raw);
+    const QByteArray spaces(1024 * 1024, ' ');
     const struct {
         const char *what;
         QByteArray coding;
@@ -62,6 +64,17 @@ TEST(AnswerInflater, InflatesWithinTheBoundOrSaysWhyNot)
         {"labelled as old servers do, in capitals with spaces", " X-GZIP ", gzip, text},
         {"deflate, framed by zlib", "deflate", compressed(text, Framing::Zlib), text},
         {"deflate, framed by gzip", "deflate", gzip, text},
+        {"deflate without framing", "deflate", raw, text},
+        {"deflate without framing, past the bound", "deflate", compressed(pastBound, Framing::Raw), std::nullopt,
+         Failure::TooLong},
+        {"deflate without framing, cut short", "deflate", raw.left(raw.size() / 2), std::nullopt},
+        {"gzip twice", "gzip, gzip", compressed(gzip), text},
+        {"deflate, then gzip", "Deflate ,GZIP", compressed(raw), text},
+        {"identity, then gzip", "identity, gzip", gzip, text},
+        {"gzip twice, the first applied expanding past the bound", "gzip, gzip", compressed(compressed(spaces)),
+         std::nullopt, Failure::TooLong},
+        {"gzip five times", "gzip, gzip, gzip, gzip, gzip", compressed(compressed(compressed(compressed(gzip)))),
+         std::nullopt},
         {"two gzip members", "gzip", compressed("[1,") + compressed("2]"), QByteArray("[1,2]")},
         // The room first taken is what the last trailer says: too little here.
         {"a long member, then a short one", "gzip", compressed(text) + compressed("]"), text + "]"},
@@ -75,6 +88,7 @@ TEST(AnswerInflater, InflatesWithinTheBoundOrSaysWhyNot)
         {"junk after the member", "gzip", gzip + "junk", std::nullopt},
         {"not compressed at all", "gzip", text, std::nullopt},
         {"a coding not asked for", "br", gzip, std::nullopt, Failure::UnknownCoding},
+        {"a coding not asked for, then gzip", "br, gzip", gzip, std::nullopt, Failure::UnknownCoding},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,12 +96,14 @@ TEST(AnswerInflater, InflatesWithinTheBoundOrSaysWhyNot)
         if (!c.answer) {
             EXPECT_EQ(result.failure, c.failure);
             EXPECT_TRUE(result.bytes.isEmpty());
+            if (c.failure == Failure::UnknownCoding)
+                EXPECT_EQ(result.unknownCoding, "br");
             continue;
         }
         ASSERT_EQ(result.failure, std::nullopt);
         EXPECT_EQ(result.bytes, *c.answer);
-        // Room for the JSON parser to read ahead where the answer lies.
-        EXPECT_GE(result.bytes.data_ptr().freeSpaceAtEnd(), AnswerInflater::kRoomPastEnd);
+        // Room for the JSON parser to read ahead where the answer lies, and no more.
+        EXPECT_EQ(result.bytes.data_ptr().freeSpaceAtEnd(), AnswerInflater::kRoomPastEnd);
     }
 }
 
@@ -96,6 +112,8 @@ TEST(AnswerInflater, OnlyACodingOtherThanIdentityNeedsInflating)
     EXPECT_FALSE(AnswerInflater::isCoded(""));
     EXPECT_FALSE(AnswerInflater::isCoded("identity"));
     EXPECT_FALSE(AnswerInflater::isCoded(" Identity "));
+    EXPECT_FALSE(AnswerInflater::isCoded("identity, identity"));
     EXPECT_TRUE(AnswerInflater::isCoded("gzip"));
+    EXPECT_TRUE(AnswerInflater::isCoded("identity, gzip"));
     EXPECT_TRUE(AnswerInflater::isCoded("br"));
 }

@@ -1,9 +1,11 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/AnswerInflater.h"
 #include "platform/net/AnswerQueue.h"
 #include "platform/net/NetworkHold.h"
 #include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/LogCapture.h"
+#include "support/MallocTrims.h"
 #include "support/ShapedAnswerServer.h"
 
 #include <QCoreApplication>
@@ -238,6 +240,7 @@ TEST_F(HttpClientTest, AnAnswerPastItsSizeOrItsDeadlineFailsAsATransportError)
         Shape shape;
         QByteArray body;
         std::optional<QNetworkReply::NetworkError> error; // none: answered
+        QByteArray contentEncoding = {};                  // for Shape::Coded
     } cases[] = {
         {"small, at once", Shape::Whole, small, std::nullopt},
         {"exactly the bound", Shape::Whole, QByteArray(1024, 'x'), std::nullopt},
@@ -249,11 +252,19 @@ TEST_F(HttpClientTest, AnAnswerPastItsSizeOrItsDeadlineFailsAsATransportError)
         {"compressed, expanding past the bound", Shape::Gzipped, QByteArray(512 * 1024, 'x'),
          QNetworkReply::UnknownContentError},
         {"compressed with a wrong checksum", Shape::GzippedWrongly, small, QNetworkReply::UnknownContentError},
+        {"deflated without framing", Shape::Coded, small, std::nullopt, "deflate"},
+        {"deflated without framing, expanding past the bound", Shape::Coded, QByteArray(512 * 1024, 'x'),
+         QNetworkReply::UnknownContentError, "deflate"},
+        {"compressed twice", Shape::Coded, small, std::nullopt, "gzip, gzip"},
+        {"compressed after identity", Shape::Coded, small, std::nullopt, "identity, gzip"},
+        {"compressed, then in a coding not asked for", Shape::Coded, small, QNetworkReply::UnknownContentError,
+         "gzip, br"},
+        {"a length past 2^64", Shape::LengthPastAnyNumber, small, QNetworkReply::ProtocolFailure},
         {"a byte every 250 ms", Shape::Trickle, small, QNetworkReply::TimeoutError},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        ShapedAnswerServer shaped(c.shape, c.body);
+        ShapedAnswerServer shaped(c.shape, c.body, c.contentEncoding);
         HttpRequest request = HttpRequest::get(shaped.url(), HttpRequest::Redirects::Follow, 1000);
         request.maxBodyBytes = 1024;
         request.deadlineMs = 1500;
@@ -310,6 +321,87 @@ TEST_F(HttpClientTest, ABoundOfRealSizeHoldsWhateverTheFramingOrCompression)
         }
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->code, QNetworkReply::UnknownContentError);
+    }
+}
+
+// The coding refused is named in the log line, as far as it can be shown:
+// it comes from outside.
+TEST_F(HttpClientTest, ACodingNotAskedForIsNamedInTheLogPrintableAndCut)
+{
+    LogCapture log;
+    const QByteArray coding = "x\x01\xe9" + QByteArray(100, 'z');
+    ShapedAnswerServer shaped(ShapedAnswerServer::Shape::Coded, "{}", "gzip, " + coding);
+    Outcome outcome;
+    HttpClient::send(HttpRequest::get(shaped.url()), &context, outcome.callbacks());
+    ASSERT_TRUE(outcome.waitForAnswer());
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(log.countContaining(QStringLiteral("coding \"x%01%E9zzzzzzzzzzzzz...\"")), 1)
+        << qPrintable(LogCapture::lines().join('\n'));
+}
+
+// The room an answer keeps past its end is what the JSON parser reads there,
+// within a page: however it came, with its length, without (when its room was
+// its whole bound) or compressed (when its room grew as it inflated).
+TEST_F(HttpClientTest, AnAnswerHandedOverKeepsNoRoomItDoesNotUse)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    const QByteArray text = QByteArray(R"({"name":"途笺"},)").repeated(10000);
+    const struct {
+        const char *what;
+        Shape shape;
+        QByteArray contentEncoding = {};
+    } cases[] = {
+        {"with its length", Shape::Whole},
+        {"in chunks", Shape::Chunked},
+        {"deflated", Shape::Coded, "deflate"},
+        {"gzipped", Shape::Gzipped},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapedAnswerServer shaped(c.shape, text, c.contentEncoding);
+        HttpRequest request = HttpRequest::get(shaped.url());
+        request.maxBodyBytes = 64 * 1024 * 1024;
+        Outcome outcome;
+        HttpClient::send(request, &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        ASSERT_TRUE(outcome.response);
+        QByteArray &body = outcome.response->body;
+        EXPECT_EQ(body, text);
+        EXPECT_GE(body.data_ptr().freeSpaceAtEnd(), AnswerInflater::kRoomPastEnd);
+        EXPECT_LE(body.data_ptr().freeSpaceAtEnd(), 4096);
+    }
+}
+
+// The answer worker gives memory back to the system after an answer that
+// came to more than 16 MiB, however little of it was sent, and whether or not
+// it then failed.
+TEST_F(HttpClientTest, TheWorkerGivesBackTheMemoryOfAnAnswerThatInflatedLarge)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    const struct {
+        const char *what;
+        Shape shape;
+        qsizetype inflatedBytes;
+        bool givenBack;
+    } cases[] = {
+        {"20 MiB", Shape::Gzipped, 20 * 1024 * 1024, true},
+        {"20 MiB with a wrong checksum", Shape::GzippedWrongly, 20 * 1024 * 1024, true},
+        {"1 MiB", Shape::Gzipped, 1024 * 1024, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapedAnswerServer shaped(c.shape, QByteArray(c.inflatedBytes, ' '));
+        HttpRequest request = HttpRequest::get(shaped.url());
+        request.maxBodyBytes = 64 * 1024 * 1024;
+        const int trimsBefore = testsupport::mallocTrims();
+        Outcome outcome;
+        HttpClient::send(request, &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        // Memory is given back on the worker once the outcome has run: a
+        // reading queued after that comes back after it.
+        AnswerQueue::read(0, [] { return AnswerQueue::Outcome(); });
+        ASSERT_TRUE(QTest::qWaitFor([] { return AnswerQueue::pending() == 0; }, 60000));
+        EXPECT_EQ(testsupport::mallocTrims() > trimsBefore, c.givenBack);
     }
 }
 

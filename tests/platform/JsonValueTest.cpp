@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <thread>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace std::literals;
@@ -226,6 +228,26 @@ TEST(JsonValue, AnswersQuestionsThatDoNotFitTheValue)
     EXPECT_FALSE(unset.toVariant().isValid());
     EXPECT_TRUE(root.member(QLatin1StringView("none")).toVariant().isNull());
     EXPECT_EQ(root.elements().size(), 4);
+}
+
+// Bytes that end where an unreadable page begins, as bytes another owner
+// hands over may: with no room past their end they are read by copy, so the
+// parser, which reads past the end of what it parses where it lies, never
+// touches the page.
+TEST(JsonValue, BytesWithoutRoomPastTheirEndAreReadByCopy)
+{
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    auto *pages =
+        static_cast<char *>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+    for (const Case &c : {Case{R"({"name":"途笺"})", R"({name:"途笺"})"}, Case{R"(["a",1])", R"(["a",i1])"},
+                          Case{R"("a")", R"("a")"}, Case{R"(["a")", "undefined"}}) {
+        char *at = pages + page - c.json.size();
+        std::copy(c.json.begin(), c.json.end(), at);
+        EXPECT_EQ(shape(JsonValue::parse(QByteArray::fromRawData(at, qsizetype(c.json.size())))), c.expected) << c.json;
+    }
+    munmap(pages, 2 * page);
 }
 
 // A thread keeps the buffers of its last document for the next one, but only

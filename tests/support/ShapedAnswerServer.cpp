@@ -28,12 +28,30 @@ QByteArray chunk(const QByteArray &bytes)
     return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
 }
 
+QByteArray coded(QByteArray body, const QByteArray &contentEncoding)
+{
+    for (const QByteArray &coding : contentEncoding.split(',')) {
+        if (coding.trimmed() == "gzip")
+            body = compressed(body);
+        else if (coding.trimmed() == "deflate")
+            body = compressed(body, Framing::Raw);
+    }
+    return body;
+}
+
+bool isCoded(ShapedAnswerServer::Shape shape)
+{
+    using enum ShapedAnswerServer::Shape;
+    return shape == Gzipped || shape == GzippedWrongly || shape == Coded;
+}
+
 } // namespace
 
-ShapedAnswerServer::ShapedAnswerServer(Shape shape, QByteArray body)
+ShapedAnswerServer::ShapedAnswerServer(Shape shape, QByteArray body, QByteArray contentEncoding)
     : shape_(shape)
-    // Compressed at once, so that a request's deadline does not count it.
-    , body_(shape == Shape::Gzipped || shape == Shape::GzippedWrongly ? compressed(body) : std::move(body))
+    , contentEncoding_(shape == Shape::Coded ? std::move(contentEncoding) : QByteArray("gzip"))
+    // Coded at once, so that a request's deadline does not count it.
+    , body_(isCoded(shape) ? coded(std::move(body), contentEncoding_) : std::move(body))
 {
     // The checksum of the uncompressed bytes comes 8 bytes from the end.
     if (shape == Shape::GzippedWrongly)
@@ -83,9 +101,20 @@ void ShapedAnswerServer::serve(QTcpSocket *socket)
         socket->write(head(std::nullopt, "Transfer-Encoding: chunked\r\n"));
         pourEndlessly(socket, chunk(body_));
         break;
+    case Shape::Chunked:
+        socket->write(head(std::nullopt, "Transfer-Encoding: chunked\r\n"));
+        send(socket, chunk(body_) + chunk({}));
+        socket->disconnectFromHost();
+        break;
+    case Shape::LengthPastAnyNumber:
+        socket->write(head(std::nullopt, "Content-Length: 18446744073709551626\r\n"));
+        send(socket, body_);
+        socket->disconnectFromHost();
+        break;
     case Shape::Gzipped:
     case Shape::GzippedWrongly:
-        socket->write(head(body_.size(), "Content-Encoding: gzip\r\n"));
+    case Shape::Coded:
+        socket->write(head(body_.size(), "Content-Encoding: " + contentEncoding_ + "\r\n"));
         send(socket, body_);
         socket->disconnectFromHost();
         break;

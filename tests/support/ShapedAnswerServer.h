@@ -21,13 +21,21 @@ public:
         Endless,
         // The same in chunks, body one chunk over and over.
         EndlessChunked,
+        // No length, body in one chunk, then the last chunk.
+        Chunked,
+        // A length past 2^64, then body, then the end.
+        LengthPastAnyNumber,
         // body gzip-compressed, at once, with the compressed length.
         Gzipped,
         // The same with a wrong checksum.
         GzippedWrongly,
+        // body under contentEncoding, each coding it names applied in turn
+        // (gzip; deflate, without framing; identity; any other is named only),
+        // at once, with its length.
+        Coded,
     };
 
-    ShapedAnswerServer(Shape shape, QByteArray body);
+    ShapedAnswerServer(Shape shape, QByteArray body, QByteArray contentEncoding = {});
 
     QUrl url() const;
     // Body bytes handed to the sockets so far.
@@ -42,6 +50,7 @@ private:
 
     QTcpServer server_;
     Shape shape_;
+    QByteArray contentEncoding_;
     QByteArray body_;
     qint64 bytesSent_ = 0;
 };

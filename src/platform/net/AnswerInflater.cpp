@@ -1,5 +1,6 @@
 #include "platform/net/AnswerInflater.h"
 
+#include <QByteArrayList>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -10,17 +11,58 @@ namespace platform::net {
 
 namespace {
 
-QByteArray codingOf(QByteArrayView contentEncoding)
+using Failure = AnswerInflater::Failure;
+using Result = AnswerInflater::Result;
+
+// No server applies more than two codings; each one more may cost a pass over
+// the whole bound.
+constexpr qsizetype kMostCodings = 4;
+
+// The codings named, in the order they were applied; identity, which changes
+// nothing, is left out.
+QByteArrayList codingsOf(QByteArrayView contentEncoding)
 {
-    return contentEncoding.trimmed().toByteArray().toLower();
+    QByteArrayList codings;
+    for (const QByteArray &named : contentEncoding.toByteArray().split(',')) {
+        const QByteArray coding = named.trimmed().toLower();
+        if (!coding.isEmpty() && coding != "identity")
+            codings.append(coding);
+    }
+    return codings;
 }
 
-// A zlib stream that reads gzip and zlib framing alike: servers label either
-// one "deflate".
+bool isUndoneHere(const QByteArray &coding)
+{
+    return coding == "gzip" || coding == "x-gzip" || coding == "deflate";
+}
+
+// zlib's framing begins with two bytes that name deflate and a window zlib
+// reads, and make a multiple of 31 together.
+bool hasZlibHeader(QByteArrayView body)
+{
+    if (body.size() < 2)
+        return false;
+    const uint first = uchar(body[0]);
+    const uint second = uchar(body[1]);
+    return (first & 0x0f) == Z_DEFLATED && (first >> 4) + 8 <= MAX_WBITS && ((first << 8) | second) % 31 == 0;
+}
+
+// zlib reads gzip and zlib framing alike: servers label either one "deflate".
+// Some send deflate with no framing at all, which is read as web browsers
+// read it: when the body does not begin as either framing does.
+int windowBitsFor(const QByteArray &coding, QByteArrayView body)
+{
+    const bool framed = coding != "deflate" || body.startsWith("\x1f\x8b") || hasZlibHeader(body);
+    return framed ? MAX_WBITS + 32 : -MAX_WBITS;
+}
+
 struct Stream {
     z_stream z{};
-    bool ready = inflateInit2(&z, MAX_WBITS + 32) == Z_OK;
-    Stream() = default;
+    bool ready;
+    explicit Stream(int windowBits)
+        : ready(inflateInit2(&z, windowBits) == Z_OK)
+    {
+    }
     Stream(const Stream &) = delete;
     Stream &operator=(const Stream &) = delete;
     ~Stream() { inflateEnd(&z); }
@@ -42,22 +84,17 @@ void setRoom(QByteArray &out, qint64 room)
     out.resize(room);
 }
 
-} // namespace
-
-bool AnswerInflater::isCoded(QByteArrayView contentEncoding)
+Result failed(Failure failure, qint64 inflatedBytes)
 {
-    const QByteArray coding = codingOf(contentEncoding);
-    return !coding.isEmpty() && coding != "identity";
+    return {{}, failure, {}, inflatedBytes};
 }
 
-AnswerInflater::Result AnswerInflater::inflate(QByteArrayView body, QByteArrayView contentEncoding, qint64 maxBytes)
+// One coding undone, within the bound.
+Result undo(QByteArrayView body, int windowBits, qint64 maxBytes)
 {
-    const QByteArray coding = codingOf(contentEncoding);
-    if (coding != "gzip" && coding != "x-gzip" && coding != "deflate")
-        return {{}, Failure::UnknownCoding};
-    Stream stream;
+    Stream stream(windowBits);
     if (!stream.ready || body.size() > qint64(UINT_MAX) || maxBytes > qint64(UINT_MAX))
-        return {{}, Failure::Malformed};
+        return failed(Failure::Malformed, 0);
     z_stream &z = stream.z;
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.data()));
     z.avail_in = uInt(body.size());
@@ -75,7 +112,7 @@ AnswerInflater::Result AnswerInflater::inflate(QByteArrayView body, QByteArrayVi
         z.avail_out = probing ? 1 : uInt(out.size() - written);
         const int status = ::inflate(&z, Z_NO_FLUSH);
         if (probing && z.avail_out == 0)
-            return {{}, Failure::TooLong};
+            return failed(Failure::TooLong, written);
         if (!probing)
             written = out.size() - z.avail_out;
         if (status == Z_STREAM_END && z.avail_in == 0)
@@ -86,10 +123,54 @@ AnswerInflater::Result AnswerInflater::inflate(QByteArrayView body, QByteArrayVi
         }
         const bool outOfRoom = status == Z_BUF_ERROR && z.avail_out == 0;
         if (status != Z_OK && !outOfRoom)
-            return {{}, Failure::Malformed}; // a damaged stream, or one cut short
+            return failed(Failure::Malformed, written); // a damaged stream, or one cut short
     }
     out.resize(written);
-    return {std::move(out), std::nullopt};
+    return {std::move(out), std::nullopt, {}, written};
+}
+
+} // namespace
+
+bool AnswerInflater::isCoded(QByteArrayView contentEncoding)
+{
+    return !codingsOf(contentEncoding).isEmpty();
+}
+
+AnswerInflater::Result AnswerInflater::inflate(QByteArrayView body, QByteArrayView contentEncoding, qint64 maxBytes)
+{
+    const QByteArrayList codings = codingsOf(contentEncoding);
+    for (const QByteArray &coding : codings) {
+        if (!isUndoneHere(coding))
+            return {{}, Failure::UnknownCoding, coding};
+    }
+    if (codings.size() > kMostCodings)
+        return failed(Failure::Malformed, 0);
+    if (codings.isEmpty())
+        return {body.toByteArray(), std::nullopt, {}, 0};
+    QByteArray undone;
+    QByteArrayView coded = body;
+    qint64 inflatedBytes = 0;
+    for (auto coding = codings.crbegin(); coding != codings.crend(); ++coding) {
+        Result layer = undo(coded, windowBitsFor(*coding, coded), maxBytes);
+        inflatedBytes = std::max(inflatedBytes, layer.inflatedBytes);
+        if (layer.failure)
+            return failed(*layer.failure, inflatedBytes);
+        undone = std::move(layer.bytes);
+        coded = undone;
+    }
+    giveBackRoom(undone);
+    return {std::move(undone), std::nullopt, {}, inflatedBytes};
+}
+
+void AnswerInflater::giveBackRoom(QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    if (!bytes.isDetached() || bytes.capacity() - size <= kRoomPastEnd)
+        return;
+    // squeeze reallocates to the size, so the size first takes in the room kept.
+    bytes.resize(size + kRoomPastEnd);
+    bytes.squeeze();
+    bytes.resize(size);
 }
 
 } // namespace platform::net

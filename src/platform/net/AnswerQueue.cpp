@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::net {
@@ -27,13 +28,18 @@ int &count()
 // from it) is let go in many pieces that the worker's heap would keep.
 constexpr qsizetype kLargeAnswerBytes = 16 * 1024 * 1024;
 
+// The size of the answer being read on the worker.
+thread_local qsizetype readingBytes = 0;
+
 } // namespace
 
 void AnswerQueue::read(qsizetype answerBytes, Reading reading)
 {
     ++count();
     worker().async([answerBytes, reading = std::move(reading)]() mutable {
+        readingBytes = answerBytes;
         Outcome outcome = reading();
+        answerBytes = readingBytes;
         // Taken out, not copied: the job, dropped here on the worker, keeps
         // nothing of the caller's.
         foundation::onMain(
@@ -50,6 +56,11 @@ void AnswerQueue::read(qsizetype answerBytes, Reading reading)
                 worker().async([] { malloc_trim(0); });
             });
     });
+}
+
+void AnswerQueue::cameTo(qsizetype bytes)
+{
+    readingBytes = std::max(readingBytes, bytes);
 }
 
 int AnswerQueue::pending()

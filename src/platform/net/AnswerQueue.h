@@ -19,9 +19,13 @@ public:
     // Runs reading on the worker, then its outcome on the main thread. The
     // reading itself is let go on the main thread too, so that whatever the
     // caller's objects it holds are never dropped on the worker. After a large
-    // answer (answerBytes, its length) the worker gives its memory back to the
-    // system, whatever the answer came to.
+    // answer (answerBytes, its length, or what the reading says it came to)
+    // the worker gives its memory back to the system, whatever the answer came
+    // to.
     static void read(qsizetype answerBytes, Reading reading);
+    // Called by a reading, on the worker: the answer came to bytes (once
+    // inflated, say), which counts when larger than its length.
+    static void cameTo(qsizetype bytes);
     // Answers being read, or whose outcome has still to run.
     static int pending();
 };

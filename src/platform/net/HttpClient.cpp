@@ -200,18 +200,33 @@ void takePiece(HttpHandle::Call &call, QNetworkReply &reply)
     call.body.resize(at + qMax<qint64>(0, reply.read(call.body.data() + at, available)));
 }
 
-// A length announced past the bound ends the answer before any of it is
-// read. Otherwise the room is taken at once, as a body that grew would be
-// moved about as it grew, tens of MiB in one turn of the main thread. An
+// A length this program cannot hold (past 2^63, or no number at all) leaves
+// Qt reading the answer to its close as if none were announced, and the bytes
+// that came would pass for the whole answer.
+bool hasUnreadableLength(const QNetworkReply &reply)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return reply.hasRawHeader("Content-Length") && (!length.isValid() || length.toLongLong() < 0);
+}
+
+// A length announced past the bound, or unreadable, ends the answer before any
+// of it is read. Otherwise the room is taken at once, as a body that grew would
+// be moved about as it grew, tens of MiB in one turn of the main thread. An
 // answer without a length (chunked, ended by closing) gets its bound: address
-// space only, as pages never written take no memory. Either way with room
-// past the end, so that the answer can be parsed where it lies.
+// space only, as pages never written take no memory, and what it did not use
+// is given back when it ends. Either way with room past the end, so that the
+// answer can be parsed where it lies.
 void takeHead(HttpHandle::Call &call, QNetworkReply &reply)
 {
     const qint64 maxBytes = call.maxBodyBytes;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (call.brokenOff)
         return;
+    if (hasUnreadableLength(reply)) {
+        qCWarning(lcNet, "an answer announcing a length that is no number it can hold was broken off");
+        breakOff(call, reply, {QNetworkReply::ProtocolFailure, QStringLiteral("answer length unreadable")});
+        return;
+    }
     if (length.isValid() && length.toLongLong() > maxBytes) {
         qCWarning(lcNet, "an answer announced longer than %lld bytes was broken off", maxBytes);
         breakOff(call, reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
@@ -244,9 +259,18 @@ void fail(HttpHandle::Call &call, const TransportError &error)
         callbacks.failed(error);
 }
 
-TransportError inflateError(AnswerInflater::Failure failure, qint64 maxBytes)
+// A coding's name comes from outside: the log shows its first few bytes,
+// anything but letters, digits and "-._~" percent-encoded.
+QByteArray shownCoding(const QByteArray &coding)
 {
-    switch (failure) {
+    constexpr qsizetype kShownBytes = 16;
+    const QByteArray shown = coding.left(kShownBytes).toPercentEncoding();
+    return coding.size() > kShownBytes ? shown + "..." : shown;
+}
+
+TransportError inflateError(const AnswerInflater::Result &inflated, qint64 maxBytes)
+{
+    switch (*inflated.failure) {
     case AnswerInflater::Failure::TooLong:
         qCWarning(lcNet, "an answer longer than %lld bytes was broken off", maxBytes);
         return {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")};
@@ -256,7 +280,8 @@ TransportError inflateError(AnswerInflater::Failure failure, qint64 maxBytes)
     case AnswerInflater::Failure::UnknownCoding:
         break;
     }
-    qCWarning(lcNet, "an answer in a coding not asked for was dropped");
+    qCWarning(lcNet, "an answer in the coding \"%s\", not asked for, was dropped",
+              shownCoding(inflated.unknownCoding).constData());
     return {QNetworkReply::UnknownContentError, QStringLiteral("answer in an unknown coding")};
 }
 
@@ -276,16 +301,16 @@ bool isCoded(const HttpResponse &response)
 
 // Turns the answer's bytes into what they stand for: inflated, within the
 // bound, when they were sent compressed, and then no longer described by
-// the headers of their coding.
-std::optional<AnswerInflater::Failure> decode(HttpResponse &response, qint64 maxBytes)
+// the headers of their coding. Says how that went; its bytes are the body's.
+AnswerInflater::Result decode(HttpResponse &response, qint64 maxBytes)
 {
     if (!isCoded(response))
-        return std::nullopt;
+        return {};
     const QByteArray coding = response.header("Content-Encoding");
     AnswerInflater::Result inflated = AnswerInflater::inflate(std::exchange(response.body, {}), coding, maxBytes);
-    response.body = std::move(inflated.bytes);
+    response.body = std::exchange(inflated.bytes, {});
     dropCodingHeaders(response);
-    return inflated.failure;
+    return inflated;
 }
 
 // Answers on their way through the answer worker.
@@ -306,13 +331,15 @@ void answerInTurn(const std::shared_ptr<HttpHandle::Call> &call, HttpResponse re
     const qsizetype sentBytes = response.body.size();
     ++inTurn();
     AnswerQueue::read(sentBytes, [call, response = std::move(response), maxBytes]() mutable -> AnswerQueue::Outcome {
-        const std::optional<AnswerInflater::Failure> failure = decode(response, maxBytes);
-        return [call, response = std::move(response), failure, maxBytes] {
+        AnswerInflater::Result decoded = decode(response, maxBytes);
+        // What the worker's memory held is what it inflated, not what was sent.
+        AnswerQueue::cameTo(decoded.inflatedBytes);
+        return [call, response = std::move(response), decoded = std::move(decoded), maxBytes] {
             --inTurn();
             if (!call->context)
                 return;
-            if (failure)
-                fail(*call, inflateError(*failure, maxBytes));
+            if (decoded.failure)
+                fail(*call, inflateError(decoded, maxBytes));
             else
                 answer(*call, response);
         };
@@ -333,6 +360,7 @@ void deliver(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply &reply
         fail(*call, transportError(*call, reply));
         return;
     }
+    AnswerInflater::giveBackRoom(body);
     HttpResponse response = head(reply);
     response.body = std::move(body);
     if (isCoded(response) || inTurn() > 0)
