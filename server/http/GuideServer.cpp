@@ -1,5 +1,6 @@
 #include "http/GuideServer.h"
 
+#include "http/AnswerCompression.h"
 #include "http/ControlRoutes.h"
 #include "http/FeedbackRoutes.h"
 #include "http/PlaceRoutes.h"
@@ -30,22 +31,6 @@ std::size_t bodyBytes(const httplib::Response &response)
 {
     const std::string length = response.get_header_value("Content-Length");
     return length.empty() ? response.body.size() : std::stoull(length);
-}
-
-// The HTTP layer compresses with brotli, when a client takes it, at its
-// slowest setting: about 1 MB a second, 11 s for a catalogue of 5,000 guides.
-// Answers go gzip-compressed instead, as web servers commonly send them. The
-// request is the HTTP layer's own, handed over as const (see Responder::file).
-void offerGzipOnly(const httplib::Request &request)
-{
-    auto &headers = const_cast<httplib::Request &>(request).headers;
-    const auto accepted = headers.find("Accept-Encoding");
-    if (accepted == headers.end() || accepted->second.find("br") == std::string::npos)
-        return;
-    const bool gzip = accepted->second.find("gzip") != std::string::npos;
-    headers.erase(accepted);
-    if (gzip)
-        headers.emplace("Accept-Encoding", "gzip");
 }
 
 } // namespace
@@ -100,6 +85,7 @@ void GuideServer::serveAll(httplib::Server &server,
     server.Get(".*", handler);
     server.Post(".*", handler);
     server.Delete(".*", handler);
+    server.set_post_routing_handler(gzipWhatWasLeftPlain);
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
         access_.write(request.method, request.path, response.status, bodyBytes(response));
     });

@@ -26,6 +26,12 @@ DownloadManageQueueDelegate *delegateOf(const DownloadRequestPtr &request)
     return dynamic_cast<DownloadManageQueueDelegate *>(request->delegate());
 }
 
+// The user info of the notifications of a guide's download.
+QVariantMap guideIdOf(const DownloadRequestPtr &request)
+{
+    return {{QStringLiteral("guideId"), request->userInfo().value(QStringLiteral("guideId"))}};
+}
+
 } // namespace
 
 DownloadManageQueue &DownloadManageQueue::defaultManage()
@@ -135,16 +141,17 @@ void DownloadManageQueue::requestDidFinished(const DownloadRequestPtr &request)
     if (unlist(request, &DownloadManageQueueDelegate::requestDidFinished))
         platform::services::AnalyticsRecorder::event(QStringLiteral("otherDownloadedSucceed"), guideName);
     downloads.writeDownloadInfoToFile();
-    const QVariantMap payload{{QStringLiteral("guideId"), request->userInfo().value(QStringLiteral("guideId"))}};
     auto &center = platform::foundation::NotificationCenter::defaultCenter();
-    center.post(detailVCDownloadBtnNotification, payload);
-    center.post(refreshUpdatedLabelNumberNotification, payload);
+    center.post(detailVCDownloadBtnNotification, guideIdOf(request));
+    center.post(refreshUpdatedLabelNumberNotification, guideIdOf(request));
 }
 
 void DownloadManageQueue::requestDidFail(const DownloadRequestPtr &request)
 {
     VKDownloadData::sharedInstance().setGuideState(GuideDownloadStatePaused, guideNameOf(request));
     unlist(request, &DownloadManageQueueDelegate::requestDidFail);
+    // A detail panel hears of a download's end only through this: it shows the list's state again.
+    platform::foundation::NotificationCenter::defaultCenter().post(detailVCDownloadBtnNotification, guideIdOf(request));
 }
 
 bool DownloadManageQueue::unlist(const DownloadRequestPtr &request,

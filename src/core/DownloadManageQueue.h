@@ -29,7 +29,8 @@ inline const QString refreshUpdatedLabelNumberNotification = QStringLiteral("ref
 // panel that shows it takes the download over. It keeps the download list's
 // state of the guide (1 started, 2 finished, 3 failed) by the "guideName" of
 // the request's user info, fetches the full cover when a download starts, and
-// announces a finished guide. Main thread only.
+// announces a finished guide; a detail panel of the guide hears of a failed
+// one too (detailVCDownloadBtnNotification). Main thread only.
 class DownloadManageQueue : public QObject {
 public:
     static DownloadManageQueue &defaultManage();

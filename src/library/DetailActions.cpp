@@ -153,8 +153,9 @@ void DetailActions::enableDownloadButton(const QVariantMap &userInfo)
 {
     if (!isOwnGuide(userInfo))
         return;
-    // The download list's record knows the finished state and the edition's
-    // update time; the record the panel was opened with may be an older copy.
+    // The download list's record knows the state the download ended in and
+    // the edition's update time; the record the panel was opened with may be
+    // an older copy.
     const VKGuideList &downloads = VKDownloadData::sharedInstance().getDownloadGuideList();
     const GuideId id = guide()->guideId;
     const auto listed =
@@ -163,9 +164,10 @@ void DetailActions::enableDownloadButton(const QVariantMap &userInfo)
         panel_->setGuide(*listed);
     if (!panel_->isViewLoaded())
         return;
-    panel_->tabBar()->setDownloadImage(QStringLiteral("btn_detail_open"));
+    // Finished or failed, the panel shows the state as it does when opened.
+    showDownloadButton();
     panel_->tabBar()->downloadButton()->setEnabled(true);
-    setRightText(DetailHeaderView::sizeText(*guide()) + QStringLiteral("MB"));
+    setRightText(DetailHeaderView::rightText(*guide()));
 }
 
 void DetailActions::setProgressWithNotification(const QVariantMap &userInfo)

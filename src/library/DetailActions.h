@@ -43,6 +43,8 @@ public:
     // Queues the guide's download with this panel as its delegate.
     void startDownload();
     void changDownloadButtonState();
+    // A download of the panel's guide ended, finished or failed: the panel
+    // takes the download list's record and shows its state.
     void enableDownloadButton(const QVariantMap &userInfo);
     void setProgressWithNotification(const QVariantMap &userInfo);
     void setProgress(float fraction) override;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::foundation::NotificationCenter;
@@ -182,30 +183,41 @@ TEST_F(DownloadManageQueueTest, DownloadOutlivesItsDelegateAndTheNextOneTakesItO
     EXPECT_TRUE(downloaded(1) == served(1));
 }
 
+// The detail panel is told of the failure (it shows the list's state again);
+// the update badge is not: no downloaded guide changed.
 TEST_F(DownloadManageQueueTest, AnswerThatIsNotTheArchiveFailsWithState3)
 {
     struct Case {
         const char *name;
         int guideId;
         Fault fault;
+        bool damaged;
     };
     // Guide 99 has no archive on the server.
-    for (const Case &c : {Case{"not found", 99, Fault::None}, Case{"server error", 1, Fault::Error500}}) {
+    for (const Case &c : {Case{"not found", 99, Fault::None, false}, Case{"server error", 1, Fault::Error500, false},
+                          Case{"damaged archive", 2, Fault::None, true}}) {
         SCOPED_TRACE(c.name);
         const auto guide = listedGuide(c.guideId);
         server.setFault(archivePath(c.guideId), c.fault);
-        bool announced = false;
-        NotificationCenter::defaultCenter().addObserver(&observer, detailVCDownloadBtnNotification,
-                                                        [&announced](const QVariantMap &) { announced = true; });
+        if (c.damaged)
+            server.setAnswer(archivePath(c.guideId), 200, QByteArray(50'000, 'x'), QStringLiteral("application/zip"));
+        std::vector<std::pair<std::string, qint32>> announced; // each notification, with the guide's state then
+        auto &center = NotificationCenter::defaultCenter();
+        center.addObserver(&observer, detailVCDownloadBtnNotification, [&](const QVariantMap &info) {
+            EXPECT_EQ(info, (QVariantMap{{"guideId", c.guideId}}));
+            announced.emplace_back("detail", guide->state);
+        });
+        center.addObserver(&observer, refreshUpdatedLabelNumberNotification,
+                           [&](const QVariantMap &) { announced.emplace_back("refresh", guide->state); });
         Watcher watcher;
         queue(*guide, &watcher);
         ASSERT_TRUE(waitFor([&watcher] { return watcher.heard.size() == 2; }));
         EXPECT_EQ(watcher.heard, (std::vector<std::string>{"start", "fail"}));
         EXPECT_EQ(guide->state, GuideDownloadStatePaused);
         EXPECT_FALSE(QFile::exists(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(c.guideId)));
-        EXPECT_FALSE(announced);
-        NotificationCenter::defaultCenter().removeObserver(&observer);
-        server.setFault(archivePath(c.guideId), Fault::None);
+        EXPECT_EQ(announced, (std::vector<std::pair<std::string, qint32>>{{"detail", GuideDownloadStatePaused}}));
+        center.removeObserver(&observer);
+        server.reset();
     }
 }
 

@@ -74,8 +74,10 @@ protected:
         NotificationCenter::defaultCenter().post(detailVCDownloadProgressNotification,
                                                  {{"guideId", id}, {"progress", megabytes}});
     }
-    static void postFinished(int id)
+    // As the queue does: the listed guide is downloaded when the panel hears of it.
+    void postFinished(int id)
     {
+        VKDownloadData::sharedInstance().setGuideState(GuideDownloadStateDownloaded, record(id)->guideName);
         NotificationCenter::defaultCenter().post(detailVCDownloadBtnNotification, {{"guideId", QString::number(id)}});
     }
 };
@@ -235,6 +237,53 @@ TEST_F(DetailActionsTest, TheOpenerStartsTheDownloadOnlyWhenItShowsTheGuide)
         panel->clickCloseButton();
     }
     EXPECT_EQ(UserDefaults::standard().integerForKey(kCount), 6);
+}
+
+// However a download fails, whether the panel or the opener's tile drives it,
+// the panel ends showing the state the download list holds for the guide, as
+// a panel opened then would.
+TEST_F(DetailActionsTest, AFailedDownloadLeavesThePanelShowingTheListsState)
+{
+    setDefault(kLimit, 100);
+    const QString archive = QStringLiteral("/files/guides/1.zip");
+    const struct {
+        const char *failure;
+        bool damaged; // else the server answers 500
+        bool tileDrives;
+    } cases[] = {
+        {"damaged archive, the panel drives", true, false},
+        {"damaged archive, a tile drives", true, true},
+        {"server error, the panel drives", false, false},
+        {"server error, a tile drives", false, true},
+    };
+    int id = 145;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure);
+        if (c.damaged)
+            server.setAnswer(archive, 200, QByteArray(50'000, 'x'), QStringLiteral("application/zip"));
+        else
+            server.setFault(archive, testsupport::Fault::Error500);
+        const auto guide = sized(++id);
+        DetailOpener opener;
+        DetailViewController *panel = DetailPanelOpener::open(guide, c.tileDrives ? &opener : nullptr);
+        VKGuideView tile(QRect(0, 0, VKGuideView::kCoverWidth, VKGuideView::kCoverHeight));
+        press(downloadButton(panel));
+        if (c.tileDrives) {
+            ASSERT_EQ(opener.clicked, VKGuideList{guide});
+            tile.setGuide(guide);
+        }
+        const auto listed = VKDownloadData::sharedInstance().getGuideWithName(guide->guideName);
+        ASSERT_NE(listed, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed->state == GuideDownloadStatePaused; }, 60000));
+        ASSERT_TRUE(testsupport::waitForNetworkIdle(60000));
+        EXPECT_EQ(server.requestsTo(archive).size(), 1u);
+        EXPECT_EQ(panel->guide(), listed);
+        EXPECT_EQ(rightText(panel), QStringLiteral("等待下载/12.5MB"));
+        EXPECT_TRUE(showsImage(downloadButton(panel), "btn_detail_downing"));
+        EXPECT_TRUE(downloadButton(panel)->isEnabled()) << "the download can be tried again";
+        panel->clickCloseButton();
+        server.reset();
+    }
 }
 
 TEST_F(DetailActionsTest, ThePanelsOwnDownloadReportsItsProgressInTheRightLabel)

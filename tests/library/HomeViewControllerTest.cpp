@@ -249,6 +249,12 @@ TEST_F(HomeViewControllerTest, SidebarFramesTheServerCategoriesWithTheBuiltInOne
             testsupport::kHangDeadlineMs))
             << "the first advertisement shows";
         testsupport::Screenshots::save(&window_, QStringLiteral("library"), QStringLiteral("home-newest"));
+        // The screen was filled from the server's own answers, which come compressed as the program asks.
+        for (const QString path : {kCategoriesPath, QStringLiteral("/api/guide/get_all")}) {
+            const auto asked = server.requestsTo(path);
+            ASSERT_FALSE(asked.empty()) << path.toStdString();
+            EXPECT_EQ(server.answerCoding(asked.back()), QStringLiteral("gzip")) << path.toStdString();
+        }
     }
 }
 

@@ -45,6 +45,15 @@ struct Reports : platform::map::LocationProviderDelegate {
 // One recorded fix: 48.1173 N, 11.5167 E, heading 84.4.
 const char kNmea[] = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
 
+// A line of the fields with their checksum.
+QByteArray sentence(const QByteArray &fields)
+{
+    char sum = 0;
+    for (const char c : fields)
+        sum ^= c;
+    return '$' + fields + '*' + QByteArray::number(quint8(sum), 16).rightJustified(2, '0').toUpper() + "\r\n";
+}
+
 TEST(LocationProvider, TheSettingChoosesTheSource)
 {
     QTemporaryDir folder;
@@ -138,7 +147,8 @@ TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
 // Bytes that hold no sentence are skipped with one word in the log: Qt's
 // reader, told of them, looked for a fix again at every turn of the event
 // loop and logged each time it found none. So are lines that look like
-// sentences but whose checksum is missing or wrong.
+// sentences but whose checksum is missing or wrong, and sentences before the
+// first with a time, of which Qt's reader warned at each readyRead.
 TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
 {
     QTemporaryDir folder;
@@ -149,9 +159,12 @@ TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
         file.write(bytes);
         return path.toUtf8();
     };
-    QByteArray sentence(kNmea);
-    sentence[sentence.indexOf('*') + 1] = '7';
-    const QByteArray junk = "$GPRMC,no checksum\r\n$GPGGA,1,2,3*00\r\n$*\r\n$GPRMC*6\r\n" + sentence;
+    QByteArray wrongSum(kNmea);
+    wrongSum[wrongSum.indexOf('*') + 1] = '7';
+    const QByteArray junk = "$GPRMC,no checksum\r\n$GPGGA,1,2,3*00\r\n$*\r\n$GPRMC*6\r\n" + wrongSum;
+    // Sentences with a right checksum and no time, which Qt's reader cannot start from.
+    const QByteArray untimed = sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") + sentence("GPXYZ,junk")
+                               + sentence("GPRMC,,V,,,,,,,,,,N");
     const struct {
         QByteArray path;
         bool located;
@@ -160,6 +173,8 @@ TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
         {write("noisy.nmea", QByteArray("no sentence\r\n").repeated(1000) + QByteArray(5000, 'x') + "\r\n" + kNmea),
          true},
         {write("junk.nmea", junk.repeated(4000) + kNmea), true},
+        {write("untimed.nmea", untimed.repeated(7000)), false},
+        {write("untimed-then-fix.nmea", untimed.repeated(7000) + kNmea), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -176,6 +191,30 @@ TEST(LocationProvider, ASourceOfNoSentencesIsLoggedOnce)
         }
         EXPECT_EQ(log.lines().size(), 1) << log.lines().mid(0, 5).join('\n').toStdString();
     }
+}
+
+// A walk as a receiver records it, starting with a fix that has only a time
+// (12:35:18): from the first fix with a date on (kNmea, 12:35:19), each fix
+// is given, one with only a time (12:35:20) taking its day from the one before.
+TEST(LocationProvider, ARecordedWalkGivesItsFixes)
+{
+    QTemporaryDir folder;
+    const QString log = folder.filePath("walk.nmea");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sentence("GPGGA,123518,4807.000,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") + kNmea
+               + sentence("GPGGA,123520,4807.100,N,01131.100,E,1,08,0.9,545.4,M,46.9,M,,"));
+    file.close();
+    testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + log.toUtf8());
+    Reports reports;
+    const auto provider = LocationProvider::create();
+    provider->setDelegate(&reports);
+    provider->startUpdatingLocation();
+    ASSERT_TRUE(testsupport::waitFor([&] { return reports.fixes.size() >= 2; }, 20000));
+    EXPECT_NEAR(reports.fixes[0].latitude, 48.1173, 1e-4);
+    EXPECT_NEAR(reports.fixes[1].latitude, 48.1183, 1e-4);
+    EXPECT_NEAR(reports.fixes[1].longitude, 11.5183, 1e-4);
+    EXPECT_EQ(reports.fixes.size(), 2u);
 }
 
 // A line longer than a sentence may be is cut into pieces, each starting with

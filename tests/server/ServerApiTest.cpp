@@ -142,6 +142,61 @@ TEST_F(ServerApi, EveryAddressTheAnswersGiveIsServed)
     }
 }
 
+// Answers held whole come gzip-compressed to a client that takes gzip, JSON
+// and text alike and whatever parameters their type carries; files and
+// drawn pictures come as they are.
+TEST_F(ServerApi, JsonAndTextAnswersComeCompressedWhenTheClientTakesGzip)
+{
+    server.setAnswer("/api/canned", 200, R"({"status":1})");
+    const struct {
+        const char *target;
+        const char *contentType;
+        bool compressible;
+    } answers[] = {
+        {"/api/guide/get_all?order_type=1", "application/json; charset=utf-8", true},
+        {"/api/guide_clazz/get_list?mobile_guide=0", "application/json; charset=utf-8", true},
+        {"/api/operation/get_top", "application/json; charset=utf-8", true},
+        {"/store/review", "text/html; charset=utf-8", true},
+        {"/api/canned", "application/json", true},
+        {"/api/no_such_road", "text/plain", true},
+        {"/files/guides/1.zip", "application/zip", false},
+        {"/vt/x=0&y=0&z=0&hl=zh-CN", "image/png", false},
+    };
+    const struct {
+        const char *accepted;
+        bool gzip;
+    } offers[] = {
+        {"gzip, deflate", true}, {"br, gzip", true}, {"GZIP;q=0.5", true},
+        {"deflate", false},      {"br", false},      {"gzip;q=0, deflate", false},
+    };
+    httplib::Client raw = client();
+    raw.set_decompress(false);
+    for (const auto &answer : answers) {
+        SCOPED_TRACE(answer.target);
+        const httplib::Result plain = raw.Get(answer.target);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->get_header_value("Content-Type"), answer.contentType);
+        EXPECT_FALSE(plain->has_header("Content-Encoding"));
+        for (const auto &offer : offers) {
+            SCOPED_TRACE(offer.accepted);
+            const httplib::Headers headers{{"Accept-Encoding", offer.accepted}};
+            const httplib::Result coded = raw.Get(answer.target, headers);
+            ASSERT_TRUE(coded);
+            const bool gzip = answer.compressible && offer.gzip;
+            EXPECT_EQ(coded->get_header_value("Content-Encoding"), gzip ? "gzip" : "");
+            EXPECT_EQ(coded->get_header_value("Content-Length"), std::to_string(coded->body.size()));
+            if (!gzip) {
+                EXPECT_EQ(coded->body, plain->body);
+                continue;
+            }
+            EXPECT_TRUE(coded->body.starts_with("\x1f\x8b"));
+            const httplib::Result inflated = client().Get(answer.target, headers);
+            ASSERT_TRUE(inflated);
+            EXPECT_EQ(inflated->body, plain->body);
+        }
+    }
+}
+
 TEST_F(ServerApi, TheFullListOfApplicationsHasOneWithoutAnIcon)
 {
     const QJsonArray apps = data("/api/app/out_relations").toArray();

@@ -210,6 +210,19 @@ std::vector<RecordedRequest> LocalGuideServer::requestsTo(const QString &path) c
     return matching;
 }
 
+QString LocalGuideServer::answerCoding(const RecordedRequest &request) const
+{
+    httplib::Params query;
+    for (auto it = request.query.begin(); it != request.query.end(); ++it)
+        query.emplace(it.key().toStdString(), it.value().toStdString());
+    httplib::Client client = controlClient(port_);
+    client.set_decompress(false);
+    const httplib::Headers headers{{"Accept-Encoding", request.headers.value("accept-encoding").toStdString()}};
+    const httplib::Result result = client.Get(httplib::append_query_params(request.path.toStdString(), query), headers);
+    check(result, "repeating a request");
+    return QString::fromStdString(result->get_header_value("Content-Encoding"));
+}
+
 void LocalGuideServer::clearRequests()
 {
     check(controlClient(port_).Delete("/_control/requests"), "clearing the request log");

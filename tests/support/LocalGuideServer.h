@@ -64,6 +64,10 @@ public:
     // The requests whose path is exactly path (e.g. "/api/guide/get_all"), in order.
     std::vector<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests();
+    // How the server codes its answer, as it goes over the wire, to a GET of
+    // the request's path and query with its Accept-Encoding: "gzip", or
+    // empty for a plain body.
+    QString answerCoding(const RecordedRequest &request) const;
     // From now on answers requests for path (e.g. "/api/guide/get_all") with this.
     void setAnswer(const QString &path, int httpStatus, const QByteArray &body,
                    const QString &contentType = QStringLiteral("application/json"));

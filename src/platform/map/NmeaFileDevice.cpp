@@ -4,6 +4,8 @@
 #include "platform/foundation/Queues.h"
 
 #include <QFile>
+#include <QGeoPositionInfo>
+#include <QNmeaPositionInfoSource>
 #include <QPointer>
 
 #include <algorithm>
@@ -25,6 +27,25 @@ int hexValue(char c)
     const char upper = char(std::toupper(static_cast<unsigned char>(c)));
     return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
 }
+
+// Qt's reader of a recorded log starts from the first sentence with a time:
+// it throws away the ones before, and warns at each readyRead that brought
+// none. Its own parser tells that sentence.
+class TimeProbe : public QNmeaPositionInfoSource {
+public:
+    TimeProbe()
+        : QNmeaPositionInfoSource(SimulationMode)
+    {
+    }
+
+    bool isTimed(const QByteArray &sentence)
+    {
+        QGeoPositionInfo info;
+        bool hasFix = false;
+        return parsePosInfoFromNmeaData(sentence.constData(), int(sentence.size()), &info, &hasFix)
+               && info.timestamp().time().isValid();
+    }
+};
 
 } // namespace
 
@@ -82,9 +103,11 @@ void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> cha
         qCWarning(lcMap, "NmeaFileDevice: the NMEA log does not open");
         return;
     }
-    // Only sentences are passed on: Qt's reader looks for a fix in whatever
-    // it is told of and logs each time it finds none, which a source of
-    // anything else would make it do without end.
+    // Only sentences are passed on, from the first with a time: Qt's reader
+    // looks for one in whatever it is told of and logs each time it finds
+    // none, which a source of anything else would make it do without end.
+    TimeProbe probe;
+    bool timed = false;
     bool lineStart = true;
     bool skipLogged = false;
     for (QByteArray line = file.readLine(kMaxLine); !line.isEmpty(); line = file.readLine(kMaxLine)) {
@@ -92,9 +115,11 @@ void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> cha
         const bool cut = line.size() >= kMaxLine - 1 && !line.endsWith('\n');
         const bool sentence = lineStart && !cut && isSentence(line);
         lineStart = !cut;
-        if (!sentence) {
+        timed = timed || (sentence && probe.isTimed(line));
+        if (!sentence || !timed) {
             if (!std::exchange(skipLogged, true))
-                qCWarning(lcMap, "NmeaFileDevice: the NMEA log holds more than sentences, which is skipped");
+                qCWarning(lcMap, "NmeaFileDevice: the NMEA log holds lines that are no sentence or come before the "
+                                 "first with a time, which are skipped");
             if (channel->isClosed())
                 return;
             continue;

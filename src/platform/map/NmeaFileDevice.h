@@ -12,8 +12,9 @@ namespace platform::map {
 // opens and reads: opening a named pipe waits for a writer, and reading may
 // wait for the next line, neither of which the main thread may do. Only
 // sentences (see isSentence; whole lines of at most kMaxLine bytes) reach the
-// main thread, readyRead tells of them, and the reader waits while
-// kMaxHeld bytes are unread; anything else is skipped, logged once. A file
+// main thread, from the first that carries a time (where Qt's reader of a
+// recorded log starts); readyRead tells of them, and the reader waits while
+// kMaxHeld bytes are unread. Anything else is skipped, logged once. A file
 // that does not open is logged once and stays empty. The thread ends with the
 // file or soon after the device goes; one still waiting for a writer does not
 // hold up the exit.
