@@ -4,6 +4,7 @@
 #include "account/ShareKitViewController.h"
 #include "app/UpdateViewController.h"
 #include "core/DataAdapter.h"
+#include "core/DownloadManageQueue.h"
 #include "core/PlaceInterface.h"
 #include "core/RatingKeys.h"
 #include "core/Toast.h"
@@ -211,6 +212,7 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
+    DownloadManageQueue::defaultManage().writeReceived();
     archiveDownloadList();
 }
 

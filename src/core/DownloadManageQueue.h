@@ -52,6 +52,9 @@ public:
     // delegate; its partial download stays for a later resume. The guide's
     // state is the caller's to set.
     void cancelRequest(const platform::net::DownloadRequestPtr &request);
+    // Puts what the running download received in its partial download, as the
+    // program ends, so that the next start resumes from there.
+    void writeReceived() { downloadQueue_.writeReceived(); }
 
 private:
     DownloadManageQueue();

@@ -1,15 +1,22 @@
+#include "core/GuideFiles.h"
+#include "core/VKDownloadData.h"
+#include "core/VKGuide.h"
 #include "platform/foundation/Folders.h"
+#include "support/EventLoopWait.h"
+#include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -144,6 +151,49 @@ TEST(TerminationTest, ClosedWhileALargeCompressedCatalogueIsInflatedItEndsNormal
     }));
     program.terminate();
     expectEndedNormally(program);
+}
+
+// A guide archive far smaller than the download's write buffer, closed
+// half-way: the next start asks for the rest, not the whole archive again.
+TEST(TerminationTest, ADownloadClosedHalfWayResumesWhereItWas)
+{
+    testsupport::TempHome home;
+    // Paced, so that the close comes while the archive is still coming.
+    testsupport::LocalGuideServer server({"--archive-rate", "4096"});
+    // The newest guide, first on the home screen: queued on the download list, its tile starts it.
+    auto guide = std::make_shared<VKGuide>();
+    guide->guideId = 11;
+    guide->guideName = QStringLiteral("纽约");
+    guide->state = GuideDownloadStateWaiting;
+    VKDownloadData().addDownloadGuide(guide);
+    const QString partial = GuideFiles::partialDownload(*guide);
+    const QString archivePath = QStringLiteral("/files/guides/11.zip");
+
+    QProcess first;
+    start(first, home, server);
+    // The resume record is written once the answer's head is in. The body's first piece follows
+    // it at once, and a few more come while the close waits a second.
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(partial + ".json"); }, kDeadlineMs));
+    QThread::msleep(1000);
+    first.terminate();
+    expectEndedNormally(first);
+    ASSERT_FALSE(QFileInfo::exists(GuideFiles::archive(*guide))) << "closed half-way";
+    const qint64 kept = QFileInfo(partial).size();
+    EXPECT_GT(kept, 0) << "what was received is in the partial download";
+
+    // Unpaced from now on, as the same server after a reboot.
+    server.restart({});
+    QProcess second;
+    start(second, home, server);
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(GuideFiles::archive(*guide)); }, kDeadlineMs));
+    const auto requests = server.requestsTo(archivePath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().headers.value("range"), QStringLiteral("bytes=%1-").arg(kept))
+        << "the next start asks only for the rest";
+    EXPECT_TRUE(testsupport::readFile(GuideFiles::archive(*guide))
+                == testsupport::readFile(server.contentDir() + archivePath));
+    second.terminate();
+    expectEndedNormally(second);
 }
 
 } // namespace

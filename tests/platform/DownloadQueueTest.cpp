@@ -128,6 +128,30 @@ TEST_F(DownloadQueueTest, CancelKeepsThePartialFileAndTheNextRequestResumesIt)
     EXPECT_FLOAT_EQ(recorder.fractions.back(), 1.0f);
 }
 
+// As the program ends: the bytes received so far go to the partial file at
+// once, not when the write buffer is full, and the download goes on whole.
+TEST_F(DownloadQueueTest, WritingOutPutsWhatWasReceivedInThePartialFile)
+{
+    const QByteArray file = serve("big.bin", 16 * 1024 * 1024);
+    bool writtenOut = false;
+    QByteArray partial;
+    float received = 0;
+    recorder.onProgress = [&](float fraction) {
+        if (writtenOut || fraction <= 0 || fraction >= 1)
+            return;
+        queue.writeReceived();
+        writtenOut = true;
+        partial = readFile(temporary());
+        received = fraction;
+    };
+    ASSERT_EQ(run(request("big.bin")), "finished");
+    ASSERT_TRUE(writtenOut);
+    ASSERT_GT(partial.size(), 0);
+    EXPECT_NEAR(double(partial.size()) / file.size(), received, 1e-6);
+    EXPECT_TRUE(partial == file.left(partial.size()));
+    EXPECT_TRUE(readFile(destination()) == file);
+}
+
 // Cancelled while the server still holds it before its first byte: the
 // transfer ends at once, not when the server lets go or the time-out comes.
 TEST_F(DownloadQueueTest, ACancelledStalledDownloadLetsGoOfTheNetworkAtOnce)

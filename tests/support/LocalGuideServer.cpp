@@ -95,6 +95,12 @@ void LocalGuideServer::restart()
     start(port_);
 }
 
+void LocalGuideServer::restart(const QStringList &extraArguments)
+{
+    extraArguments_ = extraArguments;
+    restart();
+}
+
 void LocalGuideServer::start(int port)
 {
     process_->setProgram(QStringLiteral(TUJIAN_SERVER_BINARY));

@@ -92,6 +92,8 @@ public:
     // Stops the server and starts it again on the same port and content
     // folder, as after a reboot of the machine it runs on.
     void restart();
+    // As restart(), with these arguments in place of the ones it had.
+    void restart(const QStringList &extraArguments);
 
 private:
     void start(int port);

@@ -39,6 +39,13 @@ void DownloadQueue::resume()
     scheduleNext();
 }
 
+void DownloadQueue::writeReceived()
+{
+    // Held: a failed write ends the download, and the queue lets go of it.
+    if (const DownloadRequestPtr running = running_)
+        running->writeReceived();
+}
+
 // Starting from the event loop keeps a handler from running inside the
 // caller that queued the request.
 void DownloadQueue::scheduleNext()

@@ -29,6 +29,10 @@ public:
     // A suspended queue starts nothing new; the running download goes on.
     void suspend();
     void resume();
+    // Puts what the running download received in its temporary file, so that
+    // the next start resumes from there (the program's end does not wait for
+    // the write buffer to fill); the download goes on.
+    void writeReceived();
 
 private:
     void scheduleNext();

@@ -161,6 +161,13 @@ bool DownloadRequest::take(const QByteArray &bytes)
     return true;
 }
 
+void DownloadRequest::writeReceived()
+{
+    // A failed write leaves a hole before whatever would follow it.
+    if (state_ == State::Running && !flush())
+        end(State::Failed);
+}
+
 bool DownloadRequest::flush()
 {
     if (buffer_.isEmpty())

@@ -75,6 +75,10 @@ private:
 
     // Called by the queue; ended hears how the download ended, cancelling included.
     void start(QObject *context, Ended ended);
+    // Called by the queue: puts the bytes received so far in the temporary
+    // file, whose resume record is written already, so that the program's end
+    // keeps them; the download goes on.
+    void writeReceived();
 
     qint64 resumableBytes();
     bool begin(const HttpResponse &head);
