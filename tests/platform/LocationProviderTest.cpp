@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/ScopedSetting.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::map::Coordinate;
 using platform::map::Heading;
@@ -127,21 +129,39 @@ TEST(LocationProvider, AFixedPointMustBeFiniteAndOnTheEarth)
     }
 }
 
+// The threads of this process that bear its own name, as a plain
+// std::thread does.
+qsizetype unnamedThreads()
+{
+    const auto nameOf = [](const QString &task) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        return comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+    };
+    const QByteArray processName = nameOf(QString::number(getpid()));
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::count_if(tasks.cbegin(), tasks.cend(),
+                         [&](const QString &task) { return nameOf(task) == processName; });
+}
+
 // Opening a named pipe waits until someone writes to it: that happens off the
 // main thread, and a pipe nobody ever writes holds up neither the caller nor
-// the program's exit.
+// the provider's going, which ends the reading thread.
 TEST(LocationProvider, ANmeaPipeWithoutAWriterHoldsNothingUp)
 {
-    // Kept to the end of the run, so that the reading thread still waits in it then.
-    static QTemporaryDir folder;
+    QTemporaryDir folder;
     const QString pipe = folder.filePath("live.nmea");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     testsupport::ScopedSetting source("LOCATION_SOURCE", "nmea:" + pipe.toUtf8());
-    const testsupport::HangGuard guard("making, starting, stopping and deleting a provider on a pipe without a writer");
-    const auto provider = LocationProvider::create();
-    EXPECT_TRUE(provider->isHeadingAvailable());
-    provider->startUpdatingLocation();
-    provider->stopUpdatingLocation();
+    const qsizetype threadsBefore = unnamedThreads();
+    {
+        const testsupport::HangGuard guard(
+            "making, starting, stopping and deleting a provider on a pipe without a writer");
+        const auto provider = LocationProvider::create();
+        EXPECT_TRUE(provider->isHeadingAvailable());
+        provider->startUpdatingLocation();
+        provider->stopUpdatingLocation();
+    }
+    EXPECT_EQ(unnamedThreads(), threadsBefore) << "the reading thread ended with its device";
 }
 
 // Bytes that hold no sentence are skipped with one word in the log: Qt's

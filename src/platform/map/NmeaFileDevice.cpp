@@ -15,6 +15,12 @@
 #include <thread>
 #include <utility>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace platform::map {
 
 namespace {
@@ -47,6 +53,64 @@ public:
     }
 };
 
+// The lines of a file read without ever blocking but in poll, which also
+// wakes when wake is written to: a named pipe is opened without waiting for a
+// writer, and the reading thread can be told to end wherever it waits.
+class LineSource {
+public:
+    LineSource(int file, int wake)
+        : file_(file)
+        , wake_(wake)
+    {
+    }
+    ~LineSource() { ::close(file_); }
+    LineSource(const LineSource &) = delete;
+    LineSource &operator=(const LineSource &) = delete;
+
+    // The next line with its end, or the first maxBytes of a longer one (as
+    // QIODevice::readLine(maxBytes + 1) gives it); empty at the file's end or
+    // once woken.
+    QByteArray next(qsizetype maxBytes)
+    {
+        qsizetype end = pending_.indexOf('\n');
+        while (end < 0 && pending_.size() < maxBytes && fill())
+            end = pending_.indexOf('\n', pending_.size() - lastRead_);
+        const qsizetype length = end >= 0 && end < maxBytes ? end + 1 : std::min(pending_.size(), maxBytes);
+        const QByteArray line = pending_.first(length);
+        pending_.remove(0, length);
+        return line;
+    }
+
+private:
+    // False at the file's end (a pipe's writer gone), on an error or once woken.
+    bool fill()
+    {
+        char piece[4096];
+        for (;;) {
+            pollfd waits[] = {{file_, POLLIN, 0}, {wake_, POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+                return false;
+            if (waits[1].revents)
+                return false;
+            if (!waits[0].revents)
+                continue;
+            const ssize_t read = ::read(file_, piece, sizeof piece);
+            if (read > 0) {
+                pending_.append(piece, read);
+                lastRead_ = read;
+                return true;
+            }
+            if (read == 0 || (errno != EAGAIN && errno != EINTR))
+                return false;
+        }
+    }
+
+    const int file_;
+    const int wake_;
+    QByteArray pending_;
+    qsizetype lastRead_ = 0;
+};
+
 } // namespace
 
 // What the reading thread and the device share; it outlives whichever ends first.
@@ -57,6 +121,21 @@ struct NmeaFileDevice::Channel {
     // A readyRead is on its way to the main thread.
     bool told = false;
     bool closed = false;
+    // Written to when the device goes, for a reader waiting on the file.
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+    ~Channel() { ::close(wake); }
+
+    void close()
+    {
+        {
+            std::lock_guard lock(mutex);
+            closed = true;
+        }
+        roomMade.notify_all();
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
+    }
 
     // Waits for room; false once the device is gone. True in *tell when the
     // main thread is to hear of it.
@@ -96,13 +175,12 @@ bool NmeaFileDevice::isSentence(const QByteArray &line)
 
 void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device)
 {
-    QFile file(path);
-    // Unbuffered, a line is read as soon as it is whole: a buffered read of a
-    // pipe waits for a full buffer.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
         qCWarning(lcMap, "NmeaFileDevice: the NMEA log does not open");
         return;
     }
+    LineSource lines(file, channel->wake);
     // Only sentences are passed on, from the first with a time: Qt's reader
     // looks for one in whatever it is told of and logs each time it finds
     // none, which a source of anything else would make it do without end.
@@ -110,7 +188,7 @@ void NmeaFileDevice::readLines(const QString &path, std::shared_ptr<Channel> cha
     bool timed = false;
     bool lineStart = true;
     bool skipLogged = false;
-    for (QByteArray line = file.readLine(kMaxLine); !line.isEmpty(); line = file.readLine(kMaxLine)) {
+    for (QByteArray line = lines.next(kMaxLine - 1); !line.isEmpty(); line = lines.next(kMaxLine - 1)) {
         // A piece of kMaxLine without a line end is cut short; so is the piece after it.
         const bool cut = line.size() >= kMaxLine - 1 && !line.endsWith('\n');
         const bool sentence = lineStart && !cut && isSentence(line);
@@ -145,18 +223,13 @@ NmeaFileDevice::NmeaFileDevice(const QString &path, QObject *parent)
     , channel_(std::make_shared<Channel>())
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    // Detached: a pipe without a writer would keep a joined thread, and the
-    // exit, waiting for ever.
-    std::thread(readLines, path, channel_, QPointer(this)).detach();
+    reader_ = std::thread(readLines, path, channel_, QPointer(this));
 }
 
 NmeaFileDevice::~NmeaFileDevice()
 {
-    {
-        std::lock_guard lock(channel_->mutex);
-        channel_->closed = true;
-    }
-    channel_->roomMade.notify_all();
+    channel_->close();
+    reader_.join();
 }
 
 qint64 NmeaFileDevice::bytesAvailable() const

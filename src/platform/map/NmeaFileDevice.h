@@ -5,19 +5,19 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace platform::map {
 
 // An NMEA log as a sequential, read-only device whose file a thread of its own
-// opens and reads: opening a named pipe waits for a writer, and reading may
-// wait for the next line, neither of which the main thread may do. Only
+// reads: a named pipe waits for a writer, and reading may wait for the next
+// line, neither of which the main thread may do. Only
 // sentences (see isSentence; whole lines of at most kMaxLine bytes) reach the
 // main thread, from the first that carries a time (where Qt's reader of a
 // recorded log starts); readyRead tells of them, and the reader waits while
 // kMaxHeld bytes are unread. Anything else is skipped, logged once. A file
 // that does not open is logged once and stays empty. The thread ends with the
-// file or soon after the device goes; one still waiting for a writer does not
-// hold up the exit.
+// file, or is woken wherever it waits and joined when the device goes.
 class NmeaFileDevice : public QIODevice {
     Q_OBJECT
 public:
@@ -45,6 +45,7 @@ private:
     static void readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device);
 
     std::shared_ptr<Channel> channel_;
+    std::thread reader_;
 };
 
 } // namespace platform::map
