@@ -182,6 +182,10 @@ TEST(Keychain, AMissingOrLockedKeyringKeepsValuesInMemory)
         "else\n"
         "  eval \"$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)\"\n"
         "fi\n"
+        // As tests/with-keyring.sh: until the daemon has its name on the bus, a client would start a second one.
+        "for _ in $(seq 600); do dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q 'boolean true' && break; "
+        "sleep 0.1; done\n"
         "exec \"$0\" --gtest_also_run_disabled_tests --gtest_filter='DISABLED_KeychainWithoutAnOpenKeyring.*'\n");
     for (const char *keyring : {"missing", "locked"}) {
         SCOPED_TRACE(keyring);
