@@ -146,13 +146,15 @@ protected:
 
     static QUrl page(const QString &name) { return QUrl(server->baseUrl() + "/files/web/" + name); }
 
-    // Shows a modal browser on the guide page, loaded.
+    // Shows a modal browser on the guide page, loaded and drawn: the engine
+    // drops a click or key that comes before the page's first picture.
     TovaBrowserViewController *openBrowser(const QUrl &url = page("bali.html"))
     {
         auto *browser = TovaBrowserViewController::modalBrowserViewControllerWithURL(url);
         browser->setEnabledSafari(true);
         presenter.presentViewController(browser, false);
         EXPECT_TRUE(waitForPage(browser, url));
+        EXPECT_TRUE(testsupport::waitForDrawnPage(browser->webView()));
         return browser;
     }
     static bool waitForPage(TovaBrowserViewController *browser, const QUrl &url)
@@ -231,8 +233,7 @@ TEST_F(TovaBrowserTest, BackAndForwardFollowTheHistory)
 }
 
 // Typed as a person types, once the page shows, the window handing the keys
-// to its focus: the page scrolls without a click on it first. (The engine
-// drops a key that comes between the page's load and its first picture.)
+// to its focus: the page scrolls without a click on it first.
 TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
 {
     window.activateWindow();
@@ -240,7 +241,6 @@ TEST_F(TovaBrowserTest, ThePageTakesTheKeysWhenTheBrowserOpens)
     server->setAnswer("/tall.html", 200, "<body style='margin:0'><div style='height:20000px'>top</div></body>",
                       "text/html");
     TovaBrowserViewController *browser = openBrowser(QUrl(server->baseUrl() + "/tall.html"));
-    ASSERT_TRUE(testsupport::waitForDrawnPage(browser->webView()));
     const auto scrollY = [&] { return evaluate(browser, "window.scrollY").toDouble(); };
     EXPECT_EQ(scrollY(), 0);
     QTest::keyClick(window.windowHandle(), Qt::Key_End);
