@@ -10,6 +10,7 @@
 #include "core/PlaceInterface.h"
 #include "core/RatingKeys.h"
 #include "core/Toast.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,6 +30,7 @@
 
 #include <vector>
 
+using platform::foundation::AtomicFile;
 using platform::services::MailHandoff;
 using platform::services::Settings;
 using platform::ui::IndexPath;
@@ -272,13 +274,13 @@ QString ShareKitViewController::mailAttachmentPath()
 }
 
 // The picture stays readable to this user alone while the mail program may
-// still pick it up after the hand-off. Empty when it could not be written.
-QString ShareKitViewController::writtenMailAttachment() const
+// still pick it up after the hand-off.
+QString ShareKitViewController::writeMailAttachment(const QImage &picture)
 {
     const QString path = mailAttachmentPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        || !shareImage_.save(path, "PNG")) {
+        || !AtomicFile::write(path, [&picture](QIODevice &file) { return picture.save(&file, "PNG"); })) {
         qCWarning(lcAccount, "the mail's picture could not be written");
         return {};
     }
@@ -297,7 +299,7 @@ void ShareKitViewController::toEmail()
         return;
     }
     // Without a picture the mail goes over by itself, reported as one with a picture is.
-    const QString path = shareImage_.isNull() ? QString() : writtenMailAttachment();
+    const QString path = shareImage_.isNull() ? QString() : writeMailAttachment(shareImage_);
     if (!shareImage_.isNull() && path.isEmpty())
         return;
     MailHandoff::composeWithAttachment(mailSubjectOfMode(), shareText_, path, this,

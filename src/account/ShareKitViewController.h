@@ -90,6 +90,9 @@ public:
     void login();
     // Where the mail's picture is written.
     static QString mailAttachmentPath();
+    // Puts picture there as a PNG; its path, or empty when it could not be
+    // written. A mail program still to read the earlier picture finds it whole.
+    static QString writeMailAttachment(const QImage &picture);
 
     int numberOfRowsInSection(platform::ui::TableView *tableView, int section) override;
     platform::ui::TableViewCell *cellForRowAtIndexPath(platform::ui::TableView *tableView,
@@ -121,7 +124,6 @@ private:
     void sendTrack(const QString &type) const;
     // The no-account toast, or the "mailshare" track for any other end.
     void mailHandedOver(platform::services::MailHandoff::Outcome outcome);
-    QString writtenMailAttachment() const;
     QString mailSubjectOfMode() const;
 
     bool readFlag_ = false;

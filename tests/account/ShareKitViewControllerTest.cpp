@@ -16,6 +16,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/HangDeadline.h"
 #include "support/LogCapture.h"
@@ -23,9 +24,11 @@
 #include "support/ScopedHardwareAddress.h"
 #include "support/Screenshots.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using platform::foundation::Clock;
@@ -236,6 +239,26 @@ TEST_F(ShareKitViewControllerTest, MailHandsOverThePictureAndTracksEveryEnd)
         delete popover.data();
     }
     EXPECT_EQ(tracks().size(), sent);
+}
+
+// A mail program may read its picture only when the mail is sent: a later
+// picture that cannot be written whole (a full disk) leaves the earlier one as it was.
+TEST_F(ShareKitViewControllerTest, APictureThatCannotBeWrittenLeavesTheEarlierOneWhole)
+{
+    const QString path = ShareKitViewController::writeMailAttachment(picture());
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray earlier = testsupport::readFile(path);
+
+    // Noise does not compress: its PNG is far past the limit.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    random.fillRange(reinterpret_cast<quint32 *>(noise.bits()), noise.sizeInBytes() / sizeof(quint32));
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(
+                  4096, [&] { return !ShareKitViewController::writeMailAttachment(noise).isEmpty(); }),
+              testsupport::kReportedFailure);
+    EXPECT_EQ(testsupport::readFile(path), earlier);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(ShareKitViewControllerTest, AMailWithoutAPictureGoesOverAloneAndEndsAsOneWithAPicture)

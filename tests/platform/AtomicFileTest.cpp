@@ -2,6 +2,7 @@
 
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/PropertyList.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/TempHome.h"
 
@@ -9,38 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <functional>
 
 using namespace platform::foundation;
 using testsupport::readFile;
+using testsupport::runUnderFileSizeLimit;
 
 namespace {
 
 using Writer = std::function<bool(const QString &path, const QByteArray &payload)>;
-
-enum ChildResult { kReportedFailure = 10, kClaimedSuccess = 11 };
-
-// Runs write in a child process whose files cannot grow past limitBytes. With
-// SIGXFSZ ignored, a write past the limit fails with EFBIG, as on a full disk.
-int exitCodeUnderFileSizeLimit(rlim_t limitBytes, const std::function<bool()> &write)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit limit{limitBytes, limitBytes};
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(write() ? kClaimedSuccess : kReportedFailure);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 
 QByteArray payloadOf(qsizetype size)
 {
@@ -82,7 +60,8 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndSaysSo)
         const QByteArray old = readFile(path);
 
         const QByteArray large = payloadOf(8 * 1024);
-        EXPECT_EQ(exitCodeUnderFileSizeLimit(kLimit, [&] { return writer.write(path, large); }), kReportedFailure);
+        EXPECT_EQ(runUnderFileSizeLimit(kLimit, [&] { return writer.write(path, large); }),
+                  testsupport::kReportedFailure);
         EXPECT_EQ(readFile(path), old);
         EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("stored")});
 

@@ -13,7 +13,7 @@ namespace platform::foundation {
 
 namespace {
 
-bool writeAll(QSaveFile &file, const QByteArrayList &pieces)
+bool writeAll(QIODevice &file, const QByteArrayList &pieces)
 {
     for (const QByteArray &piece : pieces) {
         if (file.write(piece) != piece.size())
@@ -37,10 +37,14 @@ bool synced(QSaveFile &file)
 
 bool AtomicFile::write(const QString &path, const QByteArrayList &pieces)
 {
+    return write(path, [&pieces](QIODevice &file) { return writeAll(file, pieces); });
+}
+
+bool AtomicFile::write(const QString &path, const std::function<bool(QIODevice &file)> &fill)
+{
     errno = 0;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, pieces) && synced(file)
-        && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && fill(file) && synced(file) && file.commit())
         return true;
     // errno still tells a short write (EFBIG, ENOSPC) that Qt does not record.
     const int error = errno;

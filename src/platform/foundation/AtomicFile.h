@@ -4,6 +4,10 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 namespace platform::foundation {
 
 // Replaces a stored file as a whole: readers see the old file or the new one,
@@ -16,6 +20,9 @@ class AtomicFile {
 public:
     static bool write(const QString &path, const QByteArrayList &pieces);
     static bool write(const QString &path, const QByteArray &bytes);
+    // The bytes fill writes into the temporary file, as an image encoder
+    // does; fill answers false when it could not write them all.
+    static bool write(const QString &path, const std::function<bool(QIODevice &file)> &fill);
 };
 
 } // namespace platform::foundation
