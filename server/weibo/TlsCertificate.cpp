@@ -61,6 +61,13 @@ Owned<X509, X509_free> selfSigned(EVP_PKEY *key)
     return certificate;
 }
 
+// On the disk before it is renamed into place, so a power cut leaves no empty file.
+bool closedSynced(FILE *file)
+{
+    const bool synced = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    return std::fclose(file) == 0 && synced;
+}
+
 // The key file is made with mode 0600 before a byte of the key is in it.
 void writeKey(const std::filesystem::path &path, EVP_PKEY *key)
 {
@@ -72,7 +79,7 @@ void writeKey(const std::filesystem::path &path, EVP_PKEY *key)
         ::close(descriptor);
     require(file != nullptr, "key file");
     const bool written = PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr);
-    require(std::fclose(file) == 0 && written, "writing the key");
+    require(closedSynced(file) && written, "writing the key");
 }
 
 void writeCertificate(const std::filesystem::path &path, X509 *certificate)
@@ -80,7 +87,12 @@ void writeCertificate(const std::filesystem::path &path, X509 *certificate)
     FILE *file = std::fopen(path.c_str(), "w");
     require(file != nullptr, "certificate file");
     const bool written = PEM_write_X509(file, certificate);
-    require(std::fclose(file) == 0 && written, "writing the certificate");
+    require(closedSynced(file) && written, "writing the certificate");
+}
+
+std::filesystem::path partOf(const std::filesystem::path &path)
+{
+    return path.string() + ".part";
 }
 
 } // namespace
@@ -94,8 +106,12 @@ TlsCertificate TlsCertificate::ensure(const std::filesystem::path &folder)
     Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
     require(key != nullptr, "key generation");
     const Owned<X509, X509_free> certificate = selfSigned(key.get());
-    writeKey(files.privateKey, key.get());
-    writeCertificate(files.certificate, certificate.get());
+    // Each file is written beside its name and moved into place whole: a run
+    // cut short leaves no cut file that later starts would take as made.
+    writeKey(partOf(files.privateKey), key.get());
+    std::filesystem::rename(partOf(files.privateKey), files.privateKey);
+    writeCertificate(partOf(files.certificate), certificate.get());
+    std::filesystem::rename(partOf(files.certificate), files.certificate);
     return files;
 }
 
