@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logging.h"
 #include "platform/net/ContentLength.h"
+#include "platform/net/WebAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,16 @@ QString cutCause(const TransportError &error)
 {
     return QStringLiteral("connection cut (%1)")
         .arg(QLatin1StringView(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error.code)));
+}
+
+// Where a download comes from, for a log line: a web address without its
+// query, user or fragment, which may carry tokens; any other address, never
+// fetched, by its scheme alone.
+QString shownSource(const QUrl &url)
+{
+    if (!isWebAddress(url))
+        return QStringLiteral("an address of scheme \"%1\"").arg(writtenScheme(url));
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -255,13 +266,10 @@ void DownloadRequest::discardPartial()
     ResumeRecord::remove(temporaryPath_);
 }
 
-// The one line a failed download leaves: where from, without the query that
-// may carry tokens, and why.
+// The one line a failed download leaves: where from, and why.
 void DownloadRequest::fail(const QString &cause)
 {
-    const QString from =
-        url_.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    qCWarning(lcNet).noquote() << "download of" << from << "failed:" << cause;
+    qCWarning(lcNet).noquote() << "download of" << shownSource(url_) << "failed:" << cause;
     end(State::Failed);
 }
 
