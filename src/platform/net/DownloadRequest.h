@@ -117,7 +117,7 @@ private:
     ResumeRecord record_;
     qint64 resumedFrom_ = 0; // bytes on disk when the transfer began
     qint64 received_ = 0;
-    qint64 total_ = -1; // the whole file's size; -1 when the server did not say
+    qint64 total_ = -1;        // the whole file's size; -1 when the server did not say
     bool endsByClose_ = false; // the body has neither a length nor chunks
 };
 
