@@ -60,6 +60,8 @@ public:
                                             RecordsCallback<VKGuide> success, VKAPIClient::Failure failure,
                                             QObject *context = nullptr);
 
+    static constexpr double kBytesPerMegabyte = 1000000;
+
     // Every field and the state, but not deleteMode.
     std::shared_ptr<VKGuide> copy() const;
 
@@ -92,6 +94,7 @@ public:
     QString guideBriefInfo;
     QString guideFilePath;
     QVariant guidePageCount;
+    // In megabytes of kBytesPerMegabyte, as the download progress is shown too.
     QVariant guideSize;
     QString guideCatalog;
     QVariant guideCreateTime;

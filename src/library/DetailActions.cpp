@@ -183,6 +183,11 @@ void DetailActions::setProgress(float fraction)
     setRightText(DetailHeaderView::progressText(double(fraction) * size, *guide()));
 }
 
+void DetailActions::setReceived(qint64 bytes)
+{
+    setRightText(DetailHeaderView::progressText(double(bytes) / VKGuide::kBytesPerMegabyte, *guide()));
+}
+
 void DetailActions::setRightText(const QString &text)
 {
     if (DetailHeaderView *header = panel_->headerView())

@@ -48,6 +48,7 @@ public:
     void enableDownloadButton(const QVariantMap &userInfo);
     void setProgressWithNotification(const QVariantMap &userInfo);
     void setProgress(float fraction) override;
+    void setReceived(qint64 bytes) override;
     void showReadViewController();
     void clickShareButton(QWidget *button);
     void clickRealCommentButton();

@@ -34,7 +34,6 @@ namespace {
 
 // A guide counts as new for two weeks after its update.
 constexpr qint64 kNewGuideSeconds = 1209600;
-constexpr double kBytesPerMegabyte = 1000000;
 
 QString sizeText(const VKGuide &guide)
 {
@@ -262,9 +261,17 @@ void VKGuideView::render()
 
 void VKGuideView::renderProgressSoFar()
 {
-    const double done = FileOperation::getSizeOfFile(GuideFiles::partialDownload(*guide_)) / kBytesPerMegabyte;
+    showReceived(qint64(FileOperation::getSizeOfFile(GuideFiles::partialDownload(*guide_))));
+}
+
+// Bytes of a file whose size the server did not say (or not yet): over the
+// guide's size. The megabytes done.
+double VKGuideView::showReceived(qint64 bytes)
+{
+    const double done = double(bytes) / VKGuide::kBytesPerMegabyte;
     const double size = platform::foundation::doubleValue(sizeText(*guide_));
     showProgress(done / size, done);
+    return done;
 }
 
 void VKGuideView::showProgress(double fraction, double megabytesDone)
@@ -370,6 +377,17 @@ void VKGuideView::setProgress(float fraction)
         return;
     const double megabytesDone = fraction * platform::foundation::doubleValue(sizeText(*guide_));
     showProgress(fraction, megabytesDone);
+    postProgress(megabytesDone);
+}
+
+void VKGuideView::setReceived(qint64 bytes)
+{
+    if (guide_)
+        postProgress(showReceived(bytes));
+}
+
+void VKGuideView::postProgress(double megabytesDone) const
+{
     platform::foundation::NotificationCenter::defaultCenter().post(
         detailVCDownloadProgressNotification,
         {{QStringLiteral("guideId"), guide_->guideId.toVariant()}, {QStringLiteral("progress"), megabytesDone}});

@@ -71,6 +71,7 @@ public:
     void requestDidFinished(const platform::net::DownloadRequestPtr &request) override;
     void requestDidFail(const platform::net::DownloadRequestPtr &request) override;
     void setProgress(float fraction) override;
+    void setReceived(qint64 bytes) override;
 
     QLabel *coverImageView() const { return coverImageView_; }
     platform::ui::ImageView *boundImageView() const { return boundImageView_; }
@@ -106,7 +107,9 @@ private:
     void renderNewIcon();
     bool isOwnGuide(const platform::net::DownloadRequestPtr &request) const;
     void moveToState(int state);
+    double showReceived(qint64 bytes);
     void showProgress(double fraction, double megabytesDone);
+    void postProgress(double megabytesDone) const;
     void setPressShade(double alpha);
 
     void clickFunctionButton();

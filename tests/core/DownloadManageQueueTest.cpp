@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
+#include "support/ShapedAnswerServer.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -25,6 +26,7 @@ using platform::net::DownloadRequestPtr;
 using platform::net::ImageCache;
 using testsupport::Fault;
 using testsupport::readFile;
+using testsupport::ShapedAnswerServer;
 
 namespace {
 
@@ -40,9 +42,11 @@ public:
     void requestDidFinished(const DownloadRequestPtr &) override { heard.push_back("finish"); }
     void requestDidFail(const DownloadRequestPtr &) override { heard.push_back("fail"); }
     void setProgress(float fraction) override { progress = fraction; }
+    void setReceived(qint64 bytes) override { received = bytes; }
 
     std::vector<std::string> heard;
     float progress = -1;
+    qint64 received = -1;
     std::function<void()> onStart;
 };
 
@@ -218,6 +222,42 @@ TEST_F(DownloadManageQueueTest, AnswerThatIsNotTheArchiveFailsWithState3)
         EXPECT_EQ(announced, (std::vector<std::pair<std::string, qint32>>{{"detail", GuideDownloadStatePaused}}));
         center.removeObserver(&observer);
         server.reset();
+    }
+}
+
+// Sent without a length, as servers that stream it send it, the archive is
+// whole when its transfer ended cleanly and it opens as a zip; one cut short
+// by a close does not open, and fails.
+TEST_F(DownloadManageQueueTest, AnArchiveSentWithoutALengthFinishesWhenWhole)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    const QByteArray archive = served(1);
+    const struct {
+        const char *what;
+        Shape shape;
+        QByteArray body;
+        qint32 state;
+    } cases[] = {
+        {"in chunks", Shape::Chunked, archive, GuideDownloadStateDownloaded},
+        {"ended by closing", Shape::Closed, archive, GuideDownloadStateDownloaded},
+        {"ended by closing half-way", Shape::Closed, archive.left(archive.size() / 2), GuideDownloadStatePaused},
+    };
+    int id = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapedAnswerServer shaped(c.shape, c.body);
+        const auto guide = listedGuide(++id);
+        guide->zipFilePath = shaped.url().toString();
+        Watcher watcher;
+        queue(*guide, &watcher);
+        ASSERT_TRUE(waitFor([&watcher] { return watcher.heard.size() == 2; }));
+        EXPECT_EQ(guide->state, c.state);
+        EXPECT_EQ(watcher.received, c.body.size());
+        EXPECT_FLOAT_EQ(watcher.progress, -1) << "no fraction of an unknown size";
+        if (c.state == GuideDownloadStateDownloaded)
+            EXPECT_TRUE(downloaded(id) == archive);
+        else
+            EXPECT_FALSE(QFile::exists(FilePathAttr::getBookPath() + QStringLiteral("/%1.zip").arg(id)));
     }
 }
 

@@ -291,6 +291,9 @@ TEST_F(DetailActionsTest, ThePanelsOwnDownloadReportsItsProgressInTheRightLabel)
     DetailViewController *panel = DetailPanelOpener::open(sized(140), nullptr);
     panel->actions()->setProgress(0.5f);
     EXPECT_EQ(rightText(panel), QStringLiteral("6.25MB/12.5MB"));
+    // A file whose size the server did not say: the bytes received.
+    panel->actions()->setReceived(3'000'000);
+    EXPECT_EQ(rightText(panel), QStringLiteral("3.00MB/12.5MB"));
 }
 
 TEST_F(DetailActionsTest, NotificationsOfOtherGuidesAreIgnored)

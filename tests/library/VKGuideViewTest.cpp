@@ -387,6 +387,13 @@ TEST_F(VKGuideViewTest, ProgressIsShownAndRepostedForTheDetailPanel)
     EXPECT_NEAR(tile->progressHUD()->progress(), 0.4, 1e-6);
     EXPECT_EQ(posted.value("guideId").toInt(), kId);
     EXPECT_NEAR(posted.value("progress").toDouble(), 1.0, 1e-6);
+
+    // A file whose size the server did not say: the bytes received, over the guide's size.
+    posted.clear();
+    tile->setReceived(1'500'000);
+    EXPECT_EQ(tile->progressLabel()->text(), QStringLiteral("1.50M/2.5M"));
+    EXPECT_NEAR(tile->progressHUD()->progress(), 0.6, 1e-6);
+    EXPECT_NEAR(posted.value("progress").toDouble(), 1.5, 1e-6);
 }
 
 TEST_F(VKGuideViewTest, PressShadeFollowsThePress)

@@ -3,7 +3,9 @@
 #include "support/Files.h"
 #include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
+#include "support/LogCapture.h"
 #include "support/NetworkIdle.h"
+#include "support/ShapedAnswerServer.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -20,7 +22,9 @@
 using namespace platform::net;
 using testsupport::Fault;
 using testsupport::LocalGuideServer;
+using testsupport::LogCapture;
 using testsupport::readFile;
+using testsupport::ShapedAnswerServer;
 using testsupport::writeFile;
 
 namespace {
@@ -33,8 +37,10 @@ public:
         if (onProgress)
             onProgress(fraction);
     }
+    void setReceived(qint64 bytes) override { received.push_back(bytes); }
 
     std::vector<float> fractions;
+    std::vector<qint64> received;
     std::function<void(float)> onProgress;
 };
 
@@ -68,6 +74,26 @@ protected:
         server.setFault(path(name), Fault::None);
         return QFile(temporary()).size();
     }
+    // A download from a shaped server, finished only when it is file.
+    DownloadRequestPtr shapedRequest(const ShapedAnswerServer &shaped, const QByteArray &file)
+    {
+        QUrl address = shaped.url();
+        address.setQuery(QStringLiteral("modified=125"));
+        auto made = std::make_shared<DownloadRequest>(address, destination(), temporary());
+        made->setEdition("1");
+        made->setDelegate(&recorder);
+        made->setCompletionCheck([file](const QString &path) { return readFile(path) == file; });
+        return made;
+    }
+    // The part of a file a download without a size left, as it leaves it.
+    void leaveShapedPartial(const ShapedAnswerServer &shaped, const QByteArray &file, qint64 total)
+    {
+        writeFile(temporary(), file.left(file.size() / 3));
+        QUrl address = shaped.url();
+        address.setQuery(QStringLiteral("modified=125"));
+        ResumeRecord{address.toString(QUrl::FullyEncoded), "1", total, ShapedAnswerServer::etag(), {}}.write(
+            temporary());
+    }
     QString destination() const { return home.path() + "/book/1.zip"; }
     QString temporary() const { return home.path() + "/temp/1.zip.tmp"; }
 
@@ -78,6 +104,19 @@ protected:
         queue.add(made);
         const bool ended = QTest::qWaitFor([this] { return events.size() > 1; }, testsupport::kHangDeadlineMs);
         return ended ? events.back() : "nothing";
+    }
+    // The same, for a case of a table: whether it ended as expected, which is checked.
+    bool ranAs(const DownloadRequestPtr &made, const std::string &expected)
+    {
+        const std::string ended = run(made);
+        EXPECT_EQ(ended, expected);
+        return ended == expected;
+    }
+    void removeFiles() const
+    {
+        QFile::remove(destination());
+        QFile::remove(temporary());
+        ResumeRecord::remove(temporary());
     }
 
     // A header of the last request for name, if any.
@@ -300,4 +339,105 @@ TEST_F(DownloadQueueTest, TheOldFileStaysUntilTheNewOneIsWholeAndInPlace)
     writeFile(destination(), "old");
     ASSERT_EQ(run(request("new.bin", "1", {}, otherFileSystem.path() + "/1.zip.tmp")), "failed");
     EXPECT_EQ(readFile(destination()), "old");
+}
+
+// Without a length it can hold to, a download ends with its transfer: a clean
+// end with the file whole finishes it, anything else fails it with one log
+// line naming the cause and not the address's query. Its progress is then
+// the bytes received. Two equal lengths are one.
+TEST_F(DownloadQueueTest, ADownloadWithoutAUsableLengthFinishesWhenItsTransferEndsCleanly)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    const QByteArray file = QByteArray(300 * 1024, 'z') + "end";
+    const QByteArray size = QByteArray::number(file.size());
+    const struct {
+        const char *what;
+        Shape shape;
+        QList<QByteArray> lengths = {};
+        QByteArray body = {};   // the file when empty
+        const char *cause = {}; // finished when none
+        bool sizeKnown = false;
+    } cases[] = {
+        {"in chunks", Shape::Chunked},
+        {"ended by closing", Shape::Closed},
+        {"a length of abc", Shape::Lengths, {"abc"}},
+        {"a length of -1", Shape::Lengths, {"-1"}},
+        {"a length of 2^63", Shape::Lengths, {"9223372036854775808"}},
+        {"a length past 2^64", Shape::Lengths, {"18446744073709551626"}},
+        {"two lengths that differ", Shape::Lengths, {size, "7"}},
+        {"two equal lengths", Shape::Lengths, {size, size}, {}, {}, true},
+        {"ended by closing half-way", Shape::Closed, {}, file.left(file.size() / 2), "failed: check failed"},
+        {"cut before the last chunk", Shape::ChunkedCut, {}, {}, "failed: connection cut"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        removeFiles();
+        ShapedAnswerServer shaped(c.shape, c.body.isEmpty() ? file : c.body);
+        shaped.setLengths(c.lengths);
+        recorder = {};
+        LogCapture log;
+        if (!ranAs(shapedRequest(shaped, file), c.cause ? "failed" : "finished"))
+            continue;
+        if (c.cause) {
+            EXPECT_FALSE(QFile::exists(destination()));
+            EXPECT_EQ(log.countContaining("download of " + shaped.url().toString() + " " + c.cause), 1)
+                << qPrintable(LogCapture::lines().join('\n'));
+            EXPECT_EQ(log.countContaining("modified"), 0);
+            continue;
+        }
+        EXPECT_TRUE(readFile(destination()) == file);
+        EXPECT_FALSE(QFile::exists(temporary()));
+        if (c.sizeKnown) {
+            EXPECT_EQ(recorder.fractions.empty() ? 0 : recorder.fractions.back(), 1.0f);
+            EXPECT_TRUE(recorder.received.empty());
+        } else {
+            EXPECT_EQ(recorder.received.empty() ? 0 : recorder.received.back(), file.size());
+            EXPECT_TRUE(recorder.fractions.empty()) << "no fraction of an unknown size";
+        }
+    }
+}
+
+// A partial file continues only with a 206 it can be held to: unencoded, and
+// naming the file's size. Any other answer drops it before a byte is
+// written, and the next start takes the file from the start.
+TEST_F(DownloadQueueTest, AResumeContinuesOnlyAnUnencodedRangeThatNamesTheSize)
+{
+    using Shape = ShapedAnswerServer::Shape;
+    const QByteArray file = QByteArray(200 * 1024, 'r') + "tail";
+    const qint64 kept = file.size() / 3;
+    const struct {
+        const char *what;
+        Shape shape;
+        qint64 recordedTotal;
+        QByteArray contentEncoding = {};
+        const char *cause = {}; // resumed when none
+    } cases[] = {
+        {"size unknown, range naming it", Shape::Ranges, -1},
+        {"size unknown, range without it", Shape::RangesWithoutTotal, -1, {}, "failed: bad range"},
+        {"size known, range in gzip", Shape::Ranges, file.size(), "gzip", "failed: range in a coding not asked for"},
+        {"size unknown, range in gzip", Shape::Ranges, -1, "gzip", "failed: range in a coding not asked for"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        removeFiles();
+        ShapedAnswerServer shaped(c.shape, file, c.contentEncoding);
+        leaveShapedPartial(shaped, file, c.recordedTotal);
+        recorder = {};
+        LogCapture log;
+        const QByteArray rangeAsked = "bytes=" + QByteArray::number(kept) + "-";
+        if (!ranAs(shapedRequest(shaped, file), c.cause ? "failed" : "finished"))
+            continue;
+        if (!c.cause) {
+            EXPECT_EQ(shaped.rangesAsked(), QList<QByteArray>{rangeAsked});
+            EXPECT_TRUE(readFile(destination()) == file);
+            EXPECT_NEAR(recorder.fractions.empty() ? 0 : recorder.fractions.front(), double(kept) / file.size(), 1e-3);
+            continue;
+        }
+        EXPECT_EQ(log.countContaining("download of " + shaped.url().toString() + " " + c.cause), 1)
+            << qPrintable(LogCapture::lines().join('\n'));
+        EXPECT_FALSE(QFile::exists(temporary())) << "not one byte of that answer is kept";
+        EXPECT_EQ(run(shapedRequest(shaped, file)), "finished");
+        EXPECT_EQ(shaped.rangesAsked(), (QList<QByteArray>{rangeAsked, {}})) << "the start again, once";
+        EXPECT_TRUE(readFile(destination()) == file);
+    }
 }

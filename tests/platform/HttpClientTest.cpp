@@ -324,6 +324,42 @@ TEST_F(HttpClientTest, ABoundOfRealSizeHoldsWhateverTheFramingOrCompression)
     }
 }
 
+// An answer held whole is held to the length it announces: one it cannot hold
+// to (no number, past 2^63, two that differ, of which Qt frames the body by
+// the first) breaks it off; two equal ones are that length.
+TEST_F(HttpClientTest, AnAnswerHeldWholeWithALengthItCannotHoldToFails)
+{
+    const QByteArray body = R"({"status": 1})";
+    const QByteArray size = QByteArray::number(body.size());
+    const struct {
+        const char *what;
+        QList<QByteArray> lengths;
+        bool answered;
+    } cases[] = {
+        {"one length", {size}, true},
+        {"two equal lengths", {size, size}, true},
+        {"abc", {"abc"}, false},
+        {"-1", {"-1"}, false},
+        {"2^63", {"9223372036854775808"}, false},
+        {"two lengths that differ", {size, "7"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapedAnswerServer shaped(ShapedAnswerServer::Shape::Lengths, body);
+        shaped.setLengths(c.lengths);
+        Outcome outcome;
+        HttpClient::send(HttpRequest::get(shaped.url()), &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        if (c.answered) {
+            ASSERT_TRUE(outcome.response);
+            EXPECT_EQ(outcome.response->body, body);
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->code, QNetworkReply::ProtocolFailure);
+    }
+}
+
 // The coding refused is named in the log line, as far as it can be shown:
 // it comes from outside.
 TEST_F(HttpClientTest, ACodingNotAskedForIsNamedInTheLogPrintableAndCut)

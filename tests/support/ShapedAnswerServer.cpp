@@ -15,9 +15,10 @@ namespace {
 constexpr qint64 kEndlessCap = qint64(4) * 1024 * 1024 * 1024;
 constexpr qint64 kPouredAhead = 4 * 1024 * 1024;
 
-QByteArray head(std::optional<qint64> length, const QByteArray &moreHeaders = {})
+QByteArray head(std::optional<qint64> length, const QByteArray &moreHeaders = {}, const QByteArray &status = "200 OK")
 {
-    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n" + moreHeaders;
+    QByteArray head =
+        "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nConnection: close\r\n" + moreHeaders;
     if (length)
         head += "Content-Length: " + QByteArray::number(*length) + "\r\n";
     return head + "\r\n";
@@ -39,6 +40,17 @@ QByteArray coded(QByteArray body, const QByteArray &contentEncoding)
     return body;
 }
 
+// The value of the request's header name (lower case), empty when it has none.
+QByteArray requestHeader(const QByteArray &request, const QByteArray &name)
+{
+    for (const QByteArray &line : request.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
 bool isCoded(ShapedAnswerServer::Shape shape)
 {
     using enum ShapedAnswerServer::Shape;
@@ -49,7 +61,9 @@ bool isCoded(ShapedAnswerServer::Shape shape)
 
 ShapedAnswerServer::ShapedAnswerServer(Shape shape, QByteArray body, QByteArray contentEncoding)
     : shape_(shape)
-    , contentEncoding_(shape == Shape::Coded ? std::move(contentEncoding) : QByteArray("gzip"))
+    , contentEncoding_(shape == Shape::Coded || shape == Shape::Ranges || shape == Shape::RangesWithoutTotal
+                           ? std::move(contentEncoding)
+                           : QByteArray("gzip"))
     // Coded at once, so that a request's deadline does not count it.
     , body_(isCoded(shape) ? coded(std::move(body), contentEncoding_) : std::move(body))
 {
@@ -79,6 +93,8 @@ void ShapedAnswerServer::serve(QTcpSocket *socket)
     if (!request.contains("\r\n\r\n"))
         return;
     socket->setProperty("served", true);
+    const QByteArray range = requestHeader(request, "range");
+    rangesAsked_.append(range);
     switch (shape_) {
     case Shape::Whole:
         socket->write(head(body_.size()));
@@ -118,7 +134,51 @@ void ShapedAnswerServer::serve(QTcpSocket *socket)
         send(socket, body_);
         socket->disconnectFromHost();
         break;
+    case Shape::Closed:
+        socket->write(head(std::nullopt));
+        send(socket, body_);
+        socket->disconnectFromHost();
+        break;
+    case Shape::ChunkedCut:
+        socket->write(head(std::nullopt, "Transfer-Encoding: chunked\r\n"));
+        send(socket, chunk(body_));
+        socket->disconnectFromHost();
+        break;
+    case Shape::Lengths: {
+        QByteArray lengths;
+        for (const QByteArray &length : lengths_)
+            lengths += "Content-Length: " + length + "\r\n";
+        socket->write(head(std::nullopt, lengths));
+        send(socket, body_);
+        socket->disconnectFromHost();
+        break;
     }
+    case Shape::Ranges:
+    case Shape::RangesWithoutTotal:
+        serveRange(socket, range);
+        break;
+    }
+}
+
+void ShapedAnswerServer::serveRange(QTcpSocket *socket, const QByteArray &range)
+{
+    const QByteArray etagHeader = "ETag: " + etag() + "\r\n";
+    if (!range.startsWith("bytes=")) {
+        socket->write(head(body_.size(), etagHeader));
+        send(socket, body_);
+        socket->disconnectFromHost();
+        return;
+    }
+    const qsizetype first = range.mid(6).split('-').value(0).toLongLong();
+    const QByteArray total = shape_ == Shape::Ranges ? QByteArray::number(body_.size()) : QByteArray("*");
+    QByteArray headers = etagHeader + "Content-Range: bytes " + QByteArray::number(first) + '-'
+                         + QByteArray::number(body_.size() - 1) + '/' + total + "\r\n";
+    if (!contentEncoding_.isEmpty())
+        headers += "Content-Encoding: " + contentEncoding_ + "\r\n";
+    const QByteArray bytes = coded(body_.mid(first), contentEncoding_);
+    socket->write(head(bytes.size(), headers, "206 Partial Content"));
+    send(socket, bytes);
+    socket->disconnectFromHost();
 }
 
 void ShapedAnswerServer::send(QTcpSocket *socket, const QByteArray &bytes)

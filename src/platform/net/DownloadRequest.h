@@ -26,6 +26,9 @@ public:
     virtual ~DownloadRequestDelegate() = default;
     // The fraction done, 0 to 1, counting the bytes a resumed download had.
     virtual void setProgress(float fraction) { Q_UNUSED(fraction); }
+    // In its place while the server has not said the file's size: the bytes
+    // received so far.
+    virtual void setReceived(qint64 bytes) { Q_UNUSED(bytes); }
 };
 
 // One file download, run by a DownloadQueue. The body goes to the temporary
@@ -37,9 +40,11 @@ public:
 //
 // Only a 2xx answer is written. On a resume, a 200 is the whole (changed)
 // file and is written from the start; a 206 must continue the recorded file
-// from the byte asked for. A download is finished only when its size matches
-// the announced one and the completion check passes; a failure at the end
-// leaves the old destination in place.
+// from the byte asked for, unencoded, naming the file's size. A download is
+// finished only when the transfer ended cleanly, its size matches the
+// announced one (when there is one it can hold to) and the completion check
+// passes; a failure at the end leaves the old destination in place. A failed
+// download logs one line with its cause.
 class DownloadRequest {
 public:
     enum class State { Waiting, Running, Finished, Failed, Cancelled };
@@ -82,12 +87,16 @@ private:
 
     qint64 resumableBytes();
     bool begin(const HttpResponse &head);
-    bool continuesRecord(const HttpResponse &head) const;
+    QString refusalOfResume(const HttpResponse &head) const;
+    static QString answeredWith(int statusCode);
     void startRecord(const HttpResponse &head);
     bool take(const QByteArray &bytes);
+    void broke(const TransportError &error);
     void complete();
-    bool replaceDestination();
+    QString replaceDestination();
     void discardPartial();
+    void fail(const QString &cause);
+    void failWriting();
     void end(State state);
     bool flush();
     void reportProgress();
@@ -108,7 +117,8 @@ private:
     ResumeRecord record_;
     qint64 resumedFrom_ = 0; // bytes on disk when the transfer began
     qint64 received_ = 0;
-    qint64 total_ = -1; // the whole file's size; -1 when the server did not say
+    qint64 total_ = -1;        // the whole file's size; -1 when the server did not say
+    bool endsByClose_ = false; // the body has neither a length nor chunks
 };
 
 } // namespace platform::net

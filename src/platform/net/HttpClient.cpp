@@ -5,6 +5,7 @@
 #include "platform/foundation/Queues.h"
 #include "platform/net/AnswerInflater.h"
 #include "platform/net/AnswerQueue.h"
+#include "platform/net/ContentLength.h"
 #include "platform/net/NetworkHold.h"
 #include "platform/net/ResponseCache.h"
 #include "platform/net/WebAddress.h"
@@ -160,8 +161,8 @@ bool isWholeAnswer(const QNetworkReply &reply)
 // is read as it was sent, so the length counts what was read.
 bool isCutShort(const QNetworkReply &reply, const QByteArray &body)
 {
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() && body.size() < length.toLongLong();
+    const std::optional<qint64> length = readContentLength(reply.rawHeader("Content-Length"));
+    return length && body.size() < *length;
 }
 
 HttpResponse head(const QNetworkReply &reply)
@@ -201,12 +202,12 @@ void takePiece(HttpHandle::Call &call, QNetworkReply &reply)
 }
 
 // A length this program cannot hold (past 2^63, or no number at all) leaves
-// Qt reading the answer to its close as if none were announced, and the bytes
-// that came would pass for the whole answer.
+// Qt reading the answer to its close as if none were announced, and two that
+// differ leave it reading by the first: either way the bytes that came would
+// pass for the whole answer.
 bool hasUnreadableLength(const QNetworkReply &reply)
 {
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return reply.hasRawHeader("Content-Length") && (!length.isValid() || length.toLongLong() < 0);
+    return reply.hasRawHeader("Content-Length") && !readContentLength(reply.rawHeader("Content-Length"));
 }
 
 // A length announced past the bound, or unreadable, ends the answer before any
@@ -219,20 +220,21 @@ bool hasUnreadableLength(const QNetworkReply &reply)
 void takeHead(HttpHandle::Call &call, QNetworkReply &reply)
 {
     const qint64 maxBytes = call.maxBodyBytes;
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const std::optional<qint64> length = readContentLength(reply.rawHeader("Content-Length"));
     if (call.brokenOff)
         return;
     if (hasUnreadableLength(reply)) {
-        qCWarning(lcNet, "an answer announcing a length that is no number it can hold was broken off");
+        qCWarning(lcNet,
+                  "an answer announcing no length it can hold to (no number, or two that differ) was broken off");
         breakOff(call, reply, {QNetworkReply::ProtocolFailure, QStringLiteral("answer length unreadable")});
         return;
     }
-    if (length.isValid() && length.toLongLong() > maxBytes) {
+    if (length && *length > maxBytes) {
         qCWarning(lcNet, "an answer announced longer than %lld bytes was broken off", maxBytes);
         breakOff(call, reply, {QNetworkReply::UnknownContentError, QStringLiteral("answer too long")});
         return;
     }
-    call.body.reserve((length.isValid() ? length.toLongLong() : maxBytes) + AnswerInflater::kRoomPastEnd);
+    call.body.reserve(length.value_or(maxBytes) + AnswerInflater::kRoomPastEnd);
 }
 
 void readWhole(const std::shared_ptr<HttpHandle::Call> &call, QNetworkReply *reply, qint64 maxBytes)
