@@ -34,6 +34,7 @@ QByteArray readPayload(const QString &path)
 
 int main(int argc, char **argv)
 {
+    platform::ui::TerminationSignal::install();
     platform::ui::WidgetPainting::prepare();
     platform::ui::FontConfigAhead fontConfig;
     QApplication app(argc, argv);

@@ -2,12 +2,14 @@
 #include "core/VKDownloadData.h"
 #include "core/VKGuide.h"
 #include "platform/foundation/Folders.h"
+#include "support/CatalogueInflation.h"
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
 #include "support/TempHome.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,28 +49,54 @@ bool poll(const std::function<bool()> &holds)
     return true;
 }
 
-// The program against the local server, in the home folder of the test.
-void start(QProcess &program, const testsupport::TempHome &home, const testsupport::LocalGuideServer &server)
+// What the program is started with: the local server, in the home folder of the test.
+QProcessEnvironment programEnvironment(const testsupport::TempHome &home, const testsupport::LocalGuideServer &server)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TUJIAN_SERVER", server.baseUrl());
     environment.insert("TUJIAN_PUSH_SOCKET", home.path() + "/push");
     environment.insert("TUJIAN_FIRST_PAINT", "1");
-    program.setProcessEnvironment(environment);
+    return environment;
+}
+
+// Started as from a terminal, interrupts and hang-ups have their default, or
+// the disposition given, whatever this test run ignores (a job in the
+// background ignores interrupts).
+void start(QProcess &program, const testsupport::TempHome &home, const testsupport::LocalGuideServer &server,
+           sighandler_t interruptsAndHangUps = SIG_DFL)
+{
+    program.setChildProcessModifier([interruptsAndHangUps] {
+        ::signal(SIGINT, interruptsAndHangUps);
+        ::signal(SIGHUP, interruptsAndHangUps);
+    });
+    program.setProcessEnvironment(programEnvironment(home, server));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(TUJIAN_BINARY), {});
 }
 
-// The process has a handler of its own for SIGTERM (its caught signals).
-bool catchesSigterm(qint64 pid)
+// A field of the process's status in /proc ("SigCgt", "Threads"), empty when it is gone.
+QByteArray statusField(qint64 pid, const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
+
+// Whether the signal is in the set of a status field (SigCgt: caught, SigIgn: ignored).
+bool inSignalSet(qint64 pid, const QByteArray &set, int signal)
+{
+    return (statusField(pid, set).toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+}
+
+// The program's first thing is to take its signals; its first thread of its
+// own (the font configuration's) comes after.
+bool runsASecondThread(qint64 pid)
+{
+    return statusField(pid, "Threads").toInt() > 1;
 }
 
 QFile downloadList()
@@ -83,74 +111,108 @@ void expectEndedNormally(QProcess &program)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-// SIGTERM, as a desktop session sends it at log-out, closes the program as
-// closing its window does: it ends normally and writes the download list.
-TEST(TerminationTest, SigtermClosesTheProgramAsClosingItsWindowDoes)
-{
-    testsupport::TempHome home;
-    testsupport::LocalGuideServer server;
-    QProcess program;
-    start(program, home, server);
-    ASSERT_TRUE(waitForLine(program, "started"));
+const struct Ending {
+    const char *what;
+    int signal;
+} kEndings[] = {
+    {"SIGTERM, the desktop session's end", SIGTERM},
+    {"SIGINT, Ctrl+C in its terminal", SIGINT},
+    {"SIGHUP, its terminal closed", SIGHUP},
+};
 
-    // The launch's activation wrote the list; the close is to write it again.
-    QFile list = downloadList();
-    ASSERT_TRUE(list.exists());
-    ASSERT_TRUE(list.remove());
-    program.terminate();
-    expectEndedNormally(program);
-    EXPECT_TRUE(list.exists());
+// SIGTERM, as a desktop session sends it at log-out, SIGINT and SIGHUP close
+// the program as closing its window does: it ends normally and writes the
+// download list.
+TEST(TerminationTest, ASignalClosesTheProgramAsClosingItsWindowDoes)
+{
+    for (const Ending &ending : kEndings) {
+        SCOPED_TRACE(ending.what);
+        testsupport::TempHome home;
+        testsupport::LocalGuideServer server;
+        QProcess program;
+        start(program, home, server);
+        ASSERT_TRUE(waitForLine(program, "started"));
+
+        // The launch's activation wrote the list; the close is to write it again.
+        QFile list = downloadList();
+        ASSERT_TRUE(list.exists());
+        ASSERT_TRUE(list.remove());
+        ::kill(pid_t(program.processId()), ending.signal);
+        expectEndedNormally(program);
+        EXPECT_TRUE(list.exists());
+    }
 }
 
-// From the moment the program takes SIGTERM (right after its application
-// object exists) until it is gone, a signal ends it cleanly: one during the
-// launch once the event loop runs, and those that follow during the close
-// change nothing.
-TEST(TerminationTest, SigtermsUntilTheProgramIsGoneEndItCleanly)
+// From the first thing the program does until it is gone, a signal ends it
+// cleanly: those during the launch once the event loop runs, and those that
+// follow during the close change nothing.
+TEST(TerminationTest, SignalsFromTheFirstMomentUntilTheProgramIsGoneEndItCleanly)
+{
+    for (const Ending &ending : kEndings) {
+        SCOPED_TRACE(ending.what);
+        testsupport::TempHome home;
+        testsupport::LocalGuideServer server;
+        QProcess program;
+        start(program, home, server);
+        ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
+        const qint64 pid = program.processId();
+        ASSERT_TRUE(poll([&] { return runsASecondThread(pid) || program.state() == QProcess::NotRunning; }));
+
+        int sent = 0;
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            ::kill(pid_t(pid), ending.signal);
+            ++sent;
+            program.waitForFinished(2);
+        }
+        expectEndedNormally(program);
+        EXPECT_GT(sent, 1);
+        EXPECT_TRUE(downloadList().exists());
+    }
+}
+
+// Started with interrupts and hang-ups ignored (nohup, a job in the
+// background), the program leaves them ignored.
+TEST(TerminationTest, InterruptsAndHangUpsIgnoredByWhoeverStartedItStayIgnored)
 {
     testsupport::TempHome home;
     testsupport::LocalGuideServer server;
     QProcess program;
-    start(program, home, server);
+    start(program, home, server, SIG_IGN);
     ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
     const qint64 pid = program.processId();
-    ASSERT_TRUE(poll([&] { return catchesSigterm(pid) || program.state() == QProcess::NotRunning; }));
-
-    int sent = 0;
-    const QDeadlineTimer deadline(kDeadlineMs);
-    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        ::kill(pid_t(pid), SIGTERM);
-        ++sent;
-        program.waitForFinished(2);
+    ASSERT_TRUE(poll([&] { return runsASecondThread(pid) || program.state() == QProcess::NotRunning; }));
+    EXPECT_TRUE(inSignalSet(pid, "SigCgt", SIGTERM));
+    for (const int signal : {SIGINT, SIGHUP}) {
+        EXPECT_TRUE(inSignalSet(pid, "SigIgn", signal)) << signal;
+        EXPECT_FALSE(inSignalSet(pid, "SigCgt", signal)) << signal;
     }
+    program.terminate();
     expectEndedNormally(program);
-    EXPECT_GT(sent, 1);
-    EXPECT_TRUE(downloadList().exists());
 }
 
-// A catalogue of about 100 MB sent compressed (some 100 KB) is still being
-// inflated on the answer worker when the signal comes: the refresh's
+// A catalogue of 200 MB sent compressed (some 200 KB) is being inflated on
+// the answer worker when the signal comes: the inflation stops, the refresh's
 // callbacks and guards go while the window exists, and the program ends
 // normally.
 TEST(TerminationTest, ClosedWhileALargeCompressedCatalogueIsInflatedItEndsNormally)
 {
     testsupport::TempHome home;
     testsupport::LocalGuideServer server;
-    const QByteArray padding(100 * 1024 * 1024, 'a');
-    server.setAnswer(QStringLiteral("/api/guide/get_all"), 200,
-                     R"({"status":1,"data":[],"padding":")" + padding + R"("})");
+    server.setAnswer(QStringLiteral("/api/guide/get_all"), 200, testsupport::paddedCatalogue(200 * 1000 * 1000));
     QProcess program;
-    start(program, home, server);
-    ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
+    QProcessEnvironment environment = programEnvironment(home, server);
+    environment.insert("QT_LOGGING_RULES", "tujian.net.debug=true");
+    program.setProcessEnvironment(environment);
+    const QString log = QDir(home.path()).filePath("program.log");
+    program.setStandardErrorFile(log);
+    program.start(QStringLiteral(TUJIAN_BINARY), {});
 
-    // The server logs the answer once it is sent; the program inflates it then.
-    ASSERT_TRUE(poll([&] {
-        QFile log(server.stderrFile());
-        return (log.open(QIODevice::ReadOnly) && log.readAll().contains("GET /api/guide/get_all 200"))
-               || program.state() == QProcess::NotRunning;
-    }));
+    ASSERT_TRUE(testsupport::waitUntilInflating(program, server));
     program.terminate();
     expectEndedNormally(program);
+    const QByteArray said = testsupport::readFile(log);
+    EXPECT_TRUE(said.contains("inflating an answer stopped at")) << said.toStdString();
 }
 
 // A guide archive far smaller than the download's write buffer, closed

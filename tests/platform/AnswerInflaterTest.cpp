@@ -74,7 +74,7 @@ TEST(AnswerInflater, InflatesWithinTheBoundOrSaysWhyNot)
         {"gzip twice, the first applied expanding past the bound", "gzip, gzip", compressed(compressed(spaces)),
          std::nullopt, Failure::TooLong},
         {"gzip five times", "gzip, gzip, gzip, gzip, gzip", compressed(compressed(compressed(compressed(gzip)))),
-         std::nullopt},
+         std::nullopt, Failure::TooManyCodings},
         {"two gzip members", "gzip", compressed("[1,") + compressed("2]"), QByteArray("[1,2]")},
         // The room first taken is what the last trailer says: too little here.
         {"a long member, then a short one", "gzip", compressed(text) + compressed("]"), text + "]"},

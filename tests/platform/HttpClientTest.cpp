@@ -360,19 +360,31 @@ TEST_F(HttpClientTest, AnAnswerHeldWholeWithALengthItCannotHoldToFails)
     }
 }
 
-// The coding refused is named in the log line, as far as it can be shown:
-// it comes from outside.
-TEST_F(HttpClientTest, ACodingNotAskedForIsNamedInTheLogPrintableAndCut)
+// The log line says why the codings were refused: the one not asked for is
+// named, as far as it can be shown (it comes from outside), and more codings
+// than are undone are counted.
+TEST_F(HttpClientTest, RefusedCodingsAreLoggedWithTheirCause)
 {
-    LogCapture log;
-    const QByteArray coding = "x\x01\xe9" + QByteArray(100, 'z');
-    ShapedAnswerServer shaped(ShapedAnswerServer::Shape::Coded, "{}", "gzip, " + coding);
-    Outcome outcome;
-    HttpClient::send(HttpRequest::get(shaped.url()), &context, outcome.callbacks());
-    ASSERT_TRUE(outcome.waitForAnswer());
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(log.countContaining(QStringLiteral("coding \"x%01%E9zzzzzzzzzzzzz...\"")), 1)
-        << qPrintable(LogCapture::lines().join('\n'));
+    const struct {
+        const char *what;
+        QByteArray coding;
+        QString logged;
+    } cases[] = {
+        {"a coding not asked for", QByteArray("gzip, x\x01\xe9") + QByteArray(100, 'z'),
+         QStringLiteral("coding \"x%01%E9zzzzzzzzzzzzz...\"")},
+        {"five codings", "gzip, gzip, gzip, gzip, gzip",
+         QStringLiteral("an answer in more than 4 codings was dropped")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        ShapedAnswerServer shaped(ShapedAnswerServer::Shape::Coded, "{}", c.coding);
+        Outcome outcome;
+        HttpClient::send(HttpRequest::get(shaped.url()), &context, outcome.callbacks());
+        ASSERT_TRUE(outcome.waitForAnswer());
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(log.countContaining(c.logged), 1) << qPrintable(LogCapture::lines().join('\n'));
+    }
 }
 
 // The room an answer keeps past its end is what the JSON parser reads there,

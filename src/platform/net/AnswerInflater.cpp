@@ -1,5 +1,7 @@
 #include "platform/net/AnswerInflater.h"
 
+#include "platform/foundation/ProgramEnd.h"
+
 #include <QByteArrayList>
 #include <QtEndian>
 
@@ -14,9 +16,9 @@ namespace {
 using Failure = AnswerInflater::Failure;
 using Result = AnswerInflater::Result;
 
-// No server applies more than two codings; each one more may cost a pass over
-// the whole bound.
-constexpr qsizetype kMostCodings = 4;
+// Between two blocks the program's end is looked for: a block takes about a
+// millisecond.
+constexpr qint64 kBlockBytes = 1024 * 1024;
 
 // The codings named, in the order they were applied; identity, which changes
 // nothing, is left out.
@@ -105,16 +107,19 @@ Result undo(QByteArrayView body, int windowBits, qint64 maxBytes)
     // answer is longer than the bound.
     char probe = 0;
     for (;;) {
+        if (platform::foundation::ProgramEnd::hasBegun())
+            return failed(Failure::Ended, written);
         if (written == out.size() && written < maxBytes)
             setRoom(out, std::min(maxBytes, 2 * written));
         const bool probing = written == out.size();
+        const uInt room = probing ? 1 : uInt(std::min(out.size() - written, kBlockBytes));
         z.next_out = reinterpret_cast<Bytef *>(probing ? &probe : out.data() + written);
-        z.avail_out = probing ? 1 : uInt(out.size() - written);
+        z.avail_out = room;
         const int status = ::inflate(&z, Z_NO_FLUSH);
         if (probing && z.avail_out == 0)
             return failed(Failure::TooLong, written);
         if (!probing)
-            written = out.size() - z.avail_out;
+            written += room - z.avail_out;
         if (status == Z_STREAM_END && z.avail_in == 0)
             break;
         if (status == Z_STREAM_END) {
@@ -144,7 +149,7 @@ AnswerInflater::Result AnswerInflater::inflate(QByteArrayView body, QByteArrayVi
             return {{}, Failure::UnknownCoding, coding};
     }
     if (codings.size() > kMostCodings)
-        return failed(Failure::Malformed, 0);
+        return failed(Failure::TooManyCodings, 0);
     if (codings.isEmpty())
         return {body.toByteArray(), std::nullopt, {}, 0};
     QByteArray undone;

@@ -10,10 +10,13 @@ namespace platform::net {
 // An answer's body as it stands for, from the bytes sent under a content
 // coding (gzip, deflate, or a list of them). Bounded: however far the input
 // would expand, no more than maxBytes come out of any coding. Safe on any
-// thread.
+// thread. Once the program's end has begun it stops within a block, so that
+// the end does not wait for hundreds of megabytes to come out.
 class AnswerInflater {
 public:
-    enum class Failure { TooLong, Malformed, UnknownCoding };
+    // TooManyCodings: more than kMostCodings named; Ended: stopped by the
+    // program's end.
+    enum class Failure { TooLong, Malformed, UnknownCoding, TooManyCodings, Ended };
     struct Result {
         QByteArray bytes;
         std::optional<Failure> failure;
@@ -23,6 +26,10 @@ public:
         // How far inflating went, whole or not: the most any coding came to.
         qint64 inflatedBytes = 0;
     };
+
+    // No server applies more than two codings; each one more may cost a pass
+    // over the whole bound.
+    static constexpr qsizetype kMostCodings = 4;
 
     // Room left past the end of what comes out, so that a reader that looks
     // ahead in blocks (the JSON parser reads 64 bytes past the end) can read

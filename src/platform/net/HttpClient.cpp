@@ -279,6 +279,11 @@ TransportError inflateError(const AnswerInflater::Result &inflated, qint64 maxBy
     case AnswerInflater::Failure::Malformed:
         qCWarning(lcNet, "an answer that would not inflate was dropped");
         return {QNetworkReply::UnknownContentError, QStringLiteral("answer damaged")};
+    case AnswerInflater::Failure::TooManyCodings:
+        qCWarning(lcNet, "an answer in more than %lld codings was dropped", qint64(AnswerInflater::kMostCodings));
+        return {QNetworkReply::UnknownContentError, QStringLiteral("answer damaged")};
+    case AnswerInflater::Failure::Ended: // nobody hears of it: the end lets the outcome go unrun
+        return {QNetworkReply::OperationCanceledError, QStringLiteral("program ending")};
     case AnswerInflater::Failure::UnknownCoding:
         break;
     }
@@ -334,6 +339,8 @@ void answerInTurn(const std::shared_ptr<HttpHandle::Call> &call, HttpResponse re
     ++inTurn();
     AnswerQueue::read(sentBytes, [call, response = std::move(response), maxBytes]() mutable -> AnswerQueue::Outcome {
         AnswerInflater::Result decoded = decode(response, maxBytes);
+        if (decoded.failure == AnswerInflater::Failure::Ended)
+            qCDebug(lcNet, "inflating an answer stopped at %lld bytes: the program is ending", decoded.inflatedBytes);
         // What the worker's memory held is what it inflated, not what was sent.
         AnswerQueue::cameTo(decoded.inflatedBytes);
         return [call, response = std::move(response), decoded = std::move(decoded), maxBytes] {

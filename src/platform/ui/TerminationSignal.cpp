@@ -15,9 +15,9 @@ namespace platform::ui {
 
 namespace {
 
-// The pipe's reading and writing ends, made with the first TerminationSignal
-// and kept, with the handler, until the process ends: a signal during the
-// close, or after it, writes to a pipe that nobody reads.
+// The pipe's reading and writing ends, made by install and kept, with the
+// handler, until the process ends: a signal during the close, or after it,
+// writes to a pipe that nobody reads.
 int ends[2] = {-1, -1};
 
 extern "C" void onTerminate(int)
@@ -29,27 +29,40 @@ extern "C" void onTerminate(int)
     errno = saved;
 }
 
-bool install()
+// Ctrl+C in the terminal and the terminal closed end the program as the
+// session's end does. An interrupt or hang-up ignored by whoever started the
+// program (nohup, a job in the background) stays ignored.
+void take(int signal)
+{
+    struct sigaction action = {};
+    sigaction(signal, nullptr, &action);
+    if (signal != SIGTERM && action.sa_handler == SIG_IGN)
+        return;
+    action = {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+bool TerminationSignal::install()
 {
     if (ends[0] >= 0)
         return true;
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    struct sigaction action = {};
-    action.sa_handler = onTerminate;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        take(signal);
     return true;
 }
-
-} // namespace
 
 TerminationSignal::TerminationSignal(QObject *parent)
     : QObject(parent)
 {
     if (!install()) {
-        qCWarning(lcUi, "TerminationSignal: SIGTERM keeps its default, ending the program at once");
+        qCWarning(lcUi, "TerminationSignal: SIGTERM, SIGINT and SIGHUP keep their default, ending the program at once");
         return;
     }
     notifier_ = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
