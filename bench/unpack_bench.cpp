@@ -1,5 +1,7 @@
 // Unpacking a 200 MB guide archive with FilePathAttr::unCompressZipFile
-// against `unzip -o` on the same archive, the two in turn.
+// against `unzip -o` on the same archive, the two in turn. Ours syncs every
+// file and folder it writes before putting the guide in place, so the
+// reference syncs what unzip wrote too (`sync` on each, as `find` lists them).
 
 #include "core/FilePathAttr.h"
 #include "support/TempHome.h"
@@ -60,11 +62,11 @@ void BM_UnpackVsUnzip(benchmark::State &state)
     Fixture &f = fixture();
     const QByteArray archive = QFile::encodeName(f.archive);
     const QByteArray target = QFile::encodeName(f.unzipTarget);
-    char *argv[] = {const_cast<char *>("unzip"),
-                    const_cast<char *>("-o"),
-                    const_cast<char *>("-q"),
+    char *argv[] = {const_cast<char *>("sh"),
+                    const_cast<char *>("-c"),
+                    const_cast<char *>("unzip -o -q \"$1\" -d \"$2\" && find \"$2\" -exec sync {} +"),
+                    const_cast<char *>("sh"),
                     const_cast<char *>(archive.constData()),
-                    const_cast<char *>("-d"),
                     const_cast<char *>(target.constData()),
                     nullptr};
     compareInTurn(
@@ -76,9 +78,9 @@ void BM_UnpackVsUnzip(benchmark::State &state)
         [&state, &argv] {
             pid_t pid = 0;
             int status = 0;
-            if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid
+            if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid
                 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                state.SkipWithError("unzip failed");
+                state.SkipWithError("unzip or sync failed");
         },
         [&f] {
             QDir(f.book + QStringLiteral("/1")).removeRecursively();
@@ -94,5 +96,5 @@ BENCHMARK(BM_UnpackVsUnzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return runComparisons(argc, argv, {{"unpacking / unzip -o (in turn)", "BM_UnpackVsUnzip", nullptr, 1.1}});
+    return runComparisons(argc, argv, {{"unpacking / unzip -o, synced (in turn)", "BM_UnpackVsUnzip", nullptr, 1.1}});
 }

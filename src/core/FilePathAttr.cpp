@@ -8,11 +8,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <fcntl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +48,38 @@ quint64 unpackBudget(const QString &folder)
     const qint64 available = QStorageInfo(folder).bytesAvailable();
     const quint64 room = available > qint64(kFreeSpaceMarginBytes) ? quint64(available) - kFreeSpaceMarginBytes : 0;
     return std::min(limit, room);
+}
+
+// Makes the names in a folder durable, so that what is renamed or removed
+// after it cannot outlive them in a power cut.
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The folder and every folder below it (the files are synced as written).
+bool syncFolderTree(const QString &root)
+{
+    QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (folders.hasNext()) {
+        if (!syncFolder(folders.next()))
+            return false;
+    }
+    return syncFolder(root);
+}
+
+// Unpacks the archive into a folder of its own, synced whole, and only then
+// renames it to target: a kill or a power cut at any moment leaves either no
+// target or a whole one.
+bool unpackBeside(const QString &archive, const QString &unpacking, const QString &target, quint64 budget)
+{
+    return QDir().mkpath(unpacking) && ZipExtractor::extractAll(archive, unpacking, budget) && syncFolderTree(unpacking)
+           && QDir().rename(unpacking, target);
 }
 
 } // namespace
@@ -97,9 +132,16 @@ bool FilePathAttr::unCompressZipFile(const QString &guideId)
     const QString target = guideFolder + QStringLiteral("/pdf");
     if (!QFileInfo::exists(archive) || QFileInfo::exists(target))
         return false;
+    const QString unpacking = target + QStringLiteral(".unpacking");
     const bool madeGuideFolder = !QFileInfo::exists(guideFolder);
-    if (QDir().mkpath(target) && ZipExtractor::extractAll(archive, target, unpackBudget(book)))
+    // What an unpacking ended half-way left; its archive is still here.
+    QDir(unpacking).removeRecursively();
+    if (unpackBeside(archive, unpacking, target, unpackBudget(book))) {
+        // The rename, and a guide folder made now, before the caller removes the archive.
+        syncFolder(guideFolder);
+        syncFolder(book);
         return true;
-    QDir(madeGuideFolder ? guideFolder : target).removeRecursively();
+    }
+    QDir(madeGuideFolder ? guideFolder : unpacking).removeRecursively();
     return false;
 }

@@ -10,6 +10,7 @@ class VKGuide;
 //   temp/<id>.zip.tmp       the partial download
 //   book/<id>/              the unpacked folder, holding "pdf/"
 //   book/<id>/pdf/<id>.pdf  the unpacked PDF
+//   book/<id>/pdf.unpacking/  the guide while it is unpacked (FilePathAttr)
 //   book/<pinyin>.pdf       the older edition's PDF (balidao.pdf for 巴厘岛)
 // and, directly in Application Support, the reader state of each PDF.
 class GuideFiles {

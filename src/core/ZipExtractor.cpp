@@ -222,7 +222,9 @@ bool writeFile(unzFile zip, const Entry &entry, Buffers &buffers)
     const int fd =
         ::open(QFile::encodeName(entry.path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     EntryOutput out(fd, entry);
-    bool ok = fd >= 0 && copyData(zip, entry.method, out, buffers) && out.whole();
+    // Synced before it is closed: once the caller puts the folder in place,
+    // a power cut cannot leave the entry empty or short.
+    bool ok = fd >= 0 && copyData(zip, entry.method, out, buffers) && out.whole() && ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
     return unzCloseCurrentFile(zip) == UNZ_OK && ok;

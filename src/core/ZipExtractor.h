@@ -9,7 +9,7 @@
 class ZipExtractor {
 public:
     // True when the archive opened and every entry kept was written whole
-    // (its checksum verified). Nothing is written when two entries land on
+    // (its checksum verified) and synced to the disk. Nothing is written when two entries land on
     // the same path (the archive is damaged) or when the sizes the entries
     // declare add up to more than maxBytes; an entry that yields more or less
     // than it declares stops the unpacking (more is logged). Only stored and

@@ -40,8 +40,10 @@ std::optional<QString> ReadingRoad::documentPath(const VKGuide &guide)
 {
     const QString unpacked = GuideFiles::unpackedPdfFolder(guide);
     const QString archive = GuideFiles::archive(guide);
-    if (QFile::exists(archive) && !QFileInfo::exists(unpacked)) {
-        if (!FilePathAttr::unCompressZipFile(GuideFiles::idText(guide)))
+    if (QFile::exists(archive)) {
+        // The unpacking puts the folder in place only whole: found beside the
+        // archive, it is one whose opening ended before removing the archive.
+        if (!QFileInfo::exists(unpacked) && !FilePathAttr::unCompressZipFile(GuideFiles::idText(guide)))
             return std::nullopt;
         QFile::remove(archive);
     }

@@ -37,7 +37,7 @@ public:
                                                      const ReadingRoadOptions &options);
 
     // The guide's PDF, unpacking and renaming on the way; empty when the
-    // archive cannot be unpacked.
+    // archive cannot be unpacked. The archive goes once the guide is unpacked.
     static std::optional<QString> documentPath(const VKGuide &guide);
 
 private:

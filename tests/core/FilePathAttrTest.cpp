@@ -171,6 +171,26 @@ TEST_F(FilePathAttrTest, DoesNothingWithoutArchiveOrWhenAlreadyUnpacked)
     EXPECT_FALSE(FilePathAttr::unCompressZipFile(QStringLiteral("../1234")));
 }
 
+// What an unpacking ended half-way left goes, and the guide is unpacked again
+// from its archive; unpacked whole or not at all.
+TEST_F(FilePathAttrTest, AnUnpackingEndedHalfWayIsDoneAgain)
+{
+    const QString leftover = guideFolder() + QStringLiteral("/pdf.unpacking");
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged);
+        writeFile(leftover + QStringLiteral("/index.pdf"), "%PDF-1.4 cut");
+        writeFile(leftover + QStringLiteral("/stale.json"), "[]");
+        writeZip(archive(), {{"index.pdf", "%PDF-1.4 whole", false, false}});
+        if (damaged)
+            writeFile(archive(), readFile(archive()).replace("whole", "WHOLE"));
+
+        EXPECT_EQ(FilePathAttr::unCompressZipFile(QStringLiteral("1234")), !damaged);
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_EQ(readFile(target() + QStringLiteral("/index.pdf")), damaged ? "" : "%PDF-1.4 whole");
+        EXPECT_EQ(QDir(target()).entryList(QDir::Files), damaged ? QStringList() : QStringList{"index.pdf"});
+    }
+}
+
 TEST_F(FilePathAttrTest, HostileEntriesAreSkipped)
 {
     const QByteArray absolute = QFile::encodeName(home.path()) + "/abs";

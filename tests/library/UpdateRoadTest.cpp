@@ -36,8 +36,10 @@ TEST_F(UpdateRoadTest, RemovesEveryOldFileAndReentersTheListWaiting)
     const auto catalogue = catalogued(31);
     const auto guide = downloaded(31);
     read(*guide);
-    // A new archive and a partial download beside the unpacked edition, and an older edition's PDF.
+    // A new archive, a partial download and an unpacking ended half-way beside the unpacked
+    // edition, and an older edition's PDF.
     testsupport::writeFile(book("31.zip"), sampleArchive());
+    testsupport::writeFile(book("31/pdf.unpacking/index.pdf"), "%PDF");
     testsupport::writeFile(GuideFiles::partialDownload(*guide), "part");
     legacyPdf(*guide, book("paris.pdf"));
 
