@@ -71,6 +71,16 @@ std::string gzipped(const std::string &body)
     return out;
 }
 
+// A body held whole, unranged, of a type this file compresses, or one the
+// HTTP layer compressed already. A streamed body (a file) has no text here; a
+// ranged one was cut already.
+bool mayBeCompressed(const httplib::Request &request, const httplib::Response &response)
+{
+    return response.has_header("Content-Encoding")
+           || (!response.body.empty() && request.ranges.empty()
+               && isJsonOrText(response.get_header_value("Content-Type")));
+}
+
 } // namespace
 
 void offerGzipOnly(const httplib::Request &request)
@@ -84,10 +94,13 @@ void offerGzipOnly(const httplib::Request &request)
 
 void gzipWhatWasLeftPlain(const httplib::Request &request, httplib::Response &response)
 {
-    // A streamed body (a file) has no text here; a ranged one was cut already.
-    if (response.body.empty() || response.has_header("Content-Encoding") || !request.ranges.empty()
-        || !takesGzip(request.get_header_value("Accept-Encoding"))
-        || !isJsonOrText(response.get_header_value("Content-Type")))
+    if (!mayBeCompressed(request, response))
+        return;
+    // Plain or not, the answer depends on the request's Accept-Encoding: a
+    // cache must not hand one client's answer to another.
+    if (!response.has_header("Vary"))
+        response.set_header("Vary", "Accept-Encoding");
+    if (response.has_header("Content-Encoding") || !takesGzip(request.get_header_value("Accept-Encoding")))
         return;
     std::string body = gzipped(response.body);
     if (body.empty())

@@ -23,7 +23,9 @@ void offerGzipOnly(const httplib::Request &request);
 
 // After the HTTP layer wrote the answer's headers and before they go out:
 // gzips a body held whole that it left plain when the client takes gzip and
-// the type, without its parameters, is JSON or text.
+// the type, without its parameters, is JSON or text. Every answer that may
+// come compressed, plain ones to a client that takes no gzip too, says it
+// varies with Accept-Encoding.
 void gzipWhatWasLeftPlain(const httplib::Request &request, httplib::Response &response);
 
 } // namespace guideserver

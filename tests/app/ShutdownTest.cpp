@@ -3,6 +3,7 @@
 #include "core/Toast.h"
 #include "library/GridView.h"
 #include "platform/foundation/Folders.h"
+#include "platform/foundation/ProgramEnd.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Queues.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "reader/MuPdfEngine.h"
 #include "support/EventLoopWait.h"
+#include "support/JobGate.h"
 #include "support/LocalGuideServer.h"
 #include "support/NetworkIdle.h"
 #include "support/ScopedSetting.h"
@@ -30,7 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <future>
+#include <optional>
 #include <thread>
 
 using platform::foundation::UserDefaults;
@@ -40,39 +42,6 @@ using platform::net::PictureLoader;
 namespace {
 
 constexpr int kDeadlineMs = 60000;
-
-// Holds a worker mid-job until it opens, some time after the end has begun.
-class Gate {
-public:
-    // The job that holds its worker.
-    std::function<void()> holder()
-    {
-        return [this, opened = opened_.get_future().share()] {
-            held_.set_value();
-            opened.wait();
-        };
-    }
-    bool waitUntilHeld() { return held_.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready; }
-    // Opens once the end has waited on it a while.
-    void openSoon()
-    {
-        opener_ = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            opened_.set_value();
-        });
-    }
-    void finishOpening()
-    {
-        if (opener_.joinable())
-            opener_.join();
-    }
-    ~Gate() { finishOpening(); }
-
-private:
-    std::promise<void> held_;
-    std::promise<void> opened_;
-    std::thread opener_;
-};
 
 // What ran, and whether it ran once the end was over.
 struct Record {
@@ -119,7 +88,15 @@ QStringList programWorkers()
     return workers;
 }
 
-enum class Held { Decode, AnswerReading, InflatingWithActivityBox, Render, PreferenceWrite, CacheWrite };
+enum class Held {
+    Decode,
+    AnswerReading,
+    InflatingWithActivityBox,
+    Render,
+    PreferenceWrite,
+    CacheWrite,
+    StalledRequestWithActivityBox
+};
 
 const char *nameOf(Held held)
 {
@@ -136,25 +113,63 @@ const char *nameOf(Held held)
         return "a preference write";
     case Held::CacheWrite:
         return "a cache write";
+    case Held::StalledRequestWithActivityBox:
+        return "a request the server holds, with a refresh's activity box on screen";
     }
     return "";
 }
 
+// Whether the end has reached the held worker, which then settles what
+// becomes of the jobs behind it. A picture waits for its turn on the main
+// thread, whose loop has returned once the end has begun.
+bool endReached(Held held)
+{
+    switch (held) {
+    case Held::Decode:
+        return platform::foundation::ProgramEnd::hasBegun();
+    case Held::AnswerReading:
+    case Held::InflatingWithActivityBox:
+        return AnswerQueue::worker().hasEnded();
+    case Held::Render:
+        return MuPdfEngine::renderQueue().hasEnded();
+    case Held::CacheWrite:
+        return platform::net::DiskCache::writer().hasEnded();
+    case Held::PreferenceWrite:
+    case Held::StalledRequestWithActivityBox:
+        break;
+    }
+    return true;
+}
+
+// Hiding the activity box gives up its tag at once, as its fade begins. Its
+// visibility says nothing once the program quits: the window is hidden then.
 bool activityShown(platform::ui::Window *window)
 {
-    QWidget *box = platform::ui::View::viewWithTag(window, Toast::kActivityTag);
-    return box && box->isVisible();
+    return platform::ui::View::viewWithTag(window, Toast::kActivityTag) != nullptr;
 }
+
+const QString kCatalogue = QStringLiteral("/api/guide/get_all");
 
 // The catalogue has come whole and waits its turn on the answer worker.
 bool catalogueQueued(const testsupport::LocalGuideServer &server)
 {
-    const QString path = QStringLiteral("/api/guide/get_all");
-    if (server.requestsTo(path).empty())
+    if (server.requestsTo(kCatalogue).empty())
         return false;
     const auto replies = qApp->findChildren<QNetworkReply *>();
     return std::none_of(replies.cbegin(), replies.cend(),
-                        [&path](const QNetworkReply *reply) { return reply->url().path() == path; });
+                        [](const QNetworkReply *reply) { return reply->url().path() == kCatalogue; });
+}
+
+// The cache's folder as it is on the disk, whatever writes the cache still
+// holds in memory: its one file's bytes, or nothing.
+std::optional<QByteArray> cacheOnDisk(const QString &folderName)
+{
+    const QDir folder(platform::foundation::Folders::caches() + u'/' + folderName);
+    const QStringList files = folder.entryList(QDir::Files);
+    QFile file(folder.filePath(files.value(0)));
+    if (files.size() != 1 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }
 
 // Says what went wrong on the standard error and fails the child.
@@ -184,7 +199,7 @@ void endWhileHeld(Held held)
     delegate->didFinishLaunchingWithOptions({});
     platform::ui::Window *window = delegate->window();
     check(testsupport::waitForNetworkIdle(), "the launch's requests answered");
-    Gate gate;
+    testsupport::JobGate gate;
     Record record;
     if (held == Held::AnswerReading || held == Held::InflatingWithActivityBox) {
         AnswerQueue::read(0, [hold = gate.holder(), &record]() -> AnswerQueue::Outcome {
@@ -218,8 +233,7 @@ void endWhileHeld(Held held)
     case Held::InflatingWithActivityBox:
         // The newest grid refreshes, its activity box on screen, and the
         // compressed answer queues behind the held reading.
-        server.setAnswer(QStringLiteral("/api/guide/get_all"), 200,
-                         R"({"status":1,"data":[],"padding":")" + padding + R"("})");
+        server.setAnswer(kCatalogue, 200, R"({"status":1,"data":[],"padding":")" + padding + R"("})");
         server.clearRequests();
         window->findChild<GridView *>()->showNewestData();
         check(testsupport::waitFor([&] { return catalogueQueued(server) && activityShown(window); }, kDeadlineMs),
@@ -238,18 +252,28 @@ void endWhileHeld(Held held)
         platform::net::DiskCache::writer().async(gate.holder());
         cache.write(QStringLiteral("key"), cached);
         break;
+    case Held::StalledRequestWithActivityBox:
+        // The newest grid refreshes, its activity box on screen, and the
+        // server holds the request: only the end lets go of it.
+        server.setFault(kCatalogue, testsupport::Fault::Stall);
+        server.clearRequests();
+        window->findChild<GridView *>()->showNewestData();
+        check(testsupport::waitFor([&] { return !server.requestsTo(kCatalogue).empty() && activityShown(window); },
+                                   kDeadlineMs),
+              "the refresh's request held by the server, its activity box on screen");
+        break;
     }
-    const bool gated = held != Held::PreferenceWrite;
+    const bool gated = held != Held::PreferenceWrite && held != Held::StalledRequestWithActivityBox;
     check(!gated || gate.waitUntilHeld(), "the worker held");
 
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     if (gated)
-        gate.openSoon();
+        gate.openWhen([held] { return endReached(held); });
     Shutdown::run();
     record.ended = true;
 
-    gate.finishOpening();
+    check(!gated || gate.finishOpening(), "the end reached the held worker");
     // A pool's thread that has said it is done may take a moment to be gone;
     // no event is handled meanwhile, as none is once main's end has begun.
     QStringList workers = programWorkers();
@@ -268,7 +292,7 @@ void endWhileHeld(Held held)
               "the preferences written whole");
     }
     if (held == Held::CacheWrite)
-        check(cache.read(QStringLiteral("key")) == cached, "the cache written whole");
+        check(cacheOnDisk(QStringLiteral("shutdown-test")) == cached, "the cache written whole on the disk");
     if (held == Held::Decode || held == Held::AnswerReading || held == Held::Render)
         check(record.behindRan == 0, "what was queued behind the held job dropped");
 
@@ -279,15 +303,16 @@ void endWhileHeld(Held held)
     std::exit(0);
 }
 
-// However a worker is held when the program quits, it ends normally: the
-// writes are whole, what only the screen would have shown is dropped, and
-// nothing runs once the end is over. Each case runs in a process of its own,
+// However a worker is held when the program quits, or a request by the
+// server, it ends normally: the writes are whole, what only the screen would
+// have shown is dropped, what the requests hold goes while the window exists,
+// and nothing runs once the end is over. Each case runs in a process of its own,
 // to its end.
 TEST(ShutdownTest, QuitWhileAWorkerIsHeldMidJobEndsNormally)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Held held : {Held::Decode, Held::AnswerReading, Held::InflatingWithActivityBox, Held::Render,
-                            Held::PreferenceWrite, Held::CacheWrite}) {
+                            Held::PreferenceWrite, Held::CacheWrite, Held::StalledRequestWithActivityBox}) {
         SCOPED_TRACE(nameOf(held));
         EXPECT_EXIT(endWhileHeld(held), ::testing::ExitedWithCode(0), "");
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/EventLoopWait.h"
 #include "support/HangDeadline.h"
 
 #include <QElapsedTimer>
@@ -175,9 +176,10 @@ TEST_F(ToastTest, TwoToastsAreNeverInSightTogether)
     } cases[] = {
         {"the first in full sight, hidden by the caller", [](QWidget *form) { Toast::hideToast(form); }},
         {"the first fading out after its time",
-         [](QWidget *) {
+         [](QWidget *form) {
              Clock::advance(500);
-             QTest::qWait(60);
+             // It gives up its tag as its fade begins.
+             EXPECT_TRUE(testsupport::waitFor([form] { return !View::viewWithTag(form, Toast::kToastTag); }));
          }},
     };
     Animation::setEnabled(true);

@@ -230,7 +230,7 @@ TEST(LocationProvider, ARecordedWalkGivesItsFixes)
     const auto provider = LocationProvider::create();
     provider->setDelegate(&reports);
     provider->startUpdatingLocation();
-    ASSERT_TRUE(testsupport::waitFor([&] { return reports.fixes.size() >= 2; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reports.fixes.size() >= 2; }));
     EXPECT_NEAR(reports.fixes[0].latitude, 48.1173, 1e-4);
     EXPECT_NEAR(reports.fixes[1].latitude, 48.1183, 1e-4);
     EXPECT_NEAR(reports.fixes[1].longitude, 11.5183, 1e-4);

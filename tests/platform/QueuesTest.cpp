@@ -4,6 +4,7 @@
 #include "support/DeathWatch.h"
 #include "support/EventLoopWait.h"
 #include "support/HangGuard.h"
+#include "support/JobGate.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -12,7 +13,6 @@
 
 #include <atomic>
 #include <future>
-#include <thread>
 #include <vector>
 
 using namespace platform::foundation;
@@ -47,12 +47,10 @@ TEST(SerialQueue, EndFinishesTheJobUnderWayThenRunsOrDropsTheRest)
     for (const AtEnd atEnd : {AtEnd::Drop, AtEnd::Finish}) {
         SCOPED_TRACE(atEnd == AtEnd::Drop ? "drop" : "finish");
         SerialQueue queue("ending", atEnd);
-        std::promise<void> gate;
-        std::promise<void> held;
+        testsupport::JobGate gate;
         std::atomic<bool> underWayDone = false;
-        queue.async([&, opened = gate.get_future().share()] {
-            held.set_value();
-            opened.wait();
+        queue.async([&, hold = gate.holder()] {
+            hold();
             underWayDone = true;
         });
         std::atomic<int> queuedRuns = 0;
@@ -63,16 +61,13 @@ TEST(SerialQueue, EndFinishesTheJobUnderWayThenRunsOrDropsTheRest)
                 ++queuedRuns;
                 ranOffMain += isMainThread() ? 0 : 1;
             });
-        held.get_future().wait();
-        std::thread opener([&gate] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            gate.set_value();
-        });
+        ASSERT_TRUE(gate.waitUntilHeld());
+        gate.openWhen([&queue] { return queue.hasEnded(); });
         {
             testsupport::HangGuard guard("ending a queue", std::chrono::seconds(60));
             queue.end();
         }
-        opener.join();
+        EXPECT_TRUE(gate.finishOpening()) << "opened once the end began";
         EXPECT_TRUE(underWayDone);
         EXPECT_FALSE(queue.isCurrent());
         bool laterRan = false;

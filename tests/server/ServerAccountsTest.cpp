@@ -119,7 +119,7 @@ TEST_F(ServerAccounts, RegistrationRefusesWithItsReason)
 TEST(ServerSignRecipe, TheServerFollowsItsRecipeOption)
 {
     testsupport::LocalGuideServer server({"--sign-recipe", "p0,n1"});
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = serverClient(server.port());
     const auto md5 = [](const QString &text) {
         return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
     };

@@ -144,7 +144,9 @@ TEST_F(ServerApi, EveryAddressTheAnswersGiveIsServed)
 
 // Answers held whole come gzip-compressed to a client that takes gzip, JSON
 // and text alike and whatever parameters their type carries; files and
-// drawn pictures come as they are.
+// drawn pictures come as they are. Those that may come compressed say they
+// vary with Accept-Encoding, plain or not, so that no cache between hands one
+// client's coding to another.
 TEST_F(ServerApi, JsonAndTextAnswersComeCompressedWhenTheClientTakesGzip)
 {
     server.setAnswer("/api/canned", 200, R"({"status":1})");
@@ -173,10 +175,12 @@ TEST_F(ServerApi, JsonAndTextAnswersComeCompressedWhenTheClientTakesGzip)
     raw.set_decompress(false);
     for (const auto &answer : answers) {
         SCOPED_TRACE(answer.target);
+        const std::string vary = answer.compressible ? "Accept-Encoding" : "";
         const httplib::Result plain = raw.Get(answer.target);
         ASSERT_TRUE(plain);
         EXPECT_EQ(plain->get_header_value("Content-Type"), answer.contentType);
         EXPECT_FALSE(plain->has_header("Content-Encoding"));
+        EXPECT_EQ(plain->get_header_value("Vary"), vary);
         for (const auto &offer : offers) {
             SCOPED_TRACE(offer.accepted);
             const httplib::Headers headers{{"Accept-Encoding", offer.accepted}};
@@ -184,6 +188,8 @@ TEST_F(ServerApi, JsonAndTextAnswersComeCompressedWhenTheClientTakesGzip)
             ASSERT_TRUE(coded);
             const bool gzip = answer.compressible && offer.gzip;
             EXPECT_EQ(coded->get_header_value("Content-Encoding"), gzip ? "gzip" : "");
+            EXPECT_EQ(coded->get_header_value_count("Vary"), vary.empty() ? 0u : 1u);
+            EXPECT_EQ(coded->get_header_value("Vary"), vary);
             EXPECT_EQ(coded->get_header_value("Content-Length"), std::to_string(coded->body.size()));
             if (!gzip) {
                 EXPECT_EQ(coded->body, plain->body);

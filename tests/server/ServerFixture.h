@@ -15,14 +15,22 @@
 
 #include <string>
 
+// A plain HTTP client of the server on port; it waits for an answer until
+// the hang deadline unless given a time-out of its own.
+inline httplib::Client serverClient(int port, int readTimeoutSeconds = testsupport::kHangDeadlineMs / 1000)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(readTimeoutSeconds);
+    return client;
+}
+
 // A fresh server per test and a plain HTTP client for it, so the tests see
 // exactly what goes over the socket.
 class ServerTest : public ::testing::Test {
 protected:
     httplib::Client client(int readTimeoutSeconds = testsupport::kHangDeadlineMs / 1000) const
     {
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(readTimeoutSeconds);
+        httplib::Client client = serverClient(server.port(), readTimeoutSeconds);
         client.set_url_encode(false);
         return client;
     }

@@ -131,7 +131,7 @@ TEST_F(ServerMap, PhotosAreServedInBothSizes)
 TEST(ServerPhotoBenchmark, BenchPhotosFillsOnePoi)
 {
     testsupport::LocalGuideServer server({"--bench-photos", "1000"});
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = serverClient(server.port());
     const httplib::Result list = client.Get("/api/poi/get_pic_list?poi_id=201&max_id=0&count=2000");
     ASSERT_TRUE(list);
     const QJsonArray photos =

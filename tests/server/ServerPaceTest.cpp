@@ -51,12 +51,7 @@ TEST(ServerPace, PiecesOfATenthOfASecondGoOutOnTheirTime)
 // A crawl, so that the archive (over 20 kB) takes seconds to go out whole.
 class ServerPacedFiles : public ::testing::Test {
 protected:
-    httplib::Client client() const
-    {
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_read_timeout(testsupport::kHangDeadlineMs / 1000);
-        return client;
-    }
+    httplib::Client client() const { return serverClient(server.port()); }
     bool accessLogHas(const QString &line) const
     {
         QFile file(server.stderrFile());

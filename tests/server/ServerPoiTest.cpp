@@ -241,7 +241,7 @@ TEST_F(ServerPoi, ATextWithQuotesAndSqlWordsIsStoredAsSent)
 TEST(ServerPoiBenchmark, BenchCommentsFillsOnePoi)
 {
     testsupport::LocalGuideServer server({"--bench-comments", "120"});
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client = serverClient(server.port());
     const httplib::Result result = client.Get("/api/poi/get_info_with_comment?poi_id=201&count=0");
     ASSERT_TRUE(result);
     const QJsonObject poi = QJsonDocument::fromJson(QByteArray::fromStdString(result->body))

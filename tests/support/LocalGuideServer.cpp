@@ -1,5 +1,7 @@
 #include "support/LocalGuideServer.h"
 
+#include "support/HangDeadline.h"
+
 #include <httplib.h>
 
 #include <QCoreApplication>
@@ -28,11 +30,21 @@ constexpr QByteArrayView kListening = "listening on 127.0.0.1:";
 constexpr QByteArrayView kTlsListening = "tls listening on 127.0.0.1:";
 constexpr QByteArrayView kCertificate = " certificate ";
 
+// The server answers at once, but a busy machine may keep it from it for
+// seconds: only a hang takes longer than the deadline.
+template <typename Client>
+void waitUntilHangDeadline(Client &client)
+{
+    constexpr std::chrono::milliseconds deadline(kHangDeadlineMs);
+    client.set_connection_timeout(deadline);
+    client.set_read_timeout(deadline);
+    client.set_write_timeout(deadline);
+}
+
 httplib::Client controlClient(int port)
 {
     httplib::Client client("127.0.0.1", port);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(10);
+    waitUntilHangDeadline(client);
     return client;
 }
 
@@ -169,6 +181,7 @@ void LocalGuideServer::setWeiboTokenLifetime(qint64 seconds)
 QString LocalGuideServer::weiboAuthorizationCode(const QString &state)
 {
     httplib::SSLClient client("127.0.0.1", tlsPort_);
+    waitUntilHangDeadline(client);
     client.set_ca_cert_path(tlsCertificate_.toStdString().c_str());
     client.enable_server_certificate_verification(true);
     const std::string callback = tlsBaseUrl().toStdString() + "oauth2/callback";

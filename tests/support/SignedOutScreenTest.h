@@ -6,6 +6,7 @@
 #include "platform/services/Keychain.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/HangDeadline.h"
 #include "support/LocalGuideServer.h"
 #include "support/ScopedSetting.h"
 #include "support/TempHome.h"
@@ -28,7 +29,7 @@ protected:
         platform::foundation::Clock::useManual(1'000'000);
         window.makeKeyAndVisible();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangDeadlineMs));
     }
     void TearDown() override { platform::services::Keychain::remove("access_token"); }
 

@@ -52,6 +52,9 @@ public:
     // Waits until every job queued so far has run.
     void drain();
     bool isCurrent() const;
+    // Whether end has been called: no job is taken from then on, though the
+    // one under way may still be running. Any thread.
+    bool hasEnded();
     // Takes no job on the worker from now on, deals with those queued as
     // atEnd says, lets the one under way finish and joins the worker. Jobs
     // dropped are let go on the caller's thread.
@@ -62,7 +65,6 @@ public:
 private:
     void run();
     void startWorker();
-    bool hasEnded();
 
     std::mutex mutex_;
     std::condition_variable wake_;

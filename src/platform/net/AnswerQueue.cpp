@@ -11,13 +11,6 @@ namespace platform::net {
 
 namespace {
 
-foundation::SerialQueue &worker()
-{
-    // Lives for the whole process, as answers may still be read at its end.
-    static auto *queue = new foundation::SerialQueue("answer-reading", foundation::AtEnd::Drop);
-    return *queue;
-}
-
 int &count()
 {
     static int pending = 0;
@@ -66,6 +59,13 @@ void AnswerQueue::cameTo(qsizetype bytes)
 int AnswerQueue::pending()
 {
     return count();
+}
+
+foundation::SerialQueue &AnswerQueue::worker()
+{
+    // Lives for the whole process, as answers may still be read at its end.
+    static auto *queue = new foundation::SerialQueue("answer-reading", foundation::AtEnd::Drop);
+    return *queue;
 }
 
 } // namespace platform::net

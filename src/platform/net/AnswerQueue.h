@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace platform::foundation {
+class SerialQueue;
+}
+
 namespace platform::net {
 
 // Where answers are read off the main thread: one worker, so that what they
@@ -28,6 +32,8 @@ public:
     static void cameTo(qsizetype bytes);
     // Answers being read, or whose outcome has still to run.
     static int pending();
+    // The worker the readings run on.
+    static foundation::SerialQueue &worker();
 };
 
 } // namespace platform::net
