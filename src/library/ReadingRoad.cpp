@@ -41,9 +41,14 @@ std::optional<QString> ReadingRoad::documentPath(const VKGuide &guide)
     const QString unpacked = GuideFiles::unpackedPdfFolder(guide);
     const QString archive = GuideFiles::archive(guide);
     if (QFile::exists(archive)) {
-        // The unpacking puts the folder in place only whole: found beside the
-        // archive, it is one whose opening ended before removing the archive.
-        if (!QFileInfo::exists(unpacked) && !FilePathAttr::unCompressZipFile(GuideFiles::idText(guide)))
+        // The archive goes only once its guide is unpacked whole. A folder found
+        // beside it was left by an opening ended before that: whole, or cut
+        // short by an older unpacking that wrote in place. It is unpacked anew.
+        if (QFileInfo::exists(unpacked)) {
+            ReaderDocument::removeReaderDocument(GuideFiles::unpackedPdf(guide));
+            QDir(unpacked).removeRecursively();
+        }
+        if (!FilePathAttr::unCompressZipFile(GuideFiles::idText(guide)))
             return std::nullopt;
         QFile::remove(archive);
     }

@@ -154,7 +154,13 @@ protected:
         for (int attempt = 0; attempt < kAttempts && !stopped; ++attempt)
             stopped = stopAt(point);
         ASSERT_TRUE(stopped) << "the unpacking never stopped at the point";
+        expectOpensWhole();
+    }
 
+    // The next opening shows every page and keeps the guide's files whole, and
+    // neither the archive nor a half-unpacked folder.
+    void expectOpensWhole()
+    {
         const auto document = ReadingRoad::openGuide(guide(), nullptr, &host, nullptr, {});
         EXPECT_EQ(document ? document->pageCount().toInt() : -1, readerfixtures::Guide::pageCount)
             << "the PDF opens and MuPDF counts every page";
@@ -195,6 +201,22 @@ TEST_F(ReadingRoadKillTest, TheOpeningAfterAKillShowsTheWholeGuide)
         SCOPED_TRACE(point.name);
         stopThenOpen(point);
     }
+}
+
+// A home where an older build unpacked in place and was cut short: the cut
+// PDF, its reader state without pages, the archive beside them. The archive
+// is kept until an unpacking is whole, so the next opening unpacks it anew.
+TEST_F(ReadingRoadKillTest, AGuideCutByAnOlderUnpackingIsUnpackedAnew)
+{
+    const testsupport::TempHome home;
+    ASSERT_TRUE(QFile::copy(fixtureArchive(), GuideFiles::archive(*guide())));
+    const QString cut = GuideFiles::unpackedPdf(*guide());
+    testsupport::writeFile(cut, testsupport::readFile(fixtures.filePath(QStringLiteral("index.pdf"))).left(1 << 20));
+    const auto broken = ReaderDocument::withDocumentFilePath(cut);
+    ASSERT_TRUE(broken);
+    ASSERT_NE(broken->pageCount().toInt(), readerfixtures::Guide::pageCount);
+
+    expectOpensWhole();
 }
 
 } // namespace
