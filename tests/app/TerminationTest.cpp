@@ -5,6 +5,7 @@
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -48,14 +50,15 @@ bool poll(const std::function<bool()> &holds)
 }
 
 // The program against the local server, in the home folder of the test.
-void start(QProcess &program, const testsupport::TempHome &home, const testsupport::LocalGuideServer &server)
+void start(QProcess &program, const testsupport::TempHome &home, const testsupport::LocalGuideServer &server,
+           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TUJIAN_SERVER", server.baseUrl());
     environment.insert("TUJIAN_PUSH_SOCKET", home.path() + "/push");
     environment.insert("TUJIAN_FIRST_PAINT", "1");
     program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setProcessChannelMode(channels);
     program.start(QStringLiteral(TUJIAN_BINARY), {});
 }
 
@@ -68,6 +71,23 @@ bool catchesSigterm(qint64 pid)
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
         if (line.startsWith("SigCgt:"))
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// A connection to port has been made on this machine, whether it is still
+// open or already closed (its TIME_WAIT); the listening socket aside.
+bool connectedTo(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray hexPort = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[3] != "0A"
+            && (fields[1].endsWith(':' + hexPort) || fields[2].endsWith(':' + hexPort)))
+            return true;
+    }
     return false;
 }
 
@@ -194,6 +214,26 @@ TEST(TerminationTest, ADownloadClosedHalfWayResumesWhereItWas)
                 == testsupport::readFile(server.contentDir() + archivePath));
     second.terminate();
     expectEndedNormally(second);
+}
+
+// After an HTTPS request (the device's registration, sent to the server's TLS
+// port, whose certificate the program does not trust), Qt's network thread
+// holds a TLS socket: the end closes it while the application exists, so the
+// program prints nothing once it is told to end, and ends normally.
+TEST(TerminationTest, AfterAnHttpsRequestTheEndPrintsNothing)
+{
+    testsupport::TempHome home;
+    testsupport::LocalGuideServer server;
+    const testsupport::ScopedSetting placeOverTls{"PLACE_BASE", (server.tlsBaseUrl() + "place/").toUtf8()};
+    QProcess program;
+    start(program, home, server, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForLine(program, "started"));
+    ASSERT_TRUE(poll([&] { return connectedTo(QUrl(server.tlsBaseUrl()).port()); }));
+
+    const QByteArray beforeTheEnd = program.readAllStandardError();
+    program.terminate();
+    expectEndedNormally(program);
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "") << "before the end:\n" << beforeTheEnd.toStdString();
 }
 
 } // namespace
