@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "account/ShareKitViewController.h"
+#include "app/Shutdown.h"
 #include "app/UpdateViewController.h"
 #include "core/DeviceHelpers.h"
 #include "core/RatingKeys.h"
@@ -9,6 +10,7 @@
 #include "library/ScreenChecks.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkHold.h"
 #include "platform/services/ExternalOpener.h"
 #include "platform/services/Keychain.h"
 #include "platform/ui/Images.h"
@@ -23,10 +25,13 @@
 #include "support/TempHome.h"
 
 #include <QLabel>
+#include <QObject>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using platform::foundation::Clock;
 using platform::foundation::UserDefaults;
@@ -304,4 +309,37 @@ TEST_F(AppDelegateTest, ShareMenuErrorRowOpensTheErrorReportForm)
     EXPECT_EQ(form->panel()->size(), QSize(660, 458));
     EXPECT_NE(form->textView(), nullptr) << "shown";
     form->hide();
+}
+
+namespace {
+
+// The launch, ended before the window's first paint (main's end, without the
+// loop having drawn it): whether what waited for the network ran as the
+// delegate went.
+bool heldWorkRanAsTheDelegateWent()
+{
+    testsupport::TempHome home;
+    LocalGuideServer server;
+    testsupport::ScopedSetting serverSetting{"SERVER", server.baseUrl().toUtf8()};
+    UserDefaults::standard().reload();
+    auto delegate = std::make_unique<AppDelegate>();
+    delegate->didFinishLaunchingWithOptions({});
+    QObject waiting;
+    bool ran = false;
+    platform::net::NetworkHold::whenFree(&waiting, [&ran] { ran = true; });
+    Shutdown::run();
+    delegate.reset();
+    return ran;
+}
+
+} // namespace
+
+// Work held back for the launch is let go unrun once the end has begun, not
+// run as the delegate goes after the end. In a process of its own: the end is
+// for good.
+TEST(AppDelegateEndTest, EndedBeforeItsFirstPaintTheWorkHeldForTheNetworkNeverRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(heldWorkRanAsTheDelegateWent() ? EXIT_FAILURE : EXIT_SUCCESS),
+                ::testing::ExitedWithCode(EXIT_SUCCESS), "");
 }

@@ -6,6 +6,7 @@
 #include "support/EventLoopWait.h"
 #include "support/Files.h"
 #include "support/LocalGuideServer.h"
+#include "support/ScopedSetting.h"
 #include "support/TempHome.h"
 
 #include <QDeadlineTimer>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -63,14 +65,15 @@ QProcessEnvironment programEnvironment(const testsupport::TempHome &home, const 
 // the disposition given, whatever this test run ignores (a job in the
 // background ignores interrupts).
 void start(QProcess &program, const testsupport::TempHome &home, const testsupport::LocalGuideServer &server,
-           sighandler_t interruptsAndHangUps = SIG_DFL)
+           sighandler_t interruptsAndHangUps = SIG_DFL,
+           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
 {
     program.setChildProcessModifier([interruptsAndHangUps] {
         ::signal(SIGINT, interruptsAndHangUps);
         ::signal(SIGHUP, interruptsAndHangUps);
     });
     program.setProcessEnvironment(programEnvironment(home, server));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setProcessChannelMode(channels);
     program.start(QStringLiteral(TUJIAN_BINARY), {});
 }
 
@@ -97,6 +100,23 @@ bool inSignalSet(qint64 pid, const QByteArray &set, int signal)
 bool runsASecondThread(qint64 pid)
 {
     return statusField(pid, "Threads").toInt() > 1;
+}
+
+// A connection to port has been made on this machine, whether it is still
+// open or already closed (its TIME_WAIT); the listening socket aside.
+bool connectedTo(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray hexPort = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[3] != "0A"
+            && (fields[1].endsWith(':' + hexPort) || fields[2].endsWith(':' + hexPort)))
+            return true;
+    }
+    return false;
 }
 
 QFile downloadList()
@@ -256,6 +276,26 @@ TEST(TerminationTest, ADownloadClosedHalfWayResumesWhereItWas)
                 == testsupport::readFile(server.contentDir() + archivePath));
     second.terminate();
     expectEndedNormally(second);
+}
+
+// After an HTTPS request (the device's registration, sent to the server's TLS
+// port, whose certificate the program does not trust), Qt's network thread
+// holds a TLS socket: the end closes it while the application exists, so the
+// program prints nothing once it is told to end, and ends normally.
+TEST(TerminationTest, AfterAnHttpsRequestTheEndPrintsNothing)
+{
+    testsupport::TempHome home;
+    testsupport::LocalGuideServer server;
+    const testsupport::ScopedSetting placeOverTls{"PLACE_BASE", (server.tlsBaseUrl() + "place/").toUtf8()};
+    QProcess program;
+    start(program, home, server, SIG_DFL, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitForLine(program, "started"));
+    ASSERT_TRUE(poll([&] { return connectedTo(QUrl(server.tlsBaseUrl()).port()); }));
+
+    const QByteArray beforeTheEnd = program.readAllStandardError();
+    program.terminate();
+    expectEndedNormally(program);
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "") << "before the end:\n" << beforeTheEnd.toStdString();
 }
 
 } // namespace

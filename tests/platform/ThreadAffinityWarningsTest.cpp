@@ -51,8 +51,9 @@ TEST(ThreadAffinityWarnings, FailTheTestThatPrintedThem)
     }
 }
 
-// Once the run's result is in, a warning (from a static object's destructor,
-// say) can fail no test: it ends the process with a failure status instead.
+// Once the run's result is in, a warning (from a static object's destructor
+// or a thread still running, say) can fail no test: it ends the process with a
+// failure status instead, whatever it warns of.
 TEST(ThreadAffinityWarningsDeathTest, OneAfterTheRunEndsTheProcessWithAFailure)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -62,4 +63,12 @@ TEST(ThreadAffinityWarningsDeathTest, OneAfterTheRunEndsTheProcessWithAFailure)
             startATimerOnAThreadQtDidNotStart();
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "after the last test, Qt warned .*threads started with QThread");
+    // As Qt's network thread warned when it outlived the application.
+    EXPECT_EXIT(
+        {
+            ThreadAffinityWarnings::runEnded();
+            const QObject sender;
+            QObject::connect(&sender, &QObject::destroyed, static_cast<QObject *>(nullptr), [] {});
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "after the last test, a warning was printed: .*invalid nullptr");
 }

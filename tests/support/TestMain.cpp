@@ -1,4 +1,5 @@
 #include "platform/foundation/Clock.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/WidgetPainting.h"
 #include "support/ThreadAffinityWarnings.h"
@@ -31,7 +32,9 @@ int main(int argc, char **argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new RealClockAfterEachTest);
     const int result = RUN_ALL_TESTS();
     // The application and the static objects go after this, and threads may
-    // still run: a thread fault they show fails the run as it exits.
+    // still run: a warning they print fails the run as it exits.
     testsupport::ThreadAffinityWarnings::runEnded();
+    // As the program's end does: Qt's network thread ends while the application exists.
+    platform::net::HttpClient::closeNetwork();
     return result;
 }

@@ -15,11 +15,20 @@ namespace {
 QtMessageHandler qtHandler = nullptr;
 std::atomic<bool> ended{false};
 
+void endTheRun(const char *what, const QString &message)
+{
+    std::fprintf(stderr, "[  FAILED  ] after the last test, %s: %s\n", what, message.toStdString().c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     ThreadAffinityWarnings::check(message);
     if (qtHandler)
         qtHandler(type, context, message);
+    if (ended && (type == QtWarningMsg || type == QtCriticalMsg))
+        endTheRun("a warning was printed", message);
 }
 
 bool isThreadAffinityWarning(const QString &message)
@@ -48,10 +57,7 @@ void ThreadAffinityWarnings::check(const QString &message)
         ADD_FAILURE() << "Qt warned of an object used from another thread: " << message.toStdString();
         return;
     }
-    std::fprintf(stderr, "[  FAILED  ] after the last test, Qt warned of an object used from another thread: %s\n",
-                 message.toStdString().c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    endTheRun("Qt warned of an object used from another thread", message);
 }
 
 void ThreadAffinityWarnings::runEnded()

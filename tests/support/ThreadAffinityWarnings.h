@@ -21,8 +21,9 @@ public:
     // calls it for the lines it takes.
     static void check(const QString &message);
     // Called by the tests' main once the run's result is in. A warning after
-    // that (from a destructor or a thread still running as the suite exits)
-    // can fail no test, so it ends the process at once with a failure status.
+    // that, of any kind (from a destructor or a thread still running as the
+    // suite exits), can fail no test, so it ends the process at once with a
+    // failure status.
     static void runEnded();
 };
 

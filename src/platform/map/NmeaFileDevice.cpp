@@ -1,6 +1,7 @@
 #include "platform/map/NmeaFileDevice.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ProgramEnd.h"
 #include "platform/foundation/Queues.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,6 +26,13 @@
 namespace platform::map {
 
 namespace {
+
+// The devices whose reader may still run (main thread only).
+std::vector<NmeaFileDevice *> &reading()
+{
+    static std::vector<NmeaFileDevice *> devices;
+    return devices;
+}
 
 // A hex digit's value; -1 for anything else.
 int hexValue(char c)
@@ -223,13 +232,30 @@ NmeaFileDevice::NmeaFileDevice(const QString &path, QObject *parent)
     , channel_(std::make_shared<Channel>())
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // Once the program's end has begun no reader starts: the log stays empty.
+    if (foundation::ProgramEnd::hasBegun())
+        return;
     reader_ = std::thread(readLines, path, channel_, QPointer(this));
+    reading().push_back(this);
 }
 
 NmeaFileDevice::~NmeaFileDevice()
 {
+    std::erase(reading(), this);
+    endReading();
+}
+
+void NmeaFileDevice::endAll()
+{
+    for (NmeaFileDevice *device : std::exchange(reading(), {}))
+        device->endReading();
+}
+
+void NmeaFileDevice::endReading()
+{
     channel_->close();
-    reader_.join();
+    if (reader_.joinable())
+        reader_.join();
 }
 
 qint64 NmeaFileDevice::bytesAvailable() const

@@ -17,7 +17,8 @@ namespace platform::map {
 // recorded log starts); readyRead tells of them, and the reader waits while
 // kMaxHeld bytes are unread. Anything else is skipped, logged once. A file
 // that does not open is logged once and stays empty. The thread ends with the
-// file, or is woken wherever it waits and joined when the device goes.
+// file, or is woken wherever it waits and joined when the device goes or the
+// program's end calls endAll.
 class NmeaFileDevice : public QIODevice {
     Q_OBJECT
 public:
@@ -31,6 +32,10 @@ public:
     qint64 bytesAvailable() const override;
     bool canReadLine() const override;
 
+    // The program's end: every reader still running is woken and joined;
+    // their devices read nothing more. Main thread only.
+    static void endAll();
+
     // A line Qt's reader can take: "$", the fields, "*" and two hex digits
     // of the exclusive or of the bytes between, as Qt checks them.
     static bool isSentence(const QByteArray &line);
@@ -43,6 +48,7 @@ private:
     struct Channel;
     // On the reading thread.
     static void readLines(const QString &path, std::shared_ptr<Channel> channel, QPointer<NmeaFileDevice> device);
+    void endReading();
 
     std::shared_ptr<Channel> channel_;
     std::thread reader_;

@@ -70,10 +70,17 @@ void HttpHandle::cancel()
 
 namespace {
 
+QPointer<QNetworkAccessManager> &sharedManager()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    return shared;
+}
+
 QNetworkAccessManager *manager()
 {
-    // Parented to the application so that it goes before the event loop does.
-    static QPointer<QNetworkAccessManager> shared;
+    QPointer<QNetworkAccessManager> &shared = sharedManager();
+    // The end closes it (closeNetwork); a child of the application, it goes
+    // with it at the latest.
     if (!shared)
         shared = new QNetworkAccessManager(QCoreApplication::instance());
     return shared;
@@ -570,6 +577,13 @@ void HttpClient::cancelAll()
             call->stop();
     // The replies go now, while whatever they reach still exists.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void HttpClient::closeNetwork()
+{
+    // Its destructor ends and waits for Qt's network thread, which closes the
+    // connections it keeps.
+    delete sharedManager().data();
 }
 
 } // namespace platform::net

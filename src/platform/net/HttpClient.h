@@ -89,6 +89,10 @@ public:
     // callbacks let go unrun here. From the end's beginning on, send and
     // stream make no request and drop their callbacks.
     static void cancelAll();
+    // The end's next step: the network manager goes, and with it Qt's network
+    // thread and the connections it keeps open, while the application still
+    // exists (a TLS connection closed later finds Qt's TLS backend gone).
+    static void closeNetwork();
 };
 
 } // namespace platform::net

@@ -12,7 +12,8 @@ namespace platform::net {
 // requests it is asked for (and so does not yet read the token they carry)
 // and the HTTP client keeps the answers that come in. Both go on, in the
 // order they came, once the last hold goes. The program holds the network
-// from its launch until its first frame is drawn.
+// from its launch until its first frame is drawn. Once the program's end has
+// begun, what waits, or is asked for, is let go unrun.
 class NetworkHold {
 public:
     NetworkHold();

@@ -1,6 +1,7 @@
 #include "platform/ui/Images.h"
 
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -60,8 +61,9 @@ std::map<QString, std::future<QImage>> &drawing()
     return images;
 }
 
-// The drawing threads, ended while the application's objects (its fonts
-// among them) still live; at the latest when the process's statics go.
+// The drawing threads, joined by the program's end (endDrawingAhead), while
+// the application's objects (its fonts among them) still live; where the end
+// did not run, with the application or at the latest with the statics.
 struct Drawers {
     std::vector<std::thread> threads;
 
@@ -104,6 +106,9 @@ QPixmap Images::named(const QString &name)
 
 void Images::drawAhead(const QStringList &names)
 {
+    // Once the end has begun, no thread starts: named() draws what it is asked for.
+    if (foundation::ProgramEnd::hasBegun())
+        return;
     // A few threads, each drawing its share in the order asked, since the first
     // images are needed first; more would slow the main thread down.
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
@@ -122,6 +127,11 @@ void Images::drawAhead(const QStringList &names)
                 for (auto &[name, promise] : share)
                     promise.set_value(draw(name));
             });
+}
+
+void Images::endDrawingAhead()
+{
+    drawers().join();
 }
 
 } // namespace platform::ui

@@ -16,6 +16,9 @@ public:
     // Starts drawing these images, each on a thread of its own; named() then
     // takes each one drawn, or waits for it.
     static void drawAhead(const QStringList &names);
+    // The program's end: the drawing threads finish their shares and are
+    // joined; none starts after it.
+    static void endDrawingAhead();
 };
 
 } // namespace platform::ui
