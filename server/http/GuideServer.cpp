@@ -18,6 +18,8 @@ namespace {
 
 // Stalled requests hold a worker each; leave plenty for everything else.
 constexpr std::size_t kWorkers = 64;
+// Seconds a connection may sit between two pieces of a request or an answer.
+constexpr time_t kStallSeconds = 60;
 
 // Map tiles and POI photos drawn so far; a few thousand of them.
 constexpr std::size_t kDrawnPictureBytes = 64 * 1024 * 1024;
@@ -72,6 +74,10 @@ void GuideServer::serveAll(httplib::Server &server,
                            const std::function<void(const httplib::Request &, httplib::Response &)> &handler)
 {
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // A busy machine may hold a client back for seconds between two pieces of
+    // a large body (a test's canned 200 MB answer); only a hang takes a minute.
+    server.set_read_timeout(kStallSeconds);
+    server.set_write_timeout(kStallSeconds);
     // A request with neither Content-Length nor Transfer-Encoding has no body;
     // the HTTP layer would wait for one until the connection ends and then
     // answer 400, so such a POST or DELETE is answered at once.

@@ -50,8 +50,11 @@ httplib::Client controlClient(int port)
 
 void check(const httplib::Result &result, const char *what)
 {
-    if (!result || result->status != 200)
-        throw std::runtime_error(std::string("guide server: ") + what + " failed");
+    if (!result)
+        throw std::runtime_error(std::string("guide server: ") + what
+                                 + " failed: " + httplib::to_string(result.error()));
+    if (result->status != 200)
+        throw std::runtime_error(std::string("guide server: ") + what + " answered " + std::to_string(result->status));
 }
 
 void post(int port, const char *path, const httplib::Params &form)
