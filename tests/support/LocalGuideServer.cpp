@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <sys/prctl.h>
 
@@ -57,9 +58,26 @@ void check(const httplib::Result &result, const char *what)
         throw std::runtime_error(std::string("guide server: ") + what + " answered " + std::to_string(result->status));
 }
 
+// A control call, made again when it never reached the server (the
+// connection refused or dropped before the request was written whole): a
+// busy machine may hold the test back long enough for the server to drop the
+// connection it had just accepted. Nothing was done then, so nothing is done twice.
+httplib::Result delivered(int port, const std::function<httplib::Result(httplib::Client &)> &call)
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        httplib::Client client = controlClient(port);
+        httplib::Result result = call(client);
+        const bool undelivered =
+            !result && (result.error() == httplib::Error::Connection || result.error() == httplib::Error::Write);
+        if (!undelivered || attempt == kAttempts)
+            return result;
+    }
+}
+
 void post(int port, const char *path, const httplib::Params &form)
 {
-    check(controlClient(port).Post(path, form), path);
+    check(delivered(port, [&](httplib::Client &client) { return client.Post(path, form); }), path);
 }
 
 QMap<QString, QString> stringMap(const QJsonObject &object, bool lowerCaseKeys = false)
@@ -247,7 +265,8 @@ QString LocalGuideServer::answerCoding(const RecordedRequest &request) const
 
 void LocalGuideServer::clearRequests()
 {
-    check(controlClient(port_).Delete("/_control/requests"), "clearing the request log");
+    check(delivered(port_, [](httplib::Client &client) { return client.Delete("/_control/requests"); }),
+          "clearing the request log");
 }
 
 void LocalGuideServer::setAnswer(const QString &path, int httpStatus, const QByteArray &body,
@@ -257,7 +276,10 @@ void LocalGuideServer::setAnswer(const QString &path, int httpStatus, const QByt
                                  {"status", std::to_string(httpStatus)},
                                  {"content_type", contentType.toStdString()}};
     const std::string address = httplib::append_query_params("/_control/answer", fields);
-    check(controlClient(port_).Post(address, body.toStdString(), "application/octet-stream"), "/_control/answer");
+    const std::string bytes = body.toStdString();
+    check(delivered(port_,
+                    [&](httplib::Client &client) { return client.Post(address, bytes, "application/octet-stream"); }),
+          "/_control/answer");
 }
 
 void LocalGuideServer::setRedirect(const QString &path, int httpStatus, const QString &location)
